@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary folder removed at the end of the test, with its Windows-form ("Z:\...") name.
+class TempDir {
+public:
+    TempDir();
+    QString native() const { return dir_.path(); }
+    // The folder as the converter names it, with one trailing backslash.
+    QString windows() const;
+    QString nativeFile(const QString& relative) const { return dir_.filePath(relative); }
+    bool isValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace text {
+
+// The two encodings of the converter's text files.
+enum class Encoding { Cp932, Utf8 };
+
+// Bytes of a whole file to text. A UTF-8 byte-order mark is dropped; empty bytes give empty text.
+QString decode(const QByteArray& bytes, Encoding encoding);
+// Text to the bytes of a whole file. UTF-8 is always written with a byte-order mark.
+// Line endings are left as the text has them.
+QByteArray encode(const QString& text, Encoding encoding);
+
+}  // namespace text

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ItemOwner.h"
 #include "services/cSorts.h"
@@ -9,14 +11,8 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
-
-namespace itemlist_detail {
-QString trimBlanks(const QString& text);
-QString textOf(const QVariant& value);
-}  // namespace itemlist_detail
 
 // The ordered, optionally keyed list behind both levels of the item lists. Positions count from 1;
 // keys are unique without regard to letter case. Lookups by key or name go through a case-folded
@@ -44,7 +40,7 @@ public:
     // First item in list order whose field matches: keySearch 0 Key, 1 Name (compare 0 exact, else
     // without regard to case), 2 Number, 3 Index (decimal text); none for any other keySearch.
     Ptr FindItem(int keySearch, const QVariant& vValue, int compare = 0) const {
-        const QString sought = itemlist_detail::trimBlanks(itemlist_detail::textOf(vValue));
+        const QString sought = vb::Trim(vb::Text(vValue));
         switch (keySearch) {
             case 0:
             case 1:
@@ -197,12 +193,7 @@ private:
         return position - 1;
     }
 
-    int positionOf(const QVariant& indexKey) const {
-        bool ok = false;
-        const double number = indexKey.toDouble(&ok);
-        if (!ok) vb::raise(13, source_);
-        return int(std::nearbyint(number));
-    }
+    static int positionOf(const QVariant& indexKey) { return vb::CLng(indexKey); }
 
     static qint32 property(const T& item, int which) {
         switch (which) {
@@ -216,7 +207,7 @@ private:
     }
 
     static QString foldedField(const T& item, int keySearch) {
-        return itemlist_detail::trimBlanks(keySearch == 0 ? item.Key() : item.Name()).toCaseFolded();
+        return vb::Trim(keySearch == 0 ? item.Key() : item.Name()).toCaseFolded();
     }
 
     void indexItem(const Ptr& item) const {
@@ -247,7 +238,7 @@ private:
         const auto it = index.constFind(sought.toCaseFolded());
         if (it == index.constEnd()) return nullptr;
         for (const Ptr& item : *it) {
-            const QString field = itemlist_detail::trimBlanks(keySearch == 0 ? item->Key() : item->Name());
+            const QString field = vb::Trim(keySearch == 0 ? item->Key() : item->Name());
             if (compare == 0 ? field == sought : field.compare(sought, Qt::CaseInsensitive) == 0) return item;
         }
         return nullptr;

@@ -1,6 +1,8 @@
 #include "services/mShlwVB.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/VbError.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
@@ -12,40 +14,6 @@ namespace {
 
 const QChar kBackslash = u'\\';
 const QChar kPoint = u'.';
-
-// CInt: halves to the even neighbour, error 6 outside 16 bits.
-qint32 roundToInt16(double value) {
-    const double rounded = std::nearbyint(value);
-    if (rounded < -32768.0 || rounded > 32767.0) vb::raise(6, "FormatKBSize");
-    return qint32(rounded);
-}
-
-QString groupThousands(const QString& digits) {
-    QString result;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) result += u',';
-        result += digits[i];
-    }
-    return result;
-}
-
-// Format(value, "###,##0.##"): two decimals, halves away from zero, the point always written.
-QString formatTwoDecimals(double value) {
-    const double hundredths = std::round(std::abs(value) * 100.0);
-    const qint64 whole = qint64(hundredths) / 100;
-    const qint64 fraction = qint64(hundredths) % 100;
-    QString decimals = QString::number(fraction).rightJustified(2, u'0');
-    while (decimals.endsWith(u'0')) decimals.chop(1);
-    const QString sign = value < 0 && hundredths > 0 ? QStringLiteral("-") : QString();
-    return sign + groupThousands(QString::number(whole)) + u'.' + decimals;
-}
-
-// Format(value, "###,##0").
-QString formatWhole(qint64 value) {
-    const QString digits = groupThousands(QString::number(std::abs(value)));
-    return value < 0 ? u'-' + digits : digits;
-}
 
 // "C:" for a drive path, "\\server\share" for a network path, else nothing.
 QString drivePart(const QString& path) {
@@ -125,17 +93,17 @@ QString VBStrStr(const QString& strFirst, const QString& strSrch, bool blnOption
 QString FormatKBSize(qint64 curByteSize) {
     for (const Unit& unit : kUnits) {
         const double quotient = double(curByteSize) / std::pow(1024.0, unit.power);
-        if (roundToInt16(quotient) >= 1)
-            return formatTwoDecimals(quotient) + QString::fromLatin1(unit.suffix);
+        // The unit test rounds to 16 bits, halves to even: exactly half a unit falls to the next one.
+        if (vb::CInt(quotient) >= 1) return vb::Format(quotient, "###,##0.##") + QString::fromLatin1(unit.suffix);
     }
-    return formatWhole(curByteSize) + QStringLiteral(" ﾊﾞｲﾄ");
+    return vb::Format(curByteSize, "###,##0") + QStringLiteral(" ﾊﾞｲﾄ");
 }
 
 QString FromTimeInterval(qint32 lngMiliSecond) {
     const double seconds = lngMiliSecond / 1000.0;
-    const qint64 s = qint64(std::nearbyint(seconds));
+    const qint32 s = vb::CLng(seconds);
     if (seconds <= 60) return QString::number(s) + QStringLiteral("秒");
-    const qint64 m = s / 60;
+    const qint32 m = s / 60;
     QString text;
     if (m > 60) {
         text = QString::number(m / 60) + QStringLiteral("時間");

@@ -94,7 +94,8 @@ QString FormatKBSize(qint64 curByteSize) {
     for (const Unit& unit : kUnits) {
         const double quotient = double(curByteSize) / std::pow(1024.0, unit.power);
         // The unit test rounds to 16 bits, halves to even: exactly half a unit falls to the next one.
-        if (vb::CInt(quotient) >= 1) return vb::Format(quotient, "###,##0.##") + QString::fromLatin1(unit.suffix);
+        if (vb::CInt(quotient) >= 1)
+            return vb::Format(quotient, "###,##0.##") + QString::fromLatin1(unit.suffix);
     }
     return vb::Format(curByteSize, "###,##0") + QStringLiteral(" ﾊﾞｲﾄ");
 }

@@ -36,6 +36,14 @@ DecimalDigits DecimalDigits::of(double value, int significant) {
     return normalized(d);
 }
 
+DecimalDigits DecimalDigits::ofInteger(qint64 value) {
+    DecimalDigits d;
+    d.negative = value < 0;
+    d.digits = QString::number(value).remove(QLatin1Char('-'));
+    d.exponent = int(d.digits.size()) - 1;
+    return normalized(d);
+}
+
 DecimalDigits DecimalDigits::roundedTo(int decimals) const {
     const qsizetype keep = qsizetype(exponent) + 1 + decimals;
     if (keep >= digits.size()) return *this;

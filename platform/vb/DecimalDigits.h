@@ -12,6 +12,8 @@ struct DecimalDigits {
     int exponent = 0;
 
     static DecimalDigits of(double value, int significant = 15);
+    // Every digit of an integer, however long.
+    static DecimalDigits ofInteger(qint64 value);
     bool isZero() const { return digits == QLatin1String("0"); }
     // Rounded to `decimals` places after the point, halves away from zero.
     DecimalDigits roundedTo(int decimals) const;

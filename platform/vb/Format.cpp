@@ -99,7 +99,7 @@ QString grouped(const QString& digits) {
     return out;
 }
 
-QString formatNumber(double value, const QString& pattern) {
+QString formatNumber(const DecimalDigits& value, const QString& pattern) {
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? pattern : pattern.left(point);
     const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
@@ -107,7 +107,7 @@ QString formatNumber(double value, const QString& pattern) {
     const int minDecimals = int(fraction.count(QLatin1Char('0')));
     const int maxDecimals = minDecimals + int(fraction.count(QLatin1Char('#')));
 
-    const DecimalDigits d = DecimalDigits::of(value).roundedTo(maxDecimals);
+    const DecimalDigits d = value.roundedTo(maxDecimals);
     QString digits = d.integerPart();
     if (digits == QLatin1String("0") && minWhole == 0) digits.clear();
     digits = digits.rightJustified(minWhole, QLatin1Char('0'));
@@ -129,9 +129,26 @@ std::optional<QDateTime> asDate(const QVariant& value) {
     return CDate(value);
 }
 
-std::optional<double> asNumber(const QVariant& value) {
-    if (!IsNumeric(value) && !IsDate(value)) return std::nullopt;
-    return IsNumeric(value) ? CDbl(value) : DateToSerial(CDate(value));
+bool isIntegerType(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whole numbers keep every digit (a byte total beyond 15 digits stays exact); others go through Double.
+std::optional<DecimalDigits> asNumber(const QVariant& value) {
+    if (isIntegerType(value)) return DecimalDigits::ofInteger(value.toLongLong());
+    if (IsNumeric(value)) return DecimalDigits::of(CDbl(value));
+    if (IsDate(value)) return DecimalDigits::of(DateToSerial(CDate(value)));
+    return std::nullopt;
 }
 
 }  // namespace

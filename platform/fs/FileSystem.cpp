@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
 #include "platform/vb/VbError.h"
 
@@ -85,6 +86,16 @@ struct Content {
     std::optional<struct timespec> modified;
 };
 
+// Keeps the case-blind lookups in step with this layer's own changes.
+void noteAdded(const QString& nativePath) {
+    FolderCache::instance().added(native::parentOf(nativePath),
+                                  nativePath.mid(nativePath.lastIndexOf('/') + 1));
+}
+
+void noteRemoved(const QString& nativePath) {
+    FolderCache::instance().changed(native::parentOf(nativePath));
+}
+
 // Writes a temporary file beside the target and renames it over the target, so that a failure
 // at any step leaves the target as it was.
 void replaceAtomically(const Target& target, const Content& content) {
@@ -105,6 +116,7 @@ void replaceAtomically(const Target& target, const Content& content) {
         if (::close(fd.release()) != 0) target.fail();
         if (replaceHook()) replaceHook()(QFile::decodeName(temporary));
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
+        noteAdded(target.native);
     } catch (...) {
         ::unlink(temporary.constData());
         throw;
@@ -185,6 +197,7 @@ void appendFile(const QString& path, const QByteArray& bytes) {
         target.fail(70L);
     Descriptor fd(::open(native::encoded(target.native), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) target.fail();
+    noteAdded(target.native);
     writeAll(fd.get(), bytes.constData(), bytes.size(), target);
     if (::close(fd.release()) != 0) target.fail();
 }
@@ -237,7 +250,11 @@ void moveFile(const QString& source, const QString& target, bool overwrite) {
         if (!overwrite) to.fail(58L);
         if (S_ISDIR(existingTarget.st_mode) || S_ISDIR(st.st_mode)) to.fail(70L);
     }
-    if (::rename(native::encoded(from.native), native::encoded(to.native)) == 0) return;
+    if (::rename(native::encoded(from.native), native::encoded(to.native)) == 0) {
+        noteRemoved(from.native);
+        noteAdded(to.native);
+        return;
+    }
     if (errno != EXDEV) to.fail();
     if (!S_ISREG(st.st_mode)) to.fail(70L);
     copyFile(source, target, overwrite);
@@ -250,6 +267,7 @@ void deleteFile(const QString& path) {
     if (!native::lstatOf(target.native, st)) target.fail();
     if (S_ISDIR(st.st_mode)) target.fail(53L);
     if (::unlink(native::encoded(target.native)) != 0) target.fail();
+    noteRemoved(target.native);
 }
 
 void deleteFolder(const QString& path) {
@@ -259,9 +277,12 @@ void deleteFolder(const QString& path) {
     struct stat link;
     if (native::lstatOf(target.native, link) && S_ISLNK(link.st_mode)) {
         if (::unlink(native::encoded(target.native)) != 0) target.fail();
+        noteRemoved(target.native);
         return;
     }
-    if (::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS) != 0) target.fail();
+    const int result = ::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
+    noteRemoved(target.native);
+    if (result != 0) target.fail();
 }
 
 void createFolder(const QString& path) {
@@ -269,20 +290,23 @@ void createFolder(const QString& path) {
     struct stat st;
     if (native::lstatOf(target.native, st)) target.fail(58L);
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
+    noteAdded(target.native);
 }
 
 void createFolderPath(const QString& path) {
     Target target(path);
     const QStringList parts = target.native.split('/', Qt::SkipEmptyParts);
     QString prefix;
-    for (const QString& part : parts) {
-        prefix += "/" + part;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        prefix += "/" + parts[i];
         struct stat st;
         if (native::statOf(prefix, st)) {
-            if (!S_ISDIR(st.st_mode)) target.fail(76L);
+            // A file in the way: above the last level the path is not found, at it the name is taken.
+            if (!S_ISDIR(st.st_mode)) target.fail(i + 1 == parts.size() ? 58L : 76L);
             continue;
         }
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
+        noteAdded(prefix);
     }
 }
 

@@ -15,7 +15,10 @@ namespace {
 
 enum class Kind { File, Folder, LinkedFolder, Other };
 
-Kind kindOf(const QString& nativePath) {
+Kind kindOf(const QString& nativePath, unsigned char direntType) {
+    // The directory's own type saves a stat for plain files and folders.
+    if (direntType == DT_REG) return Kind::File;
+    if (direntType == DT_DIR) return Kind::Folder;
     struct stat st;
     if (!native::lstatOf(nativePath, st)) return Kind::Other;
     const bool link = S_ISLNK(st.st_mode);
@@ -49,7 +52,7 @@ QStringList entries(const QString& folder, bool folders, SkippedEntries* skipped
         if (raw == "." || raw == "..") continue;
         const QString name = QFile::decodeName(raw);
         const QString path = base + "/" + name;
-        const Kind kind = kindOf(path);
+        const Kind kind = kindOf(path, entry->d_type);
         if (kind == Kind::Other || (kind == Kind::File) == folders) continue;
         if (name.contains('\\') || QFile::encodeName(name) != raw) {
             report(skipped, path, SkippedEntry::Reason::UnrepresentableName);

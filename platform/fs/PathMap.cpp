@@ -1,10 +1,10 @@
-#include <dirent.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
 #include "platform/vb/VbError.h"
 
@@ -39,25 +39,6 @@ QStringList components(const QString& path) {
     return parts;
 }
 
-// The entry of a folder that equals name without regard to case, or empty. Among several the
-// first in exact sorted order wins, so the choice does not depend on the directory's order.
-QString caseVariant(const QString& folderNative, const QString& name) {
-    DIR* dir = ::opendir(native::encoded(folderNative));
-    if (!dir) return {};
-    QStringList matches;
-    while (const dirent* entry = ::readdir(dir)) {
-        QString entryName = QFile::decodeName(entry->d_name);
-        if (entryName.compare(name, Qt::CaseInsensitive) == 0) matches << entryName;
-    }
-    ::closedir(dir);
-    if (matches.isEmpty()) return {};
-    std::sort(matches.begin(), matches.end());
-    if (matches.size() > 1)
-        qWarning("fs: %s holds %lld names differing only in case; using %s", qUtf8Printable(folderNative),
-                 static_cast<long long>(matches.size()), qUtf8Printable(matches.first()));
-    return matches.first();
-}
-
 QString joined(const QString& folderNative, const QString& name) {
     return folderNative == QStringLiteral("/") ? "/" + name : folderNative + "/" + name;
 }
@@ -69,12 +50,18 @@ QString toNative(const QString& path) {
     const QString direct = "/" + parts.join('/');
     struct stat st;
     if (native::lstatOf(direct, st)) return direct;
+    // Most misses are a new name in a folder spelled exactly: one more stat and one lookup.
+    const QString parent = native::parentOf(direct);
+    if (!parts.isEmpty() && native::lstatOf(parent, st)) {
+        const QString variant = FolderCache::instance().caseVariant(parent, parts.last());
+        return variant.isEmpty() ? direct : joined(parent, variant);
+    }
     QString resolved = QStringLiteral("/");
     bool resolving = true;
     for (const QString& part : parts) {
         QString next = joined(resolved, part);
         if (resolving && !native::lstatOf(next, st)) {
-            QString variant = caseVariant(resolved, part);
+            const QString variant = FolderCache::instance().caseVariant(resolved, part);
             if (variant.isEmpty()) {
                 resolving = false;
             } else {

@@ -63,6 +63,7 @@ TEST_F(FileSystem, MissingNamesRaiseTheRuntimeNumbers) {
         {"create existing folder", [&] { fs::createFolder(win("sub")); }, 58},
         {"create folder in missing folder", [&] { fs::createFolder(win("nodir\\x")); }, 76},
         {"folder path through a file", [&] { fs::createFolderPath(win("a.txt\\x")); }, 76},
+        {"folder path onto a file", [&] { fs::createFolderPath(win("a.txt")); }, 58},
         {"time of missing file", [&] { fs::lastWriteTime(win("none.txt")); }, 53},
         {"free space of missing folder", [&] { fs::freeSpace(win("nodir")); }, 76},
         {"other drive", [&] { fs::readFile("C:\\a.b\\file"); }, 76},

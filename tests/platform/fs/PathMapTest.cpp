@@ -63,3 +63,29 @@ TEST_F(PathMap, NewComponentsKeepTheGivenCase) {
     EXPECT_TRUE(QDir(nat("Data/NewSub/Deeper")).exists());
     EXPECT_EQ(QDir(nat("")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Data"});
 }
+
+TEST_F(PathMap, NamesMadeElsewhereAreSeenAfterALookup) {
+    makeFolder("Data");
+    EXPECT_EQ(fs::toNative(win("data\\NEW.txt")), nat("Data/NEW.txt"));
+    make("Data/new.txt");
+    EXPECT_EQ(fs::toNative(win("data\\NEW.txt")), nat("Data/new.txt"));
+    QFile::remove(nat("Data/new.txt"));
+    EXPECT_EQ(fs::toNative(win("data\\NEW.txt")), nat("Data/NEW.txt"));
+}
+
+TEST_F(PathMap, NamesThisLayerMakesAreSeenWithoutRelisting) {
+    makeFolder("Data");
+    for (int i = 0; i < 50; ++i) fs::writeFile(win(QStringLiteral("DATA\\f%1.txt").arg(i)), "old");
+    for (int i = 0; i < 50; ++i) fs::writeFile(win(QStringLiteral("data\\F%1.TXT").arg(i)), "new");
+    fs::createFolder(win("data\\Sub"));
+    fs::appendFile(win("DATA\\SUB\\log.txt"), "a");
+    fs::moveFile(win("data\\sub\\LOG.txt"), win("data\\Moved.txt"));
+    EXPECT_EQ(fs::toNative(win("data\\MOVED.TXT")), nat("Data/Moved.txt"));
+    fs::deleteFile(win("data\\moved.txt"));
+    fs::deleteFolder(win("data\\sub"));
+    const QStringList names =
+        QDir(nat("Data")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(names.size(), 50);
+    EXPECT_TRUE(names.contains("f7.txt"));
+    EXPECT_EQ(contents("Data/f7.txt"), "new");
+}

@@ -84,22 +84,33 @@ int parseInt(QStringView s) {
 
 }  // namespace
 
+// The whole file is decoded at once; LF is one byte and one character, so lines of the text and of the
+// bytes pair up (a line is decoded alone should a decoder ever disagree).
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     IniDocument doc;
+    const QString all = text::decodeCp932(bytes);
+    const qsizetype lineCount = bytes.count('\n');
+    const bool aligned = all.count(u'\n') == lineCount;
+    doc.lines_.reserve(lineCount + 1);
     bool newlineSeen = false;
     qsizetype start = 0;
+    qsizetype textStart = 0;
     while (start < bytes.size()) {
         qsizetype lf = bytes.indexOf('\n', start);
+        qsizetype textLf = aligned ? all.indexOf(u'\n', textStart) : -1;
         QByteArray raw = bytes.mid(start, lf < 0 ? -1 : lf - start);
+        QString text = aligned ? all.mid(textStart, textLf < 0 ? -1 : textLf - textStart) : QString();
         QByteArray ending;
         if (lf >= 0) {
             ending = raw.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
             if (ending.size() == 2) raw.chop(1);
+            if (ending.size() == 2 && aligned) text.chop(1);
             if (!newlineSeen) doc.newline_ = ending;
             newlineSeen = true;
         }
-        doc.lines_.append(makeLine(raw, text::decodeCp932(raw), ending));
+        doc.lines_.append(makeLine(raw, aligned ? text : text::decodeCp932(raw), ending));
         start = lf < 0 ? bytes.size() : lf + 1;
+        textStart = textLf + 1;
     }
     return doc;
 }

@@ -11,7 +11,8 @@ namespace profile {
 // match without regard to ASCII case and the first occurrence wins. Every line keeps its original bytes
 // until an edit replaces it, so a rewrite changes only the lines it must.
 // Names and values holding CR or LF are refused with error 5, as is a write that would read back as
-// another line (a "]" in a section name, a "=" in a key, a key or section line starting with "[").
+// something else (a "]" in a section name, a "=" in a key, a key starting with "[" or ";", a section
+// line starting with "[").
 class IniDocument {
 public:
     // Splits at LF (never a CP932 trail byte) and decodes each line; CR LF and LF both end a line.

@@ -164,6 +164,8 @@ TEST_F(FileSystem, MoveRenamesFilesAndFolders) {
     fs::moveFile(win("two.txt"), win("b\\one.txt"), true);
     EXPECT_EQ(contents("b/one.txt"), "2");
     EXPECT_FALSE(QFileInfo::exists(nat("two.txt")));
+    fs::moveFile(win("b\\one.txt"), win("B\\One.TXT"));
+    EXPECT_EQ(QDir(nat("b")).entryList(QDir::Files), QStringList{"One.TXT"});
 }
 
 TEST_F(FileSystem, FoldersAreCreatedAndDeleted) {

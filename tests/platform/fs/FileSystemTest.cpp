@@ -177,8 +177,11 @@ TEST_F(FileSystem, FoldersAreCreatedAndDeleted) {
     makeFolder("outside");
     make("outside/keep.txt");
     ASSERT_TRUE(QFile::link(nat("outside"), nat("one/link")));
+    ASSERT_TRUE(QFile::link(nat("outside"), nat("alias")));
     fs::deleteFolder(win("One"));
+    fs::deleteFolder(win("alias"));
     EXPECT_FALSE(QFileInfo::exists(nat("one")));
+    EXPECT_FALSE(QFileInfo(nat("alias")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(nat("outside/keep.txt")));
 }
 

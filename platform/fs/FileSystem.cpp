@@ -85,6 +85,7 @@ struct Content {
     std::function<void(int fd)> fill;
     mode_t mode;
     std::optional<struct timespec> modified;
+    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the file replaced, where allowed
 };
 
 // Keeps the case-blind lookups in step with this layer's own changes.
@@ -109,6 +110,10 @@ void replaceAtomically(const Target& target, const Content& content) {
     if (fd.get() < 0) target.fail();
     try {
         content.fill(fd.get());
+        if (content.owner) {
+            // Another user's file stays theirs; without the right to keep it, the writer owns it.
+            [[maybe_unused]] const int kept = ::fchown(fd.get(), content.owner->first, content.owner->second);
+        }
         if (::fchmod(fd.get(), content.mode & 07777) != 0) target.fail();
         if (content.modified) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
@@ -181,14 +186,15 @@ QByteArray readFile(const QString& path) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     Target target(path);
-    mode_t mode = newFileMode();
+    Content content{
+        [&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, newFileMode(), {}, {}};
     struct stat st;
     if (native::statOf(target.native, st)) {
         if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) target.failWith(70L);
-        mode = st.st_mode;
+        content.mode = st.st_mode;
+        content.owner = std::make_pair(st.st_uid, st.st_gid);
     }
-    replaceAtomically(target,
-                      {[&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, mode, {}});
+    replaceAtomically(target, content);
 }
 
 void appendFile(const QString& path, const QByteArray& bytes) {
@@ -238,7 +244,7 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
         if (S_ISDIR(existingTarget.st_mode)) to.failWith(70L);
         if (!overwrite) to.failWith(58L);
     }
-    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim});
+    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim, {}});
 }
 
 void moveFile(const QString& source, const QString& target, bool overwrite) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFileInfo>
 
 #include "tests/platform/fs/FsTest.h"
@@ -144,6 +145,23 @@ TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(contents("dst.txt"), "old");
     // No temporary file is left behind.
     EXPECT_EQ(QDir(nat("")).entryList(QDir::Files | QDir::Hidden), (QStringList{"dst.txt", "src.txt"}));
+}
+
+TEST_F(FileSystem, RewrittenFileKeepsItsModeAndOwner) {
+    make("conf.ini", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(nat("conf.ini")), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(nat("conf.ini")), 12345, 23456), 0);
+    }
+    fs::writeFile(win("conf.ini"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(nat("conf.ini")), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 12345u);
+    }
+    EXPECT_EQ(contents("conf.ini"), "new");
 }
 
 TEST_F(FileSystem, ReplaceWritesBesideTheTarget) {

@@ -67,8 +67,23 @@ void writeAll(int fd, const char* data, qint64 size, const Target& target) {
     }
 }
 
+// Lets the kernel copy (or share extents) where it can; false when this pair of files needs the
+// plain loop, from wherever the kernel stopped.
+bool kernelCopy(int from, int to, const Target& target) {
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (copied > 0) continue;
+        if (copied == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)
+            return false;
+        target.fail();
+    }
+}
+
 // Copies everything readable from one descriptor to another.
 void pump(int from, int to, const Target& source, const Target& target) {
+    if (kernelCopy(from, to, target)) return;
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     for (;;) {
         ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));

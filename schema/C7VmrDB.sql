@@ -780,3 +780,542 @@ CREATE TABLE [客付ダウンロードマスタ] (
     [最終取得日時] DATETIME,
     CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
 );
+
+-- list and print layouts: four parallel comma lists per pattern
+CREATE TABLE [一覧表マスタ] (
+    [区分] SHORT,
+    [種別] SHORT,
+    [印刷モード] SHORT,
+    [パターン] LONG,
+    [パターン名] TEXT(100),
+    [設定項目] MEMO,
+    [設定項目幅] MEMO,
+    [設定項目表示名] MEMO,
+    [設定項目位置] MEMO,
+    [用紙方向] SHORT
+);
+
+-- print-title history
+CREATE TABLE [履歴マスタ] (
+    [ID] COUNTER,
+    [区分] SHORT,
+    [タイトル] TEXT(255),
+    [登録日時] DATETIME,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- drawing layouts
+CREATE TABLE [図面マスタ] (
+    [マスタ] YESNO,
+    [区分] SHORT,
+    [既定] YESNO,
+    [種別] SHORT,
+    [パターン] LONG,
+    [パターン名] TEXT(100),
+    [設定項目] MEMO,
+    [設定項目表示名] MEMO,
+    [表示位置] MEMO,
+    [項目分割] SHORT DEFAULT 1
+);
+
+-- evaluation conditions
+CREATE TABLE [評価条件マスタ] (
+    [条件番号] LONG,
+    [項目名] TEXT(50),
+    [条件] TEXT(255),
+    [点数] LONG
+);
+
+-- evaluation points
+CREATE TABLE [評価点マスタ] (
+    [評価点] LONG,
+    [表示名] TEXT(50),
+    [色] LONG
+);
+
+-- web page: by-station list display
+CREATE TABLE [駅別一覧表示マスタ] (
+    [沿線番号] LONG,
+    [駅番号] LONG,
+    [表示] YESNO,
+    [表示順] LONG
+);
+
+-- web page: detail page display
+CREATE TABLE [詳細画面表示マスタ] (
+    [項目番号] LONG,
+    [項目名] TEXT(50),
+    [表示] YESNO,
+    [表示順] LONG
+);
+
+-- web page: additional tags
+CREATE TABLE [HP追加タグマスタ] (
+    [ID] COUNTER,
+    [タグ名] TEXT(50),
+    [タグ内容] MEMO,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- mail templates with signatures (per branch)
+CREATE TABLE [雛形署名マスタ] (
+    [番号] LONG,
+    [タイトル] TEXT(255),
+    [件名] TEXT(255),
+    [本体] MEMO,
+    [切替フラグ] SHORT,
+    [携帯フラグ] SHORT,
+    [規定] YESNO,
+    [動作] SHORT,
+    [表示順] LONG,
+    [動作Index] LONG
+);
+
+-- mail template descriptions (per branch)
+CREATE TABLE [雛形説明マスタ] (
+    [ID] COUNTER,
+    [番号] LONG,
+    [説明] MEMO,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- duplicate-check settings: mode and item list ("|" between items)
+CREATE TABLE [重複処理マスタ] (
+    [ID] COUNTER,
+    [モード] LONG,
+    [種別] SHORT,
+    [重複項目] TEXT(255),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- map positions of properties; publication flags aligned after the master stage
+CREATE TABLE [緯度経度マスタ] (
+    [ID] COUNTER,
+    [物件ID] LONG,
+    [緯度] DOUBLE,
+    [経度] DOUBLE,
+    [ズーム] SHORT,
+    [GoogleMap公開] YESNO,
+    [会員公開] YESNO,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+CREATE INDEX [物件ID] ON [緯度経度マスタ] ([物件ID]);
+
+-- option functions
+CREATE TABLE [オプション機能マスタ] (
+    [機能ID] LONG,
+    [機能名] TEXT(50),
+    [有効] YESNO,
+    [ライセンスキー] TEXT(50)
+);
+
+-- postal codes of property addresses
+CREATE TABLE [郵便番号] (
+    [郵便番号] TEXT(7),
+    [都道府県] TEXT(10),
+    [市区町村] TEXT(50),
+    [町域] TEXT(100)
+);
+CREATE INDEX [郵便番号] ON [郵便番号] ([郵便番号]);
+
+-- postal codes of customer addresses
+CREATE TABLE [郵便番号_顧客] (
+    [郵便番号] TEXT(7),
+    [都道府県] TEXT(10),
+    [市区町村] TEXT(50),
+    [町域] TEXT(100)
+);
+CREATE INDEX [郵便番号] ON [郵便番号_顧客] ([郵便番号]);
+
+-- groups of saved searches
+CREATE TABLE [検索条件グループマスタ] (
+    [グループ番号] LONG,
+    [グループ名] TEXT(100),
+    [表示順] LONG
+);
+
+-- deleted properties
+CREATE TABLE [物件削除履歴] (
+    [物件番号] LONG,
+    [物件分類] SHORT,
+    [物件名] TEXT(100),
+    [削除日時] DATETIME,
+    [削除者] TEXT(50)
+);
+
+-- dynamic web pages: categories
+CREATE TABLE [Category] (
+    [CategoryID] LONG,
+    [CategoryTypeID] LONG,
+    [Name] TEXT(100),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([CategoryID])
+);
+
+-- dynamic web pages: recommended properties
+CREATE TABLE [Recommend] (
+    [RecommendID] LONG,
+    [物件番号] LONG,
+    [Comment] TEXT(255),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([RecommendID])
+);
+
+-- dynamic web pages: features
+CREATE TABLE [Trait] (
+    [TraitID] LONG,
+    [特色No] SHORT,
+    [Name] TEXT(100),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([TraitID])
+);
+
+-- dynamic web pages: conditions of a search set
+CREATE TABLE [SearchConditions] (
+    [ConditionID] LONG,
+    [SearchSetID] LONG,
+    [FieldName] TEXT(50),
+    [Operator] TEXT(10),
+    [Value] TEXT(255),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ConditionID])
+);
+
+-- dynamic web pages: search sets
+CREATE TABLE [SearchSet] (
+    [SearchSetID] LONG,
+    [Name] TEXT(100),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([SearchSetID])
+);
+
+-- dynamic web pages: category types
+CREATE TABLE [CategoryType] (
+    [CategoryTypeID] LONG,
+    [Name] TEXT(100),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([CategoryTypeID])
+);
+
+-- dynamic web pages: property kinds
+CREATE TABLE [Kind] (
+    [KindID] LONG,
+    [種別] SHORT,
+    [Name] TEXT(100),
+    [SortOrder] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([KindID])
+);
+
+-- step-mail authentication entries (no key, no index, as the toolkit creates it when missing)
+CREATE TABLE [ステップ認証マスタ] (
+    [認証ユーザー] TEXT(255) DEFAULT '',
+    [認証コード] TEXT(255) DEFAULT '',
+    [認証タイプ] LONG DEFAULT -1,
+    [更新日時] DATETIME,
+    [更新者] TEXT(255) DEFAULT ''
+);
+
+-- step-mail categories of every branch (分割番号 = branch number)
+CREATE TABLE [ステップメール区分マスタ] (
+    [区分ID] COUNTER,
+    [分類] SHORT,
+    [区分名] TEXT(100),
+    [表示順] LONG,
+    [分割番号] LONG,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([区分ID])
+);
+
+-- step-mail scenarios of every branch
+CREATE TABLE [シナリオマスタ] (
+    [シナリオID] COUNTER,
+    [区分ID] LONG,
+    [アカウントNo] LONG,
+    [シナリオ名] TEXT(100),
+    [メモ] MEMO,
+    [配信対象] SHORT,
+    [配信フラグ] YESNO,
+    [削除フラグ] YESNO,
+    [重複登録] YESNO,
+    [自動登録] YESNO,
+    [登録アクション] LONG,
+    [対象SQL] MEMO,
+    [終了条件] SHORT,
+    [終了アクション] LONG,
+    [移行シナリオID] LONG,
+    [表示順] LONG,
+    [分割番号] LONG,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([シナリオID])
+);
+
+-- steps of the scenarios; PC原稿ID names the manuscript sent
+CREATE TABLE [ステップマスタ] (
+    [ステップID] COUNTER,
+    [シナリオID] LONG,
+    [ステップNo] LONG,
+    [ステップ名] TEXT(100),
+    [メモ] MEMO,
+    [PC原稿ID] LONG,
+    [携帯原稿ID] LONG,
+    [間隔] LONG,
+    [間隔単位] SHORT,
+    [配信時間] LONG,
+    [配信フラグ] YESNO,
+    [削除フラグ] YESNO,
+    [ループフラグ] YESNO,
+    [ループステップNo] LONG,
+    [最大ループ回数] LONG,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ステップID])
+);
+
+-- step-mail manuscripts of every branch
+CREATE TABLE [ステップ原稿マスタ] (
+    [原稿ID] COUNTER,
+    [区分ID] LONG,
+    [メール対象] SHORT,
+    [メール形式] SHORT,
+    [タイトル] TEXT(100),
+    [件名テキスト] TEXT(255),
+    [本文テキスト] MEMO,
+    [表示順] LONG,
+    [分割番号] LONG,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([原稿ID])
+);
+
+-- customers in step-mail delivery
+CREATE TABLE [配信顧客リスト] (
+    [ID] COUNTER,
+    [シナリオID] LONG,
+    [顧客番号] LONG,
+    [分割番号] LONG,
+    [現在ステップNo] LONG,
+    [配信状態] SHORT,
+    [登録日時] DATETIME,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- planned step-mail deliveries
+CREATE TABLE [配信予定リスト] (
+    [リストID] COUNTER,
+    [シナリオID] LONG,
+    [ステップID] LONG,
+    [顧客番号] LONG,
+    [分割番号] LONG,
+    [配信予定日時] DATETIME,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([リストID])
+);
+
+-- step-mail deliveries made
+CREATE TABLE [配信履歴リスト] (
+    [リストID] COUNTER,
+    [シナリオID] LONG,
+    [ステップID] LONG,
+    [顧客番号] LONG,
+    [分割番号] LONG,
+    [配信日時] DATETIME,
+    [配信結果] SHORT,
+    [件名] TEXT(255),
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([リストID])
+);
+
+-- scenarios started by customer rules
+CREATE TABLE [ルールシナリオ] (
+    [ルールシナリオID] COUNTER,
+    [ルールNo] LONG,
+    [シナリオID] LONG,
+    [分割番号] LONG,
+    [更新日時] DATETIME,
+    [更新者] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ルールシナリオID])
+);
+
+-- administrators (as the toolkit creates it when missing)
+CREATE TABLE [管理者マスタ] (
+    [管理ID] COUNTER,
+    [HardkeyID] LONG DEFAULT -1,
+    [使用者名] TEXT(50) DEFAULT '',
+    [権限レベル] LONG DEFAULT -1,
+    [起動時表示] YESNO DEFAULT FALSE,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([管理ID])
+);
+
+-- property pictures: kind 0 原紙, 1 間取, 2 写真, 3 図面, 4 地図, 5 動画; 画像公開 and 公開 may hold Null
+CREATE TABLE [画像マスタ] (
+    [ID] COUNTER,
+    [物件番号] LONG,
+    [種類] SHORT,
+    [表示順] LONG,
+    [画像公開] SHORT,
+    [公開] SHORT,
+    [ファイル名] TEXT(255),
+    [コメント] TEXT(255),
+    [登録日時] DATETIME,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+CREATE INDEX [物件番号] ON [画像マスタ] ([物件番号], [種類], [表示順]);
+
+-- branch network: common definition; お客様番号 is new in this version
+CREATE TABLE [VPN共通定義マスタ] (
+    [VPNID] COUNTER,
+    [契約ライセンス数] LONG,
+    [管理者パスワード] TEXT(50),
+    [お客様番号] TEXT(50) DEFAULT '',
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([VPNID])
+);
+
+-- branch network: users of the login (ログイン名, パスワード, 権限番号 4 = view only)
+CREATE TABLE [VPN管理者マスタ] (
+    [管理ID] COUNTER,
+    [ログイン名] TEXT(50),
+    [パスワード] TEXT(50),
+    [権限番号] LONG,
+    [使用者名] TEXT(50),
+    [分割番号] LONG,
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([管理ID])
+);
+
+-- branch network: branches
+CREATE TABLE [VPNマスタ] (
+    [VPNID] COUNTER,
+    [VPN名] TEXT(100),
+    [分割番号] LONG,
+    [ホスト名] TEXT(255),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([VPNID])
+);
+
+-- buildings; 棟コード is new in this version and receives the old 棟番号
+CREATE TABLE [棟マスタ] (
+    [棟番号] LONG,
+    [棟コード] TEXT(20) DEFAULT '',
+    [種別] SHORT,
+    [沿線番号] LONG,
+    [沿線] TEXT(50),
+    [駅番号] LONG,
+    [駅名] TEXT(50),
+    [バス] SHORT,
+    [徒歩] SHORT,
+    [タイプ] TEXT(50),
+    [棟物件名] TEXT(100),
+    [棟物件名フリガナ] TEXT(100),
+    [郵便番号] TEXT(10),
+    [住所1] TEXT(255),
+    [住所2] TEXT(255),
+    [建物構造] TEXT(50),
+    [和暦築年月] TEXT(10),
+    [取引態様] TEXT(20),
+    [火災保険] TEXT(50),
+    [火災保険料] LONG,
+    [保険期間] TEXT(20),
+    [HP公開] SHORT,
+    [駐車場在否] TEXT(20),
+    [メモ] MEMO,
+    [バス停種別] TEXT(20),
+    [バス停名] TEXT(50),
+    [バス停手段] TEXT(20),
+    [バス停時間] SHORT,
+    [沿線番号2] LONG,
+    [沿線2] TEXT(50),
+    [駅番号2] LONG,
+    [駅名2] TEXT(50),
+    [バス2] SHORT,
+    [徒歩2] SHORT,
+    [沿線番号3] LONG,
+    [沿線3] TEXT(50),
+    [駅番号3] LONG,
+    [駅名3] TEXT(50),
+    [バス3] SHORT,
+    [徒歩3] SHORT,
+    [西暦築年月] TEXT(10),
+    [Webコメント] MEMO,
+    [沿線表示番号] LONG,
+    [駅表示番号] LONG,
+    [沿線表示番号2] LONG,
+    [駅表示番号2] LONG,
+    [沿線表示番号3] LONG,
+    [駅表示番号3] LONG,
+    [総戸数] LONG,
+    [契約期間] TEXT(20),
+    [更新] TEXT(20),
+    [更新料] TEXT(50),
+    [距離] LONG,
+    [距離2] LONG,
+    [距離3] LONG,
+    [小学校区] TEXT(100),
+    [中学校区] TEXT(100),
+    [最寄施設距離] LONG,
+    [小学校距離] LONG,
+    [中学校距離] LONG,
+    [保証会社利用] SHORT,
+    [保証会社名] TEXT(100),
+    [保証会社利用料] TEXT(50),
+    [棟情報更新] SHORT,
+    [登録日] DATETIME,
+    [更新日時] DATETIME,
+    [写真1] TEXT(255),
+    [写真2] TEXT(255),
+    [写真3] TEXT(255),
+    [写真4] TEXT(255),
+    [写真5] TEXT(255),
+    [備考] MEMO,
+    [階建] SHORT,
+    [区分] TEXT(50),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([棟番号])
+);
+
+-- links between buildings and properties
+CREATE TABLE [棟物件] (
+    [棟番号] LONG,
+    [物件番号] LONG,
+    [表示順位] LONG
+);
+CREATE INDEX [棟番号] ON [棟物件] ([棟番号], [表示順位]);
+
+-- deleted buildings
+CREATE TABLE [棟削除履歴] (
+    [棟番号] LONG,
+    [削除日時] DATETIME,
+    [削除者] TEXT(50)
+);
+
+-- recommended properties
+CREATE TABLE [お勧め一覧] (
+    [ID] COUNTER,
+    [物件番号] LONG,
+    [表示順] LONG,
+    [コメント] TEXT(255),
+    CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
+);
+
+-- overrides of values taken from the REINS feed
+CREATE TABLE [レインズ上書きマスタ] (
+    [レインズID] LONG,
+    [項目名] TEXT(50),
+    [上書き値] TEXT(255)
+);
+
+-- saved queries: cost n of each property, as joined by the property-search and property-list statements
+CREATE VIEW [Q_取扱物件諸費用1] AS SELECT [物件番号] AS [諸費用物件番号1], [諸費用名] AS [諸費用名1], [諸費用額] AS [諸費用額1] FROM [T_取扱物件諸費用] WHERE [表示順]=1;
+CREATE VIEW [Q_取扱物件諸費用2] AS SELECT [物件番号] AS [諸費用物件番号2], [諸費用名] AS [諸費用名2], [諸費用額] AS [諸費用額2] FROM [T_取扱物件諸費用] WHERE [表示順]=2;
+CREATE VIEW [Q_取扱物件諸費用3] AS SELECT [物件番号] AS [諸費用物件番号3], [諸費用名] AS [諸費用名3], [諸費用額] AS [諸費用額3] FROM [T_取扱物件諸費用] WHERE [表示順]=3;
+CREATE VIEW [Q_取扱物件諸費用4] AS SELECT [物件番号] AS [諸費用物件番号4], [諸費用名] AS [諸費用名4], [諸費用額] AS [諸費用額4] FROM [T_取扱物件諸費用] WHERE [表示順]=4;
+CREATE VIEW [Q_不要物件諸費用1] AS SELECT [物件番号] AS [諸費用物件番号1], [諸費用名] AS [諸費用名1], [諸費用額] AS [諸費用額1] FROM [T_不要物件諸費用] WHERE [表示順]=1;
+CREATE VIEW [Q_不要物件諸費用2] AS SELECT [物件番号] AS [諸費用物件番号2], [諸費用名] AS [諸費用名2], [諸費用額] AS [諸費用額2] FROM [T_不要物件諸費用] WHERE [表示順]=2;
+CREATE VIEW [Q_不要物件諸費用3] AS SELECT [物件番号] AS [諸費用物件番号3], [諸費用名] AS [諸費用名3], [諸費用額] AS [諸費用額3] FROM [T_不要物件諸費用] WHERE [表示順]=3;
+CREATE VIEW [Q_不要物件諸費用4] AS SELECT [物件番号] AS [諸費用物件番号4], [諸費用名] AS [諸費用名4], [諸費用額] AS [諸費用額4] FROM [T_不要物件諸費用] WHERE [表示順]=4;
+
+-- saved queries: the agent, client agent and owner of a property, all from 業者マスタ
+CREATE VIEW [Q_元付業者] AS SELECT [業者No] AS [元付業者番号], [業者名] AS [元付業者名], [業者Tel] AS [元付業者Tel], [業者Fax] AS [元付業者Fax], [業者Email] AS [元付業者Email], [URL] AS [元付業者URL], [携帯電話] AS [元付業者携帯電話] FROM [業者マスタ];
+CREATE VIEW [Q_客付業者] AS SELECT [業者No] AS [客付業者番号], [業者名] AS [客付業者名], [業者Tel] AS [客付業者Tel], [業者Fax] AS [客付業者Fax], [業者Email] AS [客付業者Email], [URL] AS [客付業者URL], [携帯電話] AS [客付業者携帯電話] FROM [業者マスタ];
+CREATE VIEW [Q_オーナー] AS SELECT [業者No] AS [オーナー番号], [業者名] AS [オーナー名], [業者Tel] AS [オーナーTel], [業者Fax] AS [オーナーFax], [業者Email] AS [オーナーEmail], [URL] AS [オーナーURL], [携帯電話] AS [オーナー携帯電話] FROM [業者マスタ];

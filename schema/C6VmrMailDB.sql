@@ -1,5 +1,5 @@
 -- C6VmrMailDB.mdb: mail database of a Ver.6 installation (old schema, read by the conversion).
--- Tables marked "(per branch)" are written once under the plain name, the table of the first branch;
+-- Tables whose comment says "per branch" are written once under the plain name, the table of the first branch;
 -- the installation generator adds the numbered copies (name followed by 1, 2, ...) per further branch.
 
 -- mail accounts

@@ -1,5 +1,5 @@
 -- C7VmrDB.mdb: main database of a Ver.7 installation (new schema).
--- Tables marked "(per branch)" are written once under the plain name, the table of the first branch;
+-- Tables whose comment says "per branch" are written once under the plain name, the table of the first branch;
 -- the installation generator adds the numbered copies (name followed by 1, 2, ...) per further branch.
 
 -- numbering state of the installation (one row)

@@ -14,7 +14,7 @@ CREATE TABLE [共通定義マスタ] (
     [データバージョン] TEXT(10) DEFAULT '7.0'
 );
 
--- work tables, emptied before every conversion
+-- work table: deleted properties awaiting clean-up; emptied before every conversion
 CREATE TABLE [削除履歴マスタ] (
     [ID] COUNTER,
     [物件番号] LONG,
@@ -23,22 +23,26 @@ CREATE TABLE [削除履歴マスタ] (
     CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
 );
 
+-- work table: areas of the search screens; emptied before every conversion
 CREATE TABLE [ワークエリアマスタ] (
     [エリア番号] LONG,
     [エリア名] TEXT(50)
 );
 
+-- work table: stations of the search screens; emptied before every conversion
 CREATE TABLE [ワーク駅名マスタ] (
     [沿線番号] LONG,
     [駅番号] LONG,
     [駅名] TEXT(50)
 );
 
+-- work table: properties picked for printing; emptied before every conversion
 CREATE TABLE [抜取表] (
     [物件番号] LONG,
     [物件分類] SHORT
 );
 
+-- work table: duplicate-check results; emptied before every conversion
 CREATE TABLE [重複チェックリスト] (
     [ID] COUNTER,
     [物件番号] LONG,

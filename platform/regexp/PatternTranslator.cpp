@@ -41,6 +41,11 @@ void PatternTranslator::raiseSyntaxError() {
     throw vb::VbError(5017, QStringLiteral("正規表現の構文エラーです。"), QStringLiteral("RegExp"));
 }
 
+bool PatternTranslator::isClassShorthand(int at) const {
+    return at >= 0 && at + 1 < source_.size() && source_.at(at) == u'\\' &&
+           QStringLiteral("dDwWsS").contains(source_.at(at + 1)) && (at == 0 || source_.at(at - 1) != u'\\');
+}
+
 QChar PatternTranslator::peek(int ahead) const {
     int at = pos_ + ahead;
     return at < source_.size() ? source_.at(at) : QChar();
@@ -211,6 +216,9 @@ void PatternTranslator::characterClass() {
         }
         if (c == u'\\') {
             classEscape();
+        } else if (c == u'-' && (isClassShorthand(pos_ - 2) || isClassShorthand(pos_ + 1))) {
+            out_ += QStringLiteral("\\-");  // "[\d-z]": no range next to a class shorthand
+            ++pos_;
         } else if (c == u'[') {
             out_ += QStringLiteral("\\[");  // never a POSIX class such as [:alpha:]
             ++pos_;

@@ -35,6 +35,7 @@ private:
     void literal(QChar c);
     void codePoint(char32_t value);
 
+    bool isClassShorthand(int at) const;
     QChar peek(int ahead = 0) const;
     bool atEnd() const { return pos_ >= source_.size(); }
 

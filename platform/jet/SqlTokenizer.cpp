@@ -8,7 +8,16 @@ namespace {
 
 constexpr long kSyntaxError = 3075;
 
-[[noreturn]] void fail(const QString& sql, int at, const char* what) {
+struct Unterminated {
+    int at;
+    const char* what;
+};
+
+[[noreturn]] void fail(const QString&, int at, const char* what) {
+    throw Unterminated{at, what};
+}
+
+[[noreturn]] void raise(const QString& sql, int at, const char* what) {
     throw vb::VbError(
         kSyntaxError,
         QStringLiteral("クエリ式 '%1' の構文エラー: %2。").arg(sql.mid(at, 40), QLatin1String(what)),
@@ -28,8 +37,10 @@ class Scanner {
 public:
     Scanner(const QString& sql, bool dashComments) : s_(sql), dash_(dashComments) {}
 
+    QList<SqlToken> done() const { return out_; }
+
     QList<SqlToken> run() {
-        QList<SqlToken> out;
+        QList<SqlToken>& out = out_;
         bool space = false;
         while (pos_ < s_.size()) {
             const QChar c = s_[pos_];
@@ -178,6 +189,7 @@ private:
 
     const QString& s_;
     bool dash_;
+    QList<SqlToken> out_;
     int pos_ = 0;
 };
 
@@ -191,8 +203,16 @@ bool SqlToken::isSymbol(const char* symbol) const {
     return kind == Symbol && text == QLatin1String(symbol);
 }
 
-QList<SqlToken> SqlTokenizer::tokenize(const QString& sql, bool dashComments) {
-    return Scanner(sql, dashComments).run();
+QList<SqlToken> SqlTokenizer::tokenize(const QString& sql, bool dashComments, int* failedAt) {
+    Scanner scanner(sql, dashComments);
+    if (failedAt) *failedAt = -1;
+    try {
+        return scanner.run();
+    } catch (const Unterminated& u) {
+        if (!failedAt) raise(sql, u.at, u.what);
+        *failedAt = u.at;
+        return scanner.done();
+    }
 }
 
 }  // namespace jet

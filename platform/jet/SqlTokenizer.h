@@ -28,10 +28,11 @@ struct SqlToken {
 };
 
 // Cuts Jet SQL into tokens. Jet has no comments; the DDL scripts of this system allow "--" lines.
-// An unterminated literal or bracket raises vb::VbError 3075.
+// An unterminated literal or bracket raises vb::VbError 3075, or, when failedAt is given, sets it to
+// the offset of the bad token and returns the tokens before it.
 class SqlTokenizer {
 public:
-    static QList<SqlToken> tokenize(const QString& sql, bool dashComments = false);
+    static QList<SqlToken> tokenize(const QString& sql, bool dashComments = false, int* failedAt = nullptr);
 };
 
 }  // namespace jet

@@ -3,15 +3,23 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The file-system boundary. Paths are Windows-form ("Z:\srv\new\db\C7VmrDB.mdb" is
 // /srv/new/db/C7VmrDB.mdb); this is the only place that hands a native path to the system.
-// Errors are vb::VbError with the scripting runtime's numbers (53, 58, 61, 70, 75, 76).
+// Errors are vb::VbError with the scripting runtime's numbers (53, 58, 61, 70, 75, 76); the
+// description is the runtime's standard text and the source is the Windows-form path concerned.
+//
+// Path forms: "Z:\a\b" (also "z:", "/" as separator, "\" runs and one trailing "\" tolerated,
+// "." and ".." folded) and "\a\b" (root of the current drive, which is Z:). Any other drive letter,
+// a UNC name or a relative path has no place on this system: error 76.
 namespace fs {
 
-// Native path for a Windows-form path, each existing component resolved without regard to case.
+// Native path for a Windows-form path, each existing component resolved without regard to case
+// (an exact spelling wins; among case variants the first in sorted order, with a warning); new
+// components keep the case given.
 QString toNative(const QString& path);
-// Windows-form path for a native one.
+// Windows-form path for a native one; error 75 when a name holds "\" (it has no Windows form).
 QString toWindows(const QString& nativePath);
 
 bool fileExists(const QString& path);    // false for a folder
@@ -20,10 +28,42 @@ qint64 fileSize(const QString& path);
 
 QByteArray readFile(const QString& path);
 // Replaces the file atomically (temporary file in the same folder, then rename); the folder must exist.
+// A read-only file is not replaced (70).
 void writeFile(const QString& path, const QByteArray& bytes);
+// Appends, creating the file when missing; a read-only file raises 70.
 void appendFile(const QString& path, const QByteArray& bytes);
 
-// Last-write time, to the whole second.
+// Last-write time, to the whole second, local time.
 QDateTime lastWriteTime(const QString& path);
+// Sets the last-write time to the whole second given (sub-second parts dropped).
+void setLastWriteTime(const QString& path, const QDateTime& time);
+
+// Read-only is the owner write bit (for files and folders).
+bool isReadOnly(const QString& path);
+void setReadOnly(const QString& path, bool readOnly);
+
+// Copies one file, keeping its last-write time and read-only state. An existing target raises 58
+// unless overwrite is set; then it is replaced atomically, read-only or not, and kept intact when
+// the copy fails.
+void copyFile(const QString& source, const QString& target, bool overwrite);
+// Moves or renames a file or folder; an existing target raises 58 unless overwrite is set (files
+// only), in which case the target is replaced atomically.
+void moveFile(const QString& source, const QString& target, bool overwrite = false);
+// Deletes a file, read-only or not.
+void deleteFile(const QString& path);
+// Deletes a folder with everything in it; symbolic links inside are removed, never followed.
+void deleteFolder(const QString& path);
+// Creates one folder; 58 when it exists, 76 when its parent is missing.
+void createFolder(const QString& path);
+// Creates a folder with every missing parent; an existing folder is fine.
+void createFolderPath(const QString& path);
+
+// Bytes free to this user on the file system of the folder.
+qint64 freeSpace(const QString& folder);
+
+// Test seam: called with the temporary file's native path once its bytes are written, before it
+// replaces the target. A hook that throws stands for a failed write; the target stays as it was.
+using ReplaceHook = std::function<void(const QString& temporaryNativePath)>;
+void setReplaceHook(ReplaceHook hook);
 
 }  // namespace fs

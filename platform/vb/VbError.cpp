@@ -28,6 +28,8 @@ QString standardDescription(long number) {
     return texts.value(number, QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。"));
 }
 
-void raise(long number, const QString& source) { throw VbError(number, standardDescription(number), source); }
+void raise(long number, const QString& source) {
+    throw VbError(number, standardDescription(number), source);
+}
 
 }  // namespace vb

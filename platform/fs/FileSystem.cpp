@@ -1,0 +1,324 @@
+#include "platform/fs/FileSystem.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <unistd.h>
+#include <QFile>
+#include <QStorageInfo>
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include "platform/fs/FolderCache.h"
+#include "platform/fs/Native.h"
+#include "platform/vb/VbError.h"
+
+namespace fs {
+
+namespace {
+
+ReplaceHook& replaceHook() {
+    static ReplaceHook hook;
+    return hook;
+}
+
+// A path resolved once, carried with its Windows form for error reports.
+struct Target {
+    QString windows;
+    QString native;
+    explicit Target(const QString& path) : windows(path), native(toNative(path)) {}
+    [[noreturn]] void fail(int error = errno) const { native::raiseErrno(error, native, windows); }
+    [[noreturn]] void fail(long number) const { vb::raise(number, windows); }
+};
+
+// An open descriptor closed on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// stat of a path that must exist, or the runtime's not-found error.
+struct stat existing(const Target& target) {
+    struct stat st;
+    if (!native::statOf(target.native, st)) target.fail();
+    return st;
+}
+
+void writeAll(int fd, const char* data, qint64 size, const Target& target) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            target.fail();
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+// Copies everything readable from one descriptor to another.
+void pump(int from, int to, const Target& source, const Target& target) {
+    QByteArray buffer(1 << 18, Qt::Uninitialized);
+    for (;;) {
+        ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            source.fail();
+        }
+        if (got == 0) return;
+        writeAll(to, buffer.constData(), got, target);
+    }
+}
+
+struct Content {
+    std::function<void(int fd)> fill;
+    mode_t mode;
+    std::optional<struct timespec> modified;
+};
+
+// Keeps the case-blind lookups in step with this layer's own changes.
+void noteAdded(const QString& nativePath) {
+    FolderCache::instance().added(native::parentOf(nativePath),
+                                  nativePath.mid(nativePath.lastIndexOf('/') + 1));
+}
+
+void noteRemoved(const QString& nativePath) {
+    FolderCache::instance().changed(native::parentOf(nativePath));
+}
+
+// Writes a temporary file beside the target and renames it over the target, so that a failure
+// at any step leaves the target as it was.
+void replaceAtomically(const Target& target, const Content& content) {
+    const QString folder = native::parentOf(target.native);
+    struct stat st;
+    if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    QByteArray temporary =
+        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + "/.vmr~XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) target.fail();
+    try {
+        content.fill(fd.get());
+        if (::fchmod(fd.get(), content.mode & 07777) != 0) target.fail();
+        if (content.modified) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
+            if (::futimens(fd.get(), times) != 0) target.fail();
+        }
+        if (::close(fd.release()) != 0) target.fail();
+        if (replaceHook()) replaceHook()(QFile::decodeName(temporary));
+        if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
+        noteAdded(target.native);
+    } catch (...) {
+        ::unlink(temporary.constData());
+        throw;
+    }
+}
+
+mode_t newFileMode() {
+    return 0666 & ~native::creationMask();
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
+    return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+}
+
+}  // namespace
+
+bool fileExists(const QString& path) {
+    try {
+        struct stat st;
+        return native::statOf(toNative(path), st) && S_ISREG(st.st_mode);
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
+bool folderExists(const QString& path) {
+    try {
+        struct stat st;
+        return native::statOf(toNative(path), st) && S_ISDIR(st.st_mode);
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
+qint64 fileSize(const QString& path) {
+    Target target(path);
+    struct stat st = existing(target);
+    if (!S_ISREG(st.st_mode)) target.fail(53L);
+    return st.st_size;
+}
+
+QByteArray readFile(const QString& path) {
+    Target target(path);
+    Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) target.fail();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) target.fail();
+    if (S_ISDIR(st.st_mode)) target.fail(70L);
+    QByteArray bytes;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        ssize_t got = ::read(fd.get(), buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            target.fail();
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer.constData(), got);
+    }
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    Target target(path);
+    mode_t mode = newFileMode();
+    struct stat st;
+    if (native::statOf(target.native, st)) {
+        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) target.fail(70L);
+        mode = st.st_mode;
+    }
+    replaceAtomically(target,
+                      {[&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, mode, {}});
+}
+
+void appendFile(const QString& path, const QByteArray& bytes) {
+    Target target(path);
+    struct stat st;
+    if (native::statOf(target.native, st) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
+        target.fail(70L);
+    Descriptor fd(::open(native::encoded(target.native), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (fd.get() < 0) target.fail();
+    noteAdded(target.native);
+    writeAll(fd.get(), bytes.constData(), bytes.size(), target);
+    if (::close(fd.release()) != 0) target.fail();
+}
+
+QDateTime lastWriteTime(const QString& path) {
+    return QDateTime::fromSecsSinceEpoch(existing(Target(path)).st_mtim.tv_sec);
+}
+
+void setLastWriteTime(const QString& path, const QDateTime& time) {
+    Target target(path);
+    if (!time.isValid()) target.fail(5L);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.toSecsSinceEpoch()), 0}};
+    if (::utimensat(AT_FDCWD, native::encoded(target.native), times, 0) != 0) target.fail();
+}
+
+bool isReadOnly(const QString& path) {
+    return !(existing(Target(path)).st_mode & S_IWUSR);
+}
+
+void setReadOnly(const QString& path, bool readOnly) {
+    Target target(path);
+    mode_t mode = existing(target).st_mode & 07777;
+    mode = readOnly ? mode & ~mode_t(S_IWUSR) : mode | S_IWUSR;
+    if (::chmod(native::encoded(target.native), mode) != 0) target.fail();
+}
+
+void copyFile(const QString& source, const QString& target, bool overwrite) {
+    Target from(source);
+    Target to(target);
+    Descriptor in(::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) from.fail();
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0) from.fail();
+    if (!S_ISREG(st.st_mode)) from.fail(53L);
+    struct stat existingTarget;
+    if (native::statOf(to.native, existingTarget)) {
+        if (S_ISDIR(existingTarget.st_mode)) to.fail(70L);
+        if (!overwrite) to.fail(58L);
+    }
+    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim});
+}
+
+void moveFile(const QString& source, const QString& target, bool overwrite) {
+    Target from(source);
+    Target to(target);
+    struct stat st;
+    if (!native::lstatOf(from.native, st)) from.fail();
+    struct stat existingTarget;
+    if (native::lstatOf(to.native, existingTarget)) {
+        if (!overwrite) to.fail(58L);
+        if (S_ISDIR(existingTarget.st_mode) || S_ISDIR(st.st_mode)) to.fail(70L);
+    }
+    if (::rename(native::encoded(from.native), native::encoded(to.native)) == 0) {
+        noteRemoved(from.native);
+        noteAdded(to.native);
+        return;
+    }
+    if (errno != EXDEV) to.fail();
+    if (!S_ISREG(st.st_mode)) to.fail(70L);
+    copyFile(source, target, overwrite);
+    deleteFile(source);
+}
+
+void deleteFile(const QString& path) {
+    Target target(path);
+    struct stat st;
+    if (!native::lstatOf(target.native, st)) target.fail();
+    if (S_ISDIR(st.st_mode)) target.fail(53L);
+    if (::unlink(native::encoded(target.native)) != 0) target.fail();
+    noteRemoved(target.native);
+}
+
+void deleteFolder(const QString& path) {
+    Target target(path);
+    struct stat st;
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    struct stat link;
+    if (native::lstatOf(target.native, link) && S_ISLNK(link.st_mode)) {
+        if (::unlink(native::encoded(target.native)) != 0) target.fail();
+        noteRemoved(target.native);
+        return;
+    }
+    const int result = ::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
+    noteRemoved(target.native);
+    if (result != 0) target.fail();
+}
+
+void createFolder(const QString& path) {
+    Target target(path);
+    struct stat st;
+    if (native::lstatOf(target.native, st)) target.fail(58L);
+    if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
+    noteAdded(target.native);
+}
+
+void createFolderPath(const QString& path) {
+    Target target(path);
+    const QStringList parts = target.native.split('/', Qt::SkipEmptyParts);
+    QString prefix;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        prefix += "/" + parts[i];
+        struct stat st;
+        if (native::statOf(prefix, st)) {
+            // A file in the way: above the last level the path is not found, at it the name is taken.
+            if (!S_ISDIR(st.st_mode)) target.fail(i + 1 == parts.size() ? 58L : 76L);
+            continue;
+        }
+        if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
+        noteAdded(prefix);
+    }
+}
+
+qint64 freeSpace(const QString& folder) {
+    Target target(folder);
+    struct stat st;
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    return QStorageInfo(target.native).bytesAvailable();
+}
+
+void setReplaceHook(ReplaceHook hook) {
+    replaceHook() = std::move(hook);
+}
+
+}  // namespace fs

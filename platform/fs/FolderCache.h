@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace fs {
+
+// Recent folder listings for case-blind name lookups. A listing is trusted while the folder's
+// identity and modification time are unchanged, unless the folder had changed within a second of
+// its reading (a later change in the same clock tick would not show in the time). This layer's own
+// changes update a listing in place, so a copy of many new files into one folder does not list
+// that folder once per file.
+class FolderCache {
+public:
+    static FolderCache& instance();
+
+    // The entry of the folder equal to name without regard to case (the first in exact sorted
+    // order among several, with a warning), or empty.
+    QString caseVariant(const QString& folderNative, const QString& name);
+    // This layer created name in the folder.
+    void added(const QString& folderNative, const QString& name);
+    // This layer removed or renamed something in the folder.
+    void changed(const QString& folderNative);
+
+private:
+    struct Listing {
+        dev_t device = 0;
+        ino_t inode = 0;
+        struct timespec modified {};
+        bool racy = false;                         // read too soon after a change to be trusted
+        QHash<QString, QStringList> byFoldedName;  // variants sorted exactly
+    };
+
+    static bool sameState(const Listing& listing, const struct stat& st);
+    static void takeState(Listing& listing, const struct stat& st);
+    static Listing read(const QString& folderNative, const struct stat& st);
+    static void insert(Listing& listing, const QString& name);
+
+    QMutex mutex_;
+    QHash<QString, Listing> listings_;
+    QSet<QString> warned_;  // folder and folded name, warned once
+};
+
+}  // namespace fs

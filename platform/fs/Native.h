@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <QByteArray>
+#include <QString>
+
+// Helpers of the file layer's own sources: native calls and their errors as runtime errors.
+namespace fs::native {
+
+QByteArray encoded(const QString& nativePath);
+// The folder part of a native path ("/" for a top-level name).
+QString parentOf(const QString& nativePath);
+bool statOf(const QString& nativePath, struct stat& st);   // follows links
+bool lstatOf(const QString& nativePath, struct stat& st);  // does not
+// The runtime's number for errno; a missing name is 53 when its folder exists, else 76.
+long errorNumber(int error, const QString& nativePath);
+// Raises the runtime error for errno, naming the Windows-form path.
+[[noreturn]] void raiseErrno(int error, const QString& nativePath, const QString& windowsPath);
+// The process's file-creation mask.
+mode_t creationMask();
+
+}  // namespace fs::native

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace vb {
+
+// The text of a value, as `value & ""`: Empty and Null give ""; a Double shows at most 15 significant
+// digits (a Single 7), in exponent form ("1E+15", "1E-05") outside the plain range; a date
+// "yyyy/mm/dd" with " h:nn:ss" when it has a time; a Boolean "True" or "False".
+QString Text(const QVariant& value);
+
+// The numeric reading of a text: blanks, tabs and line feeds are skipped anywhere; an optional sign,
+// digits, one point and an exponent (E or D) are read up to the first character that does not fit;
+// "&H" and "&O" read hexadecimal and octal integers. A text that starts with no number gives 0.
+double Val(const QString& text);
+
+// Whether the value converts to a number: numbers, Booleans, Empty, and texts that read wholly as one
+// (blanks around, a sign, commas between the digits of the whole part, a point, an exponent, &H or &O).
+bool IsNumeric(const QVariant& value);
+
+// Conversions that raise error 13 for Null and for a text that is no number, and error 6 out of range.
+// CInt and CLng round halves to even.
+double CDbl(const QVariant& value);
+qint16 CInt(const QVariant& value);
+qint32 CLng(const QVariant& value);
+
+// Dates: a date value, a date serial number or a date text (see ReadDate); error 13 otherwise.
+bool IsDate(const QVariant& value);
+QDateTime CDate(const QVariant& value);
+
+// Date serial numbers: days since 1899/12/30, the time as the fraction of a day.
+double DateToSerial(const QDateTime& date);
+QDateTime SerialToDate(double serial);
+
+}  // namespace vb

@@ -1,0 +1,185 @@
+#include "platform/fs/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QFileInfo>
+
+#include "tests/platform/fs/FsTest.h"
+
+namespace {
+
+// Sets a native file's modification time with a sub-second part.
+void setNativeTime(const QString& path, time_t seconds, long nanoseconds) {
+    const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path), times, 0), 0);
+}
+
+struct timespec nativeTime(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path), &st);
+    return st.st_mtim;
+}
+
+}  // namespace
+
+class FileSystem : public FsTest {
+protected:
+    void TearDown() override { fs::setReplaceHook({}); }
+};
+
+TEST_F(FileSystem, FilesAndFoldersAreToldApart) {
+    make("db/main.mdb", "12345");
+    EXPECT_TRUE(fs::fileExists(win("DB\\Main.mdb")));
+    EXPECT_FALSE(fs::folderExists(win("db\\main.mdb")));
+    EXPECT_TRUE(fs::folderExists(win("Db")));
+    EXPECT_TRUE(fs::folderExists(win("db\\")));
+    EXPECT_FALSE(fs::fileExists(win("db")));
+    EXPECT_FALSE(fs::fileExists(win("db\\none.mdb")));
+    EXPECT_EQ(fs::fileSize(win("db\\main.mdb")), 5);
+}
+
+TEST_F(FileSystem, MissingNamesRaiseTheRuntimeNumbers) {
+    make("a.txt");
+    makeFolder("sub");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        long number;
+    } cases[] = {
+        {"size of missing file", [&] { fs::fileSize(win("none.txt")); }, 53},
+        {"size of folder", [&] { fs::fileSize(win("sub")); }, 53},
+        {"read missing file", [&] { fs::readFile(win("none.txt")); }, 53},
+        {"read in missing folder", [&] { fs::readFile(win("nodir\\a.txt")); }, 76},
+        {"write in missing folder", [&] { fs::writeFile(win("nodir\\a.txt"), "x"); }, 76},
+        {"append in missing folder", [&] { fs::appendFile(win("nodir\\a.txt"), "x"); }, 76},
+        {"copy missing source", [&] { fs::copyFile(win("none.txt"), win("b.txt"), true); }, 53},
+        {"copy into missing folder", [&] { fs::copyFile(win("a.txt"), win("nodir\\b.txt"), true); }, 76},
+        {"copy onto existing", [&] { fs::copyFile(win("a.txt"), win("a.txt"), false); }, 58},
+        {"copy onto folder", [&] { fs::copyFile(win("a.txt"), win("sub"), true); }, 70},
+        {"move onto existing", [&] { fs::moveFile(win("a.txt"), win("a.txt")); }, 58},
+        {"move missing", [&] { fs::moveFile(win("none.txt"), win("b.txt")); }, 53},
+        {"delete missing file", [&] { fs::deleteFile(win("none.txt")); }, 53},
+        {"delete missing folder", [&] { fs::deleteFolder(win("nodir")); }, 76},
+        {"create existing folder", [&] { fs::createFolder(win("sub")); }, 58},
+        {"create folder in missing folder", [&] { fs::createFolder(win("nodir\\x")); }, 76},
+        {"folder path through a file", [&] { fs::createFolderPath(win("a.txt\\x")); }, 76},
+        {"folder path onto a file", [&] { fs::createFolderPath(win("a.txt")); }, 58},
+        {"time of missing file", [&] { fs::lastWriteTime(win("none.txt")); }, 53},
+        {"free space of missing folder", [&] { fs::freeSpace(win("nodir")); }, 76},
+        {"other drive", [&] { fs::readFile("C:\\a.b\\file"); }, 76},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.number) << c.what;
+}
+
+TEST_F(FileSystem, ErrorsNameThePathNotTheContent) {
+    try {
+        fs::readFile(win("none.txt"));
+        FAIL();
+    } catch (const vb::VbError& error) {
+        EXPECT_EQ(error.description(), vb::standardDescription(53));
+        EXPECT_EQ(error.source(), win("none.txt"));
+    }
+}
+
+TEST_F(FileSystem, WriteReadAndAppend) {
+    fs::writeFile(win("new.bin"), QByteArray("ab\0c", 4));
+    EXPECT_EQ(fs::readFile(win("NEW.bin")), QByteArray("ab\0c", 4));
+    fs::writeFile(win("new.bin"), "replaced");
+    fs::appendFile(win("new.bin"), "+more");
+    fs::appendFile(win("Log.txt"), "first");
+    EXPECT_EQ(contents("new.bin"), "replaced+more");
+    EXPECT_EQ(contents("Log.txt"), "first");
+    EXPECT_EQ(QDir(nat("")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Log.txt", "new.bin"}));
+}
+
+TEST_F(FileSystem, ReadOnlyFilesAreNotWrittenButCanBeReplacedByCopy) {
+    make("src.txt", "new");
+    make("dst.txt", "old");
+    fs::setReadOnly(win("dst.txt"), true);
+    EXPECT_TRUE(fs::isReadOnly(win("dst.txt")));
+    EXPECT_EQ(errorOf([&] { fs::writeFile(win("dst.txt"), "x"); }), 70);
+    EXPECT_EQ(errorOf([&] { fs::appendFile(win("dst.txt"), "x"); }), 70);
+    EXPECT_EQ(errorOf([&] { fs::copyFile(win("src.txt"), win("dst.txt"), false); }), 58);
+    fs::copyFile(win("src.txt"), win("dst.txt"), true);
+    EXPECT_EQ(contents("dst.txt"), "new");
+    EXPECT_FALSE(fs::isReadOnly(win("dst.txt")));
+    fs::setReadOnly(win("dst.txt"), true);
+    fs::deleteFile(win("dst.txt"));
+    EXPECT_FALSE(QFileInfo::exists(nat("dst.txt")));
+}
+
+TEST_F(FileSystem, CopyKeepsTimeAndReadOnlyOfTheSource) {
+    make("src.txt", "data");
+    setNativeTime(nat("src.txt"), 1600000000, 700000000);
+    fs::setReadOnly(win("src.txt"), true);
+    fs::copyFile(win("src.txt"), win("dst.txt"), false);
+    EXPECT_EQ(contents("dst.txt"), "data");
+    EXPECT_TRUE(fs::isReadOnly(win("dst.txt")));
+    EXPECT_EQ(fs::lastWriteTime(win("dst.txt")), fs::lastWriteTime(win("src.txt")));
+    EXPECT_EQ(nativeTime(nat("dst.txt")).tv_nsec, 700000000);
+}
+
+TEST_F(FileSystem, TimesCompareAndSetToTheWholeSecond) {
+    make("a.txt");
+    make("b.txt");
+    setNativeTime(nat("a.txt"), 1600000000, 900000000);
+    setNativeTime(nat("b.txt"), 1600000000, 100000000);
+    // a is later by 0.8 s, which does not count as newer.
+    EXPECT_FALSE(fs::lastWriteTime(win("a.txt")) > fs::lastWriteTime(win("b.txt")));
+    EXPECT_EQ(fs::lastWriteTime(win("a.txt")), QDateTime::fromSecsSinceEpoch(1600000000));
+
+    fs::setLastWriteTime(win("b.txt"), QDateTime::fromMSecsSinceEpoch(1700000000123));
+    EXPECT_EQ(nativeTime(nat("b.txt")).tv_sec, 1700000000);
+    EXPECT_EQ(nativeTime(nat("b.txt")).tv_nsec, 0);
+    EXPECT_EQ(errorOf([&] { fs::setLastWriteTime(win("b.txt"), QDateTime()); }), 5);
+}
+
+TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {
+    make("dst.txt", "old");
+    make("src.txt", "new");
+    fs::setReplaceHook([](const QString&) { vb::raise(61); });
+    EXPECT_EQ(errorOf([&] { fs::copyFile(win("src.txt"), win("dst.txt"), true); }), 61);
+    EXPECT_EQ(errorOf([&] { fs::writeFile(win("dst.txt"), "other"); }), 61);
+    EXPECT_EQ(errorOf([&] { fs::copyFile(win("src.txt"), win("fresh.txt"), true); }), 61);
+    EXPECT_EQ(contents("dst.txt"), "old");
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(nat("")).entryList(QDir::Files | QDir::Hidden), (QStringList{"dst.txt", "src.txt"}));
+}
+
+TEST_F(FileSystem, ReplaceWritesBesideTheTarget) {
+    makeFolder("sub");
+    QString seen;
+    fs::setReplaceHook([&](const QString& temporary) { seen = temporary; });
+    fs::writeFile(win("SUB\\a.txt"), "x");
+    EXPECT_EQ(QFileInfo(seen).absolutePath(), nat("sub"));
+    EXPECT_EQ(contents("sub/a.txt"), "x");
+}
+
+TEST_F(FileSystem, MoveRenamesFilesAndFolders) {
+    make("a/one.txt", "1");
+    make("two.txt", "2");
+    fs::moveFile(win("A"), win("b"));
+    EXPECT_EQ(contents("b/one.txt"), "1");
+    EXPECT_EQ(errorOf([&] { fs::moveFile(win("two.txt"), win("b\\one.txt")); }), 58);
+    fs::moveFile(win("two.txt"), win("b\\one.txt"), true);
+    EXPECT_EQ(contents("b/one.txt"), "2");
+    EXPECT_FALSE(QFileInfo::exists(nat("two.txt")));
+}
+
+TEST_F(FileSystem, FoldersAreCreatedAndDeleted) {
+    fs::createFolder(win("one"));
+    fs::createFolderPath(win("one\\two\\three"));
+    fs::createFolderPath(win("ONE\\two\\three\\"));
+    make("one/two/three/f.txt");
+    fs::setReadOnly(win("one\\two\\three\\f.txt"), true);
+    makeFolder("outside");
+    make("outside/keep.txt");
+    ASSERT_TRUE(QFile::link(nat("outside"), nat("one/link")));
+    fs::deleteFolder(win("One"));
+    EXPECT_FALSE(QFileInfo::exists(nat("one")));
+    EXPECT_TRUE(QFileInfo::exists(nat("outside/keep.txt")));
+}
+
+TEST_F(FileSystem, FreeSpaceIsReported) {
+    EXPECT_GT(fs::freeSpace(dir_.windows()), 0);
+}

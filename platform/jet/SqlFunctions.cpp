@@ -197,6 +197,13 @@ const Registration kFunctions[] = {
     {"jet_date", 0, dateFunction, false},
 };
 
+int jetTextCompare(void*, int leftBytes, const void* left, int rightBytes, const void* right) {
+    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftBytes);
+    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightBytes);
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 }  // namespace
 
 bool SqlFunctions::likeMatches(const QString& pattern, const QString& value, bool* valid) {
@@ -213,7 +220,8 @@ bool SqlFunctions::registerAll(sqlite3* db) {
                                        nullptr) != SQLITE_OK)
             return false;
     }
-    return true;
+    return sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, jetTextCompare, nullptr) ==
+           SQLITE_OK;
 }
 
 }  // namespace jet

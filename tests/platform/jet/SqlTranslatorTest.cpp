@@ -35,6 +35,8 @@ CREATE TABLE 駅名マスタ (沿線番号 INTEGER, 駅番号 INTEGER);
 INSERT INTO 駅名マスタ VALUES (1,5), (1,7);
 CREATE TABLE 特選マスタ (ID INTEGER, 切替フラグ INTEGER, 特選No INTEGER);
 INSERT INTO 特選マスタ VALUES (1,40,1), (2,3,2), (3,31,3);
+CREATE TABLE 管理者 (ID INTEGER, ログイン TEXT COLLATE JETTEXT);
+INSERT INTO 管理者 VALUES (1,'ＡＤＭＩＮ'), (2,'B'), (3,'a');
 CREATE TABLE 履歴 (ID INTEGER, 日時 TEXT);
 INSERT INTO 履歴 VALUES (1,'2024-01-31 13:05:00'), (2,'2024-02-01 00:00:00');
 )";
@@ -136,6 +138,8 @@ const RunCase kRunCases[] = {
     {"BracketsAndDoubleQuotedText", "SELECT [物件番号] FROM [T_取扱物件] WHERE [住所1]=\"TOKYO\"", nullptr,
      "1"},
     {"TextEqualityIgnoresCase", "SELECT 業者No FROM 業者マスタ WHERE 業者名='BETA'", nullptr, "20"},
+    {"FullWidthTextEqualityIgnoresCase", "SELECT ID FROM 管理者 WHERE ログイン='ａｄｍｉｎ'", nullptr, "1"},
+    {"TextSortsWithoutCase", "SELECT ID FROM 管理者 WHERE ID>1 ORDER BY ログイン", nullptr, "3;2"},
     {"DerivedTablesInJoinChain",
      "SELECT 業者マスタ.*, T_通常.通常, T_部屋止.部屋止, T_商談中.商談中, T_成約済.成約済 FROM (((業者マスタ "
      "LEFT JOIN [SELECT T_不要物件.元付業者No, Count(T_不要物件.元付業者No) AS 商談中 FROM T_不要物件 WHERE "

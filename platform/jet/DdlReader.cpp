@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "platform/jet/DataType.h"
+#include "platform/jet/DdlCursor.h"
 #include "platform/jet/SqlTokenizer.h"
 #include "platform/vb/VbError.h"
 
@@ -10,7 +11,6 @@ namespace jet {
 
 namespace {
 
-constexpr long kDdlSyntax = 3290;
 constexpr long kFieldTwice = 3191;
 constexpr long kTableTwice = 3010;
 constexpr long kPrimaryTwice = 3283;
@@ -40,98 +40,6 @@ const QHash<QString, TypeInfo>& types() {
     return table;
 }
 
-[[noreturn]] void raiseError(long code, const QString& text, int number, const QString& near) {
-    throw vb::VbError(code,
-                      text + QStringLiteral(" (%1 番目のステートメント、'%2' の付近)").arg(number).arg(near),
-                      QStringLiteral("jet"));
-}
-
-[[noreturn]] void raiseSyntax(int number, const QString& near) {
-    raiseError(kDdlSyntax, QStringLiteral("CREATE TABLE ステートメントの構文エラーです。"), number, near);
-}
-
-// One statement's tokens with a read position; every failure names the statement.
-class Cursor {
-public:
-    Cursor(const QList<SqlToken>& tokens, const QString& source, int number)
-        : t_(tokens), source_(source), number_(number) {}
-
-    [[noreturn]] void fail(long code = kDdlSyntax, const QString& what = QString()) const {
-        const QString near = at_ < t_.size() ? source_.mid(t_[at_].begin, 30) : QStringLiteral("(文末)");
-        if (code == kDdlSyntax) raiseSyntax(number_, near);
-        raiseError(code, what, number_, near);
-    }
-
-    void advance() { ++at_; }
-    bool atEnd() const { return at_ >= t_.size(); }
-    const SqlToken& peek() const {
-        if (atEnd()) fail();
-        return t_[at_];
-    }
-    bool peekWord(const char* word) const { return !atEnd() && t_[at_].isWord(word); }
-    bool peekSymbol(const char* symbol) const { return !atEnd() && t_[at_].isSymbol(symbol); }
-
-    bool acceptWord(const char* word) {
-        if (!peekWord(word)) return false;
-        ++at_;
-        return true;
-    }
-    bool acceptSymbol(const char* symbol) {
-        if (!peekSymbol(symbol)) return false;
-        ++at_;
-        return true;
-    }
-    void expectWord(const char* word) {
-        if (!acceptWord(word)) fail();
-    }
-    void expectSymbol(const char* symbol) {
-        if (!acceptSymbol(symbol)) fail();
-    }
-    void expectEnd() const {
-        if (!atEnd()) fail();
-    }
-
-    QString name() {
-        const SqlToken& t = peek();
-        if ((t.kind != SqlToken::Word && t.kind != SqlToken::Name) || t.text.isEmpty()) fail();
-        ++at_;
-        return t.text;
-    }
-
-    qint64 integer() {
-        const bool negative = acceptSymbol("-");
-        const SqlToken& t = peek();
-        bool ok = false;
-        const qint64 value = t.text.toLongLong(&ok);
-        if (t.kind != SqlToken::Number || !ok) fail();
-        ++at_;
-        return negative ? -value : value;
-    }
-
-    QString rest() const {
-        if (atEnd()) fail();
-        return source_.mid(t_[at_].begin, t_.last().end - t_[at_].begin);
-    }
-
-    // "(a [ASC|DESC], b)"
-    QStringList fieldList() {
-        expectSymbol("(");
-        QStringList fields;
-        do {
-            fields.append(name());
-            if (!acceptWord("ASC")) acceptWord("DESC");
-        } while (acceptSymbol(","));
-        expectSymbol(")");
-        return fields;
-    }
-
-private:
-    const QList<SqlToken>& t_;
-    const QString& source_;
-    int number_;
-    int at_ = 0;
-};
-
 QString quotedDefault(const QString& text) {
     QString doubled = text;
     doubled.replace(u'"', QStringLiteral("\"\""));
@@ -139,7 +47,7 @@ QString quotedDefault(const QString& text) {
 }
 
 // DEFAULT's literal in the text form Jet keeps in DefaultValue.
-QString defaultLiteral(Cursor& c) {
+QString defaultLiteral(DdlCursor& c) {
     QString sign;
     if (c.acceptSymbol("-")) sign = QStringLiteral("-");
     const SqlToken t = c.peek();
@@ -159,17 +67,17 @@ QString defaultLiteral(Cursor& c) {
     c.fail();
 }
 
-void addIndex(DdlTable& table, const DdlIndex& index, const Cursor& c) {
+void addIndex(DdlTable& table, const DdlIndex& index, const DdlCursor& c) {
     for (const DdlIndex& existing : table.indexes) {
         if (index.primary && existing.primary)
             c.fail(kPrimaryTwice, QStringLiteral("主キーは既に存在します。"));
-        if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0) c.fail(kDdlSyntax);
+        if (existing.name.compare(index.name, Qt::CaseInsensitive) == 0) c.fail();
     }
     table.indexes.append(index);
 }
 
 // "PRIMARY KEY" or "UNIQUE" after an optional "CONSTRAINT [k]"; false when neither stands here.
-bool constraintKind(Cursor& c, DdlIndex& index) {
+bool constraintKind(DdlCursor& c, DdlIndex& index) {
     if (c.acceptWord("PRIMARY")) {
         c.expectWord("KEY");
         index.primary = true;
@@ -183,7 +91,7 @@ bool constraintKind(Cursor& c, DdlIndex& index) {
     return false;
 }
 
-void columnType(Cursor& c, DdlColumn& column) {
+void columnType(DdlCursor& c, DdlColumn& column) {
     const auto it = types().constFind(c.name().toUpper());
     if (it == types().constEnd()) c.fail();
     column.jetType = it->jetType;
@@ -205,7 +113,7 @@ void columnType(Cursor& c, DdlColumn& column) {
 }
 
 // The options after a column's type; column-level keys become indexes of the table.
-void columnOptions(Cursor& c, DdlColumn& column, DdlTable& table) {
+void columnOptions(DdlCursor& c, DdlColumn& column, DdlTable& table) {
     while (!c.atEnd() && !c.peekSymbol(",") && !c.peekSymbol(")")) {
         DdlIndex index;
         index.name = column.name;
@@ -236,7 +144,7 @@ void columnOptions(Cursor& c, DdlColumn& column, DdlTable& table) {
     }
 }
 
-void tableElement(Cursor& c, DdlTable& table) {
+void tableElement(DdlCursor& c, DdlTable& table) {
     DdlIndex index;
     if (c.acceptWord("CONSTRAINT")) {
         index.name = c.name();
@@ -263,7 +171,7 @@ void tableElement(Cursor& c, DdlTable& table) {
     columnOptions(c, table.columns.last(), table);
 }
 
-void checkIndexFields(const DdlTable& table, const Cursor& c) {
+void checkIndexFields(const DdlTable& table, const DdlCursor& c) {
     for (const DdlIndex& index : table.indexes) {
         for (const QString& field : index.fields) {
             bool found = false;
@@ -274,7 +182,7 @@ void checkIndexFields(const DdlTable& table, const Cursor& c) {
     }
 }
 
-void createTable(Cursor& c, DdlScript& script) {
+void createTable(DdlCursor& c, DdlScript& script) {
     DdlTable table;
     table.name = c.name();
     for (const DdlTable& existing : script.tables) {
@@ -291,7 +199,7 @@ void createTable(Cursor& c, DdlScript& script) {
     script.tables.append(table);
 }
 
-void createIndex(Cursor& c, DdlScript& script, bool unique) {
+void createIndex(DdlCursor& c, DdlScript& script, bool unique) {
     DdlTableIndex entry;
     entry.index.unique = unique;
     entry.index.name = c.name();
@@ -312,7 +220,7 @@ void createIndex(Cursor& c, DdlScript& script, bool unique) {
     script.extraIndexes.append(entry);
 }
 
-void createView(Cursor& c, DdlScript& script) {
+void createView(DdlCursor& c, DdlScript& script) {
     DdlView view;
     view.name = c.name();
     c.expectWord("AS");
@@ -321,7 +229,7 @@ void createView(Cursor& c, DdlScript& script) {
     script.views.append(view);
 }
 
-void statement(Cursor& c, DdlScript& script) {
+void statement(DdlCursor& c, DdlScript& script) {
     c.expectWord("CREATE");
     if (c.acceptWord("TABLE")) return createTable(c, script);
     if (c.acceptWord("VIEW")) return createView(c, script);
@@ -340,7 +248,7 @@ DdlScript DdlReader::read(const QString& ddl) {
     int number = 0;
     auto flush = [&] {
         if (current.isEmpty()) return;
-        Cursor c(current, ddl, ++number);
+        DdlCursor c(current, ddl, ++number);
         statement(c, script);
         current.clear();
     };
@@ -351,7 +259,7 @@ DdlScript DdlReader::read(const QString& ddl) {
             current.append(t);
         }
     }
-    if (failedAt >= 0) raiseSyntax(number + 1, ddl.mid(failedAt, 30));
+    if (failedAt >= 0) DdlCursor::raiseSyntax(number + 1, ddl.mid(failedAt, 30));
     flush();
     return script;
 }

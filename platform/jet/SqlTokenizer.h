@@ -33,6 +33,27 @@ struct SqlToken {
 class SqlTokenizer {
 public:
     static QList<SqlToken> tokenize(const QString& sql, bool dashComments = false, int* failedAt = nullptr);
+
+private:
+    SqlTokenizer(const QString& sql, bool dashComments);
+
+    QList<SqlToken> run();
+    QChar peek(int ahead) const;
+    SqlToken make(SqlToken::Kind kind, int begin, QString text) const;
+    SqlToken next();
+    bool startsDerived() const;
+    SqlToken bracket();
+    SqlToken derived();  // "[SELECT ... ]." : the inner statement may hold literals and names of its own
+    SqlToken quoted(QChar quote);
+    SqlToken date();
+    SqlToken number();
+    SqlToken word();
+    SqlToken symbol();
+
+    const QString& s_;
+    bool dash_;
+    QList<SqlToken> out_;
+    int pos_ = 0;
 };
 
 }  // namespace jet

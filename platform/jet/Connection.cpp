@@ -191,6 +191,13 @@ void Connection::forgetMaxima() {
     for (const auto& counter : std::as_const(counters_)) counter->maximumKnown = false;
 }
 
+void Connection::forgetCounters(const QString& table) {
+    const QString prefix = key(table);
+    for (auto it = counters_.begin(); it != counters_.end();) {
+        it = it.key().startsWith(prefix) ? counters_.erase(it) : std::next(it);
+    }
+}
+
 void Connection::saveCounters() {
     if (!countersDirty_) return;
     for (const auto& counter : std::as_const(counters_)) {

@@ -83,7 +83,8 @@ public:
     void noteAutoNumber(AutoNumber& counter, qint64 value);
     // "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)".
     void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step);
-    void forgetMaxima();  // after plain SQL that may have changed any column
+    void forgetMaxima();                        // after plain SQL that may have changed any column
+    void forgetCounters(const QString& table);  // a table of that name was made anew
 
 private:
     Connection(sqlite3* db, const QString& path);

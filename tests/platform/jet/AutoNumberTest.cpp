@@ -85,6 +85,14 @@ TEST_F(AutoNumber, TheCounterSurvivesAReopenAndACancelledRow) {
     EXPECT_EQ(add(), 4);
 }
 
+TEST_F(AutoNumber, ATableMadeAnewStartsAtOne) {
+    add();
+    add();
+    scratch.db.Execute(QStringLiteral("DROP TABLE T"));
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}}, QStringLiteral("ID"));
+    EXPECT_EQ(add(), 1);
+}
+
 TEST_F(AutoNumber, ASeedOnAMissingColumnFails) {
     try {
         scratch.db.Execute(QStringLiteral("ALTER TABLE T ALTER COLUMN Nope COUNTER(1, 1)"));

@@ -156,6 +156,31 @@ TEST(TableDef, AFailedAppendLeavesNoTable) {
     EXPECT_EQ(errorOf([&] { scratch.db.TableDefs(QStringLiteral("T")); }), 3265);
 }
 
+TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
+    JetScratch scratch;
+    scratch.db.Execute(QStringLiteral(
+        "CREATE TABLE P (ID COUNTER, Name TEXT(10), Note MEMO, Amount CURRENCY, Flag YESNO, Day DATETIME)"));
+    const struct {
+        const char* name;
+        int type;
+        long size;
+        long attributes;
+    } expected[] = {{"ID", jet::dbLong, 4, jet::dbAutoIncrField},
+                    {"Name", jet::dbText, 10, 0},
+                    {"Note", jet::dbMemo, 0, 0},
+                    {"Amount", jet::dbCurrency, 8, 0},
+                    {"Flag", jet::dbBoolean, 1, 0},
+                    {"Day", jet::dbDate, 8, 0}};
+    const QList<jet::Field> fields = scratch.db.TableDefs(QStringLiteral("P")).Fields();
+    ASSERT_EQ(fields.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(fields[i].Type(), expected[i].type);
+        EXPECT_EQ(fields[i].Size(), expected[i].size);
+        EXPECT_EQ(fields[i].Attributes(), expected[i].attributes);
+    }
+}
+
 TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {
     JetScratch scratch;
     scratch.table(QStringLiteral("A"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}});

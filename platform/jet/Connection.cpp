@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace jet {
 
 namespace {
@@ -86,6 +89,11 @@ void Connection::beginWrite() {
     inTransaction_ = true;
     pendingRows_ = 0;
     sinceBegin_.start();
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
+            if (const auto connection = weak.lock()) connection->commitQuietly();
+        });
+    }
 }
 
 void Connection::savepoint(const char* what) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -141,6 +142,15 @@ TEST(Database, ACopyAfterCommitHoldsTheCommittedRows) {
     ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("backup.mdb"))));
     jet::Database copy = jet::OpenDatabase(scratch.path(QStringLiteral("backup.mdb")));
     EXPECT_EQ(countRows(copy), 250);
+}
+
+TEST(Database, PendingRowsAreCommittedWhenTheEventLoopRuns) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 3);
+    QTest::qWait(400);
+    ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("idle.mdb"))));
+    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
 }
 
 TEST(Database, ExecuteReportsRowsAndRefusesSelects) {

@@ -140,6 +140,25 @@ TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
     EXPECT_EQ(seen, 5);
 }
 
+TEST_F(RecordsetTest, RowsCopiedIntoTheSameTableDoNotJoinTheWalk) {
+    // As the per-branch duplication does: walk branch 0 and add its copies for branch 2.
+    jet::Recordset source =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch >= 0 ORDER BY ID"));
+    jet::Recordset target =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM [Item] WHERE [Branch] = 2"));
+    int copied = 0;
+    for (; !source.Eof(); source.MoveNext()) {
+        target.AddNew();
+        target.setValue(QStringLiteral("Branch"), 2);
+        target.setValue(QStringLiteral("Name"), source.value(QStringLiteral("Name")));
+        target.Update();
+        ++copied;
+    }
+    EXPECT_EQ(copied, 5);
+    EXPECT_EQ(names(QStringLiteral("SELECT Item.* FROM Item WHERE Branch = 2 ORDER BY ID")),
+              (QStringList{"delta", "alpha", "Bravo", "charlie", "echo"}));
+}
+
 TEST_F(RecordsetTest, OnlyPlainSingleTableSetsCanChange) {
     scratch.table(QStringLiteral("Other"), {{"ItemID", jet::dbLong}});
     const char* readOnly[] = {

@@ -294,7 +294,7 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
 
 QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
     const int storage = sqlite3_column_type(stmt, column);
-    if (storage == SQLITE_NULL) return vb::Null();
+    if (storage == SQLITE_NULL) return type == dbBoolean ? QVariant(false) : vb::Null();
     switch (type) {
         case dbBoolean:
             return QVariant(sqlite3_column_int64(stmt, column) != 0);

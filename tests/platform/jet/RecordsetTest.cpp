@@ -60,6 +60,13 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
               (QStringList{"charlie", "delta", "echo"}));
 }
 
+TEST_F(RecordsetTest, ATableNameOpensAllItsRows) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("item"));
+    EXPECT_TRUE(rs.Updatable());
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 5);
+}
+
 TEST_F(RecordsetTest, RecordCountCountsTheRowsReached) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
     EXPECT_EQ(rs.RecordCount(), 1);

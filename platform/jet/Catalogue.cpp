@@ -319,7 +319,7 @@ void Catalogue::writeProperties(const QString& table, const ColumnInfo& column) 
                                     " VALUES(?, ?, ?, ?, ?, ?)"),
                      kSource);
     for (int i = 0; i < column.properties.size(); ++i) {
-        const PropertyInfo& property = column.properties[i];
+        const ColumnInfo::Property& property = column.properties[i];
         insert.bind(1, table).bind(2, column.name).bind(3, property.name).bind(4, qint64(i));
         insert.bind(5, qint64(property.type)).bindVariant(6, property.value).run();
         insert.reset();

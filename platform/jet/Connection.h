@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/jet/Catalogue.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QElapsedTimer>
 #include <QHash>

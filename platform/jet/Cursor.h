@@ -2,7 +2,7 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/Field.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QHash>
 #include <QList>

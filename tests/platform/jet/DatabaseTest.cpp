@@ -11,14 +11,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 void addNumbers(jet::Database& db, int from, int to) {
     jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T"));

@@ -9,14 +9,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 class RecordsetTest : public ::testing::Test {
 protected:

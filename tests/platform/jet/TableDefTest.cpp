@@ -8,14 +8,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 // The administrator table as the toolkit builds it: fields first, properties after the append.
 void createAdminTable(jet::Database& db) {

@@ -82,6 +82,7 @@ decltype(auto) Cursor::guarded(Work&& work) {
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
+    connection_->commitSiblings();
     guarded([&] {
         const SelectShape shape = analyzeSelect(jetSql);
         const QString sql = shape.isSelect ? shape.sql : translateSql(jetSql).sql;

@@ -146,6 +146,20 @@ TEST(Database, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
 }
 
+TEST(Database, TwoHandlesOnOneFileSeeEachOthersRows) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    jet::Database other = jet::OpenDatabase(scratch.path());
+    addNumbers(scratch.db, 1, 3);
+    EXPECT_EQ(countRows(other), 3);
+    addNumbers(other, 4, 5);
+    addNumbers(scratch.db, 6, 6);
+    EXPECT_EQ(countRows(scratch.db), 6);
+    // Compaction reads the file through a connection of its own.
+    jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")));
+    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")))), 6);
+}
+
 TEST(Database, ExecuteReportsRowsAndRefusesSelects) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});

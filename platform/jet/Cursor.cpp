@@ -433,10 +433,8 @@ void Cursor::updateRow() {
     for (int i = 0; i < fields_.size(); ++i) after[i] = value(i);
     if (!changed.isEmpty()) {
         connection_->beginWrite();
-        Statement st(connection_->handle(),
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                         .arg(quoteName(table_->name), assignments.join(", ")),
-                     kSource);
+        Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                      .arg(quoteName(table_->name), assignments.join(", ")));
         for (int k = 0; k < changed.size(); ++k)
             ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]]);
         st.bind(int(changed.size()) + 1, currentRowid());
@@ -464,16 +462,24 @@ void Cursor::deleteCurrent() {
     guarded([&] {
         mode_ = Mode::None;
         connection_->beginWrite();
-        Statement st(connection_->handle(),
-                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)), kSource);
-        st.bind(1, currentRowid()).run();
+        statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)))
+            .bind(1, currentRowid())
+            .run();
         connection_->rowWritten();
         deleted_ = true;
         overlay_.clear();
     });
 }
 
+Statement& Cursor::statement(const QString& sql) {
+    auto it = writes_.find(sql);
+    if (it == writes_.end()) it = writes_.emplace(sql, Statement(connection_->handle(), sql, kSource)).first;
+    it->second.reset();
+    return it->second;
+}
+
 void Cursor::close() {
+    writes_.clear();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     sqlite3_finalize(select_);

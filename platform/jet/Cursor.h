@@ -2,6 +2,7 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/Field.h"
+#include "platform/jet/Statement.h"
 #include "platform/jet/TableInfo.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,7 @@ private:
     void insertRow();
     void updateRow();
     qint64 currentRowid() const;
+    Statement& statement(const QString& sql);  // prepared once per record set
     template <class Work>
     decltype(auto) guarded(Work&& work);
 
@@ -96,6 +99,7 @@ private:
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
+    std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 
 }  // namespace jet

@@ -83,6 +83,15 @@ Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
     connection_->commitSiblings();
+    try {
+        open(jetSql);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Cursor::open(const QString& jetSql) {
     guarded([&] {
         const SelectShape shape = analyzeSelect(jetSql);
         const QString sql = shape.isSelect ? shape.sql : translateSql(jetSql).sql;
@@ -244,16 +253,15 @@ void Cursor::moveLast() {
         overlay_.clear();
         deleted_ = false;
         // SQLite walks forward only: count the rows, then walk again to the last one.
-        while (!atEnd_) {
-            step();
-            ++position_;
-        }
-        const long rows = position_;
         sqlite3_reset(select_);
         edited_.clear();
-        for (long i = 0; i < rows; ++i) step();
-        position_ = rows - 1;
-        reached_ = rows;
+        long rows = 0;
+        for (step(); !atEnd_; step()) ++rows;
+        sqlite3_reset(select_);
+        step();
+        for (long i = 1; i < rows; ++i) step();
+        position_ = qMax(rows - 1, 0L);
+        reached_ = qMax(reached_, rows);
     });
 }
 

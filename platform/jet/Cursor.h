@@ -56,6 +56,7 @@ public:
 private:
     enum class Mode { None = 0, Editing = 1, Adding = 2 };
 
+    void open(const QString& jetSql);
     void prepare(const QString& sql);
     void describeFields();
     void step();

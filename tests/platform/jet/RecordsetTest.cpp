@@ -123,6 +123,15 @@ TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
               (QStringList{"delta", "alpha", "zulu", "echo", "foxtrot"}));
 }
 
+TEST_F(RecordsetTest, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
+    rs.MoveNext();
+    rs.Delete();
+    rs.MoveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("echo")));
+    EXPECT_EQ(rs.RecordCount(), 4);
+}
+
 TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
     scratch.db.Execute(QStringLiteral("CREATE INDEX ItemByBranch ON Item (Branch)"));
     jet::Recordset rs =

@@ -140,7 +140,7 @@ QStringList Catalogue::tableNames() const {
     Statement st(
         db_,
         QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
-                       " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                       " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
                        " ORDER BY t.seq IS NULL, t.seq, m.rowid"),
         kSource);
     QStringList user;

@@ -172,6 +172,17 @@ TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
         EXPECT_EQ(fields[i].Size(), expected[i].size);
         EXPECT_EQ(fields[i].Attributes(), expected[i].attributes);
     }
+    // What is set on such a table is kept like on any other.
+    jet::Field name = fields[1];
+    name.setDefaultValue(QStringLiteral("\"n\""));
+    scratch.db.Execute(QStringLiteral("ALTER TABLE P ALTER COLUMN ID COUNTER(40, 1)"));
+    const jet::TableDef again = scratch.reopen().TableDefs(QStringLiteral("P"));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).DefaultValue(), QStringLiteral("\"n\""));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).Size(), 10);
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("P"));
+    rs.AddNew();
+    EXPECT_EQ(rs.value(QStringLiteral("ID")), QVariant(40));
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("n")));
 }
 
 TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {

@@ -172,6 +172,7 @@ void Cursor::describeFields() {
         tableColumns_.push_back(tableColumn);
         updatable_ = updatable_ || tableColumn >= 0;
         const QString name = state->column.name;
+        names_.append(name);
         if (!byName_.contains(name)) byName_.insert(name, i);
         if (!byFoldedName_.contains(name.toCaseFolded())) byFoldedName_.insert(name.toCaseFolded(), i);
         fields_.append(Field(std::move(state)));
@@ -266,11 +267,15 @@ void Cursor::moveLast() {
 }
 
 const Field& Cursor::field(const QString& name) const {
+    // Callers name the fields in the same order row after row: try the one after the last found
+    // before hashing the name.
+    if (nextGuess_ < names_.size() && names_[nextGuess_] == name) return fields_[nextGuess_++];
     auto it = byName_.constFind(name);
     if (it == byName_.constEnd()) {
         it = byFoldedName_.constFind(name.toCaseFolded());
         if (it == byFoldedName_.constEnd()) error::raise(error::NotInCollection, kSource, name);
     }
+    nextGuess_ = *it + 1;
     return fields_[*it];
 }
 

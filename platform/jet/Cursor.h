@@ -83,6 +83,8 @@ private:
     QList<Field> fields_;
     std::vector<int> types_;         // Jet type per field, 0 for a computed column
     std::vector<int> tableColumns_;  // table column per field, -1 for a computed column
+    QStringList names_;
+    mutable int nextGuess_ = 0;
     QHash<QString, int> byName_;
     QHash<QString, int> byFoldedName_;
 

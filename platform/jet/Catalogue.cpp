@@ -247,18 +247,13 @@ QString Catalogue::declaredType(const ColumnInfo& column) {
 }
 
 void Catalogue::createTable(const TableInfo& table) {
+    dropOrphans();  // rows of a table of that name dropped behind the catalogue's back
     QStringList definitions;
     for (const ColumnInfo& column : table.columns)
         definitions << quoteName(column.name) + ' ' + declaredType(column);
     Statement(db_, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), definitions.join(", ")),
               kSource)
         .run();
-    // Rows left by a table of that name dropped through plain SQL.
-    for (const char* sql :
-         {"DELETE FROM MSysJetColumns WHERE tbl = ?", "DELETE FROM MSysJetProperties WHERE tbl = ?",
-          "DELETE FROM MSysJetIndexes WHERE tbl = ?", "DELETE FROM MSysJetTables WHERE name = ?"}) {
-        Statement(db_, QString::fromLatin1(sql), kSource).bind(1, table.name).run();
-    }
     Statement(db_,
               QStringLiteral("INSERT INTO MSysJetTables(name, seq, attributes)"
                              " SELECT ?, COALESCE(MAX(seq), 0) + 1, ? FROM MSysJetTables"),
@@ -268,6 +263,21 @@ void Catalogue::createTable(const TableInfo& table) {
         .run();
     for (const ColumnInfo& column : table.columns) insertColumn(table.name, column);
     for (const IndexInfo& index : table.indexes) addIndex(table.name, index);
+}
+
+QStringList Catalogue::dropOrphans() {
+    const QString live = QStringLiteral("(SELECT name FROM sqlite_master WHERE type = 'table')");
+    QStringList dropped;
+    Statement orphans(db_, QStringLiteral("SELECT DISTINCT tbl FROM MSysJetColumns WHERE tbl NOT IN ") + live,
+                      kSource);
+    while (orphans.step()) dropped << orphans.text(0);
+    for (const QString& sql : {QStringLiteral("DELETE FROM MSysJetColumns WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetIndexes WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetTables WHERE name NOT IN ")}) {
+        Statement(db_, sql + live, kSource).run();
+    }
+    return dropped;
 }
 
 void Catalogue::addColumn(const QString& table, const ColumnInfo& column) {

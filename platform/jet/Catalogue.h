@@ -32,6 +32,8 @@ public:
     bool isView(const QString& name) const;
 
     void createTable(const TableInfo& table);
+    // Forgets what it kept about tables dropped through plain SQL; returns their names.
+    QStringList dropOrphans();
     void addColumn(const QString& table, const ColumnInfo& column);
     void updateColumn(const QString& table, const ColumnInfo& column);
     void addIndex(const QString& table, const IndexInfo& index);

@@ -73,7 +73,10 @@ long Database::Execute(const QString& sql) {
         const qint64 before = sqlite3_total_changes64(c.handle());
         statement.run();
         const long changed = long(sqlite3_total_changes64(c.handle()) - before);
-        if (changesSchema(sql)) c.schemaChanged();
+        if (changesSchema(sql)) {
+            for (const QString& table : c.catalogue().dropOrphans()) c.forgetCounters(table);
+            c.schemaChanged();
+        }
         // A DELETE never lowers a counter (as in Jet), so only statements that can raise a column's
         // largest value make the counters look again.
         if (mayRaiseValues(sql)) c.forgetMaxima();

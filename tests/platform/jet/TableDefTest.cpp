@@ -185,6 +185,16 @@ TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
     EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("n")));
 }
 
+TEST(TableDef, ADroppedTableLeavesNothingBehind) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 20}});
+    scratch.db.Execute(QStringLiteral("DROP TABLE T"));
+    scratch.db.Execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Name TEXT)"));
+    const jet::TableDef td = scratch.reopen().TableDefs(QStringLiteral("T"));
+    EXPECT_EQ(td.Fields(QStringLiteral("ID")).Attributes(), 0);
+    EXPECT_EQ(td.Fields(QStringLiteral("Name")).Type(), jet::dbMemo);
+}
+
 TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {
     JetScratch scratch;
     scratch.table(QStringLiteral("A"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}});

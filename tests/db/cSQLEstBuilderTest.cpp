@@ -1,5 +1,7 @@
 #include "db/cSQLEstBuilder.h"
 
+#include "tests/db/PrintQString.h"
+
 #include "tests/platform/vb/ExpectError.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "db/cSQLUtilities.h"
 
+#include "tests/db/PrintQString.h"
+
 #include "tests/platform/vb/ExpectError.h"
 
 #include <functional>

@@ -1,0 +1,301 @@
+#include "platform/profile/IniDocument.h"
+
+#include "platform/text/Cp932.h"
+#include "platform/vb/VbError.h"
+
+#include <limits>
+
+namespace profile {
+namespace {
+
+const QString kSource = QStringLiteral("profile");
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Blanks and tabs only: the platform keeps U+3000 and other spaces.
+QStringView trim(QStringView s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.mid(begin, end - begin);
+}
+
+QChar foldAscii(QChar c) {
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 0x20) : c;
+}
+
+bool sameName(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+QStringView unquote(QStringView s) {
+    if (s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front()) {
+        return s.mid(1, s.size() - 2);
+    }
+    return s;
+}
+
+void refuseIf(bool bad) {
+    if (bad) vb::raise(5, kSource);
+}
+
+void checkText(const QString& s) {
+    refuseIf(s.contains(u'\r') || s.contains(u'\n'));
+}
+
+bool startsWithAny(QStringView s, QStringView firsts) {
+    return !s.isEmpty() && firsts.contains(s.front());
+}
+
+void checkSectionForWrite(const QString& section) {
+    checkText(section);
+    refuseIf(section.contains(u']'));
+}
+
+void checkKeyForWrite(const QString& key) {
+    checkText(key);
+    refuseIf(key.contains(u'=') || startsWithAny(trim(key), u"[;"));
+}
+
+void checkSectionLine(const QString& line) {
+    checkText(line);
+    refuseIf(startsWithAny(trim(line), u"["));
+}
+
+int parseInt(QStringView s) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+    qint64 n = 0;
+    const qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        n = std::min(n * 10 + (s[i].unicode() - u'0'), limit);
+    }
+    n = negative ? -n : n;
+    return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// The whole file is decoded at once; LF is one byte and one character, so lines of the text and of the
+// bytes pair up (a line is decoded alone should a decoder ever disagree).
+IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
+    IniDocument doc;
+    const QString all = text::decodeCp932(bytes);
+    const qsizetype lineCount = bytes.count('\n');
+    const bool aligned = all.count(u'\n') == lineCount;
+    doc.lines_.reserve(lineCount + 1);
+    bool newlineSeen = false;
+    qsizetype start = 0;
+    qsizetype textStart = 0;
+    while (start < bytes.size()) {
+        qsizetype lf = bytes.indexOf('\n', start);
+        qsizetype textLf = aligned ? all.indexOf(u'\n', textStart) : -1;
+        QByteArray raw = bytes.mid(start, lf < 0 ? -1 : lf - start);
+        QString text = aligned ? all.mid(textStart, textLf < 0 ? -1 : textLf - textStart) : QString();
+        QByteArray ending;
+        if (lf >= 0) {
+            ending = raw.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
+            if (ending.size() == 2) raw.chop(1);
+            if (ending.size() == 2 && aligned) text.chop(1);
+            if (!newlineSeen) doc.newline_ = ending;
+            newlineSeen = true;
+        }
+        doc.lines_.append(makeLine(raw, aligned ? text : text::decodeCp932(raw), ending));
+        start = lf < 0 ? bytes.size() : lf + 1;
+        textStart = textLf + 1;
+    }
+    return doc;
+}
+
+QByteArray IniDocument::toBytes() const {
+    QByteArray out;
+    qsizetype size = 0;
+    for (const Line& line : lines_) size += line.raw.size() + line.ending.size();
+    out.reserve(size);
+    for (const Line& line : lines_) out += line.raw + line.ending;
+    return out;
+}
+
+IniDocument::Line IniDocument::makeLine(const QByteArray& raw, const QString& text,
+                                        const QByteArray& ending) {
+    Line line{raw, text, ending, Kind::Blank, QString(), -1};
+    QStringView t = trim(text);
+    if (t.isEmpty()) {
+        line.kind = Kind::Blank;
+    } else if (t.front() == u';') {
+        line.kind = Kind::Comment;
+    } else if (t.front() == u'[') {
+        line.kind = Kind::Header;
+        qsizetype close = t.indexOf(u']');
+        line.name = trim(t.mid(1, close < 0 ? -1 : close - 1)).toString();
+    } else if (qsizetype eq = text.indexOf(u'='); eq >= 0) {
+        line.kind = Kind::Entry;
+        line.name = trim(QStringView(text).left(eq)).toString();
+        line.valueAt = eq + 1;
+    } else {
+        line.kind = Kind::Other;
+    }
+    return line;
+}
+
+// A character the code page lacks is written as "?": keep the text as the file will hold it.
+IniDocument::Line IniDocument::newLine(const QString& text) const {
+    QByteArray raw = text::encodeCp932(text);
+    return makeLine(raw, text::decodeCp932(raw), newline_);
+}
+
+qsizetype IniDocument::findSection(const QString& name, qsizetype from) const {
+    for (qsizetype i = from; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Kind::Header && sameName(lines_[i].name, name)) return i;
+    }
+    return -1;
+}
+
+qsizetype IniDocument::sectionEnd(qsizetype header) const {
+    qsizetype i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Kind::Header) ++i;
+    return i;
+}
+
+qsizetype IniDocument::findEntry(qsizetype header, const QString& key) const {
+    if (header < 0) return -1;
+    qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind == Kind::Entry && sameName(lines_[i].name, key)) return i;
+    }
+    return -1;
+}
+
+void IniDocument::insertLines(qsizetype at, const QVector<Line>& lines) {
+    if (lines.isEmpty()) return;
+    if (at > 0 && lines_[at - 1].ending.isEmpty()) lines_[at - 1].ending = newline_;
+    lines_.insert(at, lines.size(), Line{});
+    std::copy(lines.begin(), lines.end(), lines_.begin() + at);
+}
+
+void IniDocument::appendSection(const QString& section, const QVector<Line>& body) {
+    insertLines(lines_.size(), QVector<Line>{newLine(u'[' + section + u']')} + body);
+}
+
+bool IniDocument::hasSection(const QString& section) const {
+    checkText(section);
+    return findSection(trim(section).toString()) >= 0;
+}
+
+QString IniDocument::stringValue(const QString& section, const QString& key,
+                                 const QString& defaultValue) const {
+    checkText(section);
+    checkText(key);
+    qsizetype e = findEntry(findSection(trim(section).toString()), trim(key).toString());
+    if (e < 0) return defaultValue;
+    return unquote(trim(QStringView(lines_[e].text).mid(lines_[e].valueAt))).toString();
+}
+
+int IniDocument::intValue(const QString& section, const QString& key, int defaultValue) const {
+    QString value = stringValue(section, key, QString());
+    return value.isEmpty() ? defaultValue : parseInt(value);
+}
+
+QStringList IniDocument::sectionLines(const QString& section) const {
+    checkText(section);
+    QStringList result;
+    qsizetype h = findSection(trim(section).toString());
+    if (h < 0) return result;
+    qsizetype end = sectionEnd(h);
+    for (qsizetype i = h + 1; i < end; ++i) {
+        if (lines_[i].kind != Kind::Blank) result.append(trim(lines_[i].text).toString());
+    }
+    return result;
+}
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
+    checkSectionForWrite(section);
+    checkKeyForWrite(key);
+    checkText(value);
+    QString name = trim(section).toString();
+    QString k = trim(key).toString();
+    qsizetype h = findSection(name);
+    if (h < 0) {
+        appendSection(name, {newLine(k + u'=' + value)});
+        return true;
+    }
+    if (qsizetype e = findEntry(h, k); e >= 0) {
+        // Keeps the key's spelling and the blanks around the "=".
+        Line& line = lines_[e];
+        qsizetype at = line.valueAt;
+        while (at < line.text.size() && isBlank(line.text[at])) ++at;
+        QString text = line.text.left(at) + value;
+        if (text == line.text) return false;
+        QByteArray ending = line.ending;
+        line = newLine(text);
+        line.ending = ending;
+        return true;
+    }
+    qsizetype at = h + 1;
+    qsizetype end = sectionEnd(h);
+    for (qsizetype i = h + 1; i < end; ++i) {
+        if (lines_[i].kind == Kind::Entry || lines_[i].kind == Kind::Other) at = i + 1;
+    }
+    insertLines(at, {newLine(k + u'=' + value)});
+    return true;
+}
+
+bool IniDocument::setSectionLines(const QString& section, const QStringList& lines) {
+    checkSectionForWrite(section);
+    QVector<Line> body;
+    for (const QString& text : lines) {
+        checkSectionLine(text);
+        if (!trim(text).isEmpty()) body.append(newLine(text));
+    }
+    QString name = trim(section).toString();
+    qsizetype h = findSection(name);
+    if (h < 0) {
+        appendSection(name, body);
+        return true;
+    }
+    qsizetype last = sectionEnd(h);
+    while (last > h + 1 && lines_[last - 1].kind == Kind::Blank) --last;
+    bool same = last - (h + 1) == body.size();
+    for (qsizetype i = 0; same && i < body.size(); ++i) same = lines_[h + 1 + i].text == body[i].text;
+    if (same) return false;
+    lines_.remove(h + 1, last - (h + 1));
+    insertLines(h + 1, body);
+    return true;
+}
+
+bool IniDocument::removeKey(const QString& section, const QString& key) {
+    checkText(section);
+    checkText(key);
+    qsizetype h = findSection(trim(section).toString());
+    if (h < 0) return false;
+    QString k = trim(key).toString();
+    bool changed = false;
+    for (qsizetype i = sectionEnd(h) - 1; i > h; --i) {
+        if (lines_[i].kind == Kind::Entry && sameName(lines_[i].name, k)) {
+            lines_.remove(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool IniDocument::removeSection(const QString& section) {
+    checkText(section);
+    QString name = trim(section).toString();
+    bool changed = false;
+    for (qsizetype h = findSection(name); h >= 0; h = findSection(name, h)) {
+        lines_.remove(h, sectionEnd(h) - h);
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace profile

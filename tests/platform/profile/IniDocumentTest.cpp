@@ -1,0 +1,254 @@
+#include "platform/profile/IniDocument.h"
+
+#include "platform/text/Cp932.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <functional>
+
+using profile::IniDocument;
+
+namespace {
+
+QByteArray cp(const char* utf8) {
+    return text::encodeCp932(QString::fromUtf8(utf8));
+}
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(VMR_TEST_DATA "/profile/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// basic.ini and lf-only.ini hold the same lines, one with CR LF and one with LF.
+const char* const kReadFixtures[] = {"basic.ini", "lf-only.ini"};
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected;  // with the default "dflt"
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.section << "/" << c.key;
+}
+
+class StringRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StringRead, TrimsUnquotesAndFallsBackToTheDefault) {
+    const ReadCase& c = GetParam();
+    for (const char* name : kReadFixtures) {
+        IniDocument doc = IniDocument::fromBytes(fixture(name));
+        EXPECT_EQ(doc.stringValue(u(c.section), u(c.key), "dflt"), u(c.expected)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StringRead,
+    ::testing::Values(ReadCase{"Window", "Width", "1024"},  // first of two spellings, first section only
+                      ReadCase{"WINDOW", "width", "1024"}, ReadCase{" Window ", "\tWidth ", "1024"},
+                      ReadCase{"Window", "title", "  quoted  "}, ReadCase{"Window", "Single", "x"},
+                      ReadCase{"Window", "Mixed", "\"a'"}, ReadCase{"Window", "Lead", "two  words"},
+                      ReadCase{"Window", "Tab", "v"}, ReadCase{"Window", "Eq", "x=1=2"},
+                      ReadCase{"Window", "Empty", ""}, ReadCase{"Window", "Missing", "dflt"},
+                      ReadCase{"Window", "bare line", "dflt"}, ReadCase{"Nowhere", "Width", "dflt"},
+                      ReadCase{"Ｗindow", "Width", "dflt"},  // only ASCII letters fold
+                      ReadCase{"表ゾ", "ソ㎡", "表示\\値"}, ReadCase{"Bracket", "k", "v"}));
+
+struct IntCase {
+    const char* key;
+    int expected;  // with the default 5
+};
+
+class IntRead : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IntRead, TakesSignAndLeadingDigits) {
+    IniDocument doc = IniDocument::fromBytes(fixture("basic.ini"));
+    EXPECT_EQ(doc.intValue("Window", GetParam().key, 5), GetParam().expected) << GetParam().key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IntRead,
+                         ::testing::Values(IntCase{"Neg", -1}, IntCase{"Plus", 7}, IntCase{"Num", 12},
+                                           IntCase{"Word", 0}, IntCase{"Empty", 5}, IntCase{"Missing", 5},
+                                           IntCase{"QuotedInt", 42}, IntCase{"Width", 1024}));
+
+TEST(IntRead, HugeNumbersStopAtTheLimits) {
+    IniDocument doc = IniDocument::fromBytes("[s]\r\nbig=99999999999\r\nsmall=-99999999999\r\n");
+    EXPECT_EQ(doc.intValue("s", "big", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(doc.intValue("s", "small", 0), std::numeric_limits<int>::min());
+}
+
+TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {
+    for (const char* name : kReadFixtures) {
+        IniDocument doc = IniDocument::fromBytes(fixture(name));
+        QStringList expected = {"Width=1024", "WIDTH=999",        "Title  =  \"  quoted  \"",
+                                "Single='x'", "Mixed=\"a'",       "Neg=-1",
+                                "Plus=+7",    "Num=12ab",         "Word=abc",
+                                "Empty=",     "QuotedInt=\"42\"", "Lead=   two  words",
+                                "Tab=\tv",    "Eq=x=1=2",         "; comment inside",
+                                "bare line"};
+        EXPECT_EQ(doc.sectionLines("window"), expected) << name;
+        EXPECT_EQ(doc.sectionLines(u("表ゾ")), QStringList{u("ソ㎡=表示\\値")}) << name;
+        EXPECT_TRUE(doc.sectionLines("Nowhere").isEmpty()) << name;
+        EXPECT_TRUE(doc.hasSection("BRACKET")) << name;
+    }
+}
+
+struct EditCase {
+    const char* name;
+    const char* before;
+    std::function<bool(IniDocument&)> edit;
+    const char* after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Edit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(Edit, ChangesOnlyTheLinesItMust) {
+    const EditCase& c = GetParam();
+    IniDocument doc = IniDocument::fromBytes(cp(c.before));
+    bool changed = c.edit(doc);
+    EXPECT_EQ(doc.toBytes(), cp(c.after));
+    EXPECT_EQ(changed, QByteArray(c.before) != QByteArray(c.after));
+}
+
+auto setValue(const char* s, const char* k, const char* v) {
+    return [=](IniDocument& d) { return d.setValue(u(s), u(k), u(v)); };
+}
+auto setLines(const char* s, QStringList lines) {
+    return [=](IniDocument& d) { return d.setSectionLines(u(s), lines); };
+}
+auto removeKey(const char* s, const char* k) {
+    return [=](IniDocument& d) { return d.removeKey(u(s), u(k)); };
+}
+auto removeSection(const char* s) {
+    return [=](IniDocument& d) { return d.removeSection(u(s)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyWrites, Edit,
+    ::testing::Values(
+        EditCase{"FirstOccurrenceInPlace", "[s]\r\n  Key = old\r\nkey=dup\r\n", setValue("S", "KEY", "new"),
+                 "[s]\r\n  Key = new\r\nkey=dup\r\n"},
+        EditCase{"SameValue", "[s]\r\nk=v\r\n", setValue("s", "k", "v"), "[s]\r\nk=v\r\n"},
+        EditCase{"AfterLastKeyBeforeComment", "[a]\r\nx=1\r\n; next\r\n\r\n[b]\r\ny=2\r\n",
+                 setValue("a", "z", "3"), "[a]\r\nx=1\r\nz=3\r\n; next\r\n\r\n[b]\r\ny=2\r\n"},
+        EditCase{"SectionWithoutKeys", "[a]\r\n\r\n[b]\r\n", setValue("a", "z", "3"),
+                 "[a]\r\nz=3\r\n\r\n[b]\r\n"},
+        EditCase{"NewSectionAtEnd", "[a]\r\nx=1\r\n", setValue(" new ", " k ", "v"),
+                 "[a]\r\nx=1\r\n[new]\r\nk=v\r\n"},
+        EditCase{"NoFinalLineEnd", "[a]\r\nx=1", setValue("new", "k", "v"), "[a]\r\nx=1\r\n[new]\r\nk=v\r\n"},
+        EditCase{"LastLineWithoutEndUpdated", "[a]\r\nx=1", setValue("a", "x", "2"), "[a]\r\nx=2"},
+        EditCase{"EmptyDocument", "", setValue("s", "k", "v"), "[s]\r\nk=v\r\n"},
+        EditCase{"LfFileKeepsLf", "[a]\nx=1\n", setValue("a", "y", "2"), "[a]\nx=1\ny=2\n"},
+        EditCase{"FirstOfDuplicateSections", "[a]\r\nx=1\r\n[A]\r\nx=2\r\n", setValue("a", "x", "9"),
+                 "[a]\r\nx=9\r\n[A]\r\nx=2\r\n"},
+        EditCase{"Cp932NamesAndValues", "[表]\r\n", setValue("表", "ソ㎡", "表\\値"),
+                 "[表]\r\nソ㎡=表\\値\r\n"},
+        EditCase{"CharacterOutsideCodePage", "[s]\r\n", setValue("s", "k", "a😀"), "[s]\r\nk=a?\r\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SectionWrites, Edit,
+    ::testing::Values(
+        EditCase{"ReplacedInPlace", "[a]\r\n; note\r\nx=1\r\ny=2\r\n\r\n[b]\r\nz=3\r\n",
+                 setLines("A", {"p=1", "q=2"}), "[a]\r\np=1\r\nq=2\r\n\r\n[b]\r\nz=3\r\n"},
+        EditCase{"EmptyListLeavesHeader", "[a]\r\nx=1\r\n[b]\r\n", setLines("a", {}), "[a]\r\n[b]\r\n"},
+        EditCase{"MissingSectionAppended", "[a]\r\nx=1\r\n", setLines("c", {"k=v", "; c"}),
+                 "[a]\r\nx=1\r\n[c]\r\nk=v\r\n; c\r\n"},
+        EditCase{"MissingSectionEmptyList", "[a]\r\nx=1\r\n", setLines("c", {}), "[a]\r\nx=1\r\n[c]\r\n"},
+        EditCase{"SameLines", "[a]\r\nx=1\r\ny=2\r\n\r\n", setLines("a", {"x=1", "y=2"}),
+                 "[a]\r\nx=1\r\ny=2\r\n\r\n"},
+        EditCase{"EmptyLinesSkipped", "[a]\r\n", setLines("a", {"x=1", "", " ", "y=2"}),
+                 "[a]\r\nx=1\r\ny=2\r\n"},
+        EditCase{"HeaderWithoutLineEnd", "[a]", setLines("a", {"x=1"}), "[a]\r\nx=1\r\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, Edit,
+    ::testing::Values(EditCase{"EveryLineOfTheKey", "[a]\r\nx=1\r\ny=2\r\nX=3\r\n[b]\r\nx=4\r\n",
+                               removeKey("a", "x"), "[a]\r\ny=2\r\n[b]\r\nx=4\r\n"},
+                      EditCase{"MissingKey", "[a]\r\nx=1\r\n", removeKey("a", "y"), "[a]\r\nx=1\r\n"},
+                      EditCase{"EverySectionOfTheName", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n[A]\r\nz=3\r\n",
+                               removeSection("a"), "[b]\r\ny=2\r\n"},
+                      EditCase{"MissingSection", "[a]\r\nx=1\r\n", removeSection("b"), "[a]\r\nx=1\r\n"}));
+
+TEST(Edit, Cp932BytesOfWrittenNames) {
+    IniDocument doc;
+    doc.setValue(u("表"), u("ソ㎡"), u("表\\"));
+    EXPECT_EQ(doc.toBytes(), QByteArray("[\x95\x5c]\r\n\x83\x5c\x87\x75=\x95\x5c\\\r\n"));
+}
+
+TEST(Edit, UndecodableBytesElsewhereStayUntouched) {
+    QByteArray before = fixture("undecodable.ini");
+    IniDocument doc = IniDocument::fromBytes(before);
+    EXPECT_EQ(doc.stringValue("Odd", "nec", ""), u("ⅰ"));
+    EXPECT_TRUE(doc.setValue("Edit", "target", "new"));
+    EXPECT_TRUE(doc.setValue("Edit", "added", "1"));
+    QByteArray expected = before;
+    expected.replace("target=old", "target=new\r\nadded=1");
+    EXPECT_EQ(doc.toBytes(), expected);
+}
+
+TEST(Edit, RefusesWhatWouldReadBackAsAnotherLine) {
+    const std::function<void(IniDocument&)> refused[] = {
+        [](IniDocument& d) { d.setValue("a\r", "k", "v"); },
+        [](IniDocument& d) { d.setValue("a", "k\n", "v"); },
+        [](IniDocument& d) { d.setValue("a", "k", "v\r\n[evil]"); },
+        [](IniDocument& d) { d.setValue("a]", "k", "v"); },
+        [](IniDocument& d) { d.setValue("a", "k=x", "v"); },
+        [](IniDocument& d) { d.setValue("a", " [k", "v"); },
+        [](IniDocument& d) { d.setValue("a", ";k", "v"); },
+        [](IniDocument& d) {
+            d.setSectionLines("a", {"x=1", "y=2\nz=3"});
+        },
+        [](IniDocument& d) {
+            d.setSectionLines("a", {"x=1", "[b]"});
+        },
+        [](IniDocument& d) { d.setSectionLines("a\n", {}); },
+        [](IniDocument& d) { d.removeKey("a", "x\r"); },
+        [](IniDocument& d) { d.removeSection("a\n"); },
+        [](IniDocument& d) { d.stringValue("a", "x\n", ""); },
+    };
+    const QByteArray before = "[a]\r\nx=1\r\n";
+    int i = 0;
+    for (const auto& op : refused) {
+        IniDocument doc = IniDocument::fromBytes(before);
+        try {
+            op(doc);
+            ADD_FAILURE() << "case " << i << " was not refused";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), 5) << "case " << i;
+        }
+        EXPECT_EQ(doc.toBytes(), before) << "case " << i;
+        ++i;
+    }
+}
+
+TEST(NoLimits, LongValueAndLargeSectionReadWholeAndWrittenBackUnchanged) {
+    QString value(1500, u'v');
+    QByteArray big = "[Big]\r\n";
+    for (int i = 0; i < 2500; ++i)
+        big += text::encodeCp932(u("Key%1=値%1 ㎡").arg(i, 5, 10, QChar('0'))) + "\r\n";
+    ASSERT_GT(big.size(), 40 * 1024);
+    QByteArray bytes = big + "[After]\r\nlong=" + value.toLatin1() + "\r\n";
+
+    IniDocument doc = IniDocument::fromBytes(bytes);
+    EXPECT_EQ(doc.stringValue("After", "long", ""), value);
+    QStringList lines = doc.sectionLines("Big");
+    ASSERT_EQ(lines.size(), 2500);
+    EXPECT_EQ(lines.last(), u("Key02499=値02499 ㎡"));
+
+    EXPECT_FALSE(doc.setSectionLines("Big", lines));
+    EXPECT_EQ(doc.toBytes(), bytes);
+    IniDocument copy;
+    copy.setSectionLines("Big", lines);
+    EXPECT_EQ(copy.toBytes(), big);
+}
+
+}  // namespace

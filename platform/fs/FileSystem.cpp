@@ -27,8 +27,9 @@ struct Target {
     QString windows;
     QString native;
     explicit Target(const QString& path) : windows(path), native(toNative(path)) {}
-    [[noreturn]] void fail(int error = errno) const { native::raiseErrno(error, native, windows); }
-    [[noreturn]] void fail(long number) const { vb::raise(number, windows); }
+    // The runtime error for errno, or the given runtime number.
+    [[noreturn]] void fail() const { native::raiseErrno(errno, native, windows); }
+    [[noreturn]] void failWith(long number) const { vb::raise(number, windows); }
 };
 
 // An open descriptor closed on every path.
@@ -66,8 +67,23 @@ void writeAll(int fd, const char* data, qint64 size, const Target& target) {
     }
 }
 
+// Lets the kernel copy (or share extents) where it can; false when this pair of files needs the
+// plain loop, from wherever the kernel stopped.
+bool kernelCopy(int from, int to, const Target& target) {
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        if (copied > 0) continue;
+        if (copied == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)
+            return false;
+        target.fail();
+    }
+}
+
 // Copies everything readable from one descriptor to another.
 void pump(int from, int to, const Target& source, const Target& target) {
+    if (kernelCopy(from, to, target)) return;
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     for (;;) {
         ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
@@ -84,6 +100,7 @@ struct Content {
     std::function<void(int fd)> fill;
     mode_t mode;
     std::optional<struct timespec> modified;
+    std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the file replaced, where allowed
 };
 
 // Keeps the case-blind lookups in step with this layer's own changes.
@@ -101,13 +118,17 @@ void noteRemoved(const QString& nativePath) {
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     struct stat st;
-    if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     QByteArray temporary =
         native::encoded(folder == QStringLiteral("/") ? QString() : folder) + "/.vmr~XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
     try {
         content.fill(fd.get());
+        if (content.owner) {
+            // Another user's file stays theirs; without the right to keep it, the writer owns it.
+            [[maybe_unused]] const int kept = ::fchown(fd.get(), content.owner->first, content.owner->second);
+        }
         if (::fchmod(fd.get(), content.mode & 07777) != 0) target.fail();
         if (content.modified) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
@@ -154,7 +175,7 @@ bool folderExists(const QString& path) {
 qint64 fileSize(const QString& path) {
     Target target(path);
     struct stat st = existing(target);
-    if (!S_ISREG(st.st_mode)) target.fail(53L);
+    if (!S_ISREG(st.st_mode)) target.failWith(53L);
     return st.st_size;
 }
 
@@ -164,7 +185,7 @@ QByteArray readFile(const QString& path) {
     if (fd.get() < 0) target.fail();
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) target.fail();
-    if (S_ISDIR(st.st_mode)) target.fail(70L);
+    if (S_ISDIR(st.st_mode)) target.failWith(70L);
     QByteArray bytes;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
@@ -180,21 +201,22 @@ QByteArray readFile(const QString& path) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     Target target(path);
-    mode_t mode = newFileMode();
+    Content content{
+        [&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, newFileMode(), {}, {}};
     struct stat st;
     if (native::statOf(target.native, st)) {
-        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) target.fail(70L);
-        mode = st.st_mode;
+        if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) target.failWith(70L);
+        content.mode = st.st_mode;
+        content.owner = std::make_pair(st.st_uid, st.st_gid);
     }
-    replaceAtomically(target,
-                      {[&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, mode, {}});
+    replaceAtomically(target, content);
 }
 
 void appendFile(const QString& path, const QByteArray& bytes) {
     Target target(path);
     struct stat st;
     if (native::statOf(target.native, st) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
-        target.fail(70L);
+        target.failWith(70L);
     Descriptor fd(::open(native::encoded(target.native), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) target.fail();
     noteAdded(target.native);
@@ -208,7 +230,7 @@ QDateTime lastWriteTime(const QString& path) {
 
 void setLastWriteTime(const QString& path, const QDateTime& time) {
     Target target(path);
-    if (!time.isValid()) target.fail(5L);
+    if (!time.isValid()) target.failWith(5L);
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.toSecsSinceEpoch()), 0}};
     if (::utimensat(AT_FDCWD, native::encoded(target.native), times, 0) != 0) target.fail();
 }
@@ -231,13 +253,13 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
     if (in.get() < 0) from.fail();
     struct stat st;
     if (::fstat(in.get(), &st) != 0) from.fail();
-    if (!S_ISREG(st.st_mode)) from.fail(53L);
+    if (!S_ISREG(st.st_mode)) from.failWith(53L);
     struct stat existingTarget;
     if (native::statOf(to.native, existingTarget)) {
-        if (S_ISDIR(existingTarget.st_mode)) to.fail(70L);
-        if (!overwrite) to.fail(58L);
+        if (S_ISDIR(existingTarget.st_mode)) to.failWith(70L);
+        if (!overwrite) to.failWith(58L);
     }
-    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim});
+    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim, {}});
 }
 
 void moveFile(const QString& source, const QString& target, bool overwrite) {
@@ -245,10 +267,20 @@ void moveFile(const QString& source, const QString& target, bool overwrite) {
     Target to(target);
     struct stat st;
     if (!native::lstatOf(from.native, st)) from.fail();
+    if (to.native == from.native) {
+        // Only the letter case changes: the target resolved to the source itself.
+        const QString given =
+            QString(target).replace('/', '\\').section('\\', -1, -1, QString::SectionSkipEmpty);
+        to.native = native::parentOf(from.native) + '/' + given;
+        if (to.native == from.native) {
+            if (!overwrite) to.failWith(58L);
+            return;
+        }
+    }
     struct stat existingTarget;
     if (native::lstatOf(to.native, existingTarget)) {
-        if (!overwrite) to.fail(58L);
-        if (S_ISDIR(existingTarget.st_mode) || S_ISDIR(st.st_mode)) to.fail(70L);
+        if (!overwrite) to.failWith(58L);
+        if (S_ISDIR(existingTarget.st_mode) || S_ISDIR(st.st_mode)) to.failWith(70L);
     }
     if (::rename(native::encoded(from.native), native::encoded(to.native)) == 0) {
         noteRemoved(from.native);
@@ -256,7 +288,7 @@ void moveFile(const QString& source, const QString& target, bool overwrite) {
         return;
     }
     if (errno != EXDEV) to.fail();
-    if (!S_ISREG(st.st_mode)) to.fail(70L);
+    if (!S_ISREG(st.st_mode)) to.failWith(70L);
     copyFile(source, target, overwrite);
     deleteFile(source);
 }
@@ -265,7 +297,7 @@ void deleteFile(const QString& path) {
     Target target(path);
     struct stat st;
     if (!native::lstatOf(target.native, st)) target.fail();
-    if (S_ISDIR(st.st_mode)) target.fail(53L);
+    if (S_ISDIR(st.st_mode)) target.failWith(53L);
     if (::unlink(native::encoded(target.native)) != 0) target.fail();
     noteRemoved(target.native);
 }
@@ -273,22 +305,25 @@ void deleteFile(const QString& path) {
 void deleteFolder(const QString& path) {
     Target target(path);
     struct stat st;
-    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     struct stat link;
     if (native::lstatOf(target.native, link) && S_ISLNK(link.st_mode)) {
         if (::unlink(native::encoded(target.native)) != 0) target.fail();
         noteRemoved(target.native);
         return;
     }
-    const int result = ::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
+    if (::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS) != 0) {
+        const int error = errno;
+        noteRemoved(target.native);
+        native::raiseErrno(error, target.native, target.windows);
+    }
     noteRemoved(target.native);
-    if (result != 0) target.fail();
 }
 
 void createFolder(const QString& path) {
     Target target(path);
     struct stat st;
-    if (native::lstatOf(target.native, st)) target.fail(58L);
+    if (native::lstatOf(target.native, st)) target.failWith(58L);
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
     noteAdded(target.native);
 }
@@ -302,7 +337,7 @@ void createFolderPath(const QString& path) {
         struct stat st;
         if (native::statOf(prefix, st)) {
             // A file in the way: above the last level the path is not found, at it the name is taken.
-            if (!S_ISDIR(st.st_mode)) target.fail(i + 1 == parts.size() ? 58L : 76L);
+            if (!S_ISDIR(st.st_mode)) target.failWith(i + 1 == parts.size() ? 58L : 76L);
             continue;
         }
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
@@ -313,7 +348,7 @@ void createFolderPath(const QString& path) {
 qint64 freeSpace(const QString& folder) {
     Target target(folder);
     struct stat st;
-    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.fail(76L);
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     return QStorageInfo(target.native).bytesAvailable();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFileInfo>
 
 #include "tests/platform/fs/FsTest.h"
@@ -146,6 +147,23 @@ TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(QDir(nat("")).entryList(QDir::Files | QDir::Hidden), (QStringList{"dst.txt", "src.txt"}));
 }
 
+TEST_F(FileSystem, RewrittenFileKeepsItsModeAndOwner) {
+    make("conf.ini", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(nat("conf.ini")), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(nat("conf.ini")), 12345, 23456), 0);
+    }
+    fs::writeFile(win("conf.ini"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(nat("conf.ini")), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 12345u);
+    }
+    EXPECT_EQ(contents("conf.ini"), "new");
+}
+
 TEST_F(FileSystem, ReplaceWritesBesideTheTarget) {
     makeFolder("sub");
     QString seen;
@@ -164,6 +182,8 @@ TEST_F(FileSystem, MoveRenamesFilesAndFolders) {
     fs::moveFile(win("two.txt"), win("b\\one.txt"), true);
     EXPECT_EQ(contents("b/one.txt"), "2");
     EXPECT_FALSE(QFileInfo::exists(nat("two.txt")));
+    fs::moveFile(win("b\\one.txt"), win("B\\One.TXT"));
+    EXPECT_EQ(QDir(nat("b")).entryList(QDir::Files), QStringList{"One.TXT"});
 }
 
 TEST_F(FileSystem, FoldersAreCreatedAndDeleted) {
@@ -175,8 +195,11 @@ TEST_F(FileSystem, FoldersAreCreatedAndDeleted) {
     makeFolder("outside");
     make("outside/keep.txt");
     ASSERT_TRUE(QFile::link(nat("outside"), nat("one/link")));
+    ASSERT_TRUE(QFile::link(nat("outside"), nat("alias")));
     fs::deleteFolder(win("One"));
+    fs::deleteFolder(win("alias"));
     EXPECT_FALSE(QFileInfo::exists(nat("one")));
+    EXPECT_FALSE(QFileInfo(nat("alias")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(nat("outside/keep.txt")));
 }
 

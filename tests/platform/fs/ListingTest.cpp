@@ -1,5 +1,7 @@
 #include "platform/fs/Listing.h"
 
+#include <cstdio>
+
 #include "platform/fs/FileSystem.h"
 #include "tests/platform/fs/FsTest.h"
 
@@ -13,17 +15,25 @@ TEST_F(Listing, NamesComeSortedWithoutRegardToCaseThenExactly) {
     EXPECT_EQ(errorOf([&] { fs::listFolders(win("a.txt")); }), 76);
 }
 
-TEST_F(Listing, NameWithBackslashIsReportedNotSplit) {
+TEST_F(Listing, NamesWithoutAWindowsFormAreReportedNotSplit) {
     make("ok.txt");
     make("bad\\name.txt");
     makeFolder("bad\\folder");
+    // Bytes that are not text in the system's encoding.
+    const QByteArray raw = QFile::encodeName(nat("")) + "/\xff\xfe.txt";
+    FILE* file = std::fopen(raw.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
     fs::SkippedEntries skipped;
     EXPECT_EQ(fs::listFiles(win(""), &skipped), QStringList{"ok.txt"});
     EXPECT_TRUE(fs::listFolders(win(""), &skipped).isEmpty());
-    ASSERT_EQ(skipped.size(), 2u);
-    EXPECT_EQ(skipped[0].nativePath, nat("bad\\name.txt"));
-    EXPECT_EQ(skipped[1].nativePath, nat("bad\\folder"));
-    EXPECT_EQ(skipped[0].reason, fs::SkippedEntry::Reason::UnrepresentableName);
+    ASSERT_EQ(skipped.size(), 3u);
+    for (const fs::SkippedEntry& entry : skipped)
+        EXPECT_EQ(entry.reason, fs::SkippedEntry::Reason::UnrepresentableName)
+            << entry.nativePath.toStdString();
+    EXPECT_TRUE(skipped[0].nativePath == nat("bad\\name.txt") ||
+                skipped[1].nativePath == nat("bad\\name.txt"));
+    EXPECT_EQ(skipped[2].nativePath, nat("bad\\folder"));
 }
 
 TEST_F(Listing, WalkIsDepthFirstAndStaysOutOfLinks) {

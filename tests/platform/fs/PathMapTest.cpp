@@ -1,4 +1,6 @@
 #include "platform/fs/FileSystem.h"
+
+#include <QtGlobal>
 #include "tests/platform/fs/FsTest.h"
 
 using PathMap = FsTest;
@@ -88,4 +90,28 @@ TEST_F(PathMap, NamesThisLayerMakesAreSeenWithoutRelisting) {
     EXPECT_EQ(names.size(), 50);
     EXPECT_TRUE(names.contains("f7.txt"));
     EXPECT_EQ(contents("Data/f7.txt"), "new");
+}
+
+namespace {
+
+QStringList warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) warnings << message;
+}
+
+}  // namespace
+
+TEST_F(PathMap, CaseTwinsAreWarnedAboutOnce) {
+    make("Twin/x");
+    make("TWIN/x");
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const QString first = fs::toNative(win("twin\\x"));
+    const QString again = fs::toNative(win("twin\\y"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(first, nat("TWIN/x"));
+    EXPECT_EQ(again, nat("TWIN/y"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("TWIN"));
 }

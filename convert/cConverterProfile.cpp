@@ -1,6 +1,7 @@
 #include "convert/cConverterProfile.h"
 
 #include "convert/mConvIni.h"
+#include "services/ProgramFolder.h"
 #include "platform/vb/VbError.h"
 #include "services/mShlwVB.h"
 

@@ -3,6 +3,7 @@
 #include "convert/cC2k16ConverterEx.h"
 #include "convert/cC7VmrConverterEx.h"
 #include "convert/mConvIni.h"
+#include "services/ProgramFolder.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"

@@ -3,10 +3,10 @@
 #include "convert/cC2k16ConverterEx.h"
 #include "convert/cC7VmrConverterEx.h"
 #include "convert/mConvIni.h"
-#include "services/ProgramFolder.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/support/TempDir.h"
 

@@ -111,7 +111,7 @@ private:
     void ensureFileCore();
     void logLabel(const QString& step) const;
     void showPrimaryCaption(const QString& caption) const;
-    jet::Database* database(jet::Database* (IDatabaseSet::*handle)()) const;
+    jet::Database database(jet::Database (IDatabaseSet::*handle)()) const;
     void registerFile(cGroupItems& list, const QString& path);
     void writeTotals(qint32 elapsedMilliseconds) const;
 

@@ -1,8 +1,8 @@
 #include "convert/cConverterProfile.h"
 
 #include "convert/mConvIni.h"
-#include "services/ProgramFolder.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 namespace {

@@ -23,7 +23,7 @@ struct CoreJournal {
     QString lastSystemName;
     QString lastVersionMark;
     bool lastForceOverride = false;
-    jet::Database* lastOldDatabase = nullptr;
+    bool oldDatabaseOpen = false;
 
     ProcedureResult call(const QString& procedure, const QString& argument = QString()) {
         calls.append(argument.isNull() ? procedure : procedure + "(" + argument + ")");
@@ -46,11 +46,11 @@ public:
     }
     ~FakeDbCore() override { --journal->dbCoresAlive; }
 
-    void setOldDatabase(jet::Database* database) override { journal->lastOldDatabase = database; }
-    void setNewDatabase(jet::Database*) override {}
-    void setOldMailDatabase(jet::Database*) override {}
-    void setNewMailDatabase(jet::Database*) override {}
-    void setConvertDatabase(jet::Database*) override {}
+    void setOldDatabase(jet::Database database) override { journal->oldDatabaseOpen = database.isOpen(); }
+    void setNewDatabase(jet::Database) override {}
+    void setOldMailDatabase(jet::Database) override {}
+    void setNewMailDatabase(jet::Database) override {}
+    void setConvertDatabase(jet::Database) override {}
     void setProcessProgress(std::shared_ptr<cProcessProgress>) override {}
     void setOldApplicationFiles(cGroupItemsPtr) override {}
     void setProcessedSourceFiles(cGroupItemsPtr) override {}
@@ -169,9 +169,9 @@ public:
     }
     ~FakeFileCore() override { --journal->fileCoresAlive; }
 
-    void setOldDatabase(jet::Database*) override {}
-    void setNewDatabase(jet::Database*) override {}
-    void setConvertDatabase(jet::Database*) override {}
+    void setOldDatabase(jet::Database) override {}
+    void setNewDatabase(jet::Database) override {}
+    void setConvertDatabase(jet::Database) override {}
     void setProcessProgress(std::shared_ptr<cProcessProgress>) override {}
     void setOldApplicationFiles(cGroupItemsPtr) override {}
     void setProcessedSourceFiles(cGroupItemsPtr) override {}
@@ -269,11 +269,11 @@ public:
         state->calls.append("Compact");
         return state->compactResult;
     }
-    jet::Database* OldDatabase() override { return reinterpret_cast<jet::Database*>(&state); }
-    jet::Database* NewDatabase() override { return nullptr; }
-    jet::Database* OldMailDatabase() override { return nullptr; }
-    jet::Database* NewMailDatabase() override { return nullptr; }
-    jet::Database* ConvertDatabase() override { return nullptr; }
+    jet::Database OldDatabase() override { return {}; }
+    jet::Database NewDatabase() override { return {}; }
+    jet::Database OldMailDatabase() override { return {}; }
+    jet::Database NewMailDatabase() override { return {}; }
+    jet::Database ConvertDatabase() override { return {}; }
 
     std::shared_ptr<State> state;
 };

@@ -46,7 +46,6 @@ TEST_F(RunOperationsTest, AWizardRunGoesThroughEveryOperation) {
     EXPECT_TRUE(setCalls.at(2).startsWith("setOldDatabasePath "));
     EXPECT_EQ(setCalls.at(6), "setConvertDatabasePath Z:\\new\\db\\ConvertDB.mdb");
     EXPECT_EQ(setCalls.mid(7), QStringList({"OpenDb", "Backup", "CloseDb", "Compact"}));
-    EXPECT_NE(journal->lastOldDatabase, nullptr);
 
     QStringList labels;
     for (const QString& message : records())

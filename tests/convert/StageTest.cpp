@@ -78,7 +78,7 @@ TEST_F(StageTest, KeysReachTheirProceduresWithTheirArguments) {
     EXPECT_EQ(calls.indexOf("InitPropertySql") + 1, calls.indexOf("DoSystem"));
     EXPECT_EQ(calls.last(), "PhotoMastEggDataCheck");
     EXPECT_EQ(journal->count("Doメールアカウント"), 0);
-    EXPECT_EQ(journal->lastOldDatabase, nullptr);  // no OpenDB in this run
+    EXPECT_FALSE(journal->oldDatabaseOpen);  // no OpenDB in this run
     EXPECT_EQ(journal->lastSystemName, QString());
     EXPECT_FALSE(driver->HasDbCore());
     EXPECT_FALSE(driver->HasFileCore());

@@ -11,7 +11,9 @@ struct Sample {
     QByteArray cp932;
 };
 
-void PrintTo(const Sample& s, std::ostream* os) { *os << s.utf8; }
+void PrintTo(const Sample& s, std::ostream* os) {
+    *os << s.utf8;
+}
 
 class Cp932RoundTrip : public ::testing::TestWithParam<Sample> {};
 

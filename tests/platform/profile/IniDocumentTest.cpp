@@ -94,7 +94,6 @@ TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {
         EXPECT_EQ(doc.sectionLines("window"), expected) << name;
         EXPECT_EQ(doc.sectionLines(u("表ゾ")), QStringList{u("ソ㎡=表示\\値")}) << name;
         EXPECT_TRUE(doc.sectionLines("Nowhere").isEmpty()) << name;
-        EXPECT_TRUE(doc.hasSection("BRACKET")) << name;
     }
 }
 

@@ -57,6 +57,10 @@ bool isEscape(char16_t c) {
     return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
 }
 
+bool isLeadByte(uchar byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 }  // namespace
 
 QString decodeCp932(const QByteArray& bytes) {
@@ -99,7 +103,8 @@ QByteArray encodeCp932(const QString& text) {
             // Not in the code page: one "?" for the character (both halves of a surrogate pair).
             result.append('?');
             const char16_t* at = reinterpret_cast<const char16_t*>(in);
-            size_t skip = (QChar::isHighSurrogate(*at) && inLeft >= 4) ? 4 : 2;
+            const bool pair = inLeft >= 4 && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]);
+            const size_t skip = pair ? 4 : 2;
             in += skip;
             inLeft -= skip;
         }
@@ -121,6 +126,22 @@ int cp932Length(const QString& text) {
         }
     }
     return plain ? length : static_cast<int>(encodeCp932(text).size());
+}
+
+QList<int> cp932Offsets(const QString& text) {
+    const QByteArray bytes = encodeCp932(text);
+    QList<int> offsets(text.size() + 1, 0);
+    int byte = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets[i] = byte;
+        const QChar c = text.at(i);
+        if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        // A surrogate (a character outside the code page, or a kept undecodable byte) is one byte.
+        byte +=
+            !c.isSurrogate() && byte < bytes.size() && isLeadByte(static_cast<uchar>(bytes.at(byte))) ? 2 : 1;
+    }
+    offsets[text.size()] = byte;
+    return offsets;
 }
 
 }  // namespace text

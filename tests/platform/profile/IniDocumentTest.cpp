@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[a]\r\nx=9\r\n[A]\r\nx=2\r\n"},
         EditCase{"Cp932NamesAndValues", "[表]\r\n", setValue("表", "ソ㎡", "表\\値"),
                  "[表]\r\nソ㎡=表\\値\r\n"},
-        EditCase{"CharacterOutsideCodePage", "[s]\r\n", setValue("s", "k", "a😀"), "[s]\r\nk=a?\r\n"}));
+        EditCase{"CharacterOutsideCodePage", "[s]\r\n", setValue("s", "k", "a😀"), "[s]\r\nk=a?\r\n"},
+        EditCase{"ValueStoredAsGiven", "[s]\r\n", setValue("s", "k", " \"v\" \t"),
+                 "[s]\r\nk= \"v\" \t\r\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SectionWrites, Edit,

@@ -13,6 +13,9 @@
 // Path forms: "Z:\a\b" (also "z:", "/" as separator, "\" runs and one trailing "\" tolerated,
 // "." and ".." folded) and "\a\b" (root of the current drive, which is Z:). Any other drive letter,
 // a UNC name or a relative path has no place on this system: error 76.
+//
+// Sources: PathMap.cpp maps paths (with FolderCache for the case-blind lookups), FileSystem.cpp does
+// the rest; Listing.h, Wildcard.h and TextFile.h build on these functions.
 namespace fs {
 
 // Native path for a Windows-form path, each existing component resolved without regard to case

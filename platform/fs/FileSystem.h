@@ -40,6 +40,11 @@ void appendFile(const QString& path, const QByteArray& bytes);
 QDateTime lastWriteTime(const QString& path);
 // Sets the last-write time to the whole second given (sub-second parts dropped).
 void setLastWriteTime(const QString& path, const QDateTime& time);
+// Last-access time and its setter, by the same rules.
+QDateTime lastAccessTime(const QString& path);
+void setLastAccessTime(const QString& path, const QDateTime& time);
+// Creation time to the whole second; the last-write time where the file system keeps none.
+QDateTime creationTime(const QString& path);
 
 // Read-only is the owner write bit (for files and folders).
 bool isReadOnly(const QString& path);

@@ -13,6 +13,9 @@
 // Path forms: "Z:\a\b" (also "z:", "/" as separator, "\" runs and one trailing "\" tolerated,
 // "." and ".." folded) and "\a\b" (root of the current drive, which is Z:). Any other drive letter,
 // a UNC name or a relative path has no place on this system: error 76.
+//
+// Sources: PathMap.cpp maps paths (with FolderCache for the case-blind lookups), FileSystem.cpp does
+// the rest; Listing.h, Wildcard.h and TextFile.h build on these functions.
 namespace fs {
 
 // Native path for a Windows-form path, each existing component resolved without regard to case
@@ -37,6 +40,11 @@ void appendFile(const QString& path, const QByteArray& bytes);
 QDateTime lastWriteTime(const QString& path);
 // Sets the last-write time to the whole second given (sub-second parts dropped).
 void setLastWriteTime(const QString& path, const QDateTime& time);
+// Last-access time and its setter, by the same rules.
+QDateTime lastAccessTime(const QString& path);
+void setLastAccessTime(const QString& path, const QDateTime& time);
+// Creation time to the whole second; the last-write time where the file system keeps none.
+QDateTime creationTime(const QString& path);
 
 // Read-only is the owner write bit (for files and folders).
 bool isReadOnly(const QString& path);

@@ -62,10 +62,10 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
         if (found == listings_.end() && listings_.size() >= kMaxFolders) listings_.clear();
         found = listings_.insert(folderNative, read(folderNative, st));
     }
-    const QStringList variants = found->byFoldedName.value(name.toCaseFolded());
-    const QString key = folderNative + '/' + name.toCaseFolded();
-    if (variants.size() > 1 && !warned_.contains(key)) {
-        warned_.insert(key);
+    const QString folded = name.toCaseFolded();
+    const QStringList variants = found->byFoldedName.value(folded);
+    if (variants.size() > 1 && !warned_.contains(folderNative + '/' + folded)) {
+        warned_.insert(folderNative + '/' + folded);
         qWarning("fs: %s holds %lld names differing only in case; using %s", qUtf8Printable(folderNative),
                  static_cast<long long>(variants.size()), qUtf8Printable(variants.first()));
     }

@@ -13,11 +13,8 @@ void writeTextFile(const QString& path, const QString& text, text::Encoding enco
 }
 
 void appendTextFile(const QString& path, const QString& text, text::Encoding encoding) {
-    QByteArray bytes = text::encode(text, encoding);
-    static const QByteArray mark("\xEF\xBB\xBF");
-    if (encoding == text::Encoding::Utf8 && fileExists(path) && fileSize(path) > 0 && bytes.startsWith(mark))
-        bytes.remove(0, mark.size());
-    appendFile(path, bytes);
+    const bool started = fileExists(path) && fileSize(path) > 0;
+    appendFile(path, started ? text::encodeContinuation(text, encoding) : text::encode(text, encoding));
 }
 
 }  // namespace fs

@@ -185,11 +185,6 @@ void IniDocument::appendSection(const QString& section, const QVector<Line>& bod
     insertLines(lines_.size(), QVector<Line>{newLine(u'[' + section + u']')} + body);
 }
 
-bool IniDocument::hasSection(const QString& section) const {
-    checkText(section);
-    return findSection(trim(section).toString()) >= 0;
-}
-
 QString IniDocument::stringValue(const QString& section, const QString& key,
                                  const QString& defaultValue) const {
     checkText(section);

@@ -19,7 +19,6 @@ public:
     static IniDocument fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
-    bool hasSection(const QString& section) const;
     // The value with blanks and tabs trimmed and one pair of outer quotes removed; the default when the
     // section or the key is missing.
     QString stringValue(const QString& section, const QString& key, const QString& defaultValue) const;

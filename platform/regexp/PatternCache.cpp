@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QHash>
+#include <utility>
 
 namespace rx {
 
@@ -15,8 +16,11 @@ struct Entry {
     quint64 lastUse = 0;
 };
 
+// The pattern with its option bits: copying the pattern into the key shares it, allocating nothing.
+using Key = std::pair<QString, int>;
+
 struct Cache {
-    QHash<QString, Entry> entries;
+    QHash<Key, Entry> entries;
     quint64 clock = 0;
 };
 
@@ -33,7 +37,7 @@ QRegularExpression compile(const QString& pattern, bool ignoreCase, bool multiLi
     return expression;
 }
 
-void evictOldest(QHash<QString, Entry>& entries) {
+void evictOldest(QHash<Key, Entry>& entries) {
     auto oldest = entries.begin();
     for (auto it = entries.begin(); it != entries.end(); ++it)
         if (it->lastUse < oldest->lastUse) oldest = it;
@@ -44,7 +48,7 @@ void evictOldest(QHash<QString, Entry>& entries) {
 
 QRegularExpression PatternCache::compiled(const QString& pattern, bool ignoreCase, bool multiLine) {
     thread_local Cache cache;
-    QString key = QString(QChar(u'0' + (ignoreCase ? 1 : 0) + (multiLine ? 2 : 0))) + pattern;
+    const Key key{pattern, (ignoreCase ? 1 : 0) | (multiLine ? 2 : 0)};
     auto it = cache.entries.find(key);
     if (it == cache.entries.end()) {
         if (cache.entries.size() >= kCapacity) evictOldest(cache.entries);

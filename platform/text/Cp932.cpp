@@ -38,13 +38,14 @@ private:
     iconv_t cd_;
 };
 
+// One pair per thread: a conversion descriptor carries state and must not be shared.
 Converter& decoder() {
-    static Converter c("UTF-16LE", "CP932");
+    thread_local Converter c("UTF-16LE", "CP932");
     return c;
 }
 
 Converter& encoder() {
-    static Converter c("CP932", "UTF-16LE");
+    thread_local Converter c("CP932", "UTF-16LE");
     return c;
 }
 
@@ -52,7 +53,13 @@ QString fromUtf16Le(const QByteArray& bytes) {
     return QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
 }
 
-bool isEscape(char16_t c) { return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF; }
+bool isEscape(char16_t c) {
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+}
+
+bool isLeadByte(uchar byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 }  // namespace
 
@@ -96,7 +103,8 @@ QByteArray encodeCp932(const QString& text) {
             // Not in the code page: one "?" for the character (both halves of a surrogate pair).
             result.append('?');
             const char16_t* at = reinterpret_cast<const char16_t*>(in);
-            size_t skip = (QChar::isHighSurrogate(*at) && inLeft >= 4) ? 4 : 2;
+            const bool pair = inLeft >= 4 && QChar::isHighSurrogate(at[0]) && QChar::isLowSurrogate(at[1]);
+            const size_t skip = pair ? 4 : 2;
             in += skip;
             inLeft -= skip;
         }
@@ -118,6 +126,22 @@ int cp932Length(const QString& text) {
         }
     }
     return plain ? length : static_cast<int>(encodeCp932(text).size());
+}
+
+QList<int> cp932Offsets(const QString& text) {
+    const QByteArray bytes = encodeCp932(text);
+    QList<int> offsets(text.size() + 1, 0);
+    int byte = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets[i] = byte;
+        const QChar c = text.at(i);
+        if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+        // A surrogate (a character outside the code page, or a kept undecodable byte) is one byte.
+        byte +=
+            !c.isSurrogate() && byte < bytes.size() && isLeadByte(static_cast<uchar>(bytes.at(byte))) ? 2 : 1;
+    }
+    offsets[text.size()] = byte;
+    return offsets;
 }
 
 }  // namespace text

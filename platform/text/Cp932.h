@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace text {
@@ -13,5 +14,10 @@ QByteArray encodeCp932(const QString& text);
 
 // Length of the text in CP932 bytes (LenB of the ANSI form).
 int cp932Length(const QString& text);
+
+// CP932 bytes before each position of the text: offsets[i] is the length of text.left(i), so
+// offsets[text.size()] is the whole length. The low half of a surrogate pair adds nothing (the pair is
+// one "?"), so no cut is ever taken inside a character.
+QList<int> cp932Offsets(const QString& text);
 
 }  // namespace text

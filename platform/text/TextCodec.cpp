@@ -17,4 +17,8 @@ QByteArray encode(const QString& text, Encoding encoding) {
     return kBom + text.toUtf8();
 }
 
+QByteArray encodeContinuation(const QString& text, Encoding encoding) {
+    return encoding == Encoding::Cp932 ? encodeCp932(text) : text.toUtf8();
+}
+
 }  // namespace text

@@ -13,5 +13,7 @@ QString decode(const QByteArray& bytes, Encoding encoding);
 // Text to the bytes of a whole file. UTF-8 is always written with a byte-order mark.
 // Line endings are left as the text has them.
 QByteArray encode(const QString& text, Encoding encoding);
+// The bytes of text added to the end of a file that already has its start: no byte-order mark.
+QByteArray encodeContinuation(const QString& text, Encoding encoding);
 
 }  // namespace text

@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QRegularExpression>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,10 +19,6 @@ namespace {
 constexpr int kDoubleDigits = 15;
 constexpr int kSingleDigits = 7;
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-QDate zeroDate() {
-    return QDate(1899, 12, 30);
-}
 
 QString numberText(double value, int significant) {
     const DecimalDigits d = DecimalDigits::of(value, significant);
@@ -45,7 +42,7 @@ QString dateText(const QDateTime& value) {
     const QTime time = value.time();
     const bool hasTime = time.isValid() && time.msecsSinceStartOfDay() != 0;
     const QString timeText = hasTime ? time.toString(QStringLiteral("H:mm:ss")) : QString();
-    if (value.date() == zeroDate() && hasTime) return timeText;
+    if (value.date() == SerialZeroDate() && hasTime) return timeText;
     const QString day = value.date().toString(QStringLiteral("yyyy/MM/dd"));
     return hasTime ? day + QLatin1Char(' ') + timeText : day;
 }
@@ -73,8 +70,10 @@ bool isRadixDigit(QChar c, int base) {
                       : c >= QLatin1Char('0') && c <= QLatin1Char('7');
 }
 
+// Read in the C locale: Qt sets the user's locale at start, and a comma locale would stop at the point.
 double decimalValue(const QByteArray& number) {
-    const double value = std::strtod(number.constData(), nullptr);
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const double value = strtod_l(number.constData(), nullptr, cLocale);
     if (!std::isfinite(value)) raise(6);
     return value;
 }
@@ -116,7 +115,7 @@ QDateTime dateOf(const QVariant& value) {
         case QMetaType::QDate:
             return QDateTime(value.toDate(), QTime(0, 0));
         case QMetaType::QTime:
-            return QDateTime(zeroDate(), value.toTime());
+            return QDateTime(SerialZeroDate(), value.toTime());
         default:
             return value.toDateTime();
     }
@@ -214,8 +213,12 @@ QDateTime CDate(const QVariant& value) {
     return SerialToDate(CDbl(value));
 }
 
+QDate SerialZeroDate() {
+    return QDate(1899, 12, 30);
+}
+
 double DateToSerial(const QDateTime& date) {
-    const double days = double(zeroDate().daysTo(date.date()));
+    const double days = double(SerialZeroDate().daysTo(date.date()));
     const double fraction = date.time().msecsSinceStartOfDay() / kMillisecondsPerDay;
     // A date before the zero day keeps its time as a positive fraction: -1.25 is 1899/12/29 6:00.
     return days >= 0 ? days + fraction : days - fraction;
@@ -229,7 +232,7 @@ QDateTime SerialToDate(double serial) {
         ms -= qint64(kMillisecondsPerDay);
         days += 1;
     }
-    const QDate date = zeroDate().addDays(qint64(days));
+    const QDate date = SerialZeroDate().addDays(qint64(days));
     if (!date.isValid()) raise(6);
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }

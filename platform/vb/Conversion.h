@@ -31,6 +31,8 @@ bool IsDate(const QVariant& value);
 QDateTime CDate(const QVariant& value);
 
 // Date serial numbers: days since 1899/12/30, the time as the fraction of a day.
+// Day 0 is also the date of a time given without one.
+QDate SerialZeroDate();
 double DateToSerial(const QDateTime& date);
 QDateTime SerialToDate(double serial);
 

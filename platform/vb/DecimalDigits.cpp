@@ -1,8 +1,9 @@
 #include "platform/vb/DecimalDigits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vb {
 
@@ -25,14 +26,15 @@ DecimalDigits DecimalDigits::of(double value, int significant) {
         d.digits = QStringLiteral("0");
         return d;
     }
+    // "d.ddde+XX", whatever the process locale says the decimal point is.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(value));
-    // buffer is "d.ddde+XX"
-    const QString text = QString::fromLatin1(buffer);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                       std::chars_format::scientific, significant - 1);
+    *written.ptr = '\0';
+    const char* e = std::strchr(buffer, 'e');
     d.negative = value < 0;
-    d.digits = text.left(e).remove(QLatin1Char('.'));
-    d.exponent = std::atoi(buffer + e + 1);
+    d.digits = QString::fromLatin1(buffer, e - buffer).remove(QLatin1Char('.'));
+    d.exponent = std::atoi(e + 1);
     return normalized(d);
 }
 

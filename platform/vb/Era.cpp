@@ -1,5 +1,6 @@
 #include "platform/vb/Era.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
 #include <QRegularExpression>
@@ -25,10 +26,6 @@ const EraStart* findEra(const QString& era) {
         if (era.size() == 1 && era.at(0).toUpper() == QChar(e.initial)) return &e;
     }
     return nullptr;
-}
-
-QDate zeroDate() {
-    return QDate(1899, 12, 30);
 }
 
 std::optional<QTime> readTime(const QString& text) {
@@ -74,7 +71,7 @@ std::optional<int> WesternYear(const QString& era, int eraYear) {
 std::optional<QDateTime> ReadDate(const QString& text) {
     const QStringList parts = Trim(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() == 1) {
-        if (auto time = readTime(parts.at(0))) return QDateTime(zeroDate(), *time);
+        if (auto time = readTime(parts.at(0))) return QDateTime(SerialZeroDate(), *time);
         if (auto date = readDay(parts.at(0))) return QDateTime(*date, QTime(0, 0));
         return std::nullopt;
     }

@@ -1,7 +1,6 @@
 #include "platform/vb/StrConv.h"
 
 #include <QHash>
-#include <utility>
 
 namespace vb {
 
@@ -44,53 +43,17 @@ const QHash<char16_t, QString>& narrowTable() {
     return table;
 }
 
-const QHash<QString, QChar>& wideTable() {
-    static const QHash<QString, QChar> table = [] {
-        QHash<QString, QChar> t;
-        for (const auto& pair : kKana) t.insert(QString::fromUtf16(pair.narrow), QChar(pair.wide));
-        return t;
-    }();
-    return table;
-}
-
-bool isSoundMark(QChar c) {
-    return c == u'ﾞ' || c == u'ﾟ';
-}
-
 }  // namespace
 
 QString StrConvNarrow(const QString& s) {
+    const QHash<char16_t, QString>& table = narrowTable();
     QString result;
     result.reserve(s.size());
     for (QChar c : s) {
         const char16_t u = c.unicode();
         if (u >= kFullAsciiFirst && u <= kFullAsciiLast) {
             result += QChar(char16_t(u - kAsciiOffset));
-        } else if (auto it = narrowTable().constFind(u); it != narrowTable().constEnd()) {
-            result += *it;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
-QString StrConvWide(const QString& s) {
-    QString result;
-    result.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (i + 1 < s.size() && isSoundMark(s.at(i + 1))) {
-            if (auto it = wideTable().constFind(s.mid(i, 2)); it != wideTable().constEnd()) {
-                result += *it;
-                ++i;
-                continue;
-            }
-        }
-        const char16_t u = c.unicode();
-        if (u >= 0x21 && u <= 0x7E) {
-            result += QChar(char16_t(u + kAsciiOffset));
-        } else if (auto it = wideTable().constFind(QString(c)); it != wideTable().constEnd()) {
+        } else if (auto it = table.constFind(u); it != table.constEnd()) {
             result += *it;
         } else {
             result += c;

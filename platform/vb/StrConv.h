@@ -8,7 +8,4 @@ namespace vb {
 // forms; a voiced katakana becomes two characters (ガ → ｶﾞ). Hiragana, ヵ, ヶ and the rest stay.
 QString StrConvNarrow(const QString& s);
 
-// vbWide: the reverse; a half-width katakana followed by ﾞ or ﾟ joins into one character where one exists.
-QString StrConvWide(const QString& s);
-
 }  // namespace vb

@@ -21,6 +21,12 @@ struct timespec nativeTime(const QString& path) {
     return st.st_mtim;
 }
 
+struct timespec nativeAccessTime(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path), &st);
+    return st.st_atim;
+}
+
 }  // namespace
 
 class FileSystem : public FsTest {
@@ -133,6 +139,23 @@ TEST_F(FileSystem, TimesCompareAndSetToTheWholeSecond) {
     EXPECT_EQ(nativeTime(nat("b.txt")).tv_sec, 1700000000);
     EXPECT_EQ(nativeTime(nat("b.txt")).tv_nsec, 0);
     EXPECT_EQ(errorOf([&] { fs::setLastWriteTime(win("b.txt"), QDateTime()); }), 5);
+}
+
+TEST_F(FileSystem, AccessTimeIsSetAloneAndCreationTimeIsWholeSeconds) {
+    make("a.txt");
+    setNativeTime(nat("a.txt"), 1600000000, 900000000);
+    EXPECT_EQ(fs::lastAccessTime(win("A.txt")), QDateTime::fromSecsSinceEpoch(1600000000));
+    fs::setLastAccessTime(win("a.txt"), QDateTime::fromMSecsSinceEpoch(1700000000123));
+    EXPECT_EQ(nativeAccessTime(nat("a.txt")).tv_sec, 1700000000);
+    EXPECT_EQ(nativeAccessTime(nat("a.txt")).tv_nsec, 0);
+    EXPECT_EQ(nativeTime(nat("a.txt")).tv_nsec, 900000000);  // the write time stays
+    EXPECT_EQ(errorOf([&] { fs::setLastAccessTime(win("a.txt"), QDateTime()); }), 5);
+
+    const QDateTime created = fs::creationTime(win("a.txt"));
+    EXPECT_EQ(created.time().msec(), 0);
+    EXPECT_LE(created, QDateTime::currentDateTime());
+    EXPECT_EQ(errorOf([&] { fs::creationTime(win("none.txt")); }), 53);
+    EXPECT_EQ(errorOf([&] { fs::lastAccessTime(win("none.txt")); }), 53);
 }
 
 TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {

@@ -94,7 +94,6 @@ TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {
         EXPECT_EQ(doc.sectionLines("window"), expected) << name;
         EXPECT_EQ(doc.sectionLines(u("表ゾ")), QStringList{u("ソ㎡=表示\\値")}) << name;
         EXPECT_TRUE(doc.sectionLines("Nowhere").isEmpty()) << name;
-        EXPECT_TRUE(doc.hasSection("BRACKET")) << name;
     }
 }
 
@@ -152,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[a]\r\nx=9\r\n[A]\r\nx=2\r\n"},
         EditCase{"Cp932NamesAndValues", "[表]\r\n", setValue("表", "ソ㎡", "表\\値"),
                  "[表]\r\nソ㎡=表\\値\r\n"},
-        EditCase{"CharacterOutsideCodePage", "[s]\r\n", setValue("s", "k", "a😀"), "[s]\r\nk=a?\r\n"}));
+        EditCase{"CharacterOutsideCodePage", "[s]\r\n", setValue("s", "k", "a😀"), "[s]\r\nk=a?\r\n"},
+        EditCase{"ValueStoredAsGiven", "[s]\r\n", setValue("s", "k", " \"v\" \t"),
+                 "[s]\r\nk= \"v\" \t\r\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SectionWrites, Edit,

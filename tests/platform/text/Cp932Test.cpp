@@ -11,7 +11,9 @@ struct Sample {
     QByteArray cp932;
 };
 
-void PrintTo(const Sample& s, std::ostream* os) { *os << s.utf8; }
+void PrintTo(const Sample& s, std::ostream* os) {
+    *os << s.utf8;
+}
 
 class Cp932RoundTrip : public ::testing::TestWithParam<Sample> {};
 
@@ -41,11 +43,19 @@ TEST(Cp932, UndecodableBytesSurviveARoundTrip) {
 TEST(Cp932, CharacterOutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(encodeCp932(QString::fromUtf8("a😀b")), QByteArray("a?b"));
     EXPECT_EQ(encodeCp932(QString::fromUtf8("x\u00e9")), QByteArray("x?"));
+    EXPECT_EQ(encodeCp932(QChar(0xD800) + QStringLiteral("A")), QByteArray("?A"));  // a lone high half
 }
 
 TEST(Cp932, ByteLengthOfMixedText) {
     EXPECT_EQ(cp932Length(QString::fromUtf8("abcｱｲ表示")), 9);
     EXPECT_EQ(cp932Length(QString()), 0);
+}
+
+TEST(Cp932, OffsetsStepOverWholeCharacters) {
+    // ASCII, half-width kana, a double-byte character, a pair outside the code page, a kept byte.
+    const QString text = QStringLiteral("aｱ表") + QString::fromUtf8("😀") + QChar(0xDC81);
+    EXPECT_EQ(cp932Offsets(text), (QList<int>{0, 1, 2, 4, 5, 5, 6}));
+    EXPECT_EQ(cp932Offsets(QString()), QList<int>{0});
 }
 
 }  // namespace

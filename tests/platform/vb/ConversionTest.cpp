@@ -4,6 +4,8 @@
 #include "tests/platform/vb/ExpectError.h"
 
 #include <QDateTime>
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -238,4 +240,23 @@ TEST(Conversion, DateSerialsRoundTrip) {
     }
     // A time a hair before midnight rounds to the next day, not to 24:00.
     EXPECT_EQ(vb::SerialToDate(35886.9999999999), QDateTime(QDate(1998, 4, 2), QTime(0, 0)));
+}
+
+// Qt takes the user's locale at start; numbers must still be read and written with a point.
+TEST(Conversion, NumbersIgnoreACommaLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_DOUBLE_EQ(vb::Val(QStringLiteral("-3.5e1x")), -35);
+    EXPECT_DOUBLE_EQ(vb::Val(QStringLiteral("1D2")), 100);
+    EXPECT_DOUBLE_EQ(vb::CDbl(text("1,234.5")), 1234.5);
+    EXPECT_EQ(vb::Text(QVariant(0.1 + 0.2)), QStringLiteral("0.3"));
+    EXPECT_EQ(vb::Text(QVariant(-2.5e-7)), QStringLiteral("-2.5E-07"));
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }

@@ -27,26 +27,3 @@ TEST(StrConv, NarrowsFullWidthAsciiKatakanaAndPunctuation) {
         EXPECT_EQ(vb::StrConvNarrow(QString::fromUtf8(c.wide)), QString::fromUtf8(c.narrow)) << c.wide;
     }
 }
-
-TEST(StrConv, WideJoinsSoundMarksWhereAFormExists) {
-    struct Case {
-        const char* narrow;
-        const char* wide;
-    } cases[] = {
-        {"ABC 1~", "ＡＢＣ\u3000１～"},
-        {"ｶﾞｷﾞﾊﾟｳﾞ", "ガギパヴ"},
-        {"ｺｰﾎﾟ", "コーポ"},
-        {"ｱﾞ", "ア゛"},
-        {"ﾞ", "゛"},
-        {"｢｣､｡･", "「」、。・"},
-        {"漢字", "漢字"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(vb::StrConvWide(QString::fromUtf8(c.narrow)), QString::fromUtf8(c.wide)) << c.narrow;
-    }
-}
-
-TEST(StrConv, NarrowUndoesWideForHalfWidthText) {
-    const QString narrow = QStringLiteral("ｶﾞﾊﾟｳﾞｱｲｳ ABC-123 ｰ｢｣");
-    EXPECT_EQ(vb::StrConvNarrow(vb::StrConvWide(narrow)), narrow);
-}

@@ -3,58 +3,47 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
-QDateTime toSecond(const QDateTime& time) {
-    QDateTime whole = time;
-    whole.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-    return whole;
-}
-
-// The native file of an existing path; the file layer's error otherwise.
-QString nativeFile(const QString& path) {
+// The path of an existing file; error 53 for anything else, folders included.
+const QString& existingFile(const QString& path) {
     if (!fs::fileExists(path)) vb::raise(53, path);
-    return fs::toNative(path);
+    return path;
 }
 
 bool writable(const QString& path) {
     return fs::fileExists(path) && !fs::isReadOnly(path);
 }
 
+// The setters never report: a missing or read-only file keeps its times.
+template <typename Setter>
+void setQuietly(const QString& path, const QDateTime& time, Setter set) {
+    try {
+        if (writable(path)) set(path, time);
+    } catch (const vb::VbError&) {
+    }
+}
+
 }  // namespace
 
 QDateTime cFileTimeStamp::GetCreationTime(const QString& stFilePath) const {
-    const QFileInfo info(nativeFile(stFilePath));
-    const QDateTime birth = info.birthTime();
-    return toSecond(birth.isValid() ? birth : info.lastModified());
+    return fs::creationTime(existingFile(stFilePath));
 }
 
 void cFileTimeStamp::SetCreationTime(const QString&, const QDateTime&) const {}
 
 QDateTime cFileTimeStamp::GetLastWriteTime(const QString& stFilePath) const {
-    return fs::lastWriteTime(stFilePath);
+    return fs::lastWriteTime(existingFile(stFilePath));
 }
 
 void cFileTimeStamp::SetLastWriteTime(const QString& stFilePath, const QDateTime& dtUpdateTime) const {
-    try {
-        if (writable(stFilePath)) fs::setLastWriteTime(stFilePath, toSecond(dtUpdateTime));
-    } catch (const vb::VbError&) {
-    }
+    setQuietly(stFilePath, dtUpdateTime, fs::setLastWriteTime);
 }
 
 QDateTime cFileTimeStamp::GetLastAccessTime(const QString& stFilePath) const {
-    return toSecond(QFileInfo(nativeFile(stFilePath)).lastRead());
+    return fs::lastAccessTime(existingFile(stFilePath));
 }
 
 void cFileTimeStamp::SetLastAccessTime(const QString& stFilePath, const QDateTime& dtAccessTime) const {
-    try {
-        if (!writable(stFilePath)) return;
-        QFile file(fs::toNative(stFilePath));
-        if (file.open(QIODevice::ReadWrite))
-            file.setFileTime(toSecond(dtAccessTime), QFileDevice::FileAccessTime);
-    } catch (const vb::VbError&) {
-    }
+    setQuietly(stFilePath, dtAccessTime, fs::setLastAccessTime);
 }

@@ -1,5 +1,6 @@
 #include "db/cTextCollection.h"
 
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool isNumber(const QVariant& v) {
 
 qsizetype cTextCollection::indexOf(const QString& key) const {
     for (qsizetype i = 0; i < keys_.size(); ++i) {
-        if (keys_.at(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+        if (vb::StrComp(keys_.at(i), key, vb::Compare::Text) == 0) return i;
     }
     return -1;
 }

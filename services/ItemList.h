@@ -242,9 +242,10 @@ private:
         const auto& index = keySearch == 0 ? byKey_ : byName_;
         const auto it = index.constFind(sought.toCaseFolded());
         if (it == index.constEnd()) return nullptr;
+        const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
         for (const Ptr& item : *it) {
             const QString field = vb::Trim(keySearch == 0 ? item->Key() : item->Name());
-            if (compare == 0 ? field == sought : field.compare(sought, Qt::CaseInsensitive) == 0) return item;
+            if (vb::StrComp(field, sought, how) == 0) return item;
         }
         return nullptr;
     }

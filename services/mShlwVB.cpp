@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
@@ -86,8 +87,8 @@ bool VBIsURL(const QString& strURL) {
 }
 
 QString VBStrStr(const QString& strFirst, const QString& strSrch, bool blnOption) {
-    const qsizetype pos = strFirst.indexOf(strSrch, 0, blnOption ? Qt::CaseSensitive : Qt::CaseInsensitive);
-    return pos < 0 ? QString() : strFirst.mid(pos);
+    const int pos = vb::InStr(strFirst, strSrch, blnOption ? vb::Compare::Binary : vb::Compare::Text);
+    return pos == 0 ? QString() : vb::Mid(strFirst, pos);
 }
 
 QString FormatKBSize(qint64 curByteSize) {

@@ -9,6 +9,7 @@
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 
+#include <algorithm>
 #include <vector>
 
 const QString cDbUtilities::kNoReset = QStringLiteral("NO RESET AUTONUMBER SEEKCOUNTER");
@@ -21,6 +22,10 @@ constexpr long kSystemTable = static_cast<long>(static_cast<int>(0x80000002u));
 // Names go into statements bracketed, so that any table of the catalogue can be named.
 QString bracketed(const QString& name) {
     return name.startsWith(QLatin1Char('[')) ? name : QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return vb::StrComp(a, b, vb::Compare::Text) == 0;
 }
 
 bool isSystemTable(const jet::TableDef& table) {
@@ -44,7 +49,10 @@ bool isCounter(const jet::Field& field) {
 void checkFieldLists(const jet::Recordset& source, const QStringList& targetNames) {
     if (source.Fields().size() != targetNames.size()) raiseFieldMismatch();
     for (const jet::Field& field : source.Fields()) {
-        if (!targetNames.contains(field.Name(), Qt::CaseInsensitive)) raiseFieldMismatch();
+        const QString name = field.Name();
+        if (std::none_of(targetNames.begin(), targetNames.end(),
+                         [&name](const QString& target) { return sameName(target, name); }))
+            raiseFieldMismatch();
     }
 }
 
@@ -99,30 +107,66 @@ bool cDbUtilities::CopyTableRecords(jet::Database& sourceDb, const QString& sour
     return true;
 }
 
+namespace {
+
+// How one source column is written, decided once per copy rather than per row.
+struct ColumnCopy {
+    enum Rule { TrimmedText, AsIs, Skip, NullToDefault };
+    Rule rule;
+    jet::Field source;
+    jet::Field target;
+    QVariant defaultValue;  // for NullToDefault: the old column's default, Null when it has none
+};
+
+ColumnCopy::Rule copyRule(const jet::Field& field, bool keepCounter) {
+    const int type = field.Type();
+    if (isText(type)) return ColumnCopy::TrimmedText;
+    if (type == jet::dbDate) return ColumnCopy::AsIs;
+    if (isCounter(field) && !keepCounter) return ColumnCopy::Skip;
+    return ColumnCopy::NullToDefault;
+}
+
+std::vector<ColumnCopy> copyPlan(const jet::Recordset& source, jet::Recordset& target, bool keepCounter) {
+    std::vector<ColumnCopy> plan;
+    for (const jet::Field& field : source.Fields()) {
+        const ColumnCopy::Rule rule = copyRule(field, keepCounter);
+        QVariant defaultValue;
+        if (rule == ColumnCopy::NullToDefault) {
+            const QString defaultText = field.DefaultValue();
+            defaultValue = defaultText.isEmpty() ? vb::Null() : QVariant(defaultText);
+        }
+        plan.push_back({rule, field, target.Fields(field.Name()), defaultValue});
+    }
+    return plan;
+}
+
+void copyValue(const ColumnCopy& column) {
+    switch (column.rule) {
+        case ColumnCopy::TrimmedText:
+            column.target.setValue(vb::Trim(vb::Text(column.source.Value())));
+            break;
+        case ColumnCopy::AsIs:
+            column.target.setValue(column.source.Value());
+            break;
+        case ColumnCopy::Skip:
+            break;
+        case ColumnCopy::NullToDefault:
+            column.target.setValue(cDbUtilities::NullToDefault(column.source.Value(), column.defaultValue));
+            break;
+    }
+}
+
+}  // namespace
+
 qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qint32 total,
                               bool keepCounter) {
-    const QList<jet::Field> fields = source.Fields();
-    std::vector<jet::Field> targets;
-    for (const jet::Field& field : fields) targets.push_back(target.Fields(field.Name()));
+    const std::vector<ColumnCopy> plan = copyPlan(source, target, keepCounter);
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
-        for (qsizetype i = 0; i < fields.size(); ++i) {
+        for (const ColumnCopy& column : plan) {
             vb::DoEvents();
-            const jet::Field& field = fields[i];
-            const int type = field.Type();
-            if (isText(type)) {
-                targets[i].setValue(vb::Trim(vb::Text(field.Value())));
-            } else if (type == jet::dbDate) {
-                targets[i].setValue(field.Value());
-            } else if (isCounter(field) && !keepCounter) {
-                continue;
-            } else {
-                // A column without a default keeps its Null.
-                const QString defaultText = field.DefaultValue();
-                targets[i].setValue(
-                    NullToDefault(field.Value(), defaultText.isEmpty() ? vb::Null() : defaultText));
-            }
+            copyValue(column);
         }
         target.Update();
         source.MoveNext();
@@ -165,14 +209,14 @@ QVariant cDbUtilities::NullToDefault(const QVariant& value, const QVariant& defa
 
 bool cDbUtilities::TableExists(jet::Database& db, const QString& tableName) const {
     for (const jet::TableDef& table : db.TableDefs()) {
-        if (!isSystemTable(table) && table.Name().compare(tableName, Qt::CaseInsensitive) == 0) return true;
+        if (!isSystemTable(table) && sameName(table.Name(), tableName)) return true;
     }
     return false;
 }
 
 bool cDbUtilities::FieldExists(const jet::Recordset& rs, const QString& fieldName) const {
     for (const jet::Field& field : rs.Fields()) {
-        if (field.Name().compare(fieldName, Qt::CaseInsensitive) == 0) return true;
+        if (sameName(field.Name(), fieldName)) return true;
     }
     return false;
 }
@@ -242,7 +286,7 @@ QStringList cDbUtilities::userTableNames(jet::Database& db) const {
 bool cDbUtilities::isBranchOf(const QString& baseName, const QString& tableName) const {
     const qsizetype digits = tableName.size() - baseName.size();
     if (baseName.isEmpty() || digits < 0 || digits > 3) return false;
-    if (tableName.left(baseName.size()).compare(baseName, Qt::CaseInsensitive) != 0) return false;
+    if (!sameName(tableName.left(baseName.size()), baseName)) return false;
     for (qsizetype i = baseName.size(); i < tableName.size(); ++i) {
         const QChar c = tableName.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;

@@ -4,12 +4,11 @@
 
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
-#include "services/ICaptionPanel.h"
-#include "services/IFloodPanel.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/DdlDatabase.h"
-#include "tests/db/LogCapture.h"
 #include "tests/platform/vb/ExpectError.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ProgressFakes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +39,6 @@ const QString kTargetDdl = QStringLiteral(
     "DOUBLE, "
     "公開 YESNO, 別 LONG);");
 const QString kSelect = QStringLiteral("SELECT * FROM 物件");
-
-class FakeFlood : public IFloodPanel {
-public:
-    void setFloodPercent(double percent) override { shown.push_back(percent); }
-    std::vector<double> shown;
-};
-
-class FakeCaption : public ICaptionPanel {
-public:
-    void setCaption(const QString& caption) override { shown.append(caption); }
-    void setForeColor(quint32) override {}
-    QStringList shown;
-};
 
 class TableCopy : public ::testing::Test {
 protected:
@@ -112,8 +98,8 @@ protected:
     LogCapture capture{dir.windows()};
     jet::Database source;
     jet::Database target;
-    std::shared_ptr<FakeFlood> flood = std::make_shared<FakeFlood>();
-    std::shared_ptr<FakeCaption> description = std::make_shared<FakeCaption>();
+    std::shared_ptr<FakeFloodPanel> flood = std::make_shared<FakeFloodPanel>();
+    std::shared_ptr<FakeCaptionPanel> description = std::make_shared<FakeCaptionPanel>();
     cProcessProgress progress{[] {}};
     cDbUtilities tools;
 };
@@ -185,9 +171,9 @@ TEST_F(TableCopy, ProgressAfterEachRow) {
     for (int i = 1; i <= 8; ++i) addSource(vb::Empty(), QString::number(i));
     ASSERT_TRUE(copy(QStringLiteral("ID")));
     const std::vector<double> percents = {12, 25, 38, 50, 62, 75, 88, 100};
-    EXPECT_EQ(flood->shown, percents);
-    ASSERT_EQ(description->shown.size(), 8);
-    EXPECT_EQ(description->shown[2], QStringLiteral("8 件中 3 件まで処理しました。"));
+    EXPECT_EQ(flood->fills, percents);
+    ASSERT_EQ(description->captions.size(), 8);
+    EXPECT_EQ(description->captions[2], QStringLiteral("8 件中 3 件まで処理しました。"));
 }
 
 TEST_F(TableCopy, EmptySourceEmptiesTheTargetAndRestartsItsCounter) {
@@ -198,7 +184,7 @@ TEST_F(TableCopy, EmptySourceEmptiesTheTargetAndRestartsItsCounter) {
     EXPECT_TRUE(targetRows(QStringLiteral("ID")).empty());
     EXPECT_EQ(nextTargetId(), 1);
     EXPECT_TRUE(capture.log().contains(QStringLiteral("【INFO】物件 - count:0")));
-    EXPECT_EQ(description->shown.size(), 1);  // the one row of the first copy only
+    EXPECT_EQ(description->captions.size(), 1);  // the one row of the first copy only
 }
 
 TEST_F(TableCopy, NoResetLeavesTheCounterAlone) {

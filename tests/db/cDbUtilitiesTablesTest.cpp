@@ -6,8 +6,8 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
 #include "tests/db/DdlDatabase.h"
-#include "tests/db/LogCapture.h"
 #include "tests/platform/vb/ExpectError.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

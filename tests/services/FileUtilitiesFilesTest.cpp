@@ -3,22 +3,11 @@
 
 #include "platform/vb/VbError.h"
 
+#include "tests/support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-long errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-}  // namespace
 
 class FileUtilitiesFilesTest : public ::testing::Test {
 protected:

@@ -2,18 +2,11 @@
 #include "services/cItemStruct.h"
 #include "services/cSorts.h"
 
+#include "tests/support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-long errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 std::vector<qint32> fieldValues(const cSubItems& list, qint32 (ItemBase::*field)() const) {
     std::vector<qint32> values;

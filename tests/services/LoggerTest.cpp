@@ -3,6 +3,7 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "tests/services/FakeClock.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/text/Cp932.h"
@@ -110,20 +111,16 @@ TEST(ProcessWide, AccessorsGiveOneObjectEach) {
 }
 
 TEST_F(LoggerTest, ReportErrorWritesTheResultEntryThenTheWarning) {
-    ResultText().setText("");
-    Logger().setOutputPath(dir_.windows() + "conv.log");
-    Logger().setOutputLevel(1);
-    Logger().setAllowOutput(true);
+    LogCapture capture(dir_.windows());
     try {
         throw vb::VbError(-3, "壊れた", "jet");
     } catch (const vb::VbError& e) {
         ReportError("[cDbCommon.Backup]", e);
     }
-    EXPECT_EQ(ResultText().Text(), "【Err.Number】-3\r\n【Err.Description】壊れた\r\n");
-    EXPECT_EQ(logged(),
+    EXPECT_EQ(capture.result(), "【Err.Number】-3\r\n【Err.Description】壊れた\r\n");
+    EXPECT_EQ(capture.log(),
               "2026/03/04 05:06:07【WARN】[cDbCommon.Backup]\r\n【Err.Number】-3\r\n"
               "【Err.Description】壊れた\r\n【Err.Source】jet\r\n");
-    Logger().setAllowOutput(false);
     ResultText().Clear();
 }
 

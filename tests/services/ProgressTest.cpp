@@ -1,7 +1,7 @@
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
 #include "tests/services/FakeClock.h"
-#include "tests/services/ProgressFakes.h"
+#include "tests/support/ProgressFakes.h"
 
 #include "platform/text/Cp932.h"
 #include "platform/vb/VbError.h"

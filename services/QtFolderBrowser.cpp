@@ -3,9 +3,9 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "services/mFolderDialog.h"
+#include "services/mShlwVB.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace {
 
@@ -32,7 +32,7 @@ std::optional<IFolderBrowser::Choice> QtFolderBrowser::browse(const Request& req
     try {
         const QString folder = fs::toWindows(dialog.selectedFiles().first());
         if (!CanConfirmFolder(folder)) return std::nullopt;
-        const QString name = QFileInfo(dialog.selectedFiles().first()).fileName();
+        const QString name = StripPath(folder);  // empty for a drive root
         return Choice{folder, name.isEmpty() ? folder : name};
     } catch (const vb::VbError&) {
         return std::nullopt;  // a native name with no Windows form cannot be chosen

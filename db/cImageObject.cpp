@@ -93,32 +93,31 @@ qint32 cImageObject::PhotoIndexSrch(jet::Database& dbwk, qint32 m_Number, qint32
     return order + 1;
 }
 
+namespace {
+
+struct SlotUse {
+    qint32 kind;
+    qint32 order;
+};
+
+// Kind and display order of slots 0 to 12; every later slot holds photo (slot - 7).
+const SlotUse kFirstSlots[] = {
+    {0, 1}, {1, 1}, {1, 2}, {3, 1}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {4, 1}, {5, 1}, {1, 3}, {1, 4},
+};
+
+SlotUse slotUse(qint32 index) {
+    if (index >= 0 && index < qint32(std::size(kFirstSlots))) return kFirstSlots[index];
+    return {2, index - 7};
+}
+
+}  // namespace
+
 qint32 cImageObject::Photo_GroupGet(qint32 Index) const {
-    switch (Index) {
-        case 0:
-            return 0;
-        case 1:
-        case 2:
-        case 11:
-        case 12:
-            return 1;
-        case 3:
-            return 3;
-        case 9:
-            return 4;
-        case 10:
-            return 5;
-        default:
-            return 2;
-    }
+    return slotUse(Index).kind;
 }
 
 qint32 cImageObject::Photo_OrderNumber(qint32 Index) const {
-    if (Index == 0 || Index == 3 || Index == 9 || Index == 10) return 1;
-    if (Index == 1 || Index == 2) return Index;
-    if (Index >= 4 && Index <= 8) return Index - 3;
-    if (Index == 11 || Index == 12) return Index - 8;
-    return Index - 7;
+    return slotUse(Index).order;
 }
 
 QString cImageObject::PictureFolder(qint16 intKokai, qint32 lngOrder) const {

@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -26,11 +27,6 @@ bool isFixedSlot(qint32 index) {
 }
 
 const char* const kSymbols[] = {"k", "m", "t", "z", "i"};
-
-void showError(const vb::VbError& error) {
-    MessageBoxService().Show(QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
-                             IMessageBox::vbCritical);
-}
 
 // The extension of a file name from its last point, lower case; none when the name has no point.
 QString lowerExtension(const QString& file) {
@@ -359,7 +355,7 @@ bool cImageObject::ReadTextStream(const QString& fileName, QString& TargetText) 
         TargetText = fs::readTextFile(fileName, text::Encoding::Cp932);
         return false;
     } catch (const vb::VbError& error) {
-        showError(error);
+        ShowErrorBox(error);
         return true;
     }
 }
@@ -370,7 +366,7 @@ bool cImageObject::WriteTextStream(const QString& fileName, const QString& Targe
         fs::writeTextFile(fileName, TargetText, text::Encoding::Cp932);
         return false;
     } catch (const vb::VbError& error) {
-        showError(error);
+        ShowErrorBox(error);
         return true;
     }
 }

@@ -1,6 +1,8 @@
 #include "services/ErrorReport.h"
 
 #include "platform/vb/VbError.h"
+#include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
@@ -8,4 +10,9 @@ void ReportError(const QString& label, const vb::VbError& error) {
     ResultText().AppendLine(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
                             QStringLiteral("\r\n【Err.Description】") + error.description());
     Logger().WarnOut(label, error);
+}
+
+void ShowErrorBox(const vb::VbError& error) {
+    MessageBoxService().Show(QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
+                             IMessageBox::vbCritical | IMessageBox::vbOKOnly);
 }

@@ -9,3 +9,7 @@ class VbError;
 // How a failing procedure reports: two lines in the result text ("【Err.Number】n",
 // "【Err.Description】text"), then a warning record under its label carrying the error.
 void ReportError(const QString& label, const vb::VbError& error);
+
+// The bare error box of the operations that report failure as True: the number, CR LF and the
+// description, critical icon, OK only, the program's title.
+void ShowErrorBox(const vb::VbError& error);

@@ -5,8 +5,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
-#include "services/IMessageBox.h"
-#include "services/MessageBoxService.h"
+#include "services/ErrorReport.h"
 
 #include <QStringList>
 #include <cmath>
@@ -130,8 +129,7 @@ bool MakeSureDirectoryPathExists(const QString& strPathName) {
             if (!fs::folderExists(level)) fs::createFolder(level);
         }
     } catch (const vb::VbError& e) {
-        MessageBoxService().Show(QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                                 IMessageBox::vbCritical | IMessageBox::vbOKOnly);
+        ShowErrorBox(e);
         return true;
     }
     return false;

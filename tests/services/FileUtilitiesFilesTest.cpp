@@ -1,33 +1,19 @@
 #include "services/cFileUtilities.h"
-#include "tests/support/TempDir.h"
+#include "tests/platform/fs/FsTest.h"
 
 #include "platform/vb/VbError.h"
-
-#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 
-class FileUtilitiesFilesTest : public ::testing::Test {
+// The file layer's temporary tree, with the utilities under test.
+class FileUtilitiesFilesTest : public FsTest {
 protected:
-    void make(const QString& relative, const QByteArray& bytes = "x") {
-        const QString path = dir_.nativeFile(relative);
-        QDir().mkpath(path.left(path.lastIndexOf('/')));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray bytes(const QString& relative) const {
-        QFile file(dir_.nativeFile(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    QString win(const QString& relative) const { return dir_.windows() + relative; }
     bool writable(const QString& relative) const {
         return QFile(dir_.nativeFile(relative)).permissions() & QFileDevice::WriteOwner;
     }
 
-    TempDir dir_;
     cFileUtilities util_;
 };
 
@@ -119,12 +105,12 @@ TEST_F(FileUtilitiesFilesTest, Cp932TextFiles) {
               53);
     EXPECT_TRUE(util_.WriteTextFile(win("new.txt"), "表\r\n", cFileUtilities::ForWriting, true));
     EXPECT_TRUE(util_.WriteTextFile(win("new.txt"), "ソ", cFileUtilities::ForAppending, true));
-    EXPECT_EQ(bytes("new.txt"), QByteArray("\x95\x5C\r\n\x83\x5C"));
+    EXPECT_EQ(contents("new.txt"), QByteArray("\x95\x5C\r\n\x83\x5C"));
     EXPECT_TRUE(util_.WriteTextFile(win("new.txt"), "x", cFileUtilities::ForWriting, false));
     EXPECT_TRUE(util_.ReadTextFile(win("new.txt"), text));
     EXPECT_EQ(text, "x");
     EXPECT_TRUE(util_.WriteTextFile(win("app.txt"), "y", cFileUtilities::ForAppending, true));
-    EXPECT_EQ(bytes("app.txt"), "y");
+    EXPECT_EQ(contents("app.txt"), "y");
     EXPECT_NE(errorOf([&] { util_.WriteTextFile(win("app.txt"), "y", cFileUtilities::ForReading, true); }),
               0);
 }
@@ -132,7 +118,7 @@ TEST_F(FileUtilitiesFilesTest, Cp932TextFiles) {
 TEST_F(FileUtilitiesFilesTest, Utf8TextFilesRoundTrip) {
     const QString text = "髙橋 ㎡\r\n①";
     EXPECT_TRUE(util_.WriteUtf8TextFile(win("u.txt"), text));
-    EXPECT_TRUE(bytes("u.txt").startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(contents("u.txt").startsWith("\xEF\xBB\xBF"));
     QString back;
     EXPECT_TRUE(util_.ReadUtf8TextFile(win("u.txt"), back));
     EXPECT_EQ(back, text);

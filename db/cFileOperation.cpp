@@ -2,10 +2,9 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
+#include "platform/vb/Clock.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
-
-#include <QDateTime>
 
 QString cFileOperation::Find() const {
     const int cut = vb::InStrRev(filePath_, QStringLiteral("\\"));
@@ -21,9 +20,9 @@ QString cFileOperation::Find() const {
 void cFileOperation::TimeStumpChange() const {
     try {
         if (fs::fileExists(filePath_) && !fs::isReadOnly(filePath_)) {
-            fs::setLastWriteTime(filePath_, QDateTime::currentDateTime());
+            fs::setLastWriteTime(filePath_, vb::Now());
         }
     } catch (const vb::VbError&) {
-        // Opening for writing failed: the original leaves such a file alone.
+        // A file that cannot be written keeps its time.
     }
 }

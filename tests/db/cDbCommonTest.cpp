@@ -8,6 +8,7 @@
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "tests/db/DdlDatabase.h"
+#include "tests/services/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("CREATE TABLE 顧客 (ID COUNTER PRIMARY KEY, 名前 TEXT(50));");
-
-class FixedClock : public vb::Clock {
-public:
-    QDateTime now() const override { return time; }
-    QDateTime time;
-};
 
 // Five databases as an installation pair holds them; the mail database of the new one may lie apart.
 class DatabaseSet : public ::testing::Test {
@@ -38,7 +33,6 @@ protected:
         set.setOldDatabasePassword(QStringLiteral("oldpw"));
         set.setNewDatabasePassword(QStringLiteral("newpw"));
     }
-    void TearDown() override { vb::setClock(nullptr); }
 
     void createAll(const QString& newPassword = QStringLiteral("newpw")) {
         for (const QString& path : {set.OldDatabasePath(), set.OldMailDatabasePath()}) {
@@ -146,9 +140,8 @@ TEST_F(DatabaseSet, EmptyNewPasswordOpensAndCompacts) {
 
 TEST_F(DatabaseSet, BackupNamesCarryOneStampBesideTheNewMainDatabase) {
     createAll();
-    FixedClock clock;
-    clock.time = QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7, 42));
-    vb::setClock(&clock);
+    FakeClock clock;
+    clock.now_ = QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7, 42));
     const QString restore = dir.windows() + QStringLiteral("new\\db\\restore\\");
     ASSERT_TRUE(set.OpenDb());
     set.NewDatabase().Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('before backup')"));
@@ -159,7 +152,7 @@ TEST_F(DatabaseSet, BackupNamesCarryOneStampBesideTheNewMainDatabase) {
     EXPECT_EQ(rows(mainCopy, QStringLiteral("newpw")), 1);
 
     // A later backup adds its own pair; one of the same name is overwritten.
-    clock.time = clock.time.addMSecs(1);
+    clock.advance(1);
     fs::writeFile(restore + QStringLiteral("CNV_20240105093007043C7VmrDB.mdb"), "old junk");
     ASSERT_TRUE(set.Backup());
     EXPECT_EQ(rows(restore + QStringLiteral("CNV_20240105093007043C7VmrDB.mdb"), QStringLiteral("newpw")), 1);

@@ -3,6 +3,7 @@
 #include "tests/db/PrintQString.h"
 
 #include "platform/fs/FileSystem.h"
+#include "tests/services/FakeClock.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +39,11 @@ TEST(cFileOperation, TouchSetsTheLastWriteTimeToNow) {
     const QString path = dir.windows() + QStringLiteral("a.txt");
     fs::writeFile(path, "x");
     fs::setLastWriteTime(path, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    FakeClock clock;
     cFileOperation op;
     op.setFilePath(path);
     op.TimeStumpChange();
-    EXPECT_LE(qAbs(fs::lastWriteTime(path).secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_EQ(fs::lastWriteTime(path), clock.now_);
 
     op.setFilePath(dir.windows() + QStringLiteral("missing.txt"));
     op.TimeStumpChange();

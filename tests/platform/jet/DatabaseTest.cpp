@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"secret", ";pwd=", 3031}, PasswordCase{"secret", "", 3031},
                       PasswordCase{"", ";pwd=", 0}, PasswordCase{"", "", 0}));
 
-TEST(JetDatabase, TheCatalogueKeepsNoPasswordInClear) {
+TEST(JetEngine, TheCatalogueKeepsNoPasswordInClear) {
     JetScratch scratch(QStringLiteral("secret-pass"));
     scratch.db.Close();
     QFile file(scratch.nativePath());
@@ -68,7 +68,7 @@ TEST(JetDatabase, TheCatalogueKeepsNoPasswordInClear) {
     EXPECT_FALSE(file.readAll().contains("secret-pass"));
 }
 
-TEST(JetDatabase, OpeningFailsWithJetsNumbers) {
+TEST(JetEngine, OpeningFailsWithJetsNumbers) {
     JetScratch scratch;
     EXPECT_EQ(errorOf([&] { jet::OpenDatabase(scratch.path(QStringLiteral("missing.mdb"))); }), 3024);
     QFile junk(scratch.nativePath(QStringLiteral("junk.mdb")));
@@ -79,13 +79,13 @@ TEST(JetDatabase, OpeningFailsWithJetsNumbers) {
     EXPECT_EQ(errorOf([&] { jet::CreateDatabase(scratch.path()); }), 3204);
 }
 
-TEST(JetDatabase, AClosedDatabaseRefusesWork) {
+TEST(JetEngine, AClosedDatabaseRefusesWork) {
     JetScratch scratch;
     scratch.db.Close();
     EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("DELETE FROM T")); }), 3420);
 }
 
-TEST(JetDatabase, CompactionKeepsEveryRowAndNeverOverwrites) {
+TEST(JetEngine, CompactionKeepsEveryRowAndNeverOverwrites) {
     JetScratch scratch(QStringLiteral("pw"));
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 500);
@@ -111,7 +111,7 @@ TEST(JetDatabase, CompactionKeepsEveryRowAndNeverOverwrites) {
               3031);
 }
 
-TEST(JetDatabase, RowsWrittenBeforeAnErrorAreInTheFile) {
+TEST(JetEngine, RowsWrittenBeforeAnErrorAreInTheFile) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}}, QStringLiteral("N"));
     EXPECT_EQ(errorOf([&] {
@@ -127,7 +127,7 @@ TEST(JetDatabase, RowsWrittenBeforeAnErrorAreInTheFile) {
     EXPECT_EQ(countRows(scratch.reopen()), 5);
 }
 
-TEST(JetDatabase, ACopyAfterCommitHoldsTheCommittedRows) {
+TEST(JetEngine, ACopyAfterCommitHoldsTheCommittedRows) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 300);
@@ -138,7 +138,7 @@ TEST(JetDatabase, ACopyAfterCommitHoldsTheCommittedRows) {
     EXPECT_EQ(countRows(copy), 250);
 }
 
-TEST(JetDatabase, PendingRowsAreCommittedWhenTheEventLoopRuns) {
+TEST(JetEngine, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 3);
@@ -147,7 +147,7 @@ TEST(JetDatabase, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
 }
 
-TEST(JetDatabase, TwoHandlesOnOneFileSeeEachOthersRows) {
+TEST(JetEngine, TwoHandlesOnOneFileSeeEachOthersRows) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     jet::Database other = jet::OpenDatabase(scratch.path());
@@ -161,7 +161,7 @@ TEST(JetDatabase, TwoHandlesOnOneFileSeeEachOthersRows) {
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")))), 6);
 }
 
-TEST(JetDatabase, JetStatementsRunOnTheEngine) {
+TEST(JetEngine, JetStatementsRunOnTheEngine) {
     JetScratch scratch;
     scratch.table(QStringLiteral("業者マスタ"), {{"業者No", jet::dbLong}, {"業者名", jet::dbText, 20}});
     scratch.table(QStringLiteral("物件"),
@@ -197,7 +197,7 @@ TEST(JetDatabase, JetStatementsRunOnTheEngine) {
     EXPECT_TRUE(vb::IsNull(counts.value(QStringLiteral("件数"))));
 }
 
-TEST(JetDatabase, ExecuteReportsRowsAndRefusesSelects) {
+TEST(JetEngine, ExecuteReportsRowsAndRefusesSelects) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 10);

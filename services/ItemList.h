@@ -159,6 +159,11 @@ public:
     }
 
     qint32 Count() const { return qint32(items_.size()); }
+    // Position of the item, counted from 1; 0 when the list does not hold it.
+    qint32 IndexOf(const Ptr& item) const {
+        const auto it = std::find(items_.begin(), items_.end(), item);
+        return it == items_.end() ? 0 : qint32(it - items_.begin()) + 1;
+    }
 
     void Remove(int position) {
         const qsizetype pos = checkedPosition(position);
@@ -173,7 +178,7 @@ public:
     void Remove(const QString& key) {
         const Ptr item = keyed_.value(key.toCaseFolded());
         if (!item) vb::raise(5, source_);
-        Remove(int(std::find(items_.begin(), items_.end(), item) - items_.begin()) + 1);
+        Remove(IndexOf(item));
     }
     void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Remove(const QVariant& indexKey) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class IFolderBrowser;
+class IInstanceGuard;
+
+// What the windows take from the machine, in one place so that tests run them offscreen with fakes:
+// the program folder, free space, the pause between run steps, the folder dialog and the instance
+// guard. Message boxes, the shell and the clock have their own seams (MessageBoxService, win::IShell,
+// vb::clock).
+class AppContext {
+public:
+    using FreeSpace = std::function<qint64(const QString& folder)>;
+    using Wait = std::function<void(float seconds)>;
+    using GuardFactory = std::function<std::unique_ptr<IInstanceGuard>()>;
+
+    AppContext();
+    ~AppContext();
+
+    // Windows-form, without a trailing backslash.
+    QString programFolder;
+    // File name of the program without folder and extension.
+    QString programName;
+    FreeSpace freeSpace;
+    Wait wait;
+    std::shared_ptr<IFolderBrowser> folderBrowser;
+    GuardFactory instanceGuard;
+
+    // The context in use: the machine's unless a test has put another in place.
+    static AppContext& current();
+    // Puts a context in place (not owned); nullptr restores the machine's.
+    static void setCurrent(AppContext* context);
+};

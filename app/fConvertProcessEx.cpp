@@ -55,8 +55,14 @@ void fConvertProcessEx::cmdAbort_Click() {
     aborting_ = true;
 }
 
+void fConvertProcessEx::Unload() {
+    unloading_ = true;
+    close();
+    unloading_ = false;
+}
+
 void fConvertProcessEx::closeEvent(QCloseEvent* event) {
-    if (!event->spontaneous()) {
+    if (unloading_) {
         event->accept();
         return;
     }

@@ -29,9 +29,11 @@ public:
     QLabel* pnlProcessTimer() const { return pnlProcessTimer_; }
     QTimer* IntervalTimer() const { return intervalTimer_; }
     bool isAborting() const { return aborting_; }
+    // Closes the window without a question, as the program does after a run.
+    void Unload();
 
 protected:
-    // The close box asks instead of closing; a close from the program proceeds.
+    // Every close but Unload comes from the user (close box, system menu): it asks instead of closing.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -48,4 +50,5 @@ private:
     QTimer* intervalTimer_;
     IAbortable* owner_ = nullptr;
     bool aborting_ = false;
+    bool unloading_ = false;
 };

@@ -155,7 +155,8 @@ void fSearchProcess::cmdAbort_Click() {
 }
 
 void fSearchProcess::closeEvent(QCloseEvent* event) {
-    if (!event->spontaneous() || aborted_) {
+    // The scan itself never closes the window (it hides it), so a close comes from the user.
+    if (aborted_) {
         event->accept();
         return;
     }

@@ -251,9 +251,12 @@ QString renderToken(const Tokens& t, int i) {
 
 // ---------------------------------------------------------------- ALTER TABLE ... COUNTER
 
+[[noreturn]] void failAlter() {
+    fail(kAlterSyntax, QStringLiteral("ALTER TABLE ステートメントの構文エラーです。"));
+}
+
 QString nameText(const SqlToken& t) {
-    if (t.kind != SqlToken::Word && t.kind != SqlToken::Name)
-        fail(kAlterSyntax, QStringLiteral("ALTER TABLE ステートメントの構文エラーです。"));
+    if (t.kind != SqlToken::Word && t.kind != SqlToken::Name) failAlter();
     return t.text;
 }
 
@@ -267,8 +270,7 @@ qint64 signedNumber(const Tokens& t, int& i) {
     if (i < t.size() && (t[i].isSymbol("-") || t[i].isSymbol("+"))) negative = t[i++].text == "-";
     bool ok = false;
     const qint64 value = i < t.size() ? t[i].text.toLongLong(&ok) : 0;
-    if (!ok || t[i].kind != SqlToken::Number)
-        fail(kAlterSyntax, QStringLiteral("ALTER TABLE ステートメントの構文エラーです。"));
+    if (!ok || t[i].kind != SqlToken::Number) failAlter();
     ++i;
     return negative ? -value : value;
 }
@@ -286,11 +288,10 @@ TranslatedSql counterCommand(const Tokens& t) {
             ++i;
             out.step = signedNumber(t, i);
         }
-        if (i >= t.size() || !closesGroup(t[i]))
-            fail(kAlterSyntax, QStringLiteral("ALTER TABLE ステートメントの構文エラーです。"));
+        if (i >= t.size() || !closesGroup(t[i])) failAlter();
         ++i;
     }
-    if (i != t.size()) fail(kAlterSyntax, QStringLiteral("ALTER TABLE ステートメントの構文エラーです。"));
+    if (i != t.size()) failAlter();
     return out;
 }
 

@@ -126,6 +126,10 @@ const RunCase kRunCases[] = {
     {"CountOfSubQuery",
      "SELECT COUNT(*) AS COUNTVALUE FROM (SELECT 元付業者No FROM T_取扱物件 GROUP BY 元付業者No)", nullptr,
      "2"},
+    {"CountOfSubQueryOverJoin",
+     "SELECT COUNT(*) AS COUNTVALUE FROM (SELECT 物件番号,元付業者名 FROM T_取扱物件 LEFT JOIN Q_元付業者 ON "
+     "T_取扱物件.元付業者No=Q_元付業者.元付業者番号 WHERE 元付業者名='ALPHA')",
+     nullptr, "2"},
     {"MaxOverNoRowsIsOneNullRow", "SELECT MAX(駅番号) AS MAXVALUE FROM 駅名マスタ WHERE 沿線番号=9", nullptr,
      "NULL"},
     {"Max", "SELECT MAX(駅番号) AS maxId FROM 駅名マスタ WHERE 沿線番号=1", nullptr, "7"},
@@ -271,6 +275,7 @@ TEST(TranslatedText, IsSqliteWithTheSameMeaning) {
          "(T_取扱物件.物件番号=緯度経度マスタ.物件ID) "
          "AND (T_取扱物件.公開オプション=2)"},
         {"UPDATE t SET t.a=1", "UPDATE t SET a = 1"},
+        {"INSERT INTO t (a, b) VALUES (TRUE, \"x\")", "INSERT INTO t (a, b) VALUES (-1, 'x')"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(show(jet::translateSql(QString::fromUtf8(c.jetSql)).sql), c.sqlite) << c.jetSql;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The program folder and its settings file "conv.ini".
+
+// The folder of the running program, Windows-form, with one trailing backslash.
+QString ProgramFolder();
+// Puts another folder in its place (tests); the empty text restores the program's own.
+void SetProgramFolder(const QString& folder);
+// The program folder plus "conv.ini".
+QString ConvIniPath();
+// The password of the databases of one product version, from section "DatabasePasswords" of
+// conv.ini, the key being the version mark ("C6Vmr", "C7Vmr", "C2k13", "C2k14"); the empty text when
+// it is missing. Passwords never go to the log or the screen.
+QString DatabasePassword(const QString& versionKey);

@@ -4,8 +4,9 @@
 #include "app/LockInstanceGuard.h"
 #include "app/QtFolderBrowser.h"
 #include "app/mUtilities.h"
+#include "convert/mConvIni.h"
+#include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/vb/VbError.h"
 #include "services/mShlwVB.h"
 
 #include <QCoreApplication>
@@ -14,25 +15,15 @@ namespace {
 
 AppContext* installed = nullptr;
 
-QString machineProgramFolder() {
-    try {
-        return RemoveBackslash(fs::toWindows(QCoreApplication::applicationDirPath()));
-    } catch (const vb::VbError&) {
-        return QString();
-    }
-}
-
 }  // namespace
 
 AppContext::AppContext()
-    : programFolder(machineProgramFolder()),
-      programName(FindFileName(QCoreApplication::applicationFilePath().split(u'/').last())),
+    : programName(FindFileName(QCoreApplication::applicationFilePath().split(u'/').last())),
       freeSpace(fs::freeSpace),
       wait([](float seconds) { mUtilities::Wait(seconds); }),
-      folderBrowser(std::make_shared<QtFolderBrowser>()) {
-    const QString folder = programFolder;
-    instanceGuard = [folder] { return std::make_unique<LockInstanceGuard>(folder); };
-}
+      folderBrowser(std::make_shared<QtFolderBrowser>()),
+      instanceGuard([] { return std::make_unique<LockInstanceGuard>(ProgramFolder()); }),
+      initializeSettings(mSettings::InitializeSettings) {}
 
 AppContext::~AppContext() = default;
 

@@ -8,26 +8,27 @@ class IFolderBrowser;
 class IInstanceGuard;
 
 // What the windows take from the machine, in one place so that tests run them offscreen with fakes:
-// the program folder, free space, the pause between run steps, the folder dialog and the instance
-// guard. Message boxes, the shell and the clock have their own seams (MessageBoxService, win::IShell,
-// vb::clock).
+// free space, the pause between run steps, the folder dialog, the instance guard and the choice of
+// converter profile. Message boxes, the shell, the clock and the program folder have their own seams
+// (MessageBoxService, win::IShell, vb::clock, SetProgramFolder).
 class AppContext {
 public:
     using FreeSpace = std::function<qint64(const QString& folder)>;
     using Wait = std::function<void(float seconds)>;
     using GuardFactory = std::function<std::unique_ptr<IInstanceGuard>()>;
+    using InitializeSettings = std::function<void(qint32& applicationType)>;
 
     AppContext();
     ~AppContext();
 
-    // Windows-form, without a trailing backslash.
-    QString programFolder;
     // File name of the program without folder and extension.
     QString programName;
     FreeSpace freeSpace;
     Wait wait;
     std::shared_ptr<IFolderBrowser> folderBrowser;
     GuardFactory instanceGuard;
+    // Sets Converter and UserLogin when the wizard loads (mSettings::InitializeSettings).
+    InitializeSettings initializeSettings;
 
     // The context in use: the machine's unless a test has put another in place.
     static AppContext& current();

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
+#include "convert/mConvIni.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
@@ -46,7 +47,7 @@ const Switch kSwitches[] = {
 };
 
 QString updaterPath() {
-    return AddBackslash(AppContext::current().programFolder) + kUpdater;
+    return ProgramFolder() + kUpdater;
 }
 
 }  // namespace

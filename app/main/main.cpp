@@ -1,4 +1,5 @@
 #include "app/ConsolePlaceholder.h"
+#include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     QWidget* first = nullptr;
     switch (mCommon::Main(tokens)) {
         case mCommon::StartResult::ShowWizard:
-            first = new ConsolePlaceholder();  // wizard pending
+            first = new fConvertWizardEx();
             break;
         case mCommon::StartResult::ShowConsole:
             first = new ConsolePlaceholder();

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/mCommon.h"
+#include "convert/mConvIni.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "tests/app/FakeMessageBox.h"
@@ -25,7 +26,7 @@ protected:
     };
 
     void SetUp() override {
-        context_.programFolder = programDir_.windows().chopped(1);
+        SetProgramFolder(programDir_.windows());
         context_.programName = QStringLiteral("vmrconv");
         context_.freeSpace = [this](const QString& folder) {
             freeSpaceFolders_.append(folder);
@@ -47,6 +48,7 @@ protected:
         win::IShell::setCurrent(nullptr);
         SetMessageBoxService(nullptr);
         AppContext::setCurrent(nullptr);
+        SetProgramFolder(QString());
     }
 
     // Creates a file with `bytes` bytes under the program folder (native relative path).

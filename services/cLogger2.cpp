@@ -4,8 +4,8 @@
 #include "platform/text/Cp932.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
-
-#include <QCoreApplication>
+#include "services/ProgramFolder.h"
+#include "services/mShlwVB.h"
 
 namespace {
 
@@ -13,11 +13,10 @@ const char* const kTags[] = {"【DEBUG】", "【INFO】", "【WARN】", "【ERRO
 
 QString defaultOutputPath() {
     try {
-        if (QCoreApplication::instance())
-            return fs::toWindows(QCoreApplication::applicationDirPath()) + QStringLiteral("\\logger.log");
+        return AddBackslash(ProgramFolder()) + QStringLiteral("logger.log");
     } catch (const vb::VbError&) {
+        return QStringLiteral("\\logger.log");
     }
-    return QStringLiteral("\\logger.log");
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ void cProcessProgress::UpdateSecondary(qint16 percent, const QString& caption) {
 
 void cProcessProgress::SetSecondaryDescription(const QString& text) {
     if (!secondaryDescription_ || describedText_ == text) return;
-    secondaryDescription_->setCaption(win::PathCompactPathEx(text, kDescriptionBytes));
+    // A UTF-16 unit is at most two CP932 bytes, so a short text (a row count) fits without measuring.
+    const bool fits = text.size() * 2 <= kDescriptionBytes;
+    secondaryDescription_->setCaption(fits ? text : win::PathCompactPathEx(text, kDescriptionBytes));
     describedText_ = text;
 }
 

@@ -38,7 +38,7 @@ QString PatternTranslator::translate(const QString& pattern, bool multiLine) {
 }
 
 void PatternTranslator::raiseSyntaxError() {
-    throw vb::VbError(5017, QStringLiteral("正規表現の構文エラーです。"), QStringLiteral("RegExp"));
+    vb::raise(5017, QStringLiteral("RegExp"));
 }
 
 bool PatternTranslator::isClassShorthand(int at) const {

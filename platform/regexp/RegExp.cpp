@@ -48,7 +48,7 @@ QString captured(const QString& source, const QRegularExpressionMatch& match, in
 }
 
 // A replacement text cut into literal text and references.
-struct Piece {
+struct Segment {
     enum Kind { Text, Group, Whole, Before, After } kind;
     QString text;
     int group = 0;
@@ -59,11 +59,12 @@ int digitAt(const QString& text, qsizetype at) {
 }
 
 // "$nn" is taken when group nn exists, else "$n" when group n exists, else the text is literal.
-QList<Piece> parseReplacement(const QString& replacement, int groups) {
-    QList<Piece> pieces;
+QList<Segment> parseReplacement(const QString& replacement, int groups) {
+    QList<Segment> segments;
     auto addText = [&](QStringView text) {
-        if (pieces.isEmpty() || pieces.last().kind != Piece::Text) pieces.append(Piece{Piece::Text, {}});
-        pieces.last().text += text;
+        if (segments.isEmpty() || segments.last().kind != Segment::Text)
+            segments.append(Segment{Segment::Text, {}});
+        segments.last().text += text;
     };
     qsizetype i = 0;
     while (i < replacement.size()) {
@@ -78,23 +79,23 @@ QList<Piece> parseReplacement(const QString& replacement, int groups) {
             addText(u"$");
             i += 2;
         } else if (next == u'&' || next == u'`' || next == u'\'') {
-            pieces.append(Piece{next == u'&'   ? Piece::Whole
-                                : next == u'`' ? Piece::Before
-                                               : Piece::After,
-                                {}});
+            segments.append(Segment{next == u'&'   ? Segment::Whole
+                                    : next == u'`' ? Segment::Before
+                                                   : Segment::After,
+                                    {}});
             i += 2;
         } else if (first >= 0 && second >= 0 && first * 10 + second >= 1 && first * 10 + second <= groups) {
-            pieces.append(Piece{Piece::Group, {}, first * 10 + second});
+            segments.append(Segment{Segment::Group, {}, first * 10 + second});
             i += 3;
         } else if (first >= 1 && first <= groups) {
-            pieces.append(Piece{Piece::Group, {}, first});
+            segments.append(Segment{Segment::Group, {}, first});
             i += 2;
         } else {
             addText(u"$");
             ++i;
         }
     }
-    return pieces;
+    return segments;
 }
 
 }  // namespace
@@ -125,28 +126,28 @@ MatchCollection RegExp::Execute(const QString& source) const {
 
 QString RegExp::Replace(const QString& source, const QString& replacement) const {
     const QRegularExpression expression = compiled();
-    const QList<Piece> pieces = parseReplacement(replacement, expression.captureCount());
+    const QList<Segment> segments = parseReplacement(replacement, expression.captureCount());
     QString result;
     qsizetype copied = 0;
     forEachMatch(expression, source, global_, [&](const QRegularExpressionMatch& match) {
         qsizetype start = match.capturedStart(0);
         qsizetype end = match.capturedEnd(0);
         result += QStringView(source).mid(copied, start - copied);
-        for (const Piece& piece : pieces) {
-            switch (piece.kind) {
-                case Piece::Text:
-                    result += piece.text;
+        for (const Segment& segment : segments) {
+            switch (segment.kind) {
+                case Segment::Text:
+                    result += segment.text;
                     break;
-                case Piece::Group:
-                    result += captured(source, match, piece.group);
+                case Segment::Group:
+                    result += captured(source, match, segment.group);
                     break;
-                case Piece::Whole:
+                case Segment::Whole:
                     result += QStringView(source).mid(start, end - start);
                     break;
-                case Piece::Before:
+                case Segment::Before:
                     result += QStringView(source).left(start);
                     break;
-                case Piece::After:
+                case Segment::After:
                     result += QStringView(source).mid(end);
                     break;
             }

@@ -1,6 +1,7 @@
 #include "platform/win/SpecialFolder.h"
 
-#include "platform/win/PathForm.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,11 +24,14 @@ const QHash<int, QStandardPaths::StandardLocation>& userLocations() {
 }  // namespace
 
 QString specialFolderPath(int id) {
-    if (id == ProgramFiles) return windowsForm(QStringLiteral("/opt"));  // where add-on programs live here
+    if (id == ProgramFiles) return fs::toWindows(QStringLiteral("/opt"));  // where add-on programs live here
     auto it = userLocations().constFind(id);
     if (it == userLocations().constEnd()) return QString();
-    QString native = QDir::cleanPath(QStandardPaths::writableLocation(*it));
-    return windowsForm(native);
+    try {
+        return fs::toWindows(QDir::cleanPath(QStandardPaths::writableLocation(*it)));
+    } catch (const vb::VbError&) {
+        return QString();  // a name holding "\" has no Windows form
+    }
 }
 
 }  // namespace win

@@ -1,7 +1,7 @@
 #include "platform/win/SystemShell.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/PathForm.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -24,8 +24,8 @@ StartResult failure(long number) {
 }
 
 // A program given by bare name is looked up on the search path; any other is a Windows-form path.
-QString programPath(const QString& program) {
-    return program.contains(u'\\') || program.contains(u':') ? nativeForm(program) : program;
+bool isBareName(const QString& program) {
+    return !program.contains(u'\\') && !program.contains(u':');
 }
 
 }  // namespace
@@ -35,15 +35,26 @@ SystemShell::SystemShell(Opener opener)
                      : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })) {}
 
 int SystemShell::execute(const QString& verb, const QString& path, const QString& /*parameters*/) {
-    QFileInfo target(nativeForm(path));
+    QString native;
+    try {
+        native = fs::toNative(path);
+    } catch (const vb::VbError&) {
+        return kPathNotFound;  // another drive or a network name has no place here
+    }
+    QFileInfo target(native);
     if (!target.exists()) return target.dir().exists() ? kFileNotFound : kPathNotFound;
     if (!isOpeningVerb(verb)) return kNoAssociation;
     return opener_(QUrl::fromLocalFile(target.absoluteFilePath())) ? kSuccess : kNoAssociation;
 }
 
 StartResult SystemShell::startDetached(const QString& program, const QStringList& arguments) {
-    const QString native = programPath(program);
-    if (native.contains(u'/')) {
+    QString native = program;
+    if (!isBareName(program)) {
+        try {
+            native = fs::toNative(program);
+        } catch (const vb::VbError& e) {
+            return failure(e.number());
+        }
         QFileInfo file(native);
         if (!file.exists()) return failure(file.dir().exists() ? 53 : 76);
         if (!file.isFile() || !file.isExecutable()) return failure(70);

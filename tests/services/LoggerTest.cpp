@@ -1,4 +1,5 @@
 #include "services/ErrorReport.h"
+#include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "tests/services/FakeClock.h"
@@ -160,4 +161,17 @@ TEST(FastAddString, BufferSizeRules) {
     for (int i = 0; i < 50; ++i) s.AppendLine(QString::number(i));
     EXPECT_TRUE(s.Text().startsWith("0\r\n1\r\n2\r\n"));
     EXPECT_EQ(s.capacity(), s.length());
+}
+
+TEST(LoggerDefaults, OutputPathIsInTheProgramFolder) {
+    TempDir dir;
+    SetProgramFolder(dir.windows().chopped(1));
+    EXPECT_EQ(ProgramFolder() + "\\", dir.windows());
+    cLogger2 logger;
+    SetProgramFolder("");
+    logger.setAllowOutput(true);
+    logger.ErrorOut("x");
+    EXPECT_TRUE(QFile::exists(dir.nativeFile("logger.log")));
+    EXPECT_FALSE(ProgramFolder().isEmpty());
+    EXPECT_FALSE(ProgramFolder().endsWith("\\"));
 }

@@ -158,6 +158,12 @@ TEST_F(ProgressTest, DetailIsCompactedTo79Bytes) {
     EXPECT_TRUE(description_->shown().contains("..."));
     progress_.SetSecondaryDescription("120 / 4500");
     EXPECT_EQ(description_->shown(), "120 / 4500");
+    const QString fits(39, u'表');  // 78 bytes
+    progress_.SetSecondaryDescription(fits);
+    EXPECT_EQ(description_->shown(), fits);
+    progress_.SetSecondaryDescription(QString(40, u'表'));  // 80 bytes
+    EXPECT_LE(text::cp932Length(description_->shown()), 79);
+    EXPECT_NE(description_->shown(), QString(40, u'表'));
 }
 
 TEST_F(ProgressTest, ElapsedTimeFollowsTheTimer) {

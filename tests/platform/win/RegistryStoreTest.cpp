@@ -75,6 +75,11 @@ TEST_F(RegistryStoreTest, NamesKeepSeparatorsAndTheDefaultValue) {
     std::sort(expected.begin(), expected.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(reopened.valueNames(RegistryStore::CurrentUser, kKey), expected);
+
+    const QString odd = kKey + QStringLiteral("\\a/b@50%");  // a key name may hold "/", "@" and "%"
+    ASSERT_EQ(store_.createKey(RegistryStore::CurrentUser, odd), RegistryStore::Success);
+    EXPECT_TRUE(RegistryStore(file()).keyExists(RegistryStore::CurrentUser, odd.toUpper()));
+    EXPECT_EQ(store_.subKeys(RegistryStore::CurrentUser, kKey), QStringList{QStringLiteral("a/b@50%")});
 }
 
 TEST_F(RegistryStoreTest, DwordValuesAndTypesStayApart) {

@@ -62,8 +62,10 @@ TEST_F(ShellTest, ExecuteOpensExistingFilesForOpeningVerbsOnly) {
         EXPECT_EQ(shell_.execute(QString::fromUtf8(c.verb), path, QString()), c.code) << c.verb << c.relative;
         EXPECT_EQ(opened_.size(), c.opens ? 1 : 0) << c.verb << c.relative;
     }
+    EXPECT_EQ(shell_.execute(QStringLiteral("open"), QStringLiteral("C:\\list.txt"), QString()),
+              win::IShell::kPathNotFound);  // no other drive here
     opened_.clear();
-    shell_.execute(QStringLiteral("open"), dir_.windows() + QStringLiteral("list.txt"), QString());
+    shell_.execute(QStringLiteral("open"), dir_.windows() + QStringLiteral("LIST.TXT"), QString());
     ASSERT_EQ(opened_.size(), 1);
     EXPECT_EQ(opened_.first().toLocalFile(), dir_.nativeFile(QStringLiteral("list.txt")));
 }
@@ -103,6 +105,7 @@ TEST_F(ShellTest, StartDetachedFailsWithTheRuntimeErrorNumber) {
         {script(QStringLiteral("plain.sh"), "#!/bin/sh\n", false), 70},
         {dir_.windows().chopped(1), 70},  // a folder
         {QStringLiteral("no-such-program-vmrconv"), 53},
+        {QStringLiteral("C:\\App\\Autoup.exe"), 76},
     };
     for (const Case& c : cases) {
         win::StartResult result = shell_.startDetached(c.program, {});

@@ -1,4 +1,3 @@
-#include "platform/win/PathForm.h"
 #include "platform/win/SpecialFolder.h"
 
 #include "tests/support/TempDir.h"
@@ -50,23 +49,6 @@ TEST(SpecialFolder, UserFoldersComeFromTheHomeInWindowsForm) {
         {-1, QString()},
     };
     for (const Case& c : cases) EXPECT_EQ(win::specialFolderPath(c.id), c.expected) << c.id;
-}
-
-TEST(PathForm, ConvertsBetweenWindowsAndNativeForms) {
-    struct Case {
-        const char* native;
-        const char* windows;
-    };
-    const Case cases[] = {
-        {"/srv/new/db/C7VmrDB.mdb", "Z:\\srv\\new\\db\\C7VmrDB.mdb"},
-        {"/", "Z:\\"},
-        {"/opt/表示", "Z:\\opt\\表示"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(win::windowsForm(QString::fromUtf8(c.native)), QString::fromUtf8(c.windows));
-        EXPECT_EQ(win::nativeForm(QString::fromUtf8(c.windows)), QString::fromUtf8(c.native));
-    }
-    EXPECT_EQ(win::nativeForm(QStringLiteral("z:\\tmp")), QStringLiteral("/tmp"));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/jet/Database.h"
 
-namespace jet {
-class Database;
-}
+#include <QString>
 
 // The driver's view of the set of five databases (old main, new main, old mail, new mail, support):
 // set the passwords and paths, open, back up, close, compact. The set records its own failures in the
@@ -29,9 +27,9 @@ public:
     virtual bool Backup() = 0;
     virtual bool Compact() = 0;
 
-    virtual jet::Database* OldDatabase() = 0;
-    virtual jet::Database* NewDatabase() = 0;
-    virtual jet::Database* OldMailDatabase() = 0;
-    virtual jet::Database* NewMailDatabase() = 0;
-    virtual jet::Database* ConvertDatabase() = 0;
+    virtual jet::Database OldDatabase() = 0;
+    virtual jet::Database NewDatabase() = 0;
+    virtual jet::Database OldMailDatabase() = 0;
+    virtual jet::Database NewMailDatabase() = 0;
+    virtual jet::Database ConvertDatabase() = 0;
 };

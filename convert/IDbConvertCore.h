@@ -3,12 +3,11 @@
 #include "convert/ProcedureResult.h"
 #include "services/cGroupItems.h"
 
+#include "platform/jet/Database.h"
+
 #include <QString>
 #include <memory>
 
-namespace jet {
-class Database;
-}
 class cProcessProgress;
 
 // The database conversion core as the driver sees it: one procedure per table key. A procedure the
@@ -19,11 +18,11 @@ public:
     virtual ~IDbConvertCore() = default;
 
     // Stored as given; database handles are lent for the run and owned by the database set.
-    virtual void setOldDatabase(jet::Database* database) = 0;
-    virtual void setNewDatabase(jet::Database* database) = 0;
-    virtual void setOldMailDatabase(jet::Database* database) = 0;
-    virtual void setNewMailDatabase(jet::Database* database) = 0;
-    virtual void setConvertDatabase(jet::Database* database) = 0;
+    virtual void setOldDatabase(jet::Database database) = 0;
+    virtual void setNewDatabase(jet::Database database) = 0;
+    virtual void setOldMailDatabase(jet::Database database) = 0;
+    virtual void setNewMailDatabase(jet::Database database) = 0;
+    virtual void setConvertDatabase(jet::Database database) = 0;
     virtual void setProcessProgress(std::shared_ptr<cProcessProgress> progress) = 0;
     virtual void setOldApplicationFiles(cGroupItemsPtr files) = 0;
     virtual void setProcessedSourceFiles(cGroupItemsPtr files) = 0;

@@ -3,12 +3,11 @@
 #include "convert/ProcedureResult.h"
 #include "services/cGroupItems.h"
 
+#include "platform/jet/Database.h"
+
 #include <QString>
 #include <memory>
 
-namespace jet {
-class Database;
-}
 class cProcessProgress;
 
 // The file conversion core as the driver sees it: one procedure per folder key. A procedure the core
@@ -18,9 +17,9 @@ class IFileConvertCore {
 public:
     virtual ~IFileConvertCore() = default;
 
-    virtual void setOldDatabase(jet::Database* database) = 0;
-    virtual void setNewDatabase(jet::Database* database) = 0;
-    virtual void setConvertDatabase(jet::Database* database) = 0;
+    virtual void setOldDatabase(jet::Database database) = 0;
+    virtual void setNewDatabase(jet::Database database) = 0;
+    virtual void setConvertDatabase(jet::Database database) = 0;
     virtual void setProcessProgress(std::shared_ptr<cProcessProgress> progress) = 0;
     // The scanned-file list: the only source of what is copied.
     virtual void setOldApplicationFiles(cGroupItemsPtr files) = 0;

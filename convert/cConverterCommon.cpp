@@ -263,6 +263,6 @@ void cConverterCommon::ensureFileCore() {
     if (const auto& make = CurrentConvertFactory().fileCore) fileCore_ = make();
 }
 
-jet::Database* cConverterCommon::database(jet::Database* (IDatabaseSet::*handle)()) const {
-    return databaseSet_ ? (databaseSet_.get()->*handle)() : nullptr;
+jet::Database cConverterCommon::database(jet::Database (IDatabaseSet::*handle)()) const {
+    return databaseSet_ ? (databaseSet_.get()->*handle)() : jet::Database();
 }

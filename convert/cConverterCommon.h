@@ -24,6 +24,7 @@ public:
     cConverterCommon(const cConverterCommon&) = delete;
     cConverterCommon& operator=(const cConverterCommon&) = delete;
 
+    const QString& ConverterName() const { return converterName_; }
     void setConverterName(const QString& name) { converterName_ = name; }
     void setProcessProgress(std::shared_ptr<cProcessProgress> progress) { progress_ = std::move(progress); }
     qint32 ApplicationType() const { return applicationType_; }
@@ -33,14 +34,23 @@ public:
     const QString& OldApplicationPath() const { return oldApplicationPath_; }
     void setOldApplicationPath(const QString& path) { oldApplicationPath_ = path; }
     void setOldApplicationFiles(cGroupItemsPtr files) { oldApplicationFiles_ = std::move(files); }
+    const QString& OldDatabasePath() const { return oldDatabasePath_; }
     void setOldDatabasePath(const QString& path) { oldDatabasePath_ = path; }
+    const QString& OldMailDatabasePath() const { return oldMailDatabasePath_; }
     void setOldMailDatabasePath(const QString& path) { oldMailDatabasePath_ = path; }
+    const QString& OldDatabasePassword() const { return oldDatabasePassword_; }
     void setOldDatabasePassword(const QString& password) { oldDatabasePassword_ = password; }
+    const QString& NewDatabasePath() const { return newDatabasePath_; }
     void setNewDatabasePath(const QString& path) { newDatabasePath_ = path; }
+    const QString& NewMailDatabasePath() const { return newMailDatabasePath_; }
     void setNewMailDatabasePath(const QString& path) { newMailDatabasePath_ = path; }
+    const QString& NewDatabasePassword() const { return newDatabasePassword_; }
     void setNewDatabasePassword(const QString& password) { newDatabasePassword_ = password; }
+    const QString& ConvertDatabasePath() const { return convertDatabasePath_; }
     void setConvertDatabasePath(const QString& path) { convertDatabasePath_ = path; }
+    const QString& ApplicationName() const { return applicationName_; }
     void setApplicationName(const QString& name) { applicationName_ = name; }
+    const QString& VersionMark() const { return versionMark_; }
     void setVersionMark(const QString& mark) { versionMark_ = mark; }
     bool Abort() const { return abort_; }
     // Also hands the flag to the cores that exist.
@@ -101,7 +111,7 @@ private:
     void ensureFileCore();
     void logLabel(const QString& step) const;
     void showPrimaryCaption(const QString& caption) const;
-    jet::Database* database(jet::Database* (IDatabaseSet::*handle)()) const;
+    jet::Database database(jet::Database (IDatabaseSet::*handle)()) const;
     void registerFile(cGroupItems& list, const QString& path);
     void writeTotals(qint32 elapsedMilliseconds) const;
 

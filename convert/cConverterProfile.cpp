@@ -2,6 +2,7 @@
 
 #include "convert/mConvIni.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 namespace {

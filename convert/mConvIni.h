@@ -2,12 +2,8 @@
 
 #include <QString>
 
-// The program folder and its settings file "conv.ini".
+// The program's settings file "conv.ini" in the program folder.
 
-// The folder of the running program, Windows-form, with one trailing backslash.
-QString ProgramFolder();
-// Puts another folder in its place (tests); the empty text restores the program's own.
-void SetProgramFolder(const QString& folder);
 // The program folder plus "conv.ini".
 QString ConvIniPath();
 // The password of the databases of one product version, from section "DatabasePasswords" of

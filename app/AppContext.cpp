@@ -2,11 +2,10 @@
 
 #include "app/IInstanceGuard.h"
 #include "app/LockInstanceGuard.h"
-#include "app/QtFolderBrowser.h"
 #include "app/mUtilities.h"
-#include "convert/mConvIni.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
+#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 #include <QCoreApplication>
@@ -21,7 +20,6 @@ AppContext::AppContext()
     : programName(FindFileName(QCoreApplication::applicationFilePath().split(u'/').last())),
       freeSpace(fs::freeSpace),
       wait([](float seconds) { mUtilities::Wait(seconds); }),
-      folderBrowser(std::make_shared<QtFolderBrowser>()),
       instanceGuard([] { return std::make_unique<LockInstanceGuard>(ProgramFolder()); }),
       initializeSettings(mSettings::InitializeSettings) {}
 

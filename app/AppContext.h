@@ -25,6 +25,7 @@ public:
     QString programName;
     FreeSpace freeSpace;
     Wait wait;
+    // The folder dialog's browser; none: the dialog on screen.
     std::shared_ptr<IFolderBrowser> folderBrowser;
     GuardFactory instanceGuard;
     // Sets Converter and UserLogin when the wizard loads (mSettings::InitializeSettings).

@@ -10,10 +10,13 @@
 #include "platform/vb/Clock.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/SpecialFolder.h"
 #include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
+#include "services/cFolderDialog.h"
 #include "services/cLogger2.h"
 #include "services/cPrivateProfile.h"
+#include "services/mFolderDialog.h"
+#include "services/mShlwVB.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,6 +33,7 @@ namespace {
 
 const QString kSettingsSection = QStringLiteral("ConveterSettings");
 const QString kFolderHistory = QStringLiteral("FolderHistory");
+const qint32 kProgramFiles = 38;
 
 // A page control at its place in twips.
 template <class T>
@@ -127,8 +131,8 @@ QWidget* fConvertWizardEx::buildStartPage() {
 QWidget* fConvertWizardEx::buildFolderPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("SSActiveTabPanel3"));
-    QLabel* panel = addDescription(page, 2, 735);
-    picFolder_ = place(new QLabel(panel), "picDescription_2", 0, 0, 540, 540);
+    addDescription(page, 2, 735);
+    picFolder_ = place(new QLabel(page), "picDescription_2", 150, 180, 540, 540);
     picFolder_->hide();
     labOldFolder_ = label(page, QString(), "labOldFolder", 180, 1020, 6165);
     txtOldFolder_ = place(new QLineEdit(page), "txtOldFolder", 150, 1320, 5745, 345);
@@ -239,7 +243,7 @@ QWidget* fConvertWizardEx::buildResultPage() {
 
 void fConvertWizardEx::load() {
     WindowFont::apply(this);
-    Logger().setOutputPath(ProgramFolder() + QStringLiteral("conv") +
+    Logger().setOutputPath(AddBackslash(ProgramFolder()) + QStringLiteral("conv") +
                            vb::Now().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
     Logger().setAllowOutput(true);
     if (mCommon::DebugSwitch()) {
@@ -253,8 +257,15 @@ void fConvertWizardEx::load() {
     setWindowTitle(Converter->ApplicationTitle());
     picture2_->setPixmap(Banner::load(Converter->Resource()));
     pnlDescription_[0]->setText(Converter->ApplicationDescription());
+    folderDialog_ = std::make_unique<cFolderDialog>(AppContext::current().folderBrowser);
+    folderDialog_->setDialogOwnerHWnd(this);
     const QString history = historyProfile().GetString();
-    folderPath_ = vb::Trim(history).isEmpty() ? win::specialFolderPath(win::ProgramFiles) : history;
+    if (!vb::Trim(history).isEmpty())
+        folderDialog_->setFolderPath(history);
+    else
+        folderDialog_->setFolderPath(SpecialFolderPath(kProgramFiles));
+    folderDialog_->setDialogStyle(GetWindowsVersion() >= 5 ? cFolderDialog::kStatusTextUsageHintNoNewFolder
+                                                           : cFolderDialog::kStatusText);
     chkAllConversion_->setChecked(true);
     chkAllConversion_Click();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -269,12 +280,13 @@ void fConvertWizardEx::unload() {
     if (unloaded_) return;
     unloaded_ = true;
     try {
-        historyProfile().SetString(vb::Trim(folderPath_));
+        historyProfile().SetString(vb::Trim(folderDialog_->FolderPath()));
     } catch (const vb::VbError& error) {
         Logger().WarnOut(QStringLiteral("[fConvertWizardEx.Unload]"), error);
     }
     if (scannedFiles_) scannedFiles_->Clear();
     scannedFiles_.reset();
+    folderDialog_.reset();
     Converter.reset();
     UserLogin.reset();
     if (mCommon::DebugSwitch())

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class cFolderDialog;
 class cProcessProgress;
 class fConvertProcessEx;
 class QCheckBox;
@@ -133,9 +134,7 @@ private:
     bool optionSync_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
-    QString folderPath_;  // the folder dialog's current folder, the folder history
-    QString dialogTitle_;
-    QString dialogCaption_;
+    std::unique_ptr<cFolderDialog> folderDialog_;  // its current folder is the folder history
     cGroupItemsPtr scannedFiles_;
     std::shared_ptr<cProcessProgress> progress_;
     QPointer<fConvertProcessEx> progressWindow_;

@@ -1,12 +1,10 @@
 // Pages, navigation and the checks made when a page is left.
 #include "app/AppContext.h"
-#include "app/IFolderBrowser.h"
 #include "app/Twips.h"
 #include "app/fConvertWizardEx.h"
 #include "app/fSearchProcess.h"
 #include "app/mCommon.h"
 #include "convert/cSeriesChecker.h"
-#include "convert/mConvIni.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
@@ -14,7 +12,9 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/FlashWindow.h"
 #include "services/IMessageBox.h"
+#include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
+#include "services/cFolderDialog.h"
 #include "services/mShlwVB.h"
 
 #include <QApplication>
@@ -127,12 +127,13 @@ void fConvertWizardEx::setUpFolderPage() {
                 ->standardIcon(applicationType_ == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DriveNetIcon)
                 .pixmap(32, 32));
     // The text leaves room for the picture.
-    pnlDescription_[2]->setIndent(picture ? picFolder_->width() + 4 : 0);
+    const int pictureWidth = picture ? 600 : 0;
+    pnlDescription_[2]->setGeometry(Twips::rect(150 + pictureWidth, 180, 6195 - pictureWidth, 735));
     pnlDescription_[2]->setText(Converter->OldApplicationName() +
                                 QStringLiteral("がインストールされているフォルダを指定してください。"));
     labOldFolder_->setText(Converter->OldApplicationName() + QStringLiteral("の場所"));
-    dialogTitle_ = pnlDescription_[2]->text();
-    dialogCaption_ = labOldFolder_->text();
+    folderDialog_->setDialogTitle(pnlDescription_[2]->text());
+    folderDialog_->setDialogCaption(labOldFolder_->text());
     qint64 freeSpace = 0;
     qint64 neededSpace = 0;
     ShowSpaceInfo(scannedFiles_, freeSpace, neededSpace);
@@ -230,10 +231,10 @@ bool fConvertWizardEx::leaveSummaryPage() {
 
 void fConvertWizardEx::cmdOldFolder_Click() {
     cmdOldFolder_->setEnabled(false);
-    IFolderBrowser& browser = *AppContext::current().folderBrowser;
     for (;;) {
-        if (!browser.browse(this, dialogTitle_, dialogCaption_, folderPath_)) break;
-        Converter->setOldApplicationPath(folderPath_);
+        if (!folderDialog_->FolderBrowse()) break;
+        const QString folder = folderDialog_->FolderPath();
+        Converter->setOldApplicationPath(folder);
         if (!CheckSourceFolder(Converter->OldApplicationPath(), Converter->OldDatabasePath())) continue;
         if (!CheckDatabaseSeries(Converter->OldDatabasePath(), Converter->OldDatabasePassword(),
                                  Converter->ConvertEdition()))
@@ -244,8 +245,8 @@ void fConvertWizardEx::cmdOldFolder_Click() {
         CopyFileGroups(scannedFiles_, kept);
         if (scannedFiles_) scannedFiles_->Clear();
         scannedFiles_.reset();
-        if (fSearchProcess::SearchSourceFiles(this, folderPath_, scannedFiles_))
-            txtOldFolder_->setText(folderPath_);
+        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_))
+            txtOldFolder_->setText(folder);
         else if (kept)
             CopyFileGroups(kept, scannedFiles_);
         CheckFreeSpace(scannedFiles_);

@@ -5,15 +5,16 @@
 #include "app/IntervalTimer.h"
 #include "app/fConvertProcessEx.h"
 #include "app/fConvertWizardEx.h"
-#include "convert/mConvIni.h"
 #include "convert/mSettings.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
 #include "platform/win/FlashWindow.h"
 #include "platform/win/IShell.h"
 #include "services/IMessageBox.h"
+#include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cProcessProgress.h"
+#include "services/mShlwVB.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,8 +144,8 @@ void fConvertWizardEx::setUpResultPage() {
 
 void fConvertWizardEx::cmdOutLog_Click() {
     cmdOutLog_->setEnabled(false);
-    const QString path =
-        ProgramFolder() + vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
+    const QString path = AddBackslash(ProgramFolder()) +
+                         vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
     if (Converter->OutProcessedfile(path))
         win::IShell::current().execute(QStringLiteral("open"), path, QString());
     else

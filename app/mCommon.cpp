@@ -2,11 +2,11 @@
 
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
-#include "convert/mConvIni.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ const Switch kSwitches[] = {
 };
 
 QString updaterPath() {
-    return ProgramFolder() + kUpdater;
+    return AddBackslash(ProgramFolder()) + kUpdater;
 }
 
 }  // namespace

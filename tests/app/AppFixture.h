@@ -3,9 +3,9 @@
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/mCommon.h"
-#include "convert/mConvIni.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
 #include "tests/app/FakeMessageBox.h"
 #include "tests/app/FakeShell.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +26,7 @@ protected:
     };
 
     void SetUp() override {
-        SetProgramFolder(programDir_.windows());
+        SetProgramFolder(programDir_.windows().chopped(1));
         context_.programName = QStringLiteral("vmrconv");
         context_.freeSpace = [this](const QString& folder) {
             freeSpaceFolders_.append(folder);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/IConverter.h"
-#include "convert/mConvIni.h"
+#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 #include <QHash>
@@ -48,11 +48,17 @@ public:
     QString OldDatabasePath() const override { return AddBackslash(oldPath_) + "db\\C6VmrDB.mdb"; }
     QString OldMailDatabasePath() const override { return AddBackslash(oldPath_) + "db\\C6VmrMailDB.mdb"; }
     QString OldDatabasePassword() const override { return QStringLiteral("old-secret"); }
-    QString NewDatabasePath() const override { return ProgramFolder() + "db\\C7VmrDB.mdb"; }
-    QString NewMailDatabasePath() const override { return ProgramFolder() + "db\\C7VmrMailDB.mdb"; }
+    QString NewDatabasePath() const override { return AddBackslash(ProgramFolder()) + "db\\C7VmrDB.mdb"; }
+    QString NewMailDatabasePath() const override {
+        return AddBackslash(ProgramFolder()) + "db\\C7VmrMailDB.mdb";
+    }
     QString NewDatabasePassword() const override { return QStringLiteral("new-secret"); }
-    QString NewSystemConfigPath() const override { return ProgramFolder() + "system\\syscfg.ini"; }
-    QString ConvertDatabasePath() const override { return ProgramFolder() + "db\\ConvertDB.mdb"; }
+    QString NewSystemConfigPath() const override {
+        return AddBackslash(ProgramFolder()) + "system\\syscfg.ini";
+    }
+    QString ConvertDatabasePath() const override {
+        return AddBackslash(ProgramFolder()) + "db\\ConvertDB.mdb";
+    }
     bool OpenDb() override { return operation("OpenDb"); }
     bool CloseDb() override { return operation("CloseDb"); }
     bool Check() override { return operation("Check"); }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/IFolderBrowser.h"
+#include "services/IFolderBrowser.h"
 
 #include <QStringList>
 
-// Picks the folders it is given, one per call, and cancels when it has none left.
+// Picks the folders it is given, one per call, and cancels when it has none left; records each
+// request as "title|caption|start folder".
 class FakeFolderBrowser : public IFolderBrowser {
 public:
-    bool browse(QWidget*, const QString& title, const QString& caption, QString& folderPath) override {
-        shown << title + "|" + caption + "|" + folderPath;
-        if (picks.isEmpty()) return false;
-        folderPath = picks.takeFirst();
-        return true;
+    std::optional<Choice> browse(const Request& request) override {
+        shown << request.title + "|" + request.caption + "|" + request.startFolder;
+        if (picks.isEmpty()) return std::nullopt;
+        return Choice{picks.takeFirst(), QString()};
     }
 
     QStringList picks;

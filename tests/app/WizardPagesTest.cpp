@@ -184,7 +184,7 @@ TEST_P(FreeSpaceTest, NeedsOnePointTwoTimesTheListedSize) {
     choose({oldFolder()});
     EXPECT_EQ(text("labFreeSpace_1"),
               QString::number(GetParam().free) + " ﾊﾞｲﾄ ( " + QString::number(GetParam().free) + " ﾊﾞｲﾄ ) ");
-    EXPECT_EQ(freeSpaceFolders_.value(0), programDir_.windows());
+    EXPECT_EQ(freeSpaceFolders_.value(0), programDir_.windows().chopped(1));
     box_->boxes.clear();
     next();
     EXPECT_EQ(wizard_->activePage(), GetParam().passes ? 3 : 2);

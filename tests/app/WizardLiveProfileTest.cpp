@@ -1,0 +1,64 @@
+#include "platform/jet/DbEngine.h"
+#include "tests/app/WizardFixture.h"
+
+namespace {
+
+// The wizard over the program's own profile and login: an old main database with two users, the
+// shipped conv.ini with the database passwords beside the program.
+class WizardLiveProfileTest : public WizardFixture {
+protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        context_.initializeSettings = mSettings::InitializeSettings;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VMR_TEST_DATA "/../../resources/conv.ini"),
+                                programDir_.nativeFile("conv.ini")));
+        QFile::remove(oldDir_.nativeFile("db/C6VmrDB.mdb"));
+        jet::Database database = jet::CreateDatabase(oldFolder() + "\\db\\C6VmrDB.mdb", "k8rt2wq7zm");
+        database.Execute(
+            "CREATE TABLE [VPN管理者マスタ] ([ID] COUNTER, [ログイン名] TEXT(50), [パスワード] TEXT(50), "
+            "[権限番号] LONG)");
+        database.Execute(
+            "INSERT INTO [VPN管理者マスタ] ([ログイン名], [パスワード], [権限番号]) VALUES ('Admin', 'Pw', "
+            "1)");
+        database.Execute(
+            "INSERT INTO [VPN管理者マスタ] ([ログイン名], [パスワード], [権限番号]) VALUES ('viewer', 'v', "
+            "4)");
+        database.Close();
+    }
+
+    void login(const QString& name, const QString& password) {
+        control<QLineEdit>("txtLogin")->setText(name);
+        control<QLineEdit>("txtPassword")->setText(password);
+        box_->boxes.clear();
+        next();
+    }
+};
+
+TEST_F(WizardLiveProfileTest, LogsInAgainstTheOldDatabaseAndReportsTheFailedOpen) {
+    open();
+    EXPECT_EQ(wizard_->windowTitle(), "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
+    next();
+    choose({oldFolder()});
+    next();
+    ASSERT_EQ(wizard_->activePage(), 3);
+    login("admin", "pw");  // the password compares with regard to case
+    EXPECT_EQ(box_->prompts(), QStringList{"入力されたログイン名、パスワードのユーザーが見つかりません。"});
+    login("viewer", "v");
+    EXPECT_EQ(
+        box_->prompts(),
+        QStringList{"入力されたログイン名、パスワードのユーザーではこの機能を使用できる権限がありません。"});
+    login(" ADMIN ", "Pw");
+    ASSERT_EQ(wizard_->activePage(), 4);
+    EXPECT_EQ(box_->prompts(), QStringList{"初回コンバートです。強制上書きモードで実行します。"});
+    next();
+    box_->boxes.clear();
+    next();
+    // This build has no database set yet, so the run ends at OpenDb.
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error);
+    ASSERT_EQ(box_->boxes.size(), 2);
+    EXPECT_EQ(box_->boxes[1].prompt, "データベースが開けません。");
+    EXPECT_TRUE(box_->boxes[1].progressVisible);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "services/cProcessProgress.h"
 #include "tests/app/AppFixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,6 +134,26 @@ TEST_F(ProgressWindowTest, ReporterOutlivesTheWindowSafely) {
     progress.BeginPrimary("次");
     progress.StepPrimary();
     progress.OnIntervalTimer();
+}
+
+// A picture of the window in the middle of a run, for a reviewer to look at.
+TEST_F(ProgressWindowTest, Screenshot) {
+    cProcessProgress progress([] {});
+    progress.bindPrimaryMessage(std::make_shared<CaptionPanel>(window_->pnlPrimaryMessage()));
+    progress.bindPrimaryProgress(std::make_shared<FloodPanel>(window_->pnlPrimaryProgress()));
+    progress.bindSecondaryMessage(std::make_shared<CaptionPanel>(window_->pnlSecondaryMessage()));
+    progress.bindSecondaryDescription(std::make_shared<CaptionPanel>(window_->pnlSecondaryDescription()));
+    progress.bindSecondaryProgress(std::make_shared<FloodPanel>(window_->pnlSecondaryProgress()));
+    progress.bindProcessTimer(std::make_shared<CaptionPanel>(window_->pnlProcessTimer()));
+    progress.setPrimaryMaximum(4);
+    progress.BeginPrimary("マスタデータをコンバートしています...");
+    progress.StepPrimary();
+    progress.BeginSecondary(40, "T_取扱物件");
+    progress.SetSecondaryDescription("Z:\\old\\db\\C6VmrDB.mdb");
+    progress.OnIntervalTimer();
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window_->grab().save(folder + "/progress-window.png"));
 }
 
 TEST(FloodPanel, KeepsTheBarWithinItsRange) {

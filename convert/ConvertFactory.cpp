@@ -1,5 +1,7 @@
 #include "convert/ConvertFactory.h"
 
+#include "convert/cDbCommonSet.h"
+
 namespace {
 
 std::optional<ConvertFactory>& installed() {
@@ -10,8 +12,10 @@ std::optional<ConvertFactory>& installed() {
 }  // namespace
 
 ConvertFactory DefaultConvertFactory() {
-    // The conversion cores and the database set are not part of this build yet.
-    return {};
+    ConvertFactory factory;
+    // The conversion cores are not part of this build yet: every key is passed over.
+    factory.databaseSet = [] { return std::make_unique<cDbCommonSet>(); };
+    return factory;
 }
 
 const ConvertFactory& CurrentConvertFactory() {

@@ -70,6 +70,9 @@ cConverterCommon::cConverterCommon() {
 cConverterCommon::~cConverterCommon() {
     if (processedSource_) processedSource_->Clear();
     if (processedTarget_) processedTarget_->Clear();
+    dbCore_.reset();
+    fileCore_.reset();
+    databaseSet_.reset();
 }
 
 void cConverterCommon::setAbort(bool abort) {

@@ -2,6 +2,7 @@
 #include "convert/cConverterCommon.h"
 
 #include "platform/vb/Events.h"
+#include "platform/vb/Strings.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
@@ -185,7 +186,7 @@ const FolderProcedure* folderProcedure(Stage stage, const QString& key) {
         indexed(kFolderProcedures, Stage::System),
         indexed(kFolderProcedures, Stage::Mail),
         indexed(kFolderProcedures, Stage::Log)};
-    return byStage[int(stage)].value(key.toLower());
+    return byStage[int(stage)].value(vb::LCase(key));
 }
 
 template <class Procedure, std::size_t N>

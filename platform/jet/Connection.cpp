@@ -2,10 +2,14 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineError.h"
+#include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/vb/VbError.h"
 
 #include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace jet {
 
@@ -41,6 +45,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     std::shared_ptr<Connection> connection(new Connection(db, path));
     sqlite3_busy_timeout(db, 5000);
     try {
+        if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         exec(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA cache_size=-16384");
         connection->catalogue_.ensure();
@@ -84,6 +89,11 @@ void Connection::beginWrite() {
     inTransaction_ = true;
     pendingRows_ = 0;
     sinceBegin_.start();
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
+            if (const auto connection = weak.lock()) connection->commitQuietly();
+        });
+    }
 }
 
 void Connection::savepoint(const char* what) {
@@ -189,6 +199,13 @@ void Connection::forgetMaxima() {
     for (const auto& counter : std::as_const(counters_)) counter->maximumKnown = false;
 }
 
+void Connection::forgetCounters(const QString& table) {
+    const QString prefix = key(table);
+    for (auto it = counters_.begin(); it != counters_.end();) {
+        it = it.key().startsWith(prefix) ? counters_.erase(it) : std::next(it);
+    }
+}
+
 void Connection::saveCounters() {
     if (!countersDirty_) return;
     for (const auto& counter : std::as_const(counters_)) {
@@ -197,10 +214,6 @@ void Connection::saveCounters() {
         counter->dirty = false;
     }
     countersDirty_ = false;
-}
-
-QString Connection::sqliteSql(const QString& jetSql) {
-    return jetSql;
 }
 
 }  // namespace jet

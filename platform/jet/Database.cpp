@@ -3,6 +3,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/Cursor.h"
 #include "platform/jet/EngineError.h"
+#include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 
 #include <sqlite3.h>
@@ -17,27 +18,13 @@ namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
 
-struct CounterReset {
-    QString table;
-    QString column;
-    qint64 seed = 1;
-    qint64 step = 1;
-};
-
-// "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)", which SQLite has no statement for.
-std::optional<CounterReset> counterReset(const QString& sql) {
-    static const QRegularExpression pattern(
-        QStringLiteral(
-            "^\\s*ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\\S+)\\s+ALTER\\s+COLUMN\\s+(\\[[^\\]]+\\]|\\S+)\\s+"
-            "COUNTER\\s*\\(\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*\\)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = pattern.match(sql);
-    if (!m.hasMatch()) return std::nullopt;
-    auto bare = [](QString name) {
-        return name.startsWith(QLatin1Char('[')) ? name.mid(1, name.size() - 2) : name;
-    };
-    return CounterReset{bare(m.captured(1)), bare(m.captured(2)), m.captured(3).toLongLong(),
-                        m.captured(4).toLongLong()};
+// A bare table or query name stands for all of its rows, as DAO takes it.
+QString selectOf(const QString& sqlOrName) {
+    static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[^\\s\\[\\]]+)\\s*$"));
+    const auto match = bareName.match(sqlOrName);
+    if (!match.hasMatch()) return sqlOrName;
+    const QString name = match.captured(1);
+    return QStringLiteral("SELECT * FROM ") + (name.startsWith(QLatin1Char('[')) ? name : u'[' + name + u']');
 }
 
 bool changesSchema(const QString& sql) {
@@ -68,12 +55,13 @@ void Database::Close() {
 
 long Database::Execute(const QString& sql) {
     Connection& c = connection();
-    if (const auto reset = counterReset(sql)) {
-        setAutoNumberSeed(reset->table, reset->column, reset->seed, reset->step);
-        return 0;
-    }
-    return c.guarded([&] {
-        Statement statement(c.handle(), Connection::sqliteSql(sql), kSource);
+    return c.guarded([&]() -> long {
+        const TranslatedSql translated = translateSql(sql);
+        if (translated.kind == TranslatedSql::SetCounter) {
+            setAutoNumberSeed(translated.table, translated.column, translated.seed, translated.step);
+            return 0;
+        }
+        Statement statement(c.handle(), translated.sql, kSource);
         if (sqlite3_column_count(statement.handle()) > 0) error::raise(error::SelectNotExecutable, kSource);
         c.beginWrite();
         const qint64 before = sqlite3_total_changes64(c.handle());
@@ -88,7 +76,7 @@ long Database::Execute(const QString& sql) {
 
 Recordset Database::OpenRecordset(const QString& sql) {
     connection();
-    return Recordset(connection_, sql);
+    return Recordset(connection_, selectOf(sql));
 }
 
 QList<TableDef> Database::TableDefs() const {
@@ -119,15 +107,7 @@ void Database::AppendTableDef(TableDef& tableDef) {
 QStringList Database::QueryFieldNames(const QString& sqlOrName) const {
     Connection& c = connection();
     return c.guarded([&] {
-        const QString trimmed = sqlOrName.trimmed();
-        static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[^\\s\\[\\]]+)$"));
-        QString sql = Connection::sqliteSql(trimmed);
-        if (bareName.match(trimmed).hasMatch()) {
-            const QString name =
-                trimmed.startsWith(QLatin1Char('[')) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
-            sql = QStringLiteral("SELECT * FROM ") + quoteName(name);
-        }
-        Statement statement(c.handle(), sql, kSource);
+        Statement statement(c.handle(), translateSql(selectOf(sqlOrName)).sql, kSource);
         QStringList names;
         const int count = sqlite3_column_count(statement.handle());
         for (int i = 0; i < count; ++i)

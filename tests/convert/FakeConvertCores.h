@@ -24,6 +24,7 @@ struct CoreJournal {
     QString lastVersionMark;
     bool lastForceOverride = false;
     bool oldDatabaseOpen = false;
+    cGroupItemsPtr fileCoreTargets;  // the processed target list the file core was given
 
     ProcedureResult call(const QString& procedure, const QString& argument = QString()) {
         calls.append(argument.isNull() ? procedure : procedure + "(" + argument + ")");
@@ -175,7 +176,9 @@ public:
     void setProcessProgress(std::shared_ptr<cProcessProgress>) override {}
     void setOldApplicationFiles(cGroupItemsPtr) override {}
     void setProcessedSourceFiles(cGroupItemsPtr) override {}
-    void setProcessedTargetFiles(cGroupItemsPtr) override {}
+    void setProcessedTargetFiles(cGroupItemsPtr files) override {
+        journal->fileCoreTargets = std::move(files);
+    }
     void setSystemName(const QString& name) override { journal->lastSystemName = name; }
     void setOldApplicationPath(const QString&) override {}
     void setConvertEdition(qint32 edition) override { edition_ = edition; }

@@ -1,6 +1,9 @@
 #include "DriverFixture.h"
 
+#include "platform/vb/VbError.h"
+
 #include <QSet>
+#include <tuple>
 
 namespace {
 
@@ -253,6 +256,39 @@ TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
     EXPECT_EQ(ResultText().Text(),
               "処理時間は 2分26秒 でした。\r\n1 個のファイルを処理しました。\r\n"
               "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n");
+}
+
+TEST_F(StageTest, TotalsCountWhatTheFileCoreActedOnInSixtyFourBits) {
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure != "DoSystem") return;
+        const cGroupItemPtr group = journal->fileCoreTargets->Add(QString(), "Z:\\new\\jpeg");
+        for (const auto& [name, size, action] : {std::tuple{"a.jpg", 3'221'225'472LL, 1},
+                                                 {"b.jpg", 2'147'483'648LL, 1},
+                                                 {"c.jpg", 1'073'741'824LL, 0}}) {
+            const cSubItemPtr entry = group->cSubItems().Add(QString(), QString("Z:\\new\\jpeg\\") + name);
+            entry->setValue(size);
+            entry->setAction(action);
+        }
+    };
+    ASSERT_TRUE(driver->Convert("0100"));
+    EXPECT_TRUE(records().contains("2 個のファイルを処理しました。"));
+    EXPECT_TRUE(records().contains("処理したファイル容量は 5,368,709,120 byte ( 5. GB ) です。"));
+    EXPECT_TRUE(
+        ResultText().Text().endsWith("2 個のファイルを処理しました。\r\n"
+                                     "処理したファイル容量は 5,368,709,120 byte ( 5. GB ) です。\r\n"));
+}
+
+TEST_F(StageTest, AnErrorRaisedByACoreGoesToTheCaller) {
+    journal->onCall = [](const QString& procedure) {
+        if (procedure == "Do種目") vb::raise(17, "cZelkDbConvertCore");
+    };
+    try {
+        driver->Convert("1111");
+        FAIL() << "no error";
+    } catch (const vb::VbError& error) {
+        EXPECT_EQ(error.number(), 17);
+    }
+    EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList{"共通定義マスタ"});
 }
 
 TEST_F(StageTest, CaptionsNameEachStage) {

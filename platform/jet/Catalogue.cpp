@@ -140,7 +140,7 @@ QStringList Catalogue::tableNames() const {
     Statement st(
         db_,
         QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
-                       " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                       " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
                        " ORDER BY t.seq IS NULL, t.seq, m.rowid"),
         kSource);
     QStringList user;
@@ -247,18 +247,13 @@ QString Catalogue::declaredType(const ColumnInfo& column) {
 }
 
 void Catalogue::createTable(const TableInfo& table) {
+    dropOrphans();  // rows of a table of that name dropped behind the catalogue's back
     QStringList definitions;
     for (const ColumnInfo& column : table.columns)
         definitions << quoteName(column.name) + ' ' + declaredType(column);
     Statement(db_, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), definitions.join(", ")),
               kSource)
         .run();
-    // Rows left by a table of that name dropped through plain SQL.
-    for (const char* sql :
-         {"DELETE FROM MSysJetColumns WHERE tbl = ?", "DELETE FROM MSysJetProperties WHERE tbl = ?",
-          "DELETE FROM MSysJetIndexes WHERE tbl = ?", "DELETE FROM MSysJetTables WHERE name = ?"}) {
-        Statement(db_, QString::fromLatin1(sql), kSource).bind(1, table.name).run();
-    }
     Statement(db_,
               QStringLiteral("INSERT INTO MSysJetTables(name, seq, attributes)"
                              " SELECT ?, COALESCE(MAX(seq), 0) + 1, ? FROM MSysJetTables"),
@@ -268,6 +263,21 @@ void Catalogue::createTable(const TableInfo& table) {
         .run();
     for (const ColumnInfo& column : table.columns) insertColumn(table.name, column);
     for (const IndexInfo& index : table.indexes) addIndex(table.name, index);
+}
+
+QStringList Catalogue::dropOrphans() {
+    const QString live = QStringLiteral("(SELECT name FROM sqlite_master WHERE type = 'table')");
+    QStringList dropped;
+    Statement orphans(db_, QStringLiteral("SELECT DISTINCT tbl FROM MSysJetColumns WHERE tbl NOT IN ") + live,
+                      kSource);
+    while (orphans.step()) dropped << orphans.text(0);
+    for (const QString& sql : {QStringLiteral("DELETE FROM MSysJetColumns WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetIndexes WHERE tbl NOT IN "),
+                               QStringLiteral("DELETE FROM MSysJetTables WHERE name NOT IN ")}) {
+        Statement(db_, sql + live, kSource).run();
+    }
+    return dropped;
 }
 
 void Catalogue::addColumn(const QString& table, const ColumnInfo& column) {
@@ -294,17 +304,20 @@ void Catalogue::insertColumn(const QString& table, const ColumnInfo& column) {
 }
 
 void Catalogue::updateColumn(const QString& table, const ColumnInfo& column) {
+    ensureColumnRow(table, column.name);
     Statement(
         db_,
-        QStringLiteral("UPDATE MSysJetColumns SET attributes = ?, default_value = ?, allow_zero_length = ?,"
-                       " required = ? WHERE tbl = ? AND name = ?"),
+        QStringLiteral("UPDATE MSysJetColumns SET type = ?, size = ?, attributes = ?, default_value = ?,"
+                       " allow_zero_length = ?, required = ? WHERE tbl = ? AND name = ?"),
         kSource)
-        .bind(1, qint64(column.attributes))
-        .bind(2, column.defaultValue)
-        .bind(3, qint64(column.allowZeroLength))
-        .bind(4, qint64(column.required))
-        .bind(5, table)
-        .bind(6, column.name)
+        .bind(1, qint64(column.type))
+        .bind(2, qint64(column.size))
+        .bind(3, qint64(column.attributes))
+        .bind(4, column.defaultValue)
+        .bind(5, qint64(column.allowZeroLength))
+        .bind(6, qint64(column.required))
+        .bind(7, table)
+        .bind(8, column.name)
         .run();
     writeProperties(table, column);
 }
@@ -319,7 +332,7 @@ void Catalogue::writeProperties(const QString& table, const ColumnInfo& column) 
                                     " VALUES(?, ?, ?, ?, ?, ?)"),
                      kSource);
     for (int i = 0; i < column.properties.size(); ++i) {
-        const PropertyInfo& property = column.properties[i];
+        const ColumnInfo::Property& property = column.properties[i];
         insert.bind(1, table).bind(2, column.name).bind(3, property.name).bind(4, qint64(i));
         insert.bind(5, qint64(property.type)).bindVariant(6, property.value).run();
         insert.reset();
@@ -363,7 +376,16 @@ Catalogue::Counter Catalogue::counter(const QString& table, const QString& colum
     return counter;
 }
 
+// A table made by plain SQL has no rows of its own until something about a column is kept.
+void Catalogue::ensureColumnRow(const QString& table, const QString& column) {
+    Statement(db_, QStringLiteral("INSERT OR IGNORE INTO MSysJetColumns(tbl, name) VALUES(?, ?)"), kSource)
+        .bind(1, table)
+        .bind(2, column)
+        .run();
+}
+
 void Catalogue::setCounter(const QString& table, const QString& column, const Counter& counter) {
+    ensureColumnRow(table, column);
     Statement(db_,
               QStringLiteral("UPDATE MSysJetColumns SET next_value = ?, step = ? WHERE tbl = ? AND name = ?"),
               kSource)

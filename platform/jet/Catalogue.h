@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QStringList>
 
@@ -32,6 +32,8 @@ public:
     bool isView(const QString& name) const;
 
     void createTable(const TableInfo& table);
+    // Forgets what it kept about tables dropped through plain SQL; returns their names.
+    QStringList dropOrphans();
     void addColumn(const QString& table, const ColumnInfo& column);
     void updateColumn(const QString& table, const ColumnInfo& column);
     void addIndex(const QString& table, const IndexInfo& index);
@@ -47,6 +49,7 @@ public:
 
 private:
     void insertColumn(const QString& table, const ColumnInfo& column);
+    void ensureColumnRow(const QString& table, const QString& column);
     void writeProperties(const QString& table, const ColumnInfo& column);
 
     sqlite3* db_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/jet/Catalogue.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -32,6 +32,10 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void checkOpen(const QString& source) const;  // 3420 once closed
     void close();
+
+    // Commits what other connections of this process hold uncommitted on the same file, so that
+    // this one sees their rows and is not kept waiting by their lock.
+    void commitSiblings();
 
     void beginWrite();
     void rowWritten();
@@ -89,13 +93,14 @@ public:
     void forgetCounters(const QString& table);  // a table of that name was made anew
 
 private:
-    Connection(sqlite3* db, const QString& path);
+    Connection(sqlite3* db, const QString& path, const QString& nativePath);
     void savepoint(const char* what);
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
 
     sqlite3* db_;
     QString path_;
+    QString nativePath_;
     Catalogue catalogue_;
     bool inTransaction_ = false;
     int pendingRows_ = 0;

@@ -27,6 +27,12 @@ QString selectOf(const QString& sqlOrName) {
     return QStringLiteral("SELECT * FROM ") + (name.startsWith(QLatin1Char('[')) ? name : u'[' + name + u']');
 }
 
+bool mayRaiseValues(const QString& sql) {
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
 bool changesSchema(const QString& sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -67,8 +73,13 @@ long Database::Execute(const QString& sql) {
         const qint64 before = sqlite3_total_changes64(c.handle());
         statement.run();
         const long changed = long(sqlite3_total_changes64(c.handle()) - before);
-        if (changesSchema(sql)) c.schemaChanged();
-        c.forgetMaxima();
+        if (changesSchema(sql)) {
+            for (const QString& table : c.catalogue().dropOrphans()) c.forgetCounters(table);
+            c.schemaChanged();
+        }
+        // A DELETE never lowers a counter (as in Jet), so only statements that can raise a column's
+        // largest value make the counters look again.
+        if (mayRaiseValues(sql)) c.forgetMaxima();
         c.rowWritten();
         return changed;
     });

@@ -9,14 +9,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 class RecordsetTest : public ::testing::Test {
 protected:
@@ -128,6 +121,15 @@ TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
     }
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item ORDER BY ID")),
               (QStringList{"delta", "alpha", "zulu", "echo", "foxtrot"}));
+}
+
+TEST_F(RecordsetTest, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
+    rs.MoveNext();
+    rs.Delete();
+    rs.MoveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("echo")));
+    EXPECT_EQ(rs.RecordCount(), 4);
 }
 
 TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {

@@ -8,14 +8,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 // The administrator table as the toolkit builds it: fields first, properties after the append.
 void createAdminTable(jet::Database& db) {
@@ -179,6 +172,27 @@ TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
         EXPECT_EQ(fields[i].Size(), expected[i].size);
         EXPECT_EQ(fields[i].Attributes(), expected[i].attributes);
     }
+    // What is set on such a table is kept like on any other.
+    jet::Field name = fields[1];
+    name.setDefaultValue(QStringLiteral("\"n\""));
+    scratch.db.Execute(QStringLiteral("ALTER TABLE P ALTER COLUMN ID COUNTER(40, 1)"));
+    const jet::TableDef again = scratch.reopen().TableDefs(QStringLiteral("P"));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).DefaultValue(), QStringLiteral("\"n\""));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).Size(), 10);
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("P"));
+    rs.AddNew();
+    EXPECT_EQ(rs.value(QStringLiteral("ID")), QVariant(40));
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("n")));
+}
+
+TEST(TableDef, ADroppedTableLeavesNothingBehind) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 20}});
+    scratch.db.Execute(QStringLiteral("DROP TABLE T"));
+    scratch.db.Execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Name TEXT)"));
+    const jet::TableDef td = scratch.reopen().TableDefs(QStringLiteral("T"));
+    EXPECT_EQ(td.Fields(QStringLiteral("ID")).Attributes(), 0);
+    EXPECT_EQ(td.Fields(QStringLiteral("Name")).Type(), jet::dbMemo);
 }
 
 TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // Records the boxes instead of showing them; installed for the life of the object.
 class FakeMessageBox : public IMessageBox {

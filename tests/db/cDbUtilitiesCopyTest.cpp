@@ -269,3 +269,16 @@ TEST_F(TableCopy, CountsExistenceAndNulls) {
     EXPECT_EQ(tools.GetSeekMaxValue(target, QStringLiteral("別名"), QStringLiteral("ID")), 1);
     EXPECT_EQ(tools.GetAutoNumberField(target, QString()), QString());
 }
+
+TEST_F(TableCopy, WithoutKeepingCountersTheTargetNumbersItsRows) {
+    addSource(5, QStringLiteral("a"));
+    addSource(9, QStringLiteral("b"));
+    ASSERT_TRUE(tools.CopyTableRecords(source, kSelect + QStringLiteral(" ORDER BY ID"), target, kSelect,
+                                       QStringLiteral("物件"), QStringLiteral("ID"), false));
+    const auto rows = targetRows(QStringLiteral("ID, 名前"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(rows[1][0].toLongLong(), 2);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("b"));
+    EXPECT_EQ(nextTargetId(), 3);
+}

@@ -117,6 +117,7 @@ TEST(cSQLEstBuilder, PartsFallBackToTheirInitialValues) {
 
 TEST(cSQLEstBuilder, SelectListStore) {
     cSQLEstBuilder b;
+    b.RemoveSelectPartsCollection(QStringLiteral("none"));  // an empty store has nothing to remove
     // An empty store gives an empty select list, so the statement starts at FROM.
     EXPECT_EQ(b.Build(false, false, QStringLiteral("list")), QStringLiteral("FROM T_取扱物件 WHERE 種別=0"));
     EXPECT_EQ(b.SelectParts(), QString());

@@ -277,6 +277,14 @@ TEST(cSQLUtilities, QueryStoreHoldsTheBaseQueries) {
                        "T_取扱物件.物件分類=0 GROUP BY T_取扱物件.元付業者No]. AS T_通常 ON "
                        "業者マスタ.業者No=T_通常.元付業者No"));
     EXPECT_FALSE(u.GetQueryCollection(QStringLiteral("lst-owner")).contains(QStringLiteral("元付業者No")));
+
+    // Once every entry is gone, reads give the empty text, removal does nothing and editing adds.
+    for (const char* key : keys) u.RemoveQueryCollection(QString::fromUtf8(key));
+    EXPECT_EQ(u.GetQueryCollection(QStringLiteral("lst0")), QString());
+    u.RemoveQueryCollection(QStringLiteral("lst0"));
+    u.EditQueryCollection(QStringLiteral("mine"), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(u.GetQueryCollection(QStringLiteral("MINE")), QStringLiteral("SELECT 1"));
+    expectVbError(5, [&] { u.GetQueryCollection(QStringLiteral("lst0")); });
 }
 
 TEST(cSQLUtilities, QueryStoreErrors) {

@@ -53,12 +53,29 @@ TEST_F(WizardLiveProfileTest, LogsInAgainstTheOldDatabaseAndReportsTheFailedOpen
     next();
     box_->boxes.clear();
     next();
-    // This build has no database set yet, so the run ends at OpenDb.
+    // The new installation has no databases yet: the run ends at OpenDb.
     ASSERT_EQ(wizard_->activePage(), 6);
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error);
     ASSERT_EQ(box_->boxes.size(), 2);
     EXPECT_EQ(box_->boxes[1].prompt, "データベースが開けません。");
     EXPECT_TRUE(box_->boxes[1].progressVisible);
+    EXPECT_FALSE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().isEmpty());
+
+    // With every database in place the same choices run through the driver to the end.
+    jet::CreateDatabase(oldFolder() + "\\db\\C6VmrMailDB.mdb", "k8rt2wq7zm").Close();
+    makeProgramFile("db/.keep");
+    const QString newDb = programDir_.windows() + "db\\";
+    jet::CreateDatabase(newDb + "C7VmrDB.mdb", "n3jd8pv6tb").Close();
+    jet::CreateDatabase(newDb + "C7VmrMailDB.mdb", "n3jd8pv6tb").Close();
+    jet::CreateDatabase(newDb + "ConvertDB.mdb", "").Close();
+    previous();
+    box_->boxes.clear();
+    for (int page = 1; page <= 5; ++page) next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << box_->prompts().join(" / ").toStdString();
+    EXPECT_EQ(text("pnlDescription_6"),
+              "データコンバートが完了しました。「終了」ボタンをクリックしてください。");
+    EXPECT_EQ(waits_.size(), 4);  // none in the run that failed at OpenDb
 }
 
 }  // namespace

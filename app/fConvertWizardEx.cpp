@@ -296,6 +296,11 @@ void fConvertWizardEx::unload() {
 }
 
 void fConvertWizardEx::closeEvent(QCloseEvent* event) {
+    // While a scan or a run has the window disabled, it cannot be closed: the work still uses it.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (!closing_ && box(QStringLiteral("データコンバートを終了します。\r\nよろしいですか？"),
                          IMessageBox::vbOKCancel | IMessageBox::vbExclamation) != IMessageBox::vbOK) {
         event->ignore();

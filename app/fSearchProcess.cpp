@@ -10,6 +10,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/PathCompaction.h"
 #include "services/MessageBoxService.h"
+#include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
@@ -53,10 +54,12 @@ bool fSearchProcess::SearchSourceFiles(QWidget* owner, const QString& root, cGro
     return window.run(owner, root, list);
 }
 
-QRegularExpression fSearchProcess::FolderFilter(const QString& root) {
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(RemoveBackslash(root)) +
-                                  QString::fromLatin1(kDataFolders),
-                              QRegularExpression::CaseInsensitiveOption);
+rx::RegExp fSearchProcess::FolderFilter(const QString& root) {
+    rx::RegExp filter;
+    filter.setIgnoreCase(true);
+    filter.setPattern(QStringLiteral("^") + cFileUtilities::EscapeRegExp(RemoveBackslash(root)) +
+                      QString::fromLatin1(kDataFolders));
+    return filter;
 }
 
 bool fSearchProcess::run(QWidget* owner, const QString& root, cGroupItemsPtr& list) {
@@ -73,8 +76,7 @@ bool fSearchProcess::run(QWidget* owner, const QString& root, cGroupItemsPtr& li
     return result;
 }
 
-bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list,
-                                   const QRegularExpression& filter) {
+bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter) {
     if (list) list->Clear();
     list = std::make_shared<cGroupItems>();
     pnlMessage_->setText(win::PathCompactPathEx(
@@ -104,10 +106,9 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list,
     return false;
 }
 
-bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list,
-                                  const QRegularExpression& filter) {
+bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter) {
     if (aborted_) return false;
-    const bool listed = filter.match(folder).hasMatch() ||
+    const bool listed = filter.Test(folder) ||
                         RemoveBackslash(folder).compare(RemoveBackslash(root_), Qt::CaseInsensitive) == 0;
     if (!listed) {
         Logger().DebugOut(folder + QStringLiteral(" はスキップしました"));

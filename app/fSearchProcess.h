@@ -2,7 +2,8 @@
 
 #include "services/cGroupItems.h"
 
-#include <QRegularExpression>
+#include "platform/regexp/RegExp.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +23,7 @@ public:
 
     // The folder filter: a data folder's name right below the root (anchored there, so that folder
     // names above the root never match).
-    static QRegularExpression FolderFilter(const QString& root);
+    static rx::RegExp FolderFilter(const QString& root);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -30,8 +31,8 @@ protected:
 
 private:
     bool run(QWidget* owner, const QString& root, cGroupItemsPtr& list);
-    bool SearchFolders(const QString& root, cGroupItemsPtr& list, const QRegularExpression& filter);
-    bool SearchFolder(const QString& folder, cGroupItems& list, const QRegularExpression& filter);
+    bool SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter);
+    bool SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter);
     bool listFiles(const QString& folder, cGroupItems& list);
     static qint64 treeSize(const QString& root);
     bool askStop();

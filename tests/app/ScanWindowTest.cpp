@@ -137,13 +137,13 @@ TEST_F(ScanWindowTest, FailureReportsAndLeavesNoList) {
 }
 
 TEST(FolderFilter, NeedsADataFolderRightBelowTheRoot) {
-    const QRegularExpression filter = fSearchProcess::FolderFilter("Z:\\old(1)\\");
+    const rx::RegExp filter = fSearchProcess::FolderFilter("Z:\\old(1)+[x]\\");
     for (const char* listed :
-         {"Z:\\old(1)\\db", "z:\\OLD(1)\\B_Agent\\x", "Z:\\old(1)\\mail", "Z:\\old(1)\\logs"})
-        EXPECT_TRUE(filter.match(listed).hasMatch()) << listed;
-    for (const char* skipped :
-         {"Z:\\old(1)", "Z:\\old(1)\\work", "Z:\\old(1)\\work\\db", "Z:\\x\\old(1)\\db", "Z:\\old(1)\\a_db"})
-        EXPECT_FALSE(filter.match(skipped).hasMatch()) << skipped;
+         {"Z:\\old(1)+[x]\\db", "z:\\OLD(1)+[X]\\B_Agent\\x", "Z:\\old(1)+[x]\\mail", "Z:\\old(1)+[x]\\logs"})
+        EXPECT_TRUE(filter.Test(listed)) << listed;
+    for (const char* skipped : {"Z:\\old(1)+[x]", "Z:\\old(1)+[x]\\work", "Z:\\old(1)+[x]\\work\\db",
+                                "Z:\\x\\old(1)+[x]\\db", "Z:\\old(1)+[x]\\a_db"})
+        EXPECT_FALSE(filter.Test(skipped)) << skipped;
 }
 
 }  // namespace

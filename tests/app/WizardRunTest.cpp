@@ -33,6 +33,8 @@ TEST_F(WizardRunTest, SuccessfulRunCallsInOrderWithItsPauses) {
     converter_->hooks["Convert"] = [] { ResultText().AppendLine("変換しました"); };
     converter_->hooks["OpenDb"] = [this] {
         EXPECT_FALSE(wizard_->isEnabled());
+        wizard_->close();  // cannot close while the run uses it
+        EXPECT_TRUE(wizard_->isVisible());
         ASSERT_NE(progressWindow(), nullptr);
         EXPECT_TRUE(progressWindow()->findChild<QPushButton*>("cmdAbort")->isEnabled());
     };

@@ -71,6 +71,24 @@ TEST_F(WizardPagesTest, WalksThePagesWithTheirButtonsAndTexts) {
     check(expected[5]);
 }
 
+// Every control carries the window font; no button is a default button that Enter would click.
+TEST_F(WizardPagesTest, ControlsCarryTheFontAndNoDefaultButton) {
+    open();
+    for (QWidget* w : wizard_->findChildren<QWidget*>()) {
+        EXPECT_EQ(w->font().families().value(0), "メイリオ") << w->objectName().toStdString();
+        EXPECT_EQ(w->font().pointSize(), 9) << w->objectName().toStdString();
+        EXPECT_TRUE(w->font().families().contains("Noto Sans CJK JP"));
+    }
+    for (QPushButton* b : wizard_->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    for (const char* name : {"cmdPrevious", "cmdNext", "cmdCancel", "cmdOldFolder", "cmdOutLog",
+                             "txtOldFolder", "txtLogin", "txtPassword", "chkAllConversion", "chkOverrides",
+                             "chkConversion_3", "chkExclusion_0", "txtConversionReady", "txtConversionResult",
+                             "labFreeSpace_1", "pnlDescription_6", "SSFrame1", "SSActiveTabs1"})
+        control(name);
+    EXPECT_EQ(control<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Password);
+}
+
 TEST_F(WizardPagesTest, PreviousKeepsWhatWasEntered) {
     open();
     toOptions();

@@ -21,8 +21,8 @@ namespace jet {
 class ValueConverter {
 public:
     // The value as the column stores it, or vb::VbError 3421 (conversion), 3163 (too long) or 6
-    // (overflow). Null and Empty give Null (False for Yes/No). Required and zero-length rules are
-    // checked at Update, not here.
+    // (overflow). Null, Empty and, for a column other than Text or Memo, an empty or blank text give
+    // Null (False for Yes/No). Required and zero-length rules are checked at Update, not here.
     static QVariant toColumn(const ColumnInfo& column, const QVariant& value);
 
     // Binds a value produced by toColumn. The text stays owned by the caller until the step.

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ImageFilter,
                                          FilterCase{"間取2", true}, FilterCase{"写真1", true},
                                          FilterCase{"写真20", true}, FilterCase{"動画", true},
                                          FilterCase{"写真21", false}, FilterCase{"間取3", false},
-                                         FilterCase{"物情情報更新", false}));
+                                         FilterCase{"物件情報更新", false}));
 
 struct TagCase {
     const char* given;

@@ -1,0 +1,377 @@
+#include "platform/jet/Catalogue.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/Statement.h"
+#include "platform/jet/ValueConverter.h"
+
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+const char* const kCatalogueSql[] = {
+    "CREATE TABLE IF NOT EXISTS MSysJetTables(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
+    " seq INTEGER NOT NULL, attributes INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS MSysJetColumns(tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+    "NOCASE,"
+    " type INTEGER, size INTEGER, attributes INTEGER, default_value TEXT, allow_zero_length INTEGER,"
+    " required INTEGER, next_value INTEGER, step INTEGER, PRIMARY KEY(tbl, name))",
+    "CREATE TABLE IF NOT EXISTS MSysJetProperties(tbl TEXT NOT NULL COLLATE NOCASE, col TEXT NOT NULL "
+    "COLLATE NOCASE,"
+    " name TEXT NOT NULL COLLATE NOCASE, seq INTEGER, type INTEGER, value, PRIMARY KEY(tbl, col, name))",
+    "CREATE TABLE IF NOT EXISTS MSysJetIndexes(tbl TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+    "NOCASE,"
+    " seq INTEGER, primary_key INTEGER, is_unique INTEGER, fields TEXT, PRIMARY KEY(tbl, name))",
+    "CREATE TABLE IF NOT EXISTS MSysJetDatabase(key TEXT NOT NULL PRIMARY KEY, value TEXT)",
+};
+
+const QStringList kCatalogueTables = {QStringLiteral("MSysJetTables"), QStringLiteral("MSysJetColumns"),
+                                      QStringLiteral("MSysJetProperties"), QStringLiteral("MSysJetIndexes"),
+                                      QStringLiteral("MSysJetDatabase")};
+
+QString setting(sqlite3* db, const QString& key) {
+    Statement st(db, QStringLiteral("SELECT value FROM MSysJetDatabase WHERE key = ?"), kSource);
+    st.bind(1, key);
+    return st.step() ? st.text(0) : QString();
+}
+
+void putSetting(sqlite3* db, const QString& key, const QString& value) {
+    Statement st(db, QStringLiteral("INSERT OR REPLACE INTO MSysJetDatabase(key, value) VALUES(?, ?)"),
+                 kSource);
+    st.bind(1, key).bind(2, value).run();
+}
+
+QString passwordHash(const QString& salt, const QString& password) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+struct DeclaredType {
+    const char* word;
+    int type;
+};
+
+// Declared SQLite types and the Jet types they stand for, for tables the catalogue does not know.
+const DeclaredType kDeclaredTypes[] = {
+    {"BOOLEAN", dbBoolean},   {"YESNO", dbBoolean},    {"BIT", dbBoolean},   {"TINYINT", dbByte},
+    {"BYTE", dbByte},         {"SMALLINT", dbInteger}, {"SHORT", dbInteger}, {"COUNTER", dbLong},
+    {"CURRENCY", dbCurrency}, {"MONEY", dbCurrency},   {"SINGLE", dbSingle}, {"REAL", dbSingle},
+    {"DOUBLE", dbDouble},     {"FLOAT", dbDouble},     {"DATETIME", dbDate}, {"DATE", dbDate},
+    {"VARCHAR", dbText},      {"CHAR", dbText},        {"MEMO", dbMemo},     {"LONGTEXT", dbMemo},
+    {"INT", dbLong},          {"LONG", dbLong},        {"TEXT", dbMemo},     {"NUMERIC", dbDouble},
+};
+
+ColumnInfo columnFromDeclaration(const QString& name, const QString& declared) {
+    ColumnInfo column;
+    column.name = name;
+    column.allowZeroLength = true;
+    const QString upper = declared.toUpper();
+    column.type = dbMemo;
+    for (const auto& entry : kDeclaredTypes) {
+        if (upper.startsWith(QLatin1String(entry.word))) {
+            column.type = entry.type;
+            break;
+        }
+    }
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+    if (const auto m = size.match(upper); m.hasMatch() && (column.type == dbText || column.type == dbMemo)) {
+        column.type = dbText;
+        column.size = m.captured(1).toInt();
+    }
+    if (upper.startsWith(QLatin1String("COUNTER"))) column.attributes = dbAutoIncrField;
+    return column;
+}
+
+QString sqliteIndexName(const QString& table, const QString& index) {
+    return table + QLatin1Char('$') + index;
+}
+
+}  // namespace
+
+void Catalogue::ensure() {
+    for (const char* sql : kCatalogueSql) Statement(db_, QString::fromLatin1(sql), kSource).run();
+}
+
+bool Catalogue::isCatalogueTable(const QString& name) {
+    return kCatalogueTables.contains(name, Qt::CaseInsensitive);
+}
+
+bool Catalogue::hasPassword() const {
+    return !setting(db_, QStringLiteral("PasswordHash")).isEmpty();
+}
+
+bool Catalogue::passwordMatches(const QString& password) const {
+    const QString stored = setting(db_, QStringLiteral("PasswordHash"));
+    if (stored.isEmpty()) return true;
+    const QString computed = passwordHash(setting(db_, QStringLiteral("PasswordSalt")), password);
+    // Compare all of it so that the time does not tell where the texts part.
+    int difference = int(stored.size() ^ computed.size());
+    for (int i = 0; i < qMin(stored.size(), computed.size()); ++i)
+        difference |= stored[i].unicode() ^ computed[i].unicode();
+    return difference == 0;
+}
+
+void Catalogue::setPassword(const QString& password) {
+    if (password.isEmpty()) {
+        Statement(db_,
+                  QStringLiteral("DELETE FROM MSysJetDatabase WHERE key IN ('PasswordHash', 'PasswordSalt')"),
+                  kSource)
+            .run();
+        return;
+    }
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    const QString saltText = QString::fromLatin1(salt.toHex());
+    putSetting(db_, QStringLiteral("PasswordSalt"), saltText);
+    putSetting(db_, QStringLiteral("PasswordHash"), passwordHash(saltText, password));
+}
+
+QStringList Catalogue::tableNames() const {
+    // Tables the catalogue knows come in their creation order; tables made by plain SQL follow in
+    // SQLite's own order; the catalogue's tables come last.
+    Statement st(
+        db_,
+        QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
+                       " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                       " ORDER BY t.seq IS NULL, t.seq, m.rowid"),
+        kSource);
+    QStringList user;
+    QStringList system;
+    while (st.step()) {
+        const QString name = st.text(0);
+        (isCatalogueTable(name) ? system : user).append(name);
+    }
+    return user + system;
+}
+
+bool Catalogue::isView(const QString& name) const {
+    Statement st(
+        db_, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+        kSource);
+    st.bind(1, name);
+    return st.step();
+}
+
+std::optional<TableInfo> Catalogue::table(const QString& name) const {
+    Statement master(
+        db_,
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+        kSource);
+    master.bind(1, name);
+    if (!master.step()) return std::nullopt;
+    TableInfo info;
+    info.name = master.text(0);
+    if (isCatalogueTable(info.name)) info.attributes = dbSystemObject;
+
+    Statement attributes(db_, QStringLiteral("SELECT attributes FROM MSysJetTables WHERE name = ?"), kSource);
+    attributes.bind(1, info.name);
+    if (attributes.step()) info.attributes = attributes.integer(0);
+
+    Statement columns(
+        db_,
+        QStringLiteral("SELECT p.name, p.type, c.type, c.size, c.attributes, c.default_value,"
+                       " c.allow_zero_length, c.required FROM pragma_table_info(?) p"
+                       " LEFT JOIN MSysJetColumns c ON c.tbl = ? AND c.name = p.name ORDER BY p.cid"),
+        kSource);
+    columns.bind(1, info.name).bind(2, info.name);
+    while (columns.step()) {
+        ColumnInfo column = columnFromDeclaration(columns.text(0), columns.text(1));
+        if (!columns.isNull(2)) {
+            column.type = int(columns.integer(2));
+            column.size = int(columns.integer(3));
+            column.attributes = columns.integer(4);
+            column.defaultValue = columns.text(5);
+            column.allowZeroLength = columns.integer(6) != 0;
+            column.required = columns.integer(7) != 0;
+        }
+        info.columns.append(column);
+    }
+
+    Statement properties(
+        db_,
+        QStringLiteral("SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"),
+        kSource);
+    properties.bind(1, info.name);
+    while (properties.step()) {
+        const int at = info.column(properties.text(0));
+        if (at < 0) continue;
+        const int type = int(properties.integer(2));
+        info.columns[at].properties.append(
+            {properties.text(1), type, ValueConverter::read(properties.handle(), 3, type)});
+    }
+
+    Statement indexes(
+        db_,
+        QStringLiteral("SELECT name, primary_key, is_unique, fields FROM MSysJetIndexes WHERE tbl = ?"
+                       " ORDER BY seq"),
+        kSource);
+    indexes.bind(1, info.name);
+    while (indexes.step()) {
+        info.indexes.append({indexes.text(0), indexes.text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                             indexes.integer(1) != 0, indexes.integer(2) != 0});
+    }
+    return info;
+}
+
+QString Catalogue::declaredType(const ColumnInfo& column) {
+    switch (column.type) {
+        case dbBoolean:
+            return QStringLiteral("BOOLEAN");
+        case dbByte:
+            return QStringLiteral("TINYINT");
+        case dbInteger:
+            return QStringLiteral("SMALLINT");
+        case dbLong:
+            return QStringLiteral("INTEGER");
+        case dbCurrency:
+            return QStringLiteral("CURRENCY");
+        case dbSingle:
+            return QStringLiteral("REAL");
+        case dbDouble:
+            return QStringLiteral("DOUBLE");
+        case dbDate:
+            return QStringLiteral("DATETIME");
+        case dbText:
+            return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(column.size > 0 ? column.size : 255);
+        default:
+            return QStringLiteral("TEXT COLLATE NOCASE");
+    }
+}
+
+void Catalogue::createTable(const TableInfo& table) {
+    QStringList definitions;
+    for (const ColumnInfo& column : table.columns)
+        definitions << quoteName(column.name) + ' ' + declaredType(column);
+    Statement(db_, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), definitions.join(", ")),
+              kSource)
+        .run();
+    // Rows left by a table of that name dropped through plain SQL.
+    for (const char* sql :
+         {"DELETE FROM MSysJetColumns WHERE tbl = ?", "DELETE FROM MSysJetProperties WHERE tbl = ?",
+          "DELETE FROM MSysJetIndexes WHERE tbl = ?", "DELETE FROM MSysJetTables WHERE name = ?"}) {
+        Statement(db_, QString::fromLatin1(sql), kSource).bind(1, table.name).run();
+    }
+    Statement(db_,
+              QStringLiteral("INSERT INTO MSysJetTables(name, seq, attributes)"
+                             " SELECT ?, COALESCE(MAX(seq), 0) + 1, ? FROM MSysJetTables"),
+              kSource)
+        .bind(1, table.name)
+        .bind(2, qint64(table.attributes))
+        .run();
+    for (const ColumnInfo& column : table.columns) insertColumn(table.name, column);
+    for (const IndexInfo& index : table.indexes) addIndex(table.name, index);
+}
+
+void Catalogue::addColumn(const QString& table, const ColumnInfo& column) {
+    Statement(db_,
+              QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                  .arg(quoteName(table), quoteName(column.name), declaredType(column)),
+              kSource)
+        .run();
+    insertColumn(table, column);
+}
+
+void Catalogue::insertColumn(const QString& table, const ColumnInfo& column) {
+    Statement(db_,
+              QStringLiteral("INSERT OR REPLACE INTO MSysJetColumns(tbl, name, type, size, attributes)"
+                             " VALUES(?, ?, ?, ?, ?)"),
+              kSource)
+        .bind(1, table)
+        .bind(2, column.name)
+        .bind(3, qint64(column.type))
+        .bind(4, qint64(column.size))
+        .bind(5, qint64(column.attributes))
+        .run();
+    updateColumn(table, column);
+}
+
+void Catalogue::updateColumn(const QString& table, const ColumnInfo& column) {
+    Statement(
+        db_,
+        QStringLiteral("UPDATE MSysJetColumns SET attributes = ?, default_value = ?, allow_zero_length = ?,"
+                       " required = ? WHERE tbl = ? AND name = ?"),
+        kSource)
+        .bind(1, qint64(column.attributes))
+        .bind(2, column.defaultValue)
+        .bind(3, qint64(column.allowZeroLength))
+        .bind(4, qint64(column.required))
+        .bind(5, table)
+        .bind(6, column.name)
+        .run();
+    writeProperties(table, column);
+}
+
+void Catalogue::writeProperties(const QString& table, const ColumnInfo& column) {
+    Statement(db_, QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl = ? AND col = ?"), kSource)
+        .bind(1, table)
+        .bind(2, column.name)
+        .run();
+    Statement insert(db_,
+                     QStringLiteral("INSERT INTO MSysJetProperties(tbl, col, name, seq, type, value)"
+                                    " VALUES(?, ?, ?, ?, ?, ?)"),
+                     kSource);
+    for (int i = 0; i < column.properties.size(); ++i) {
+        const PropertyInfo& property = column.properties[i];
+        insert.bind(1, table).bind(2, column.name).bind(3, property.name).bind(4, qint64(i));
+        insert.bind(5, qint64(property.type)).bindVariant(6, property.value).run();
+        insert.reset();
+    }
+}
+
+void Catalogue::addIndex(const QString& table, const IndexInfo& index) {
+    QStringList fields;
+    for (const QString& field : index.fields) fields << quoteName(field);
+    const bool unique = index.primary || index.unique;
+    Statement(db_,
+              QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                  .arg(unique ? QStringLiteral("UNIQUE ") : QString(),
+                       quoteName(sqliteIndexName(table, index.name)), quoteName(table), fields.join(", ")),
+              kSource)
+        .run();
+    Statement(
+        db_,
+        QStringLiteral("INSERT INTO MSysJetIndexes(tbl, name, seq, primary_key, is_unique, fields)"
+                       " SELECT ?, ?, COALESCE(MAX(seq), 0) + 1, ?, ?, ? FROM MSysJetIndexes WHERE tbl = ?"),
+        kSource)
+        .bind(1, table)
+        .bind(2, index.name)
+        .bind(3, qint64(index.primary))
+        .bind(4, qint64(unique))
+        .bind(5, index.fields.join(QLatin1Char(';')))
+        .bind(6, table)
+        .run();
+}
+
+Catalogue::Counter Catalogue::counter(const QString& table, const QString& column) const {
+    Statement st(db_,
+                 QStringLiteral("SELECT next_value, step FROM MSysJetColumns WHERE tbl = ? AND name = ?"),
+                 kSource);
+    st.bind(1, table).bind(2, column);
+    Counter counter;
+    if (st.step() && !st.isNull(0)) {
+        counter.next = st.integer(0);
+        counter.step = st.isNull(1) ? 1 : st.integer(1);
+    }
+    return counter;
+}
+
+void Catalogue::setCounter(const QString& table, const QString& column, const Counter& counter) {
+    Statement(db_,
+              QStringLiteral("UPDATE MSysJetColumns SET next_value = ?, step = ? WHERE tbl = ? AND name = ?"),
+              kSource)
+        .bind(1, counter.next)
+        .bind(2, counter.step)
+        .bind(3, table)
+        .bind(4, column)
+        .run();
+}
+
+}  // namespace jet

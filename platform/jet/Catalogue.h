@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/jet/SchemaInfo.h"
+
+#include <QStringList>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace jet {
+
+// The hidden tables beside the data: per table its creation order, per column what Jet knows of it
+// (type, size, attributes, default, zero-length and required flags, custom properties, counter),
+// per index its fields and flags, and the database's password hash. A table that SQLite has but the
+// catalogue lacks is described from its declared column types.
+class Catalogue {
+public:
+    explicit Catalogue(sqlite3* db) : db_(db) {}
+
+    void ensure();  // creates the catalogue tables where missing
+    static bool isCatalogueTable(const QString& name);
+
+    bool hasPassword() const;
+    bool passwordMatches(const QString& password) const;
+    void setPassword(const QString& password);  // empty: none
+
+    // User tables in creation order, then the catalogue's own tables.
+    QStringList tableNames() const;
+    // The table's description, or nothing when no table has that name (a view is no table).
+    std::optional<TableInfo> table(const QString& name) const;
+    bool isView(const QString& name) const;
+
+    void createTable(const TableInfo& table);
+    void addColumn(const QString& table, const ColumnInfo& column);
+    void updateColumn(const QString& table, const ColumnInfo& column);
+    void addIndex(const QString& table, const IndexInfo& index);
+
+    struct Counter {
+        qint64 next = 0;  // 0: never set
+        qint64 step = 1;
+    };
+    Counter counter(const QString& table, const QString& column) const;
+    void setCounter(const QString& table, const QString& column, const Counter& counter);
+
+    static QString declaredType(const ColumnInfo& column);
+
+private:
+    void insertColumn(const QString& table, const ColumnInfo& column);
+    void writeProperties(const QString& table, const ColumnInfo& column);
+
+    sqlite3* db_;
+};
+
+}  // namespace jet

@@ -1,0 +1,206 @@
+#include "platform/jet/Connection.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/Statement.h"
+#include "platform/vb/VbError.h"
+
+#include <sqlite3.h>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+constexpr int kRowsPerCommit = 20000;
+constexpr qint64 kMillisecondsPerCommit = 200;
+
+QString key(const QString& table, const QString& column = QString()) {
+    return (table + QLatin1Char('\n') + column).toCaseFolded();
+}
+
+void exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create) {
+    const bool exists = fs::fileExists(path);
+    if (create && exists) error::raise(error::DatabaseExists, kSource, path);
+    if (!create && !exists) error::raise(error::FileNotFound, kSource, path);
+    sqlite3* db = nullptr;
+    const QByteArray native = fs::toNative(path).toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
+    }
+    std::shared_ptr<Connection> connection(new Connection(db, path));
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        exec(db, "PRAGMA journal_mode=DELETE");
+        exec(db, "PRAGMA cache_size=-16384");
+        connection->catalogue_.ensure();
+    } catch (const vb::VbError& e) {
+        connection->close();
+        if (e.number() == error::UnrecognizedFormat) error::raise(error::UnrecognizedFormat, kSource, path);
+        throw;
+    }
+    if (create) {
+        connection->catalogue_.setPassword(password);
+    } else if (!connection->catalogue_.passwordMatches(password)) {
+        connection->close();
+        error::raise(error::NotValidPassword, kSource);
+    }
+    return connection;
+}
+
+Connection::Connection(sqlite3* db, const QString& path) : db_(db), path_(path), catalogue_(db) {}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::checkOpen(const QString& source) const {
+    if (!db_) error::raise(error::ObjectClosed, source);
+}
+
+void Connection::close() {
+    if (!db_) return;
+    commitQuietly();
+    sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
+    db_ = nullptr;
+    tables_.clear();
+    counters_.clear();
+}
+
+void Connection::beginWrite() {
+    checkOpen(kSource);
+    if (inTransaction_) return;
+    exec(db_, "BEGIN");
+    inTransaction_ = true;
+    pendingRows_ = 0;
+    sinceBegin_.start();
+}
+
+void Connection::savepoint(const char* what) {
+    if (qstrcmp(what, "BEGIN") == 0) {
+        exec(db_, "SAVEPOINT jet_atomic");
+    } else if (qstrcmp(what, "UNDO") == 0) {
+        sqlite3_exec(db_, "ROLLBACK TO jet_atomic; RELEASE jet_atomic", nullptr, nullptr, nullptr);
+        schemaChanged();
+    } else {
+        exec(db_, "RELEASE jet_atomic");
+    }
+}
+
+void Connection::rowWritten() {
+    if (++pendingRows_ >= kRowsPerCommit || sinceBegin_.elapsed() >= kMillisecondsPerCommit) commit();
+}
+
+void Connection::commit() {
+    if (!db_ || (!inTransaction_ && !countersDirty_)) return;
+    if (!inTransaction_) beginWrite();
+    saveCounters();
+    exec(db_, "COMMIT");
+    inTransaction_ = false;
+}
+
+void Connection::commitQuietly() noexcept {
+    try {
+        commit();
+    } catch (...) {
+        // The caller is already leaving with an error of its own; that one is what it reports.
+    }
+}
+
+std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
+    checkOpen(kSource);
+    const QString k = key(name);
+    auto it = tables_.constFind(k);
+    if (it != tables_.constEnd()) return *it;
+    std::shared_ptr<const TableInfo> info;
+    if (auto found = catalogue_.table(name)) info = std::make_shared<const TableInfo>(std::move(*found));
+    if (info) tables_.insert(k, info);
+    return info;
+}
+
+void Connection::schemaChanged() {
+    tables_.clear();
+}
+
+std::shared_ptr<Connection::AutoNumber> Connection::autoNumber(const QString& table, const QString& column) {
+    checkOpen(kSource);
+    const QString k = key(table, column);
+    auto it = counters_.constFind(k);
+    if (it != counters_.constEnd()) return *it;
+    auto counter = std::make_shared<AutoNumber>();
+    counter->table = table;
+    counter->column = column;
+    const Catalogue::Counter stored = catalogue_.counter(table, column);
+    if (stored.next != 0) {
+        counter->next = stored.next;
+        counter->step = stored.step;
+    }
+    counters_.insert(k, counter);
+    return counter;
+}
+
+void Connection::knowMaximum(AutoNumber& counter) {
+    if (counter.maximumKnown) return;
+    Statement st(
+        db_,
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteName(counter.column), quoteName(counter.table)),
+        kSource);
+    counter.maximum = st.step() && !st.isNull(0) ? st.integer(0) : 0;
+    counter.maximumKnown = true;
+}
+
+qint64 Connection::takeAutoNumber(AutoNumber& counter) {
+    knowMaximum(counter);
+    const qint64 value = qMax(counter.next, counter.maximum + 1);
+    counter.next = value + counter.step;
+    counter.dirty = countersDirty_ = true;
+    return value;
+}
+
+void Connection::noteAutoNumber(AutoNumber& counter, qint64 value) {
+    if (counter.maximumKnown && value > counter.maximum) counter.maximum = value;
+    if (value >= counter.next) {
+        counter.next = value + 1;
+        counter.dirty = countersDirty_ = true;
+    }
+}
+
+void Connection::setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step) {
+    const auto counter = autoNumber(table, column);
+    counter->next = seed;
+    counter->step = step <= 0 ? 1 : step;
+    counter->maximumKnown = false;
+    counter->dirty = countersDirty_ = true;
+    beginWrite();
+    rowWritten();
+}
+
+void Connection::forgetMaxima() {
+    for (const auto& counter : std::as_const(counters_)) counter->maximumKnown = false;
+}
+
+void Connection::saveCounters() {
+    if (!countersDirty_) return;
+    for (const auto& counter : std::as_const(counters_)) {
+        if (!counter->dirty) continue;
+        catalogue_.setCounter(counter->table, counter->column, {counter->next, counter->step});
+        counter->dirty = false;
+    }
+    countersDirty_ = false;
+}
+
+QString Connection::sqliteSql(const QString& jetSql) {
+    return jetSql;
+}
+
+}  // namespace jet

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/jet/Catalogue.h"
+#include "platform/jet/SchemaInfo.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace jet {
+
+// One open database file, shared by the Database handles, record sets and table definitions made
+// from it. Writes run in a transaction that is committed every few thousand rows or 200 ms, before
+// an error leaves the engine, on Commit and on Close, so that rows written before a failure stay
+// and a plain copy of a flushed file is whole (rollback journal, no WAL).
+class Connection {
+public:
+    // Opens the file at its Windows-form path; creating it when asked. Raises 3024, 3031, 3343.
+    static std::shared_ptr<Connection> open(const QString& path, const QString& password, bool create);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+    bool isOpen() const { return db_ != nullptr; }
+    void checkOpen(const QString& source) const;  // 3420 once closed
+    void close();
+
+    void beginWrite();
+    void rowWritten();
+    void commit();
+    void commitQuietly() noexcept;
+    // Runs the work; when it fails, commits what was written before and lets the error go on.
+    template <class Work>
+    decltype(auto) guarded(Work&& work) {
+        try {
+            return work();
+        } catch (...) {
+            commitQuietly();
+            throw;
+        }
+    }
+
+    // Runs the work inside a savepoint of the write transaction: all of it stays or none of it.
+    template <class Work>
+    void atomically(Work&& work) {
+        beginWrite();
+        savepoint("BEGIN");
+        try {
+            work();
+        } catch (...) {
+            savepoint("UNDO");
+            throw;
+        }
+        savepoint("END");
+        rowWritten();
+    }
+
+    Catalogue& catalogue() { return catalogue_; }
+    // The table's description (cached), or null when there is no such table.
+    std::shared_ptr<const TableInfo> table(const QString& name);
+    void schemaChanged();
+
+    // The counter of an autonumber column, kept in memory and saved with each commit.
+    struct AutoNumber {
+        QString table;
+        QString column;
+        qint64 next = 1;
+        qint64 step = 1;
+        qint64 maximum = 0;
+        bool maximumKnown = false;
+        bool dirty = false;
+    };
+    std::shared_ptr<AutoNumber> autoNumber(const QString& table, const QString& column);
+    // The value for a new row: never at or below the column's largest value.
+    qint64 takeAutoNumber(AutoNumber& counter);
+    // A value stored in the column moves the counter past it.
+    void noteAutoNumber(AutoNumber& counter, qint64 value);
+    // "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)".
+    void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step);
+    void forgetMaxima();  // after plain SQL that may have changed any column
+
+    // The SQLite text of a Jet SQL text.
+    static QString sqliteSql(const QString& jetSql);
+
+private:
+    Connection(sqlite3* db, const QString& path);
+    void savepoint(const char* what);
+    void knowMaximum(AutoNumber& counter);
+    void saveCounters();
+
+    sqlite3* db_;
+    QString path_;
+    Catalogue catalogue_;
+    bool inTransaction_ = false;
+    int pendingRows_ = 0;
+    QElapsedTimer sinceBegin_;
+    QHash<QString, std::shared_ptr<const TableInfo>> tables_;
+    QHash<QString, std::shared_ptr<AutoNumber>> counters_;
+    bool countersDirty_ = false;
+};
+
+}  // namespace jet

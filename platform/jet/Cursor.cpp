@@ -1,0 +1,481 @@
+#include "platform/jet/Cursor.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/FieldState.h"
+#include "platform/jet/SelectShape.h"
+#include "platform/jet/Statement.h"
+#include "platform/jet/ValueConverter.h"
+#include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Recordset");
+
+}  // namespace
+
+QString Cursor::fieldName(const char* reported) {
+    QString name = QString::fromUtf8(reported);
+    if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(' '))) return name;
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot >= 0) name = name.mid(dot + 1);
+    if (name.size() >= 2 &&
+        ((name.front() == u'"' && name.back() == u'"') || (name.front() == u'[' && name.back() == u']') ||
+         (name.front() == u'`' && name.back() == u'`'))) {
+        name = name.mid(1, name.size() - 2);
+    }
+    return name;
+}
+
+namespace {
+
+QString unquoteDefault(const QString& text) {
+    const QChar quote = text.front();
+    return text.mid(1, text.size() - 2).replace(QString(2, quote), QString(quote));
+}
+
+// The value a column's default text gives a new row; a default the column cannot hold gives Null.
+QVariant defaultFor(const ColumnInfo& column) {
+    QString text = column.defaultValue.trimmed();
+    if (text.startsWith(QLatin1Char('='))) text = text.mid(1).trimmed();
+    QVariant literal = text.isEmpty() ? vb::Null() : QVariant(text);
+    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front()) {
+        literal = unquoteDefault(text);
+    } else if (text.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) {
+        literal = QDateTime::currentDateTime();
+    } else if (text.compare(QLatin1String("Date()"), Qt::CaseInsensitive) == 0) {
+        literal = QDateTime(QDate::currentDate(), QTime(0, 0));
+    }
+    try {
+        return ValueConverter::toColumn(column, literal);
+    } catch (const vb::VbError&) {
+        return vb::Null();
+    }
+}
+
+int typeOfStorage(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return dbLong;
+        case SQLITE_FLOAT:
+            return dbDouble;
+        default:
+            return dbText;
+    }
+}
+
+}  // namespace
+
+template <class Work>
+decltype(auto) Cursor::guarded(Work&& work) {
+    return connection_->guarded(std::forward<Work>(work));
+}
+
+Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
+    : connection_(std::move(connection)) {
+    connection_->checkOpen(kSource);
+    guarded([&] {
+        const QString sql = Connection::sqliteSql(jetSql);
+        if (const auto shape = SelectShape::singleTable(sql)) {
+            table_ = connection_->table(shape->table);
+            if (table_) {
+                try {
+                    prepare(QStringLiteral("SELECT rowid,") + sql.mid(shape->selectEnd));
+                    offset_ = 1;
+                } catch (const vb::VbError&) {
+                    table_.reset();
+                }
+            }
+        }
+        if (!select_) prepare(sql);
+        describeFields();
+        if (updatable_) {
+            Statement last(connection_->handle(),
+                           QStringLiteral("SELECT MAX(rowid) FROM ") + quoteName(table_->name), kSource);
+            boundary_ = last.step() ? last.integer(0) : 0;
+        }
+        step();
+        empty_ = atEnd_;
+        position_ = 0;
+        reached_ = atEnd_ ? 0 : 1;
+    });
+}
+
+Cursor::~Cursor() {
+    close();
+    for (const Field& field : std::as_const(fields_)) {
+        field.state_->cursor = nullptr;
+        field.state_->detached = true;
+    }
+}
+
+void Cursor::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(connection_->handle(), text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        error::raiseSqlite(connection_->handle(), rc, kSource);
+    }
+    if (!stmt || sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)) {
+        sqlite3_finalize(stmt);
+        error::raise(error::InvalidOperation, kSource);
+    }
+    select_ = stmt;
+}
+
+void Cursor::describeFields() {
+    const int count = sqlite3_column_count(select_) - offset_;
+    for (int i = 0; i < count; ++i) {
+        const int column = i + offset_;
+        auto state = std::make_shared<FieldState>();
+        state->column.name = fieldName(sqlite3_column_name(select_, column));
+        state->ordinal = i;
+        state->cursor = this;
+        state->index = i;
+        int tableColumn = -1;
+        if (const char* origin = sqlite3_column_table_name(select_, column)) {
+            const QString originTable = QString::fromUtf8(origin);
+            const QString originColumn = QString::fromUtf8(sqlite3_column_origin_name(select_, column));
+            if (const auto table = connection_->table(originTable)) {
+                const int at = table->column(originColumn);
+                if (at >= 0) {
+                    state->column = table->columns[at];
+                    state->column.name = fieldName(sqlite3_column_name(select_, column));
+                    if (table_ && table->name.compare(table_->name, Qt::CaseInsensitive) == 0)
+                        tableColumn = at;
+                }
+            }
+        }
+        types_.push_back(state->column.type);
+        tableColumns_.push_back(tableColumn);
+        updatable_ = updatable_ || tableColumn >= 0;
+        const QString name = state->column.name;
+        if (!byName_.contains(name)) byName_.insert(name, i);
+        if (!byFoldedName_.contains(name.toCaseFolded())) byFoldedName_.insert(name.toCaseFolded(), i);
+        fields_.append(Field(std::move(state)));
+    }
+    if (!updatable_) table_.reset();
+}
+
+void Cursor::step() {
+    for (;;) {
+        const int rc = sqlite3_step(select_);
+        if (rc == SQLITE_ROW) {
+            if (updatable_) {
+                const qint64 rowid = sqlite3_column_int64(select_, 0);
+                if (rowid > boundary_ || (!edited_.isEmpty() && edited_.contains(rowid))) continue;
+            }
+            atEnd_ = false;
+            return;
+        }
+        if (rc == SQLITE_DONE) {
+            atEnd_ = true;
+            return;
+        }
+        try {
+            error::raiseSqlite(connection_->handle(), rc, kSource);
+        } catch (...) {
+            sqlite3_reset(select_);
+            atEnd_ = true;
+            throw;
+        }
+    }
+}
+
+void Cursor::checkUsable() const {
+    if (!select_) error::raise(error::ObjectClosed, kSource);
+    connection_->checkOpen(kSource);
+}
+
+void Cursor::checkRow() const {
+    if (atEnd_) error::raise(error::NoCurrentRecord, kSource);
+    if (deleted_) error::raise(error::RecordDeleted, kSource);
+}
+
+void Cursor::checkUpdatable() const {
+    if (!updatable_) error::raise(error::ReadOnly, kSource);
+}
+
+void Cursor::moveFirst() {
+    checkUsable();
+    if (empty_) error::raise(error::NoCurrentRecord, kSource);
+    guarded([&] {
+        mode_ = Mode::None;
+        overlay_.clear();
+        deleted_ = false;
+        sqlite3_reset(select_);
+        edited_.clear();
+        step();
+        position_ = 0;
+    });
+}
+
+void Cursor::moveNext() {
+    checkUsable();
+    if (atEnd_) error::raise(error::NoCurrentRecord, kSource);
+    guarded([&] {
+        mode_ = Mode::None;
+        overlay_.clear();
+        deleted_ = false;
+        step();
+        ++position_;
+        if (!atEnd_ && position_ + 1 > reached_) reached_ = position_ + 1;
+    });
+}
+
+void Cursor::moveLast() {
+    checkUsable();
+    if (empty_) error::raise(error::NoCurrentRecord, kSource);
+    guarded([&] {
+        mode_ = Mode::None;
+        overlay_.clear();
+        deleted_ = false;
+        // SQLite walks forward only: count the rows, then walk again to the last one.
+        while (!atEnd_) {
+            step();
+            ++position_;
+        }
+        const long rows = position_;
+        sqlite3_reset(select_);
+        edited_.clear();
+        for (long i = 0; i < rows; ++i) step();
+        position_ = rows - 1;
+        reached_ = rows;
+    });
+}
+
+const Field& Cursor::field(const QString& name) const {
+    auto it = byName_.constFind(name);
+    if (it == byName_.constEnd()) {
+        it = byFoldedName_.constFind(name.toCaseFolded());
+        if (it == byFoldedName_.constEnd()) error::raise(error::NotInCollection, kSource, name);
+    }
+    return fields_[*it];
+}
+
+const Field& Cursor::field(int position) const {
+    if (position < 0 || position >= fields_.size()) {
+        error::raise(error::NotInCollection, kSource, QString::number(position));
+    }
+    return fields_[position];
+}
+
+int Cursor::fieldType(int position) const {
+    if (types_[position] != 0) return types_[position];
+    if (!select_ || atEnd_) return dbText;
+    return typeOfStorage(sqlite3_column_type(select_, position + offset_));
+}
+
+QVariant Cursor::value(int position) const {
+    checkUsable();
+    if (mode_ != Mode::None) {
+        const int tableColumn = tableColumns_[position];
+        if (tableColumn >= 0) return buffer_[tableColumn];
+        if (mode_ == Mode::Adding) return vb::Null();
+    }
+    if (!overlay_.empty()) return overlay_[position];
+    checkRow();
+    return ValueConverter::read(select_, position + offset_, types_[position]);
+}
+
+void Cursor::setValue(int position, const QVariant& value) {
+    checkUsable();
+    if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
+    const int tableColumn = tableColumns_[position];
+    if (tableColumn < 0) error::raise(error::FieldNotUpdatable, kSource, fields_[position].Name());
+    const ColumnInfo& column = table_->columns[tableColumn];
+    if (mode_ == Mode::Editing && column.isAutoNumber())
+        error::raise(error::FieldNotUpdatable, kSource, column.name);
+    guarded([&] {
+        buffer_[tableColumn] = ValueConverter::toColumn(column, value);
+        touched_[tableColumn] = 1;
+    });
+}
+
+void Cursor::prepareDefaults() {
+    const int columns = int(table_->columns.size());
+    defaults_.resize(columns);
+    counters_.resize(columns);
+    inPrimaryKey_.assign(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        const ColumnInfo& column = table_->columns[c];
+        defaults_[c] = defaultFor(column);
+        if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
+    }
+    for (const IndexInfo& index : table_->indexes) {
+        if (!index.primary) continue;
+        for (const QString& name : index.fields) {
+            const int at = table_->column(name);
+            if (at >= 0) inPrimaryKey_[at] = 1;
+        }
+    }
+    touched_.assign(columns, 0);
+}
+
+void Cursor::addNew() {
+    checkUsable();
+    checkUpdatable();
+    guarded([&] {
+        if (defaults_.empty()) prepareDefaults();
+        buffer_ = defaults_;
+        std::fill(touched_.begin(), touched_.end(), 0);
+        for (size_t c = 0; c < counters_.size(); ++c) {
+            if (!counters_[c]) continue;
+            const qint64 id = connection_->takeAutoNumber(*counters_[c]);
+            if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
+            buffer_[c] = QVariant(int(id));
+        }
+        mode_ = Mode::Adding;
+    });
+}
+
+void Cursor::edit() {
+    checkUsable();
+    checkUpdatable();
+    checkRow();
+    guarded([&] {
+        if (defaults_.empty()) prepareDefaults();
+        mode_ = Mode::None;
+        std::vector<QVariant> current(table_->columns.size());
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (tableColumns_[i] >= 0) current[tableColumns_[i]] = value(i);
+        }
+        buffer_ = std::move(current);
+        std::fill(touched_.begin(), touched_.end(), 0);
+        mode_ = Mode::Editing;
+    });
+}
+
+void Cursor::validate(int column) const {
+    const ColumnInfo& info = table_->columns[column];
+    const QVariant& value = buffer_[column];
+    const int id = value.metaType().id();
+    if (id == QMetaType::Nullptr || id == QMetaType::UnknownType) {
+        if (inPrimaryKey_[column]) error::raise(error::NullInIndex, kSource);
+        if (info.required) error::raise(error::FieldRequired, kSource, info.name);
+    } else if (id == QMetaType::QString && !info.allowZeroLength &&
+               static_cast<const QString*>(value.constData())->isEmpty()) {
+        error::raise(error::ZeroLengthNotAllowed, kSource, info.name);
+    }
+}
+
+void Cursor::update() {
+    checkUsable();
+    if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
+    guarded([&] {
+        if (mode_ == Mode::Adding) {
+            insertRow();
+        } else {
+            updateRow();
+        }
+        mode_ = Mode::None;
+    });
+}
+
+void Cursor::insertRow() {
+    const int columns = int(table_->columns.size());
+    for (int c = 0; c < columns; ++c) validate(c);
+    sqlite3* db = connection_->handle();
+    if (!insert_) {
+        QStringList names;
+        QStringList marks;
+        for (const ColumnInfo& column : table_->columns) {
+            names << quoteName(column.name);
+            marks << QStringLiteral("?");
+        }
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoteName(table_->name), names.join(','), marks.join(','))
+                                   .toUtf8();
+        const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
+        if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
+    }
+    connection_->beginWrite();
+    for (int c = 0; c < columns; ++c) ValueConverter::bind(insert_, c + 1, buffer_[c]);
+    const int rc = sqlite3_step(insert_);
+    if (rc != SQLITE_DONE) {
+        try {
+            error::raiseSqlite(db, rc, kSource);
+        } catch (...) {
+            sqlite3_reset(insert_);
+            throw;
+        }
+    }
+    sqlite3_reset(insert_);
+    for (int c = 0; c < columns; ++c) {
+        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], buffer_[c].toLongLong());
+    }
+    connection_->rowWritten();
+}
+
+void Cursor::updateRow() {
+    QStringList assignments;
+    QList<int> changed;
+    for (int c = 0; c < int(touched_.size()); ++c) {
+        if (!touched_[c]) continue;
+        validate(c);
+        assignments << quoteName(table_->columns[c].name) + QStringLiteral(" = ?");
+        changed << c;
+    }
+    std::vector<QVariant> after(fields_.size());
+    for (int i = 0; i < fields_.size(); ++i) after[i] = value(i);
+    if (!changed.isEmpty()) {
+        connection_->beginWrite();
+        Statement st(connection_->handle(),
+                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                         .arg(quoteName(table_->name), assignments.join(", ")),
+                     kSource);
+        for (int k = 0; k < changed.size(); ++k)
+            ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]]);
+        st.bind(int(changed.size()) + 1, currentRowid());
+        st.run();
+        edited_.insert(currentRowid());
+        connection_->rowWritten();
+    }
+    overlay_ = std::move(after);
+}
+
+qint64 Cursor::currentRowid() const {
+    return sqlite3_column_int64(select_, 0);
+}
+
+void Cursor::cancelUpdate() {
+    checkUsable();
+    if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
+    mode_ = Mode::None;
+}
+
+void Cursor::deleteCurrent() {
+    checkUsable();
+    checkUpdatable();
+    checkRow();
+    guarded([&] {
+        mode_ = Mode::None;
+        connection_->beginWrite();
+        Statement st(connection_->handle(),
+                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)), kSource);
+        st.bind(1, currentRowid()).run();
+        connection_->rowWritten();
+        deleted_ = true;
+        overlay_.clear();
+    });
+}
+
+void Cursor::close() {
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    sqlite3_finalize(select_);
+    select_ = nullptr;
+    mode_ = Mode::None;
+    atEnd_ = true;
+}
+
+}  // namespace jet

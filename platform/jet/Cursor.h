@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/jet/Connection.h"
+#include "platform/jet/Field.h"
+#include "platform/jet/SchemaInfo.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace jet {
+
+// The working part of a record set: walks the rows of one SELECT as SQLite delivers them and, when
+// the SELECT reads one table plainly, adds, edits and deletes rows of that table with Jet's rules.
+// Rows added to the table after opening do not show up in the walk.
+class Cursor {
+public:
+    Cursor(std::shared_ptr<Connection> connection, const QString& jetSql);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    // A result column's name as DAO reports it: "T.col" as "col".
+    static QString fieldName(const char* reported);
+    Cursor& operator=(const Cursor&) = delete;
+
+    bool eof() const { return atEnd_; }
+    bool bof() const { return empty_; }
+    long recordCount() const { return reached_; }
+    void moveFirst();
+    void moveNext();
+    void moveLast();
+
+    const QList<Field>& fields() const { return fields_; }
+    const Field& field(const QString& name) const;  // without regard to case; 3265
+    const Field& field(int position) const;         // 3265
+    int fieldType(int position) const;
+    QVariant value(int position) const;
+    void setValue(int position, const QVariant& value);
+
+    bool updatable() const { return updatable_; }
+    int editMode() const { return int(mode_); }  // 0 none, 1 edit, 2 add (DAO's EditMode)
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    void close();
+
+private:
+    enum class Mode { None = 0, Editing = 1, Adding = 2 };
+
+    void prepare(const QString& sql);
+    void describeFields();
+    void step();
+    void checkUsable() const;
+    void checkRow() const;
+    void checkUpdatable() const;
+    void prepareDefaults();
+    void validate(int column) const;
+    void insertRow();
+    void updateRow();
+    qint64 currentRowid() const;
+    template <class Work>
+    decltype(auto) guarded(Work&& work);
+
+    std::shared_ptr<Connection> connection_;
+    sqlite3_stmt* select_ = nullptr;
+    int offset_ = 0;  // 1 when the rowid leads the result columns
+    bool updatable_ = false;
+    std::shared_ptr<const TableInfo> table_;
+    qint64 boundary_ = 0;  // largest rowid when opened
+    QSet<qint64> edited_;  // rows changed in this walk; an index walk must not meet them twice
+
+    QList<Field> fields_;
+    std::vector<int> types_;         // Jet type per field, 0 for a computed column
+    std::vector<int> tableColumns_;  // table column per field, -1 for a computed column
+    QHash<QString, int> byName_;
+    QHash<QString, int> byFoldedName_;
+
+    bool empty_ = true;
+    bool atEnd_ = true;
+    bool deleted_ = false;
+    long position_ = -1;
+    long reached_ = 0;
+
+    Mode mode_ = Mode::None;
+    std::vector<QVariant> defaults_;  // per table column
+    std::vector<QVariant> buffer_;    // per table column, the row being added or edited
+    std::vector<char> touched_;
+    std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
+    std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
+    std::vector<char> inPrimaryKey_;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+}  // namespace jet

@@ -1,0 +1,154 @@
+#include "platform/jet/Database.h"
+
+#include "platform/jet/Connection.h"
+#include "platform/jet/Cursor.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/Statement.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+struct CounterReset {
+    QString table;
+    QString column;
+    qint64 seed = 1;
+    qint64 step = 1;
+};
+
+// "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)", which SQLite has no statement for.
+std::optional<CounterReset> counterReset(const QString& sql) {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            "^\\s*ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\\S+)\\s+ALTER\\s+COLUMN\\s+(\\[[^\\]]+\\]|\\S+)\\s+"
+            "COUNTER\\s*\\(\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*\\)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = pattern.match(sql);
+    if (!m.hasMatch()) return std::nullopt;
+    auto bare = [](QString name) {
+        return name.startsWith(QLatin1Char('[')) ? name.mid(1, name.size() - 2) : name;
+    };
+    return CounterReset{bare(m.captured(1)), bare(m.captured(2)), m.captured(3).toLongLong(),
+                        m.captured(4).toLongLong()};
+}
+
+bool changesSchema(const QString& sql) {
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+}  // namespace
+
+Connection& Database::connection() const {
+    if (!connection_) error::raise(error::ObjectClosed, kSource);
+    connection_->checkOpen(kSource);
+    return *connection_;
+}
+
+bool Database::isOpen() const {
+    return connection_ && connection_->isOpen();
+}
+
+QString Database::Name() const {
+    return connection_ ? connection_->path() : QString();
+}
+
+void Database::Close() {
+    connection().close();
+}
+
+long Database::Execute(const QString& sql) {
+    Connection& c = connection();
+    if (const auto reset = counterReset(sql)) {
+        setAutoNumberSeed(reset->table, reset->column, reset->seed, reset->step);
+        return 0;
+    }
+    return c.guarded([&] {
+        Statement statement(c.handle(), Connection::sqliteSql(sql), kSource);
+        if (sqlite3_column_count(statement.handle()) > 0) error::raise(error::SelectNotExecutable, kSource);
+        c.beginWrite();
+        const qint64 before = sqlite3_total_changes64(c.handle());
+        statement.run();
+        const long changed = long(sqlite3_total_changes64(c.handle()) - before);
+        if (changesSchema(sql)) c.schemaChanged();
+        c.forgetMaxima();
+        c.rowWritten();
+        return changed;
+    });
+}
+
+Recordset Database::OpenRecordset(const QString& sql) {
+    connection();
+    return Recordset(connection_, sql);
+}
+
+QList<TableDef> Database::TableDefs() const {
+    Connection& c = connection();
+    QList<TableDef> tables;
+    for (const QString& name : c.catalogue().tableNames()) {
+        tables.append(TableDef::existing(connection_, name));
+    }
+    return tables;
+}
+
+TableDef Database::TableDefs(const QString& name) const {
+    const auto table = connection().table(name);
+    if (!table) error::raise(error::NotInCollection, kSource, name);
+    return TableDef::existing(connection_, table->name);
+}
+
+TableDef Database::CreateTableDef(const QString& name) const {
+    connection();
+    return TableDef::unappended(name);
+}
+
+void Database::AppendTableDef(TableDef& tableDef) {
+    Connection& c = connection();
+    c.guarded([&] { tableDef.appendTo(connection_); });
+}
+
+QStringList Database::QueryFieldNames(const QString& sqlOrName) const {
+    Connection& c = connection();
+    return c.guarded([&] {
+        const QString trimmed = sqlOrName.trimmed();
+        static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[^\\s\\[\\]]+)$"));
+        QString sql = Connection::sqliteSql(trimmed);
+        if (bareName.match(trimmed).hasMatch()) {
+            const QString name =
+                trimmed.startsWith(QLatin1Char('[')) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
+            sql = QStringLiteral("SELECT * FROM ") + quoteName(name);
+        }
+        Statement statement(c.handle(), sql, kSource);
+        QStringList names;
+        const int count = sqlite3_column_count(statement.handle());
+        for (int i = 0; i < count; ++i)
+            names << Cursor::fieldName(sqlite3_column_name(statement.handle(), i));
+        return names;
+    });
+}
+
+void Database::setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step) {
+    Connection& c = connection();
+    c.guarded([&] {
+        const auto info = c.table(table);
+        if (!info) error::raise(error::TableNotFound, kSource, table);
+        const int at = info->column(column);
+        if (at < 0) error::raise(error::NotInCollection, kSource, column);
+        c.setAutoNumberSeed(info->name, info->columns[at].name, seed, step);
+    });
+}
+
+void Database::Commit() {
+    connection().commit();
+}
+
+}  // namespace jet

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/jet/Recordset.h"
+#include "platform/jet/TableDef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace jet {
+
+class Connection;
+
+// An open database (see DbEngine.h to open, create and compact one). A handle: copies share the
+// open file; it closes when Close is called or the last handle and record set are gone.
+class Database {
+public:
+    Database() = default;
+
+    bool isOpen() const;
+    QString Name() const;  // the path it was opened with
+    // Commits what was written and closes; record sets made from it become unusable (3420).
+    void Close();
+
+    // Runs an action statement (DELETE, UPDATE, CREATE, DROP, "ALTER TABLE t ALTER COLUMN c
+    // COUNTER(seed, step)", ...) and returns the rows it changed. A SELECT raises 3065.
+    long Execute(const QString& sql);
+    Recordset OpenRecordset(const QString& sql);
+
+    // Tables in creation order, then the engine's own (Attributes dbSystemObject).
+    QList<TableDef> TableDefs() const;
+    TableDef TableDefs(const QString& name) const;  // without regard to case; 3265
+    TableDef CreateTableDef(const QString& name) const;
+    void AppendTableDef(TableDef& tableDef);  // 3010 when the table exists
+
+    // The field names of a query (a SELECT text, or the name of a table or saved query) without
+    // running it, "T.col" reported as "col".
+    QStringList QueryFieldNames(const QString& sqlOrName) const;
+
+    // Sets the counter of an autonumber column: the next row gets max(seed, largest value + 1).
+    void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step = 1);
+
+    // Commits the pending batch of writes, so that a copy of the file holds them.
+    void Commit();
+
+private:
+    friend Database OpenDatabase(const QString& path, const QString& connect);
+    friend Database CreateDatabase(const QString& path, const QString& password);
+    explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+    Connection& connection() const;
+
+    std::shared_ptr<Connection> connection_;
+};
+
+}  // namespace jet

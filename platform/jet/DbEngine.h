@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/jet/Database.h"
+
+#include <QString>
+
+namespace jet {
+
+// The engine's entry points. Paths are Windows-form ("Z:\srv\new\db\C7VmrDB.mdb"); connect texts
+// are Jet's (";pwd=secret"; ";pwd=" with nothing behind it means no password).
+
+// Opens shared, for reading and writing. 3024 when the file is missing, 3031 on a wrong password,
+// 3343 when it is no database.
+Database OpenDatabase(const QString& path, const QString& connect = QString());
+
+// Creates a new empty database (3204 when the file exists) and returns it open.
+Database CreateDatabase(const QString& path, const QString& password = QString());
+
+// Writes a compacted copy of the source to the target, which must not exist (3204). Commit or
+// close the source's open handles first: only committed rows are copied.
+void CompactDatabase(const QString& source, const QString& target, const QString& connect = QString());
+
+}  // namespace jet

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/jet/Property.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace jet {
+
+struct FieldState;
+
+// A column: of a table definition (its schema, written through to the catalogue once the table
+// exists), of an index (its name only), or of a record set (its schema and the current row's value).
+// A handle: copies refer to the same field.
+class Field {
+public:
+    Field() = default;
+
+    bool isValid() const { return state_ != nullptr; }
+
+    QString Name() const;
+    int Type() const;
+    long Size() const;
+    long Attributes() const;
+    QString DefaultValue() const;
+    bool AllowZeroLength() const;
+    bool Required() const;
+    int OrdinalPosition() const;
+
+    void setAttributes(long attributes);
+    void setDefaultValue(const QString& text);
+    void setAllowZeroLength(bool allow);
+    void setRequired(bool required);
+
+    // The current row's value (Null is vb::Null()); on a record set only. Raises 3021 without a row.
+    QVariant Value() const;
+    // Stores the value into the row being added or edited, converted to the column's type.
+    void setValue(const QVariant& value) const;
+
+    Property CreateProperty(const QString& name, int type, const QVariant& value) const;
+    void AppendProperty(const Property& property);  // 3367 when it exists
+    QList<Property> Properties() const;
+    QVariant PropertyValue(const QString& name) const;  // 3270 when it does not exist
+
+private:
+    friend class TableDef;
+    friend class Index;
+    friend class Cursor;
+    explicit Field(std::shared_ptr<FieldState> state) : state_(std::move(state)) {}
+    FieldState& state() const;
+
+    std::shared_ptr<FieldState> state_;
+};
+
+}  // namespace jet

@@ -1,0 +1,351 @@
+#include "platform/jet/ValueConverter.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/jet/EngineError.h"
+#include "platform/vb/Variant.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Field");
+const QDate kSerialZero(1899, 12, 30);
+
+[[noreturn]] void conversionError() {
+    error::raise(error::ConversionError, kSource);
+}
+[[noreturn]] void overflow() {
+    error::raise(error::Overflow, kSource);
+}
+
+bool isNumberType(int id) {
+    switch (id) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The numeric reading of a text as Jet takes it: blanks around, a sign, digits with optional
+// thousands commas, a decimal point and an exponent. Anything else is no number.
+std::optional<double> numberFromText(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*([+-]?)(\\d[\\d,]*)?(\\.\\d*)?([eEdD][+-]?\\d+)?\\s*$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    QString digits = match.captured(2);
+    QString fraction = match.captured(3);
+    if (digits.isEmpty() && fraction.size() <= 1) return std::nullopt;
+    QString exponent = match.captured(4);
+    if (!exponent.isEmpty()) exponent[0] = QLatin1Char('e');
+    bool ok = false;
+    double value = (match.captured(1) + digits.remove(QLatin1Char(',')) + fraction + exponent).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+int fullYear(int year, int digits) {
+    if (digits > 2) return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+std::optional<QDateTime> dateFromText(const QString& text) {
+    static const QRegularExpression datePattern(
+        QStringLiteral("^\\s*(\\d{1,4})\\s*(?:[/.-]|年)\\s*(\\d{1,2})\\s*(?:[/.-]|月)\\s*(\\d{1,2})\\s*日?"
+                       "(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
+    static const QRegularExpression timePattern(
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+    if (const auto m = datePattern.match(text); m.hasMatch()) {
+        const QDate date(fullYear(m.captured(1).toInt(), m.captured(1).size()), m.captured(2).toInt(),
+                         m.captured(3).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!date.isValid() || !time.isValid()) return std::nullopt;
+        return QDateTime(date, time);
+    }
+    if (const auto m = timePattern.match(text); m.hasMatch()) {
+        const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!time.isValid()) return std::nullopt;
+        return QDateTime(kSerialZero, time);
+    }
+    return std::nullopt;
+}
+
+// Any Variant as a double the way Jet reads it for a numeric column.
+double numberOf(const QVariant& value) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
+    if (isNumberType(id)) return value.toDouble();
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime) {
+        return ValueConverter::serialFromDate(value.toDateTime());
+    }
+    if (id == QMetaType::QString) {
+        if (auto number = numberFromText(value.toString())) return *number;
+    }
+    conversionError();
+}
+
+qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
+    const int id = value.metaType().id();
+    qint64 whole = 0;
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
+        id == QMetaType::UChar || id == QMetaType::Long) {
+        whole = value.toLongLong();
+    } else {
+        const double number = numberOf(value);
+        if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
+        whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
+    }
+    if (whole < low || whole > high) overflow();
+    return whole;
+}
+
+bool booleanOf(const QVariant& value) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::Bool) return value.toBool();
+    if (id == QMetaType::QString) {
+        static const QStringList yes = {QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on")};
+        static const QStringList no = {QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off")};
+        const QString word = value.toString().trimmed().toLower();
+        if (yes.contains(word)) return true;
+        if (no.contains(word)) return false;
+    }
+    return numberOf(value) != 0.0;
+}
+
+QDateTime dateOf(const QVariant& value) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::QDateTime) return value.toDateTime();
+    if (id == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+    if (id == QMetaType::QTime) return QDateTime(kSerialZero, value.toTime());
+    if (id == QMetaType::QString) {
+        if (auto date = dateFromText(value.toString())) return *date;
+        if (auto number = numberFromText(value.toString())) return ValueConverter::dateFromSerial(*number);
+        conversionError();
+    }
+    return ValueConverter::dateFromSerial(numberOf(value));
+}
+
+QString doubleText(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
+    QString text = QString::number(value, 'g', 15);
+    return text.toUpper();
+}
+
+int twoDigits(const char* p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+QDateTime storedDateFromText(const char* p, int size) {
+    // "yyyy-MM-dd HH:mm:ss", the only form this layer writes.
+    if (size == 19 && p[4] == '-' && p[7] == '-' && p[13] == ':') {
+        const int year = twoDigits(p) * 100 + twoDigits(p + 2);
+        return QDateTime(QDate(year, twoDigits(p + 5), twoDigits(p + 8)),
+                         QTime(twoDigits(p + 11), twoDigits(p + 14), twoDigits(p + 17)));
+    }
+    if (auto date = dateFromText(QString::fromUtf8(p, size))) return *date;
+    return QDateTime();
+}
+
+}  // namespace
+
+QString ValueConverter::storedDate(const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(buffer);
+}
+
+QDateTime ValueConverter::dateFromSerial(double serial) {
+    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) overflow();
+    const double days = std::trunc(serial);
+    const qint64 seconds = std::llround(std::fabs(serial - days) * 86400.0);
+    return QDateTime(kSerialZero.addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
+}
+
+double ValueConverter::serialFromDate(const QDateTime& value) {
+    const double days = double(kSerialZero.daysTo(value.date()));
+    const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+QString ValueConverter::text(const QVariant& value) {
+    const int id = value.metaType().id();
+    switch (id) {
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return doubleText(value.toDouble());
+        case QMetaType::QDate:
+            return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        case QMetaType::QTime:
+            return value.toTime().toString(QStringLiteral("H:mm:ss"));
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            if (dt.date() == kSerialZero) return dt.time().toString(QStringLiteral("H:mm:ss"));
+            if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("yyyy/MM/dd"));
+            return dt.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+        }
+        default:
+            return value.toString();
+    }
+}
+
+QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& value) {
+    if (!value.isValid() || vb::IsNull(value)) return column.type == dbBoolean ? QVariant(false) : vb::Null();
+    switch (column.type) {
+        case dbBoolean:
+            return QVariant(booleanOf(value));
+        case dbByte:
+            return QVariant(int(wholeNumber(value, 0, 255)));
+        case dbInteger:
+            return QVariant(int(wholeNumber(value, -32768, 32767)));
+        case dbLong:
+            return QVariant(int(
+                wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+        case dbCurrency: {
+            const double number = numberOf(value);
+            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
+            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
+        }
+        case dbSingle: {
+            const double number = numberOf(value);
+            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
+            return QVariant(float(number));
+        }
+        case dbDouble: {
+            const double number = numberOf(value);
+            if (!std::isfinite(number)) overflow();
+            return QVariant(number);
+        }
+        case dbDate: {
+            const QDateTime date = dateOf(value);
+            if (!date.isValid() || date.date().year() < 100 || date.date().year() > 9999) conversionError();
+            return QVariant(date);
+        }
+        case dbText:
+        case dbMemo: {
+            QString text =
+                value.metaType().id() == QMetaType::QString ? value.toString() : ValueConverter::text(value);
+            if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255)) {
+                error::raise(error::FieldTooSmall, kSource);
+            }
+            return QVariant(std::move(text));
+        }
+        default:
+            return value;
+    }
+}
+
+void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored) {
+    switch (stored.metaType().id()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, position, stored.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+            sqlite3_bind_int(stmt, position, stored.toInt());
+            break;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(stmt, position, stored.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, position, stored.toDouble());
+            break;
+        case QMetaType::QDateTime: {
+            const QByteArray text = storedDate(stored.toDateTime()).toLatin1();
+            sqlite3_bind_text(stmt, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(stored.constData());
+            sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+            break;
+        }
+        default:
+            sqlite3_bind_null(stmt, position);
+            break;
+    }
+}
+
+QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
+    const int storage = sqlite3_column_type(stmt, column);
+    if (storage == SQLITE_NULL) return vb::Null();
+    switch (type) {
+        case dbBoolean:
+            return QVariant(sqlite3_column_int64(stmt, column) != 0);
+        case dbByte:
+        case dbInteger:
+        case dbLong:
+            if (storage == SQLITE_INTEGER) return QVariant(sqlite3_column_int(stmt, column));
+            break;
+        case dbSingle:
+            return QVariant(float(sqlite3_column_double(stmt, column)));
+        case dbCurrency:
+        case dbDouble:
+            return QVariant(sqlite3_column_double(stmt, column));
+        case dbDate:
+            if (storage == SQLITE_TEXT) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+                const QDateTime date = storedDateFromText(text, sqlite3_column_bytes(stmt, column));
+                if (date.isValid()) return QVariant(date);
+            } else {
+                return QVariant(dateFromSerial(sqlite3_column_double(stmt, column)));
+            }
+            break;
+        case dbText:
+        case dbMemo: {
+            const void* text = sqlite3_column_text16(stmt, column);
+            return QVariant(
+                QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(stmt, column) / 2));
+        }
+        default:
+            break;
+    }
+    switch (storage) {
+        case SQLITE_INTEGER: {
+            const qint64 number = sqlite3_column_int64(stmt, column);
+            if (number >= std::numeric_limits<qint32>::min() &&
+                number <= std::numeric_limits<qint32>::max()) {
+                return QVariant(int(number));
+            }
+            return QVariant(number);
+        }
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, column));
+        case SQLITE_TEXT: {
+            const void* text = sqlite3_column_text16(stmt, column);
+            return QVariant(
+                QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(stmt, column) / 2));
+        }
+        default:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                       sqlite3_column_bytes(stmt, column)));
+    }
+}
+
+}  // namespace jet

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/jet/SchemaInfo.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace jet {
+
+// Jet's value rules between a Variant and a column.
+//
+// Storage in SQLite, which the SQL translator's literals must match:
+//   Yes/No      INTEGER -1 (True) or 0 (False); a Null stores False
+//   Byte, Integer, Long   INTEGER
+//   Currency, Single, Double   REAL (Currency rounded to 4 decimals)
+//   Date/Time   TEXT "yyyy-MM-dd HH:mm:ss" (always with the time; a time alone is on 1899-12-30),
+//               so dates sort and compare as text: #2024/01/05# is '2024-01-05 00:00:00'
+//   Text, Memo  TEXT, columns declared COLLATE NOCASE
+class ValueConverter {
+public:
+    // The value as the column stores it, or vb::VbError 3421 (conversion), 3163 (too long) or 6
+    // (overflow). Null and Empty give Null (False for Yes/No). Required and zero-length rules are
+    // checked at Update, not here.
+    static QVariant toColumn(const ColumnInfo& column, const QVariant& value);
+
+    // Binds a value produced by toColumn. The text stays owned by the caller until the step.
+    static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored);
+
+    // Reads a result column as a Variant of the Jet type (0 for a computed column: by storage class).
+    static QVariant read(sqlite3_stmt* stmt, int column, int type);
+
+    static QString storedDate(const QDateTime& value);
+    static QDateTime dateFromSerial(double serial);
+    static double serialFromDate(const QDateTime& value);
+    // VB's text form of a value (CStr): dates as "yyyy/MM/dd H:mm:ss", True as "True".
+    static QString text(const QVariant& value);
+};
+
+}  // namespace jet

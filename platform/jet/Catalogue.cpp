@@ -240,9 +240,9 @@ QString Catalogue::declaredType(const ColumnInfo& column) {
         case dbDate:
             return QStringLiteral("DATETIME");
         case dbText:
-            return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(column.size > 0 ? column.size : 255);
+            return QStringLiteral("VARCHAR(%1) COLLATE JETTEXT").arg(column.size > 0 ? column.size : 255);
         default:
-            return QStringLiteral("TEXT COLLATE NOCASE");
+            return QStringLiteral("TEXT COLLATE JETTEXT");
     }
 }
 

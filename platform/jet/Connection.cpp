@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineError.h"
+#include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/vb/VbError.h"
 
@@ -41,6 +42,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     std::shared_ptr<Connection> connection(new Connection(db, path));
     sqlite3_busy_timeout(db, 5000);
     try {
+        if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         exec(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA cache_size=-16384");
         connection->catalogue_.ensure();
@@ -197,10 +199,6 @@ void Connection::saveCounters() {
         counter->dirty = false;
     }
     countersDirty_ = false;
-}
-
-QString Connection::sqliteSql(const QString& jetSql) {
-    return jetSql;
 }
 
 }  // namespace jet

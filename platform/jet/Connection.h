@@ -85,9 +85,6 @@ public:
     void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step);
     void forgetMaxima();  // after plain SQL that may have changed any column
 
-    // The SQLite text of a Jet SQL text.
-    static QString sqliteSql(const QString& jetSql);
-
 private:
     Connection(sqlite3* db, const QString& path);
     void savepoint(const char* what);

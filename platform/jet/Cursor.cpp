@@ -3,7 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/FieldState.h"
-#include "platform/jet/SelectShape.h"
+#include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/ValueConverter.h"
 #include "platform/vb/Variant.h"
@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace jet {
 
@@ -82,16 +83,18 @@ Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
     guarded([&] {
-        const QString sql = Connection::sqliteSql(jetSql);
-        if (const auto shape = SelectShape::singleTable(sql)) {
-            table_ = connection_->table(shape->table);
-            if (table_) {
-                try {
-                    prepare(QStringLiteral("SELECT rowid,") + sql.mid(shape->selectEnd));
-                    offset_ = 1;
-                } catch (const vb::VbError&) {
-                    table_.reset();
-                }
+        const SelectShape shape = analyzeSelect(jetSql);
+        const QString sql = shape.isSelect ? shape.sql : translateSql(jetSql).sql;
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const auto head = select.match(sql);
+        if (shape.updatable && head.hasMatch()) table_ = connection_->table(shape.table);
+        if (table_) {
+            try {
+                prepare(QStringLiteral("SELECT rowid,") + sql.mid(head.capturedEnd()));
+                offset_ = 1;
+            } catch (const vb::VbError&) {
+                table_.reset();
             }
         }
         if (!select_) prepare(sql);

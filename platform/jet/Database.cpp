@@ -3,6 +3,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/Cursor.h"
 #include "platform/jet/EngineError.h"
+#include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 
 #include <sqlite3.h>
@@ -16,29 +17,6 @@ namespace jet {
 namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
-
-struct CounterReset {
-    QString table;
-    QString column;
-    qint64 seed = 1;
-    qint64 step = 1;
-};
-
-// "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)", which SQLite has no statement for.
-std::optional<CounterReset> counterReset(const QString& sql) {
-    static const QRegularExpression pattern(
-        QStringLiteral(
-            "^\\s*ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\\S+)\\s+ALTER\\s+COLUMN\\s+(\\[[^\\]]+\\]|\\S+)\\s+"
-            "COUNTER\\s*\\(\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*\\)\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = pattern.match(sql);
-    if (!m.hasMatch()) return std::nullopt;
-    auto bare = [](QString name) {
-        return name.startsWith(QLatin1Char('[')) ? name.mid(1, name.size() - 2) : name;
-    };
-    return CounterReset{bare(m.captured(1)), bare(m.captured(2)), m.captured(3).toLongLong(),
-                        m.captured(4).toLongLong()};
-}
 
 bool changesSchema(const QString& sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
@@ -68,12 +46,13 @@ void Database::Close() {
 
 long Database::Execute(const QString& sql) {
     Connection& c = connection();
-    if (const auto reset = counterReset(sql)) {
-        setAutoNumberSeed(reset->table, reset->column, reset->seed, reset->step);
-        return 0;
-    }
-    return c.guarded([&] {
-        Statement statement(c.handle(), Connection::sqliteSql(sql), kSource);
+    return c.guarded([&]() -> long {
+        const TranslatedSql translated = translateSql(sql);
+        if (translated.kind == TranslatedSql::SetCounter) {
+            setAutoNumberSeed(translated.table, translated.column, translated.seed, translated.step);
+            return 0;
+        }
+        Statement statement(c.handle(), translated.sql, kSource);
         if (sqlite3_column_count(statement.handle()) > 0) error::raise(error::SelectNotExecutable, kSource);
         c.beginWrite();
         const qint64 before = sqlite3_total_changes64(c.handle());
@@ -121,11 +100,13 @@ QStringList Database::QueryFieldNames(const QString& sqlOrName) const {
     return c.guarded([&] {
         const QString trimmed = sqlOrName.trimmed();
         static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[^\\s\\[\\]]+)$"));
-        QString sql = Connection::sqliteSql(trimmed);
+        QString sql;
         if (bareName.match(trimmed).hasMatch()) {
             const QString name =
                 trimmed.startsWith(QLatin1Char('[')) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
             sql = QStringLiteral("SELECT * FROM ") + quoteName(name);
+        } else {
+            sql = translateSql(trimmed).sql;
         }
         Statement statement(c.handle(), sql, kSource);
         QStringList names;

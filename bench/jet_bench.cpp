@@ -1,0 +1,243 @@
+// Writes and reads the same rows of a 30-column table through the engine's record sets and through
+// SQLite directly, and prints the ratios (goal: within 3x each). Usage: jet_bench [rows]
+#include "platform/jet/DataType.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/DbEngine.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Column {
+    QString name;
+    int type;
+};
+
+// ID (autonumber) plus 29 columns: 9 Long, 5 Double, 2 Yes/No, 3 Date/Time, 10 Text(50).
+std::vector<Column> columns() {
+    std::vector<Column> list{{QStringLiteral("ID"), jet::dbLong}};
+    auto add = [&](const char* prefix, int count, int type) {
+        for (int i = 1; i <= count; ++i)
+            list.push_back({QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), type});
+    };
+    add("Num", 9, jet::dbLong);
+    add("Real", 5, jet::dbDouble);
+    add("Flag", 2, jet::dbBoolean);
+    add("Day", 3, jet::dbDate);
+    add("Text", 10, jet::dbText);
+    return list;
+}
+
+// The value of a column in a row, the same for both paths.
+QVariant valueOf(const Column& column, int row, int index) {
+    switch (column.type) {
+        case jet::dbLong:
+            return row * 31 + index;
+        case jet::dbDouble:
+            return row * 0.25 + index;
+        case jet::dbBoolean:
+            return (row + index) % 2 == 0;
+        case jet::dbDate:
+            return QDateTime(QDate(2020, 1, 1).addDays(row % 2000), QTime(index, row % 60, 0));
+        default:
+            return QStringLiteral("物件%1-%2").arg(row).arg(index);
+    }
+}
+
+void createEngineTable(jet::Database& db, const QString& name, const std::vector<Column>& list) {
+    jet::TableDef td = db.CreateTableDef(name);
+    for (const Column& c : list) {
+        jet::Field f = td.CreateField(c.name, c.type, c.type == jet::dbText ? 50 : 0);
+        if (c.name == QLatin1String("ID")) f.setAttributes(jet::dbAutoIncrField);
+        f.setAllowZeroLength(true);
+        td.AppendField(f);
+    }
+    jet::Index primary = td.CreateIndex(QStringLiteral("PrimaryKey"));
+    primary.AppendField(primary.CreateField(QStringLiteral("ID")));
+    primary.setPrimary(true);
+    td.AppendIndex(primary);
+    db.AppendTableDef(td);
+}
+
+double engineWrite(jet::Database& db, const std::vector<Column>& list, int rows) {
+    QElapsedTimer timer;
+    timer.start();
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Bench"));
+    for (int row = 0; row < rows; ++row) {
+        rs.AddNew();
+        for (size_t i = 1; i < list.size(); ++i) rs.setValue(list[i].name, valueOf(list[i], row, int(i)));
+        rs.Update();
+    }
+    rs.Close();
+    db.Commit();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double engineRead(jet::Database& db, const std::vector<Column>& list, qint64& checksum) {
+    QElapsedTimer timer;
+    timer.start();
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Bench ORDER BY ID"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (const Column& c : list) {
+            const QVariant v = rs.value(c.name);
+            switch (c.type) {
+                case jet::dbText:
+                    checksum += v.toString().size();
+                    break;
+                case jet::dbDate:
+                    checksum += v.toDateTime().date().day();
+                    break;
+                case jet::dbDouble:
+                    checksum += qint64(v.toDouble());
+                    break;
+                default:
+                    checksum += v.toLongLong();
+            }
+        }
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// The baseline: one transaction, one prepared INSERT, values bound straight from the same Variants.
+double rawWrite(sqlite3* db, const std::vector<Column>& list, int rows) {
+    QStringList defs;
+    QStringList marks;
+    for (const Column& c : list) {
+        const char* type = c.type == jet::dbLong || c.type == jet::dbBoolean ? "INTEGER"
+                           : c.type == jet::dbDouble                         ? "DOUBLE"
+                           : c.type == jet::dbDate                           ? "DATETIME"
+                                                                             : "VARCHAR(50)";
+        defs << c.name + QLatin1Char(' ') + QLatin1String(type);
+        marks << QStringLiteral("?");
+    }
+    check(sqlite3_exec(db, QStringLiteral("CREATE TABLE Raw (%1)").arg(defs.join(',')).toUtf8().constData(),
+                       nullptr, nullptr, nullptr),
+          db);
+    check(sqlite3_exec(db, "CREATE UNIQUE INDEX RawKey ON Raw (ID)", nullptr, nullptr, nullptr), db);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* insert = nullptr;
+    const QByteArray sql = QStringLiteral("INSERT INTO Raw VALUES (%1)").arg(marks.join(',')).toUtf8();
+    check(sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr), db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    for (int row = 0; row < rows; ++row) {
+        sqlite3_bind_int(insert, 1, row + 1);
+        for (size_t i = 1; i < list.size(); ++i) {
+            const QVariant v = valueOf(list[i], row, int(i));
+            const int at = int(i) + 1;
+            switch (list[i].type) {
+                case jet::dbLong:
+                    sqlite3_bind_int(insert, at, v.toInt());
+                    break;
+                case jet::dbBoolean:
+                    sqlite3_bind_int(insert, at, v.toBool() ? -1 : 0);
+                    break;
+                case jet::dbDouble:
+                    sqlite3_bind_double(insert, at, v.toDouble());
+                    break;
+                case jet::dbDate: {
+                    const QByteArray text =
+                        v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+                    sqlite3_bind_text(insert, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString text = v.toString();
+                    sqlite3_bind_text16(insert, at, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_finalize(insert);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* select = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT * FROM Raw ORDER BY ID", -1, &select, nullptr), db);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int at = int(i);
+            switch (list[i].type) {
+                case jet::dbText: {
+                    const QString text(static_cast<const QChar*>(sqlite3_column_text16(select, at)),
+                                       sqlite3_column_bytes16(select, at) / 2);
+                    checksum += text.size();
+                    break;
+                }
+                case jet::dbDate: {
+                    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+                    std::sscanf(reinterpret_cast<const char*>(sqlite3_column_text(select, at)),
+                                "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se);
+                    checksum += QDateTime(QDate(y, mo, d), QTime(h, mi, se)).date().day();
+                    break;
+                }
+                case jet::dbDouble:
+                    checksum += qint64(sqlite3_column_double(select, at));
+                    break;
+                case jet::dbBoolean:
+                    checksum += sqlite3_column_int64(select, at) != 0 ? 1 : 0;
+                    break;
+                default:
+                    checksum += sqlite3_column_int64(select, at);
+            }
+        }
+    }
+    sqlite3_finalize(select);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 200000;
+    QTemporaryDir dir;
+    const std::vector<Column> list = columns();
+
+    const QString enginePath =
+        QStringLiteral("Z:") + QDir::toNativeSeparators(dir.filePath("engine.mdb")).replace('/', '\\');
+    jet::Database db = jet::CreateDatabase(enginePath, QStringLiteral("pw"));
+    createEngineTable(db, QStringLiteral("Bench"), list);
+    const double engineWriteSeconds = engineWrite(db, list, rows);
+
+    sqlite3* raw = nullptr;
+    check(sqlite3_open(dir.filePath("raw.db").toUtf8().constData(), &raw), raw);
+    const double rawWriteSeconds = rawWrite(raw, list, rows);
+
+    qint64 engineSum = 0;
+    qint64 rawSum = 0;
+    const double engineReadSeconds = engineRead(db, list, engineSum);
+    const double rawReadSeconds = rawRead(raw, list, rawSum);
+    db.Close();
+    sqlite3_close(raw);
+
+    std::printf("rows: %d, columns: %zu\n", rows, list.size());
+    std::printf("write: record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineWriteSeconds,
+                rawWriteSeconds, engineWriteSeconds / rawWriteSeconds);
+    std::printf("read:  record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineReadSeconds,
+                rawReadSeconds, engineReadSeconds / rawReadSeconds);
+    if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
+    return 0;
+}

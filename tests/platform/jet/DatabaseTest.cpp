@@ -1,0 +1,157 @@
+#include "platform/jet/Database.h"
+
+#include "platform/jet/DbEngine.h"
+#include "platform/vb/VbError.h"
+#include "tests/platform/jet/JetScratch.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+long errorOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+void addNumbers(jet::Database& db, int from, int to) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    for (int n = from; n <= to; ++n) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("N"), n);
+        rs.Update();
+    }
+}
+
+int countRows(jet::Database db, const QString& table = QStringLiteral("T")) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM ") + table);
+    return rs.value(QStringLiteral("C")).toInt();
+}
+
+struct PasswordCase {
+    const char* stored;
+    const char* connect;
+    long error;
+};
+
+class OpenPassword : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(OpenPassword, OpensOnlyWithTheRightPassword) {
+    const PasswordCase c = GetParam();
+    JetScratch scratch(QString::fromUtf8(c.stored));
+    scratch.db.Close();
+    try {
+        jet::Database db = jet::OpenDatabase(scratch.path(), QString::fromUtf8(c.connect));
+        EXPECT_EQ(c.error, 0);
+        EXPECT_TRUE(db.isOpen());
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), c.error);
+        // Neither the password nor the connect text shows in the error.
+        EXPECT_FALSE(e.description().contains(QStringLiteral("secret")));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("wrong")));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("pwd")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jet, OpenPassword,
+    ::testing::Values(PasswordCase{"secret", ";pwd=secret", 0}, PasswordCase{"secret", ";PWD=secret", 0},
+                      PasswordCase{"secret", ";pwd=wrong", 3031}, PasswordCase{"secret", ";pwd=Secret", 3031},
+                      PasswordCase{"secret", ";pwd=", 3031}, PasswordCase{"secret", "", 3031},
+                      PasswordCase{"", ";pwd=", 0}, PasswordCase{"", "", 0}));
+
+TEST(Database, TheCatalogueKeepsNoPasswordInClear) {
+    JetScratch scratch(QStringLiteral("secret-pass"));
+    scratch.db.Close();
+    QFile file(scratch.nativePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("secret-pass"));
+}
+
+TEST(Database, OpeningFailsWithJetsNumbers) {
+    JetScratch scratch;
+    EXPECT_EQ(errorOf([&] { jet::OpenDatabase(scratch.path(QStringLiteral("missing.mdb"))); }), 3024);
+    QFile junk(scratch.nativePath(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_EQ(errorOf([&] { jet::OpenDatabase(scratch.path(QStringLiteral("junk.mdb"))); }), 3343);
+    EXPECT_EQ(errorOf([&] { jet::CreateDatabase(scratch.path()); }), 3204);
+}
+
+TEST(Database, AClosedDatabaseRefusesWork) {
+    JetScratch scratch;
+    scratch.db.Close();
+    EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("DELETE FROM T")); }), 3420);
+}
+
+TEST(Database, CompactionKeepsEveryRowAndNeverOverwrites) {
+    JetScratch scratch(QStringLiteral("pw"));
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 500);
+    scratch.db.Close();
+
+    jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
+                         QStringLiteral(";pwd=pw"));
+    jet::Database compacted =
+        jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw"));
+    EXPECT_EQ(countRows(compacted), 500);
+    EXPECT_EQ(compacted.TableDefs(QStringLiteral("T")).Fields(QStringLiteral("N")).Type(), jet::dbLong);
+    compacted.Close();
+
+    EXPECT_EQ(errorOf([&] {
+                  jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
+                                       QStringLiteral(";pwd=pw"));
+              }),
+              3204);
+    EXPECT_EQ(errorOf([&] {
+                  jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("other.mdb")),
+                                       QStringLiteral(";pwd=bad"));
+              }),
+              3031);
+}
+
+TEST(Database, RowsWrittenBeforeAnErrorAreInTheFile) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}}, QStringLiteral("N"));
+    EXPECT_EQ(errorOf([&] {
+                  addNumbers(scratch.db, 1, 5);
+                  addNumbers(scratch.db, 5, 5);
+              }),
+              3022);
+    // A copy taken now, with the database still open, is what a crash would leave behind.
+    ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("crash.mdb"))));
+    jet::Database copy = jet::OpenDatabase(scratch.path(QStringLiteral("crash.mdb")));
+    EXPECT_EQ(countRows(copy), 5);
+    copy.Close();
+    EXPECT_EQ(countRows(scratch.reopen()), 5);
+}
+
+TEST(Database, ACopyAfterCommitHoldsTheCommittedRows) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 300);
+    scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 250"));
+    scratch.db.Commit();
+    ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("backup.mdb"))));
+    jet::Database copy = jet::OpenDatabase(scratch.path(QStringLiteral("backup.mdb")));
+    EXPECT_EQ(countRows(copy), 250);
+}
+
+TEST(Database, ExecuteReportsRowsAndRefusesSelects) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 10);
+    EXPECT_EQ(scratch.db.Execute(QStringLiteral("UPDATE T SET N = N + 100 WHERE N <= 3")), 3);
+    EXPECT_EQ(scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 100")), 3);
+    EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("SELECT * FROM T")); }), 3065);
+    EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("DELETE FROM Missing")); }), 3078);
+    EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("UPDATE T SET Nope = 1")); }), 3061);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "platform/jet/Recordset.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
+#include "tests/platform/jet/JetScratch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+long errorOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch.table(QStringLiteral("Item"),
+                      {{"ID", jet::dbLong, 0, true}, {"Branch", jet::dbLong}, {"Name", jet::dbText, 20}},
+                      QStringLiteral("ID"));
+        const struct {
+            int branch;
+            const char* name;
+        } rows[] = {{0, "delta"}, {1, "alpha"}, {0, "Bravo"}, {0, "charlie"}, {1, "echo"}};
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
+        for (const auto& row : rows) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("Branch"), row.branch);
+            rs.setValue(QStringLiteral("Name"), QString::fromUtf8(row.name));
+            rs.Update();
+        }
+    }
+
+    QStringList names(const QString& sql) {
+        QStringList found;
+        jet::Recordset rs = scratch.db.OpenRecordset(sql);
+        for (; !rs.Eof(); rs.MoveNext()) found << rs.value(QStringLiteral("Name")).toString();
+        return found;
+    }
+
+    JetScratch scratch;
+};
+
+TEST_F(RecordsetTest, WalksInTheOrderOfTheSql) {
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Branch = 0 ORDER BY Name")),
+              (QStringList{"Bravo", "charlie", "delta"}));
+    EXPECT_EQ(names(QStringLiteral("SELECT Name FROM Item ORDER BY ID DESC")),
+              (QStringList{"echo", "charlie", "Bravo", "alpha", "delta"}));
+}
+
+TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name = 'BRAVO'")), QStringList{"Bravo"});
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name > 'C' ORDER BY Name")),
+              (QStringList{"charlie", "delta", "echo"}));
+}
+
+TEST_F(RecordsetTest, RecordCountCountsTheRowsReached) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("echo")));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), 3021);
+    EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("Name")); }), 3021);
+}
+
+TEST_F(RecordsetTest, AnEmptySetIsAtBothEnds) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch = 9"));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(rs.Fields().size(), 3);
+    EXPECT_EQ(errorOf([&] { rs.MoveFirst(); }), 3021);
+}
+
+TEST_F(RecordsetTest, FieldsAreFoundByPositionAndByNameInAnyCase) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
+    EXPECT_EQ(rs.Fields(2).Name(), QStringLiteral("Name"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("nAmE")).Value(), QVariant(QStringLiteral("delta")));
+    EXPECT_EQ(rs.Fields(QStringLiteral("ID")).Type(), jet::dbLong);
+    EXPECT_EQ(rs.Fields(QStringLiteral("ID")).Attributes(), jet::dbAutoIncrField);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Size(), 20);
+    EXPECT_EQ(errorOf([&] { rs.Fields(QStringLiteral("Missing")); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs.Fields(3); }), 3265);
+}
+
+TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
+    {
+        jet::Recordset rs =
+            scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch = 0 ORDER BY Name"));
+        rs.Edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("zulu"));
+        rs.Update();
+        EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("zulu")));
+        rs.MoveNext();
+        rs.Delete();
+        EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("Name")); }), 3167);
+        rs.MoveNext();
+        EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("delta")));
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Branch"), 0);
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("foxtrot"));
+        rs.Update();
+        // The current row stays where it was.
+        EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("delta")));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.Eof());
+    }
+    EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item ORDER BY ID")),
+              (QStringList{"delta", "alpha", "zulu", "echo", "foxtrot"}));
+}
+
+TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
+    scratch.db.Execute(QStringLiteral("CREATE INDEX ItemByBranch ON Item (Branch)"));
+    jet::Recordset rs =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch >= 0 ORDER BY Branch"));
+    int seen = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rs.Edit();
+        rs.setValue(QStringLiteral("Branch"), rs.value(QStringLiteral("Branch")).toInt() + 10);
+        rs.Update();
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Branch"), 100);
+        rs.Update();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 5);
+}
+
+TEST_F(RecordsetTest, OnlyPlainSingleTableSetsCanChange) {
+    scratch.table(QStringLiteral("Other"), {{"ItemID", jet::dbLong}});
+    const char* readOnly[] = {
+        "SELECT COUNT(*) AS C FROM Item",
+        "SELECT DISTINCT Branch FROM Item",
+        "SELECT Item.Name FROM Item INNER JOIN Other ON Item.ID = Other.ItemID",
+        "SELECT Branch, COUNT(*) AS C FROM Item GROUP BY Branch",
+    };
+    for (const char* sql : readOnly) {
+        SCOPED_TRACE(sql);
+        jet::Recordset rs = scratch.db.OpenRecordset(QString::fromUtf8(sql));
+        EXPECT_FALSE(rs.Updatable());
+        EXPECT_EQ(errorOf([&] { rs.AddNew(); }), 3027);
+    }
+    jet::Recordset some = scratch.db.OpenRecordset(QStringLiteral("SELECT Name FROM Item WHERE ID = 1"));
+    EXPECT_TRUE(some.Updatable());
+    EXPECT_EQ(errorOf([&] { some.setValue(QStringLiteral("Name"), QStringLiteral("x")); }), 3020);
+}
+
+TEST_F(RecordsetTest, AggregatesGiveOneRow) {
+    jet::Recordset count =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM Item WHERE Branch = 9"));
+    EXPECT_EQ(count.value(QStringLiteral("C")), QVariant(0));
+    jet::Recordset max =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT MAX(ID) AS maxId FROM Item WHERE Branch = 9"));
+    ASSERT_FALSE(max.Eof());
+    EXPECT_TRUE(vb::IsNull(max.value(QStringLiteral("maxId"))));
+    EXPECT_EQ(max.Fields(QStringLiteral("maxId")).Name(), QStringLiteral("maxId"));
+}
+
+TEST_F(RecordsetTest, UnknownNamesGiveJetsErrors) {
+    EXPECT_EQ(errorOf([&] { scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Missing")); }), 3078);
+    EXPECT_EQ(errorOf([&] { scratch.db.OpenRecordset(QStringLiteral("SELECT Nope FROM Item")); }), 3061);
+}
+
+TEST_F(RecordsetTest, AClosedSetRefusesWork) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
+    const jet::Field name = rs.Fields(QStringLiteral("Name"));
+    rs.Close();
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), 3420);
+    EXPECT_EQ(errorOf([&] { name.Value(); }), 3420);
+}
+
+}  // namespace

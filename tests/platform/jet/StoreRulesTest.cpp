@@ -1,0 +1,172 @@
+#include "platform/jet/Recordset.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
+#include "tests/platform/jet/JetScratch.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace {
+
+// One table with a column of every type the conversion uses.
+class StoreRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch.table(QStringLiteral("T"),
+                      {{"ID", jet::dbLong, 0, true},
+                       {"Flag", jet::dbBoolean},
+                       {"Small", jet::dbByte},
+                       {"Short", jet::dbInteger},
+                       {"Whole", jet::dbLong},
+                       {"Money", jet::dbCurrency},
+                       {"Single", jet::dbSingle},
+                       {"Real", jet::dbDouble},
+                       {"When", jet::dbDate},
+                       {"Code", jet::dbText, 5},
+                       {"Note", jet::dbMemo},
+                       {"Strict", jet::dbText, 10, false, nullptr, false, false},
+                       {"Needed", jet::dbLong, 0, false, "0", true, true}},
+                      QStringLiteral("ID"));
+    }
+
+    // The value read back after storing, or the error number.
+    QVariant store(const char* column, const QVariant& value) {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+        try {
+            rs.AddNew();
+            rs.setValue(QString::fromUtf8(column), value);
+            const QVariant id = rs.value(QStringLiteral("ID"));
+            rs.Update();
+            jet::Recordset back =
+                scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T WHERE ID = ") + id.toString());
+            return back.value(QString::fromUtf8(column));
+        } catch (const vb::VbError& e) {
+            return QVariant(QStringLiteral("error %1").arg(e.number()));
+        }
+    }
+
+    JetScratch scratch;
+};
+
+struct StoreCase {
+    const char* column;
+    QVariant in;
+    QVariant out;
+};
+
+QVariant err(int number) {
+    return QStringLiteral("error %1").arg(number);
+}
+
+TEST_F(StoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
+    const StoreCase cases[] = {
+        {"Whole", QStringLiteral("123"), 123},
+        {"Whole", QStringLiteral(" -12 "), -12},
+        {"Whole", QStringLiteral("1,234"), 1234},
+        {"Whole", QStringLiteral("abc"), err(3421)},
+        {"Whole", QStringLiteral(""), err(3421)},
+        {"Whole", 2.5, 2},
+        {"Whole", 3.5, 4},
+        {"Whole", -2.5, -2},
+        {"Whole", QStringLiteral("2.5"), 2},
+        {"Whole", true, -1},
+        {"Whole", 2147483647.0, 2147483647},
+        {"Whole", 2147483648.0, err(6)},
+        {"Short", 32767, 32767},
+        {"Short", 32768, err(6)},
+        {"Short", -32769, err(6)},
+        {"Small", 255, 255},
+        {"Small", -1, err(6)},
+        {"Small", 256, err(6)},
+        {"Flag", true, true},
+        {"Flag", 0, false},
+        {"Flag", 5, true},
+        {"Flag", QStringLiteral("Yes"), true},
+        {"Flag", QStringLiteral("false"), false},
+        {"Flag", vb::Null(), false},
+        {"Flag", QStringLiteral("maybe"), err(3421)},
+        {"Money", 1.23456, 1.2346},
+        {"Money", QStringLiteral("100"), 100.0},
+        {"Single", 0.5, QVariant(0.5f)},
+        {"Single", 1e39, err(6)},
+        {"Real", QStringLiteral("1.5e3"), 1500.0},
+        {"Real", QStringLiteral("1.5x"), err(3421)},
+        {"When", QStringLiteral("2024/01/05 09:30:07"), QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7))},
+        {"When", QStringLiteral("2024-1-5"), QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
+        {"When", QDate(2023, 12, 31), QDateTime(QDate(2023, 12, 31), QTime(0, 0))},
+        {"When", 45296.5, QDateTime(QDate(2024, 1, 5), QTime(12, 0))},
+        {"When", QStringLiteral("2024/02/30"), err(3421)},
+        {"When", QStringLiteral("soon"), err(3421)},
+        {"When", vb::Null(), vb::Null()},
+        {"Code", QStringLiteral("abcde"), QStringLiteral("abcde")},
+        {"Code", QStringLiteral("abcdef"), err(3163)},
+        {"Code", 12, QStringLiteral("12")},
+        {"Code", true, QStringLiteral("True")},
+        {"Code", 1.5, QStringLiteral("1.5")},
+        {"Code", vb::Null(), vb::Null()},
+        {"Note", QString(3000, QLatin1Char('m')), QString(3000, QLatin1Char('m'))},
+        {"Strict", QStringLiteral(""), err(3315)},
+        {"Strict", QStringLiteral("x"), QStringLiteral("x")},
+        {"Needed", vb::Null(), err(3314)},
+        {"Needed", 7, 7},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 <- %2").arg(QString::fromUtf8(c.column), c.in.toString()).toStdString());
+        const QVariant out = store(c.column, c.in);
+        EXPECT_EQ(out.metaType(), c.out.metaType());
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST_F(StoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
+    store("Flag", true);
+    store("Flag", false);
+    jet::Recordset rs =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE Flag = True"));
+    EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
+    rs = scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE Flag = -1"));
+    EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
+}
+
+TEST_F(StoreRules, DatesCompareWithDateLiterals) {
+    store("When", QDateTime(QDate(2024, 1, 5), QTime(9, 30)));
+    store("When", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
+    jet::Recordset rs =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE [When] >= #2024/01/01#"));
+    EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
+}
+
+TEST_F(StoreRules, ADuplicateKeyIsRefusedAtUpdate) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ID"), 10);
+    rs.Update();
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ID"), 10);
+    try {
+        rs.Update();
+        FAIL();
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 3022);
+    }
+    // The failed row is still being added; cancelling it leaves the one row.
+    EXPECT_EQ(rs.EditMode(), 2);
+    rs.CancelUpdate();
+    jet::Recordset count = scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T"));
+    EXPECT_EQ(count.value(QStringLiteral("C")), QVariant(1));
+}
+
+TEST_F(StoreRules, ANewRowStartsWithTheDefaults) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    rs.AddNew();
+    EXPECT_EQ(rs.value(QStringLiteral("Needed")), QVariant(0));
+    EXPECT_EQ(rs.value(QStringLiteral("Flag")), QVariant(false));
+    EXPECT_TRUE(vb::IsNull(rs.value(QStringLiteral("Code"))));
+    rs.Update();
+}
+
+}  // namespace

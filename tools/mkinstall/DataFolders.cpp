@@ -60,7 +60,7 @@ void DataFolders::writeOldData(const QStringList& propertyFiles, int total) {
     writeFixedFiles();
     static const QStringList kExtensions = {".eml", ".eml",  ".txt", ".csv", ".pdf",
                                             ".doc", ".html", ".png", ".ico", ".log"};
-    for (int i = 0; files_ < total; ++i) {
+    for (int i = 0; files_ < total || i < kBulkFolders.size(); ++i) {
         const int slot = i % kBulkFolders.size();
         QString name = QStringLiteral("%1%2").arg(i, 6, 10, QChar(u'0')).arg(kExtensions.at(slot));
         if (slot == kBulkFolders.size() - 1) name = QStringLiteral("c_2000-") + name;

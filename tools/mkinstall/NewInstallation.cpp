@@ -63,6 +63,13 @@ void writeSeries(jet::Database& db, const QString& category, int branch) {
 
 NewInstallation::NewInstallation(const QString& root, Prng rng) : root_(root), rng_(rng) {}
 
+// Files of a fresh installation carry its installation time, the same on every run.
+void NewInstallation::writeFile(const QString& relative, const IniText& ini) {
+    ini.write(root_ + relative);
+    fs::setLastWriteTime(root_ + relative, QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
+    ++files_;
+}
+
 QString NewInstallation::seriesName() {
     return QStringLiteral("＠harbel標準ステップメール");
 }
@@ -134,8 +141,7 @@ void NewInstallation::writeSupportDatabase() {
 
 void NewInstallation::writeSettings() {
     auto save = [this](const QString& name, const IniText& ini) {
-        ini.write(root_ + QStringLiteral("system\\") + name);
-        ++files_;
+        writeFile(QStringLiteral("system\\") + name, ini);
     };
     IniText cfg;
     cfg.section("SYSTEM")
@@ -172,6 +178,5 @@ void NewInstallation::writeConvIni() {
     conv.section(Conventions::passwordSection())
         .set(Conventions::oldPasswordKey(), Conventions::oldPassword())
         .set(Conventions::newPasswordKey(), Conventions::newPassword());
-    conv.write(root_ + QStringLiteral("conv.ini"));
-    ++files_;
+    writeFile(QStringLiteral("conv.ini"), conv);
 }

@@ -23,6 +23,7 @@ private:
     void writeSupportDatabase();
     void writeSettings();
     void writeConvIni();
+    void writeFile(const QString& relative, const class IniText& ini);
 
     QString root_;
     Prng rng_;

@@ -165,7 +165,9 @@ void OldMainData::fillProperties() {
         w.set(QStringLiteral("種類"), p.kind);
         w.set(QStringLiteral("表示順"), p.order);
         w.set(QStringLiteral("ファイル名"), p.fileName);
-        if (p.published != 2) w.set(QStringLiteral("公開"), p.published ? -1 : 0);
+        w.set(QStringLiteral("公開"), p.published == 2 ? vb::Null() : QVariant(p.published ? -1 : 0));
+        w.set(QStringLiteral("画像公開"), p.published == 2 ? vb::Null() : QVariant(p.published));
+        w.set(QStringLiteral("コメント"), SampleText::pictureComment(p.kind));
     });
     fillTable(QStringLiteral("諸費用マスタ"), properties_ / 3, [this](int row, RowWriter& w, Prng& rng) {
         static const QStringList kCosts = {"鍵交換代", "清掃費", "町会費", "24時間サポート", "保証会社初回"};

@@ -178,3 +178,9 @@ QDateTime SampleText::dateTime(Prng& rng, int days) {
 QString SampleText::dateText(Prng& rng) {
     return dateTime(rng).date().toString(QStringLiteral("yyyy/MM/dd"));
 }
+
+QString SampleText::pictureComment(int kind) {
+    static const QStringList kComments = {"募集図面", "間取図",   "外観写真",
+                                          "案内図面", "周辺地図", "室内動画"};
+    return kind >= 0 && kind < kComments.size() ? kComments.at(kind) : QString();
+}

@@ -35,6 +35,8 @@ public:
     // Two to four sentences joined by CR LF.
     static QString memo(Prng& rng);
     static QString staff(Prng& rng);
+    // The caption of a picture of a kind (0 原紙 ... 5 動画).
+    static QString pictureComment(int kind);
     // "H10/04", "S50", "S50/00", "R02/11"; the era forms the old columns hold.
     static QString eraYearMonth(Prng& rng);
     static QString westernYearMonth(Prng& rng);

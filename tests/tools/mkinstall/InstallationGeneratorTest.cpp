@@ -1,0 +1,190 @@
+#include "platform/fs/FileSystem.h"
+#include "platform/jet/DataType.h"
+#include "platform/jet/DbEngine.h"
+#include "platform/profile/PrivateProfile.h"
+#include "platform/text/Cp932.h"
+#include "platform/vb/VbError.h"
+#include "tests/tools/mkinstall/GeneratedPair.h"
+#include "tools/mkinstall/Conventions.h"
+#include "tools/mkinstall/OldMainData.h"
+#include "tools/mkinstall/SchemaBuilder.h"
+#include "tools/mkinstall/SchemaSource.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class InstallationGeneratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pair_ = std::make_unique<GeneratedPair>(); }
+    static void TearDownTestSuite() { pair_.reset(); }
+    static std::unique_ptr<GeneratedPair> pair_;
+};
+
+std::unique_ptr<GeneratedPair> InstallationGeneratorTest::pair_;
+
+TEST_F(InstallationGeneratorTest, EveryTableOfEachSchemaIsInItsDatabaseWithBranchCopiesInTheOldOnes) {
+    struct Case {
+        const char* schema;
+        bool old;
+        QString file;
+        int branches;
+    };
+    const Case cases[] = {{"C6VmrDB", true, Conventions::oldMainDatabase(), 3},
+                          {"C6VmrMailDB", true, Conventions::oldMailDatabase(), 3},
+                          {"C7VmrDB", false, Conventions::newMainDatabase(), 1},
+                          {"C7VmrMailDB", false, Conventions::newMailDatabase(), 1},
+                          {"ConvertDB", false, Conventions::supportDatabase(), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schema);
+        const SchemaBuilder schema(SchemaSource::text(c.schema));
+        ASSERT_FALSE(schema.script().tables.isEmpty());
+        jet::Database db = pair_->open(c.old ? pair_->oldRoot() : pair_->newRoot(), c.file);
+        QStringList expected;
+        for (const jet::DdlTable& table : schema.script().tables) {
+            const int copies = schema.perBranchTables().contains(table.name) ? c.branches : 1;
+            for (int b = 0; b < copies; ++b) expected << SchemaBuilder::branchTable(table.name, b);
+        }
+        QStringList actual;
+        for (const jet::TableDef& t : db.TableDefs())
+            if (!(t.Attributes() & jet::dbSystemObject)) actual << t.Name();
+        expected.sort();
+        actual.sort();
+        EXPECT_EQ(actual, expected);
+        for (const jet::DdlView& view : schema.script().views)
+            EXPECT_FALSE(db.QueryFieldNames(view.name).isEmpty()) << view.name.toStdString();
+    }
+}
+
+TEST_F(InstallationGeneratorTest, TheSentListsCountThreeBranchesAndOnlyBranchTablesCarryTheirNames) {
+    const SchemaBuilder schema(SchemaSource::text("C6VmrDB"));
+    EXPECT_TRUE(schema.perBranchTables().contains("送信済みリスト"));
+    EXPECT_TRUE(schema.perBranchTables().contains("顧客マスタ"));
+    EXPECT_FALSE(schema.perBranchTables().contains("ステップメール区分マスタ"));  // "of every branch"
+    jet::Database db = pair_->open(pair_->oldRoot(), Conventions::oldMainDatabase());
+    int sentLists = 0;
+    for (const jet::TableDef& t : db.TableDefs())
+        if (t.Name().startsWith("送信済みリスト")) ++sentLists;
+    EXPECT_EQ(sentLists, 3);
+    for (int b = 0; b < 3; ++b)
+        EXPECT_GT(GeneratedPair::count(db, SchemaBuilder::branchTable("顧客マスタ", b)), 0) << b;
+}
+
+TEST_F(InstallationGeneratorTest, DatabasesOpenOnlyWithTheirPasswordsAndTheSupportDatabaseHasNone) {
+    struct Case {
+        QString path;
+        QString connect;
+        long error;
+    };
+    const QString o = pair_->oldRoot(), n = pair_->newRoot();
+    const Case cases[] = {
+        {o + Conventions::oldMainDatabase(), ";pwd=" + Conventions::oldPassword(), 0},
+        {o + Conventions::oldMainDatabase(), ";pwd=" + Conventions::newPassword(), 3031},
+        {o + Conventions::oldMailDatabase(), ";pwd=", 3031},
+        {n + Conventions::newMainDatabase(), ";pwd=" + Conventions::newPassword(), 0},
+        {n + Conventions::newMailDatabase(), ";pwd=" + Conventions::oldPassword(), 3031},
+        {n + Conventions::supportDatabase(), ";pwd=", 0},
+    };
+    for (const Case& c : cases) {
+        long error = 0;
+        try {
+            jet::OpenDatabase(c.path, c.connect).Close();
+        } catch (const vb::VbError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.error) << c.path.toStdString();
+    }
+}
+
+// The login reads VPN管理者マスタ as the converter's login object does: name compared without
+// regard to case, password trimmed on both sides and compared exactly.
+TEST_F(InstallationGeneratorTest, ThePrintedAdministratorCanLogIn) {
+    EXPECT_EQ(pair_->report().adminName, OldMainData::administrator().name);
+    jet::Database db = pair_->open(pair_->oldRoot(), Conventions::oldMainDatabase());
+    jet::Recordset rs =
+        db.OpenRecordset("SELECT ログイン名, パスワード, 権限番号 FROM VPN管理者マスタ ORDER BY 管理ID");
+    QMap<QString, std::pair<QString, int>> users;
+    for (; !rs.Eof(); rs.MoveNext())
+        users.insert(rs.value("ログイン名").toString().trimmed().toLower(),
+                     {rs.value("パスワード").toString().trimmed(), rs.value("権限番号").toInt()});
+    const auto admin = users.value(pair_->report().adminName.toLower());
+    EXPECT_EQ(admin.first, pair_->report().adminPassword);
+    EXPECT_NE(admin.second, 0);
+    EXPECT_NE(admin.second, 4);
+    // A view-only user and one whose name and password carry blanks, for the login page's cases.
+    EXPECT_EQ(users.value("etsuran").second, 4);
+    EXPECT_EQ(users.value("tanaka").first, "tanaka01");
+}
+
+TEST_F(InstallationGeneratorTest, SettingsFilesAreCp932AndReadBackThroughTheProfileFunctions) {
+    struct Case {
+        QString file;
+        const char* section;
+        const char* key;
+        QString expected;
+    };
+    const QString o = pair_->oldRoot(), n = pair_->newRoot();
+    const Case cases[] = {
+        {o + "system\\SysCfg.ini", "Printer", "Company", "株式会社○△□不動産"},
+        {o + "system\\SysCfg.ini", "Option", "BackUpName", o + "db\\backup\\daily"},
+        {o + "System\\SysDat.ini", "Unit", "ExciseTax", "1.05"},
+        {o + "System\\SysDat.ini", "Unit", "Area", "㎡"},
+        {o + "System\\SysDat.ini", "OutPutCSV", "RegulationsFile_顧客マスタ",
+         o + "system\\output\\kokyaku.set1"},
+        {o + "system\\sysinf.ini", "C6VMR", "BUG252", "0"},
+        {o + "system\\find\\b3.ini", "Items", "txtChikunensu", "1"},
+        {o + "system\\output\\bukken.set", "SetCount", "Count", "4"},
+        {o + "system\\syscolB0.ini", "UserBukken0", "物件名", "2"},
+        {o + "output\\flyer1.adv", "ADV2", "Image20", "24"},
+        {n + "system\\syscfg.ini", "Edition", "Version_C7Vmr", "***"},  // a first conversion: no stamp
+        {n + "conv.ini", "Database", "OldDatabasePassword", Conventions::oldPassword()},
+        {n + "conv.ini", "Database", "NewDatabasePassword", Conventions::newPassword()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + c.key);
+        EXPECT_EQ(profile::getString(c.file, c.section, QString::fromUtf8(c.key), "***"), c.expected);
+        const QByteArray bytes = fs::readFile(c.file);
+        EXPECT_EQ(text::encodeCp932(text::decodeCp932(bytes)), bytes);
+        EXPECT_FALSE(bytes.contains("\xE3"));  // no UTF-8 lead byte of kana or kanji
+        EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
+    }
+}
+
+TEST_F(InstallationGeneratorTest, EveryPictureRowHasItsFileWhereTheImageRulesPutIt) {
+    jet::Database db = pair_->open(pair_->oldRoot(), Conventions::oldMainDatabase());
+    jet::Recordset rs = db.OpenRecordset("SELECT 物件番号, 種類, ファイル名 FROM 画像マスタ WHERE 種類<5");
+    int rows = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+        const QString name = rs.value("ファイル名").toString();
+        const QString slot = name.section('p', 1).section('.', 0, 0);
+        bool found = false;
+        for (const char* folder : {"jpeg\\", "html\\", "html\\kaiin\\"})
+            found = found || fs::fileExists(pair_->oldRoot() + folder + slot + "\\" + name);
+        EXPECT_TRUE(found) << name.toStdString();
+    }
+    EXPECT_GT(rows, 50);
+}
+
+TEST_F(InstallationGeneratorTest, DataFoldersHoldPrefixedNumberedAndSpecialFiles) {
+    for (const char* file :
+         {"b_agent", "mail1\\inbox", "t_reins", "b_log\\c_2000-0401.log", "db\\GoogleCalenderDB.mdb",
+          "db\\StepmailLogDB.mdb", "TweetSettings.xml", "dyn_srv.ini", "html\\option\\css\\content.css",
+          "sns\\snsTemplate.xml", "temp\\temptou\\designtemplate_h_tz.html", "adv\\flyer2.adv"}) {
+        const QString path = pair_->oldRoot() + QString::fromUtf8(file);
+        EXPECT_TRUE(fs::fileExists(path) || fs::folderExists(path)) << file;
+    }
+    EXPECT_GE(pair_->report().files, 500);
+}
+
+TEST_F(InstallationGeneratorTest, TheNewInstallationCarriesItsSeedRows) {
+    jet::Database main = pair_->open(pair_->newRoot(), Conventions::newMainDatabase());
+    EXPECT_EQ(GeneratedPair::count(main, "共通定義マスタ"), 1);
+    EXPECT_GT(GeneratedPair::count(main, "ランクマスタ"), 0);
+    EXPECT_EQ(GeneratedPair::count(main, "T_取扱物件"), 0);
+    jet::Recordset steps = main.OpenRecordset("SELECT COUNT(*) AS n FROM シナリオマスタ WHERE 分割番号=0");
+    EXPECT_GT(steps.value("n").toInt(), 0);
+    jet::Database support = pair_->open(pair_->newRoot(), Conventions::supportDatabase());
+    jet::Recordset css = support.OpenRecordset("SELECT 内容 FROM CSS WHERE ID=1");
+    ASSERT_FALSE(css.Eof());
+    EXPECT_TRUE(css.value("内容").toString().contains("interior_movie"));
+}

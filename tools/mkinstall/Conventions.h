@@ -14,7 +14,10 @@ public:
     // The passwords of the old and the new main and mail databases; conv.ini carries them.
     static QString oldPassword() { return QStringLiteral("k8rt2wq7zm"); }
     static QString newPassword() { return QStringLiteral("n3jd8pv6tb"); }
-    static QString passwordSection() { return QStringLiteral("Database"); }
-    static QString oldPasswordKey() { return QStringLiteral("OldDatabasePassword"); }
-    static QString newPasswordKey() { return QStringLiteral("NewDatabasePassword"); }
+    // conv.ini beside the converter: its folder history and the passwords by version mark.
+    static QString settingsSection() { return QStringLiteral("ConveterSettings"); }
+    static QString folderHistoryKey() { return QStringLiteral("FolderHistory"); }
+    static QString passwordSection() { return QStringLiteral("DatabasePasswords"); }
+    static QString oldPasswordKey() { return QStringLiteral("C6Vmr"); }
+    static QString newPasswordKey() { return QStringLiteral("C7Vmr"); }
 };

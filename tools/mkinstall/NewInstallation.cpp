@@ -175,6 +175,7 @@ void NewInstallation::writeSettings() {
 
 void NewInstallation::writeConvIni() {
     IniText conv;
+    conv.section(Conventions::settingsSection()).set(Conventions::folderHistoryKey(), QString());
     conv.section(Conventions::passwordSection())
         .set(Conventions::oldPasswordKey(), Conventions::oldPassword())
         .set(Conventions::newPasswordKey(), Conventions::newPassword());

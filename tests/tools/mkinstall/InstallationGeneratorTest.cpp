@@ -137,8 +137,9 @@ TEST_F(InstallationGeneratorTest, SettingsFilesAreCp932AndReadBackThroughTheProf
         {o + "system\\syscolB0.ini", "UserBukken0", "物件名", "2"},
         {o + "output\\flyer1.adv", "ADV2", "Image20", "24"},
         {n + "system\\syscfg.ini", "Edition", "Version_C7Vmr", "***"},  // a first conversion: no stamp
-        {n + "conv.ini", "Database", "OldDatabasePassword", Conventions::oldPassword()},
-        {n + "conv.ini", "Database", "NewDatabasePassword", Conventions::newPassword()},
+        {n + "conv.ini", "DatabasePasswords", "C6Vmr", Conventions::oldPassword()},
+        {n + "conv.ini", "DatabasePasswords", "C7Vmr", Conventions::newPassword()},
+        {n + "conv.ini", "ConveterSettings", "FolderHistory", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString() + " " + c.key);

@@ -24,6 +24,7 @@ QString standardDescription(long number) {
         {75, QStringLiteral("パス名が無効です。")},
         {76, QStringLiteral("パスが見つかりません。")},
         {457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。")},
+        {5017, QStringLiteral("正規表現の構文エラーです。")},
     };
     return texts.value(number, QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。"));
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace jet {
+class Database;
+}
+
+// The driver's view of the set of five databases (old main, new main, old mail, new mail, support):
+// set the passwords and paths, open, back up, close, compact. The set records its own failures in the
+// result text and the log. Handles are valid from a successful OpenDb until CloseDb.
+class IDatabaseSet {
+public:
+    virtual ~IDatabaseSet() = default;
+
+    virtual void setOldDatabasePassword(const QString& password) = 0;
+    virtual void setNewDatabasePassword(const QString& password) = 0;
+    virtual void setOldDatabasePath(const QString& path) = 0;
+    virtual void setNewDatabasePath(const QString& path) = 0;
+    virtual void setOldMailDatabasePath(const QString& path) = 0;
+    virtual void setNewMailDatabasePath(const QString& path) = 0;
+    virtual void setConvertDatabasePath(const QString& path) = 0;
+    virtual QString NewDatabasePath() const = 0;
+    virtual QString NewDatabasePassword() const = 0;
+
+    virtual bool OpenDb() = 0;
+    // Errors go to the caller.
+    virtual void CloseDb() = 0;
+    virtual bool Backup() = 0;
+    virtual bool Compact() = 0;
+
+    virtual jet::Database* OldDatabase() = 0;
+    virtual jet::Database* NewDatabase() = 0;
+    virtual jet::Database* OldMailDatabase() = 0;
+    virtual jet::Database* NewMailDatabase() = 0;
+    virtual jet::Database* ConvertDatabase() = 0;
+};

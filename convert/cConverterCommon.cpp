@@ -1,0 +1,268 @@
+#include "convert/cConverterCommon.h"
+
+#include "convert/ConvertFactory.h"
+#include "convert/cSeriesChecker.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/text/Cp932.h"
+#include "platform/vb/Events.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
+#include "services/cProcessProgress.h"
+#include "services/cStopWatch.h"
+#include "services/mShlwVB.h"
+
+#include <array>
+
+namespace {
+
+struct Totals {
+    qint32 count = 0;
+    qint64 bytes = 0;  // 64-bit: a run easily moves more than 4 GB
+};
+
+// Step counts of the primary bar per selected category, in selection order.
+constexpr std::array<qint32, 4> kStageShares = {72, 20, 7, 1};
+
+bool selected(const QString& selection, int position) {
+    return position < selection.size() && selection.at(position) == QLatin1Char('1');
+}
+
+QString countLine(const Totals& totals) {
+    return QString::number(totals.count) + QStringLiteral(" 個のファイルを処理しました。");
+}
+
+QString sizeLine(const Totals& totals) {
+    return QStringLiteral("処理したファイル容量は ") + vb::Format(totals.bytes, QStringLiteral("###,##0")) +
+           QStringLiteral(" byte ( ") + FormatKBSize(totals.bytes) + QStringLiteral(" ) です。");
+}
+
+Totals sumActed(const cGroupItems& list) {
+    Totals totals;
+    for (const cGroupItemPtr& group : list) {
+        for (const cSubItemPtr& entry : group->cSubItems()) {
+            if (entry->Action() <= 0) continue;
+            ++totals.count;
+            totals.bytes += entry->Value().toLongLong();
+        }
+    }
+    return totals;
+}
+
+void fillKeys(cSubItems& keys, const QString& listText) {
+    for (const QString& piece : listText.split(QLatin1Char(','))) {
+        const QString key = vb::Trim(piece);
+        keys.Add(key, key);
+    }
+}
+
+}  // namespace
+
+cConverterCommon::cConverterCommon() {
+    fillKeys(tableKeys_, DatabaseList());
+    fillKeys(folderKeys_, FolderList());
+}
+
+cConverterCommon::~cConverterCommon() {
+    if (processedSource_) processedSource_->Clear();
+    if (processedTarget_) processedTarget_->Clear();
+}
+
+void cConverterCommon::setAbort(bool abort) {
+    abort_ = abort;
+    if (dbCore_) dbCore_->setAbort(abort);
+    if (fileCore_) fileCore_->setAbort(abort);
+}
+
+void cConverterCommon::logLabel(const QString& step) const {
+    Logger().InfoOut(QStringLiteral("[") + converterName_ + QStringLiteral(".") + step + QStringLiteral("]"));
+}
+
+void cConverterCommon::showPrimaryCaption(const QString& caption) const {
+    if (progress_) progress_->SetPrimaryMessage(caption);
+}
+
+bool cConverterCommon::OpenDB() {
+    logLabel(QStringLiteral("OpenDB"));
+    databaseSet_.reset();
+    if (const auto& make = CurrentConvertFactory().databaseSet) databaseSet_ = make();
+    if (databaseSet_) {
+        databaseSet_->setOldDatabasePassword(oldDatabasePassword_);
+        databaseSet_->setNewDatabasePassword(newDatabasePassword_);
+        databaseSet_->setOldDatabasePath(oldDatabasePath_);
+        databaseSet_->setNewDatabasePath(newDatabasePath_);
+        databaseSet_->setOldMailDatabasePath(oldMailDatabasePath_);
+        databaseSet_->setNewMailDatabasePath(newMailDatabasePath_);
+        databaseSet_->setConvertDatabasePath(convertDatabasePath_);
+    }
+    if (progress_) progress_->BeginPrimary(QStringLiteral("データベースを開いてます..."));
+    return databaseSet_ && databaseSet_->OpenDb();
+}
+
+bool cConverterCommon::CloseDB() {
+    logLabel(QStringLiteral("CloseDB"));
+    showPrimaryCaption(QStringLiteral("データベースを閉じてます..."));
+    if (databaseSet_) databaseSet_->CloseDb();
+    if (progress_) {
+        if (abort_)
+            progress_->EndPrimary(QStringLiteral("コンバート処理を中断しました"), cProcessProgress::kRed);
+        else
+            progress_->EndPrimary(QStringLiteral("コンバート処理を完了しました"),
+                                  cProcessProgress::kWindowTextColor);
+    }
+    return false;
+}
+
+bool cConverterCommon::Check(bool expectedNewSeries) {
+    if (abort_) return true;
+    if (!databaseSet_) return false;
+    logLabel(QStringLiteral("Check"));
+    showPrimaryCaption(QStringLiteral("データベースをチェックしています..."));
+    cSeriesChecker checker;
+    checker.setDatabasePath(databaseSet_->NewDatabasePath());
+    checker.setDatabasePassword(databaseSet_->NewDatabasePassword());
+    Logger().DebugOut(checker.Version());
+    if (checker.IsNewSeries() == expectedNewSeries) return true;
+    ResultText().AppendLine(StripPath(databaseSet_->NewDatabasePath()) +
+                            QStringLiteral(" のデータベースバージョンが違います。") +
+                            QStringLiteral("コンバート作業を中止し、弊社窓口へご連絡ください。"));
+    return false;
+}
+
+bool cConverterCommon::Backup() {
+    if (abort_) return true;
+    if (!databaseSet_) return false;
+    logLabel(QStringLiteral("Backup"));
+    showPrimaryCaption(QStringLiteral("データベースをバックアップしてます..."));
+    return databaseSet_->Backup();
+}
+
+bool cConverterCommon::Compact() {
+    if (abort_) return true;
+    if (!databaseSet_) return false;
+    logLabel(QStringLiteral("Compact"));
+    showPrimaryCaption(QStringLiteral("データベースを最適化してます..."));
+    return databaseSet_->Compact();
+}
+
+bool cConverterCommon::Convert(const QString& selection) {
+    if (abort_) return true;
+    logLabel(QStringLiteral("Convert"));
+    processedSource_ = std::make_shared<cGroupItems>();
+    processedTarget_ = std::make_shared<cGroupItems>();
+    ensureDbCore();
+    ensureFileCore();
+
+    qint32 length = 0;
+    for (int position = 0; position < int(kStageShares.size()); ++position)
+        if (selected(selection, position)) length += kStageShares[position];
+    if (progress_) progress_->setPrimaryMaximum(length);
+
+    cStopWatch runWatch;
+    runWatch.StartNew();
+    struct Stage {
+        bool (cConverterCommon::*run)();
+        const QString* oldDatabase;
+        const QString* newDatabase;
+    };
+    const std::array<Stage, 4> stages = {{
+        {&cConverterCommon::MasterToConvert, &oldDatabasePath_, &newDatabasePath_},
+        {&cConverterCommon::SystemToConvert, nullptr, nullptr},
+        {&cConverterCommon::MailToConvert, &oldMailDatabasePath_, &newMailDatabasePath_},
+        {&cConverterCommon::LogToConvert, nullptr, nullptr},
+    }};
+    for (int position = 0; position < int(stages.size()); ++position) {
+        if (!selected(selection, position)) continue;
+        const Stage& stage = stages[position];
+        if (!(this->*stage.run)()) return abort_;
+        if (stage.oldDatabase) AddProcessedFile(*stage.oldDatabase, *stage.newDatabase);
+    }
+    runWatch.Stoped();
+    writeTotals(runWatch.ElapsedMilliseconds());
+    dbCore_.reset();
+    fileCore_.reset();
+    return true;
+}
+
+void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {
+    const QString duration = FromTimeInterval(elapsedMilliseconds);
+    Logger().InfoOut(QStringLiteral("Convert の処理時間：") + duration);
+    const Totals totals = sumActed(*processedTarget_);
+    Logger().InfoOut(countLine(totals));
+    Logger().InfoOut(sizeLine(totals));
+    ResultText().AppendLine(QStringLiteral("処理時間は ") + duration + QStringLiteral(" でした。"));
+    ResultText().AppendLine(countLine(totals));
+    ResultText().AppendLine(sizeLine(totals));
+}
+
+void cConverterCommon::AddProcessedFile(const QString& sourcePath, const QString& targetPath) {
+    if (processedSource_) registerFile(*processedSource_, sourcePath);
+    if (processedTarget_) registerFile(*processedTarget_, targetPath);
+}
+
+void cConverterCommon::registerFile(cGroupItems& list, const QString& path) {
+    const QString folder = FindPathName(path, false);
+    if (folder.isEmpty()) return;
+    cGroupItemPtr group = list.FindItem(1, folder);
+    if (!group)
+        group = list.Add(QString(), folder);
+    else if (group->cSubItems().FindItem(1, path))
+        return;
+    const cSubItemPtr entry = group->cSubItems().Add(QString(), path);
+    entry->setValue(fs::fileSize(path));
+    entry->setAction(1);
+}
+
+bool cConverterCommon::OutProcessedfile(const QString& path) {
+    if (!processedTarget_) return false;
+    QString lines;
+    bool written = false;
+    try {
+        Totals totals;
+        for (const cGroupItemPtr& group : *processedTarget_) {
+            for (const cSubItemPtr& entry : group->cSubItems()) {
+                vb::DoEvents();
+                if (entry->Action() <= 0) continue;
+                lines += entry->Name() + QStringLiteral(" ( ") +
+                         vb::Format(entry->Value(), QStringLiteral("###,##0")) +
+                         QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
+                ++totals.count;
+                totals.bytes += entry->Value().toLongLong();
+            }
+        }
+        lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
+        written = true;
+        fs::appendFile(path, text::encodeCp932(lines));
+        return true;
+    } catch (const vb::VbError& error) {
+        // Lines built before a failure still reach the file.
+        if (!written && !lines.isEmpty()) {
+            try {
+                fs::appendFile(path, text::encodeCp932(lines));
+            } catch (const vb::VbError&) {
+            }
+        }
+        MessageBoxService().Show(
+            QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
+            IMessageBox::vbOKOnly);
+        return false;
+    }
+}
+
+void cConverterCommon::ensureDbCore() {
+    if (dbCore_) return;
+    if (const auto& make = CurrentConvertFactory().dbCore) dbCore_ = make();
+}
+
+void cConverterCommon::ensureFileCore() {
+    if (fileCore_) return;
+    if (const auto& make = CurrentConvertFactory().fileCore) fileCore_ = make();
+}
+
+jet::Database* cConverterCommon::database(jet::Database* (IDatabaseSet::*handle)()) const {
+    return databaseSet_ ? (databaseSet_.get()->*handle)() : nullptr;
+}

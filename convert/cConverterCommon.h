@@ -1,0 +1,146 @@
+#pragma once
+
+#include "convert/IDatabaseSet.h"
+#include "convert/IDbConvertCore.h"
+#include "convert/IFileConvertCore.h"
+#include "services/cGroupItems.h"
+#include "services/cSubItems.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class cProcessProgress;
+class cStopWatch;
+
+// The conversion driver behind both product profiles: holds a run's settings, owns the database set,
+// the two conversion cores, the processed-file lists of the last conversion and the two key lists,
+// and runs the operations and the four stages of a conversion. Operations answer True for success
+// and leave the reporting of failures to the result text and the log.
+class cConverterCommon {
+public:
+    cConverterCommon();
+    ~cConverterCommon();
+    cConverterCommon(const cConverterCommon&) = delete;
+    cConverterCommon& operator=(const cConverterCommon&) = delete;
+
+    const QString& ConverterName() const { return converterName_; }
+    void setConverterName(const QString& name) { converterName_ = name; }
+    void setProcessProgress(std::shared_ptr<cProcessProgress> progress) { progress_ = std::move(progress); }
+    qint32 ApplicationType() const { return applicationType_; }
+    void setApplicationType(qint32 type) { applicationType_ = type; }
+    qint32 ConvertEdition() const { return edition_; }
+    void setConvertEdition(qint32 edition) { edition_ = edition; }
+    const QString& OldApplicationPath() const { return oldApplicationPath_; }
+    void setOldApplicationPath(const QString& path) { oldApplicationPath_ = path; }
+    void setOldApplicationFiles(cGroupItemsPtr files) { oldApplicationFiles_ = std::move(files); }
+    const QString& OldDatabasePath() const { return oldDatabasePath_; }
+    void setOldDatabasePath(const QString& path) { oldDatabasePath_ = path; }
+    const QString& OldMailDatabasePath() const { return oldMailDatabasePath_; }
+    void setOldMailDatabasePath(const QString& path) { oldMailDatabasePath_ = path; }
+    const QString& OldDatabasePassword() const { return oldDatabasePassword_; }
+    void setOldDatabasePassword(const QString& password) { oldDatabasePassword_ = password; }
+    const QString& NewDatabasePath() const { return newDatabasePath_; }
+    void setNewDatabasePath(const QString& path) { newDatabasePath_ = path; }
+    const QString& NewMailDatabasePath() const { return newMailDatabasePath_; }
+    void setNewMailDatabasePath(const QString& path) { newMailDatabasePath_ = path; }
+    const QString& NewDatabasePassword() const { return newDatabasePassword_; }
+    void setNewDatabasePassword(const QString& password) { newDatabasePassword_ = password; }
+    const QString& ConvertDatabasePath() const { return convertDatabasePath_; }
+    void setConvertDatabasePath(const QString& path) { convertDatabasePath_ = path; }
+    const QString& ApplicationName() const { return applicationName_; }
+    void setApplicationName(const QString& name) { applicationName_ = name; }
+    const QString& VersionMark() const { return versionMark_; }
+    void setVersionMark(const QString& mark) { versionMark_ = mark; }
+    bool Abort() const { return abort_; }
+    // Also hands the flag to the cores that exist.
+    void setAbort(bool abort);
+    void setForceOverride(bool force) { forceOverride_ = force; }
+    void setExclusionHtml(bool exclude) { exclusionHtml_ = exclude; }
+    void setExclusionJpeg(bool exclude) { exclusionJpeg_ = exclude; }
+    void setExclusionTemp(bool exclude) { exclusionTemp_ = exclude; }
+    void setExclusionDraw(bool exclude) { exclusionDraw_ = exclude; }
+    // The key lists as comma-separated texts.
+    static QString DatabaseList();
+    static QString FolderList();
+
+    bool OpenDB();
+    // Closes the databases and shows the final caption; always False.
+    bool CloseDB();
+    bool Check(bool expectedNewSeries);
+    bool Backup();
+    bool Compact();
+    // The selection is "1" or "0" for master data, system files, mail data and log files.
+    bool Convert(const QString& selection);
+    // Appends the processed-file list of the last Convert to the file, in CP932.
+    bool OutProcessedfile(const QString& path);
+    void AddProcessedFile(const QString& sourcePath, const QString& targetPath);
+
+    // What the last Convert registered; empty before the first.
+    cGroupItemsPtr ProcessedSourceFiles() const { return processedSource_; }
+    cGroupItemsPtr ProcessedTargetFiles() const { return processedTarget_; }
+    // Whether the cores are alive (a Convert ended early keeps them).
+    bool HasDbCore() const { return dbCore_ != nullptr; }
+    bool HasFileCore() const { return fileCore_ != nullptr; }
+
+private:
+    // What a key's procedure came to.
+    enum class KeyOutcome { NoStep, Step, Fail };
+    using KeyHandler = std::function<KeyOutcome(const QString& key)>;
+
+    bool MasterToConvert();
+    bool SystemToConvert();
+    bool MailToConvert();
+    bool LogToConvert();
+
+    bool beginStage(const QString& stage, const QString& caption);
+    void endStage(const QString& stage, cStopWatch& stageWatch);
+    bool walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
+                  const KeyHandler& handler);
+    KeyOutcome masterKey(const QString& key);
+    KeyOutcome systemKey(const QString& key);
+    KeyOutcome mailTableKey(const QString& key);
+    KeyOutcome mailFolderKey(const QString& key);
+    KeyOutcome logKey(const QString& key);
+    void handDbCoreMasterSettings();
+    void handFileCoreSystemSettings();
+    void handFileCoreFolderSettings();
+    void runImageCheck();
+
+    void ensureDbCore();
+    void ensureFileCore();
+    void logLabel(const QString& step) const;
+    void showPrimaryCaption(const QString& caption) const;
+    jet::Database* database(jet::Database* (IDatabaseSet::*handle)()) const;
+    void registerFile(cGroupItems& list, const QString& path);
+    void writeTotals(qint32 elapsedMilliseconds) const;
+
+    qint32 edition_ = 0;
+    qint32 applicationType_ = 0;
+    QString oldApplicationPath_;
+    cGroupItemsPtr oldApplicationFiles_;
+    cGroupItemsPtr processedSource_;
+    cGroupItemsPtr processedTarget_;
+    std::shared_ptr<cProcessProgress> progress_;
+    std::unique_ptr<IDatabaseSet> databaseSet_;
+    std::unique_ptr<IDbConvertCore> dbCore_;
+    std::unique_ptr<IFileConvertCore> fileCore_;
+    bool abort_ = false;
+    bool forceOverride_ = false;
+    bool exclusionHtml_ = false;
+    bool exclusionJpeg_ = false;
+    bool exclusionTemp_ = false;
+    bool exclusionDraw_ = false;
+    cSubItems tableKeys_;
+    cSubItems folderKeys_;
+    QString converterName_;
+    QString oldDatabasePath_;
+    QString oldMailDatabasePath_;
+    QString oldDatabasePassword_;
+    QString newDatabasePath_;
+    QString newMailDatabasePath_;
+    QString newDatabasePassword_;
+    QString convertDatabasePath_;
+    QString applicationName_;
+    QString versionMark_;
+};

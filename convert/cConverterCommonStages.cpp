@@ -1,0 +1,435 @@
+// The four stages of cConverterCommon, their key lists and what each key runs.
+#include "convert/cConverterCommon.h"
+
+#include "platform/vb/Events.h"
+#include "services/cLogger2.h"
+#include "services/cProcessProgress.h"
+#include "services/cStopWatch.h"
+#include "services/mShlwVB.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+enum class Stage { Master, System, Mail, Log };
+
+// Table keys in list order, each run by one procedure of the database core in one stage.
+struct TableProcedure {
+    const char* key;
+    Stage stage;
+    ProcedureResult (*run)(IDbConvertCore& core, const QString& key);
+    bool branchOnly;  // run with application type 1 only
+};
+
+#define PLAIN(procedure) [](IDbConvertCore& core, const QString&) { return core.procedure(); }
+#define KEYED(procedure) [](IDbConvertCore& core, const QString& key) { return core.procedure(key); }
+
+const TableProcedure kTableProcedures[] = {
+    {"共通定義マスタ", Stage::Master, PLAIN(Do共通定義), false},
+    {"種目マスタ", Stage::Master, PLAIN(Do種目), false},
+    {"特選マスタ", Stage::Master, PLAIN(Do特選), false},
+    {"特色マスタ", Stage::Master, PLAIN(Do特色), false},
+    {"エリアマスタ", Stage::Master, PLAIN(Doエリア), false},
+    {"沿線マスタ", Stage::Master, PLAIN(Do沿線), false},
+    {"駅名マスタ", Stage::Master, PLAIN(Do駅名), false},
+    {"エリア駅", Stage::Master, PLAIN(Doエリア駅), false},
+    {"B_間取マスタ", Stage::Master, PLAIN(Do間取), false},
+    {"検索条件マスタ", Stage::Master, PLAIN(Do検索条件), false},
+    {"固定キーマスタ", Stage::Master, PLAIN(Do固定キー), false},
+    {"アクションマスタ", Stage::Master, PLAIN(Doアクション), false},
+    {"ルールマスタ", Stage::Master, PLAIN(Doルール), false},
+    {"ランクマスタ", Stage::Master, PLAIN(Doランク), false},
+    {"T_取扱物件", Stage::Master, KEYED(Do物件), false},
+    {"T_不要物件", Stage::Master, KEYED(Do物件), false},
+    {"諸費用マスタ", Stage::Master, PLAIN(Do諸費用), false},
+    {"価格履歴マスタ", Stage::Master, PLAIN(Do価格履歴), false},
+    {"物件分類変更履歴", Stage::Master, PLAIN(Do物件分類履歴), false},
+    {"顧客マスタ", Stage::Master, PLAIN(Do顧客), false},
+    {"顧客希望管理", Stage::Master, PLAIN(Do顧客希望), false},
+    {"送信済みリスト", Stage::Master, PLAIN(Do送信済み), false},
+    {"スケジュールマスタ", Stage::Master, PLAIN(Doスケジュール), false},
+    {"スケジュール管理", Stage::Master, PLAIN(Doスケジュール管理), false},
+    {"接客状況マスタ", Stage::Master, PLAIN(Do接客状況), false},
+    {"帯送信用雛型説明マスタ", Stage::Master, PLAIN(Do帯送信用雛型説明), false},
+    {"業者マスタ", Stage::Master, PLAIN(Do業者), false},
+    {"業者FAXリスト", Stage::Master, PLAIN(Do業者FAX), false},
+    {"口座番号マスタ", Stage::Master, PLAIN(Do口座番号), false},
+    {"データパスマスタ", Stage::Master, PLAIN(Doデータパスマスタ), false},
+    {"客付ダウンロードマスタ", Stage::Master, PLAIN(Do客付ダウンロードマスタ), false},
+    {"一覧表マスタ", Stage::Master, PLAIN(Do一覧表), false},
+    {"履歴マスタ", Stage::Master, PLAIN(Do印刷タイトル履歴), false},
+    {"図面マスタ", Stage::Master, PLAIN(Do図面), false},
+    {"評価条件マスタ", Stage::Master, PLAIN(Do評価), false},
+    {"評価点マスタ", Stage::Master, PLAIN(Do評価点), false},
+    {"駅別一覧表示マスタ", Stage::Master, PLAIN(DoHP駅別), false},
+    {"詳細画面表示マスタ", Stage::Master, PLAIN(DoHP詳細), false},
+    {"HP追加タグマスタ", Stage::Master, PLAIN(DoHPタグ), false},
+    {"雛形署名マスタ", Stage::Master, PLAIN(Do雛型署名), false},
+    {"雛形説明マスタ", Stage::Master, PLAIN(Do雛形説明), false},
+    {"重複処理マスタ", Stage::Master, PLAIN(Do重複項目), false},
+    {"緯度経度マスタ", Stage::Master, PLAIN(Do緯度経度), false},
+    {"オプション機能マスタ", Stage::Master, PLAIN(Doオプション機能), false},
+    {"郵便番号", Stage::Master, KEYED(Do郵便番号), false},
+    {"郵便番号_顧客", Stage::Master, KEYED(Do郵便番号), false},
+    {"検索条件グループマスタ", Stage::Master, PLAIN(Do検索条件グループマスタ), false},
+    {"物件削除履歴", Stage::Master, PLAIN(Do物件削除履歴), false},
+    {"Category", Stage::Master, PLAIN(DoCategory), false},
+    {"Recommend", Stage::Master, PLAIN(DoRecommend), false},
+    {"Trait", Stage::Master, PLAIN(DoTrait), false},
+    {"SearchConditions", Stage::Master, PLAIN(DoSearchConditions), false},
+    {"SearchSet", Stage::Master, PLAIN(DoSearchSet), false},
+    {"CategoryType", Stage::Master, PLAIN(DoCategoryType), false},
+    {"Kind", Stage::Master, PLAIN(DoKind), false},
+    {"ステップ認証マスタ", Stage::Master, PLAIN(Doステップ認証), false},
+    {"ステップメール区分マスタ", Stage::Master, PLAIN(Doステップメール区分マスタ), false},
+    {"シナリオマスタ", Stage::Master, PLAIN(Doシナリオ), false},
+    {"ステップマスタ", Stage::Master, PLAIN(Doステップ), false},
+    {"ステップ原稿マスタ", Stage::Master, PLAIN(Doステップ原稿), false},
+    {"配信顧客リスト", Stage::Master, PLAIN(Do配信顧客), false},
+    {"配信予定リスト", Stage::Master, PLAIN(Do配信予定), false},
+    {"配信履歴リスト", Stage::Master, PLAIN(Do配信履歴), false},
+    {"ルールシナリオ", Stage::Master, PLAIN(Doルールシナリオ), false},
+    {"管理者マスタ", Stage::Master, PLAIN(Do管理者), false},
+    {"画像マスタ", Stage::Master, PLAIN(Do画像マスタ), false},
+    {"VPN共通定義マスタ", Stage::Master, PLAIN(DoVPN共通定義), true},
+    {"VPN管理者マスタ", Stage::Master, PLAIN(DoVPN管理者), true},
+    {"VPNマスタ", Stage::Master, PLAIN(DoVPNマスタ), true},
+    {"棟マスタ", Stage::Master, PLAIN(Do棟マスタ), false},
+    {"棟物件", Stage::Master, PLAIN(Do棟物件), false},
+    {"棟削除履歴", Stage::Master, PLAIN(Do棟削除履歴), false},
+    {"お勧め一覧", Stage::Master, PLAIN(Doお勧め一覧), false},
+    {"メールアカウントマスタ", Stage::Mail, PLAIN(Doメールアカウント), false},
+    {"メールフォルダ", Stage::Mail, PLAIN(Doメールフォルダ), false},
+    {"メッセージIDマスタ", Stage::Mail, PLAIN(DoメールID), false},
+    {"仕訳マスタ", Stage::Mail, PLAIN(Do仕訳ルール), false},
+    {"迷惑メールマスタ", Stage::Mail, PLAIN(Do迷惑メール), false},
+    {"DL禁止マスタ", Stage::Mail, PLAIN(DoDL禁止), false},
+};
+
+#undef PLAIN
+#undef KEYED
+
+struct Exclusions {
+    bool draw;
+    bool html;
+    bool jpeg;
+    bool temp;
+};
+
+enum class EditionRule {
+    Any,
+    Edition2,           // run with edition 2 only; no step otherwise
+    Edition2StepAlways  // run with edition 2 only; the key takes its step with any edition
+};
+
+// Folder keys in list order, in lower case, each run by one procedure of the file core in one stage.
+struct FolderProcedure {
+    const char* key;
+    Stage stage;
+    ProcedureResult (*run)(IFileConvertCore& core, const Exclusions& exclusions);
+    EditionRule rule;
+};
+
+#define PLAIN(procedure) [](IFileConvertCore& core, const Exclusions&) { return core.procedure(); }
+#define EXCLUDING(procedure, flag) \
+    [](IFileConvertCore& core, const Exclusions& exclusions) { return core.procedure(exclusions.flag); }
+
+const FolderProcedure kFolderProcedures[] = {
+    {"system", Stage::System, PLAIN(DoSystem), EditionRule::Any},
+    {"draw", Stage::System, EXCLUDING(DoDraw, draw), EditionRule::Any},
+    {"html", Stage::System, EXCLUDING(DoHtml, html), EditionRule::Any},
+    {"icon", Stage::System, PLAIN(DoIcon), EditionRule::Any},
+    {"log", Stage::Log, PLAIN(DoLog), EditionRule::Any},
+    {"mail", Stage::Mail, PLAIN(DoMail), EditionRule::Any},
+    {"plan", Stage::System, PLAIN(DoPlan), EditionRule::Any},
+    {"output", Stage::System, PLAIN(DoOutput), EditionRule::Any},
+    {"reins", Stage::System, PLAIN(DoReins), EditionRule::Any},
+    {"agent", Stage::System, PLAIN(DoAgent), EditionRule::Any},
+    {"jpeg", Stage::System, EXCLUDING(DoJpeg, jpeg), EditionRule::Any},
+    {"temp", Stage::System, EXCLUDING(DoTemp, temp), EditionRule::Any},
+    {"placement", Stage::System, PLAIN(DoPlacement), EditionRule::Edition2StepAlways},
+    {"adv", Stage::System, PLAIN(DoAdv), EditionRule::Edition2},
+    {"sns", Stage::System, PLAIN(DoSns), EditionRule::Edition2},
+    {"plugin", Stage::System, PLAIN(DoPlugin), EditionRule::Edition2},
+    {"db", Stage::System, PLAIN(DoDb), EditionRule::Edition2},
+    {"dyn", Stage::System, [](IFileConvertCore& core, const Exclusions&) { return core.DoDyn(false); },
+     EditionRule::Edition2},
+    {"inquiry", Stage::System, PLAIN(DoInquiry), EditionRule::Any},
+    {"filemanager", Stage::System, PLAIN(DoFileManager), EditionRule::Any},
+    {"custfilemanager", Stage::System, PLAIN(DoCustFileManager), EditionRule::Any},
+    {"zipup", Stage::System, PLAIN(DoZipup), EditionRule::Any},
+};
+
+#undef PLAIN
+#undef EXCLUDING
+
+// Procedures of one stage by key: table keys exactly, folder keys in lower case.
+template <class Procedure, std::size_t N>
+QHash<QString, const Procedure*> indexed(const Procedure (&table)[N], Stage stage) {
+    QHash<QString, const Procedure*> byKey;
+    for (const Procedure& procedure : table)
+        if (procedure.stage == stage) byKey.insert(QString::fromUtf8(procedure.key), &procedure);
+    return byKey;
+}
+
+const TableProcedure* tableProcedure(Stage stage, const QString& key) {
+    static const QHash<QString, const TableProcedure*> master = indexed(kTableProcedures, Stage::Master);
+    static const QHash<QString, const TableProcedure*> mail = indexed(kTableProcedures, Stage::Mail);
+    return (stage == Stage::Master ? master : mail).value(key);
+}
+
+const FolderProcedure* folderProcedure(Stage stage, const QString& key) {
+    static const QHash<QString, const FolderProcedure*> byStage[] = {
+        {},
+        indexed(kFolderProcedures, Stage::System),
+        indexed(kFolderProcedures, Stage::Mail),
+        indexed(kFolderProcedures, Stage::Log)};
+    return byStage[int(stage)].value(key.toLower());
+}
+
+template <class Procedure, std::size_t N>
+QString listText(const Procedure (&table)[N]) {
+    QStringList keys;
+    for (const Procedure& procedure : table) keys.append(QString::fromUtf8(procedure.key));
+    return keys.join(QLatin1Char(','));
+}
+
+bool failed(ProcedureResult result) {
+    return result == ProcedureResult::False || result == ProcedureResult::Empty;
+}
+
+const QString kMasterStage = QStringLiteral("MasterToConvert");
+const QString kSystemStage = QStringLiteral("SystemToConvert");
+const QString kMailStage = QStringLiteral("MailToConvert");
+const QString kLogStage = QStringLiteral("LogToConvert");
+
+}  // namespace
+
+QString cConverterCommon::DatabaseList() {
+    static const QString text = listText(kTableProcedures);
+    return text;
+}
+
+QString cConverterCommon::FolderList() {
+    static const QString text = listText(kFolderProcedures);
+    return text;
+}
+
+bool cConverterCommon::beginStage(const QString& stage, const QString& caption) {
+    if (abort_) return false;
+    logLabel(stage);
+    showPrimaryCaption(caption);
+    return true;
+}
+
+void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
+    stageWatch.Stoped();
+    Logger().InfoOut(stage + QStringLiteral(" の処理時間：") +
+                     FromTimeInterval(stageWatch.ElapsedMilliseconds()));
+}
+
+bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
+                                const KeyHandler& handler) {
+    for (const cSubItemPtr& entry : keys) {
+        vb::DoEvents();
+        keyWatch.StartNew();
+        const QString& key = entry->Key();
+        const KeyOutcome outcome = abort_ ? KeyOutcome::Step : handler(key);
+        if (outcome == KeyOutcome::Fail) return false;
+        if (outcome == KeyOutcome::NoStep) continue;
+        if (progress_) progress_->StepPrimary();
+        keyWatch.Stoped();
+        Logger().InfoOut(stage + QStringLiteral(".") + key + QStringLiteral(" の処理時間：") +
+                         FromTimeInterval(keyWatch.ElapsedMilliseconds()));
+    }
+    return true;
+}
+
+namespace {
+
+template <class Outcome>
+Outcome outcomeOf(ProcedureResult result) {
+    if (result == ProcedureResult::Missing) return Outcome::NoStep;
+    return failed(result) ? Outcome::Fail : Outcome::Step;
+}
+
+}  // namespace
+
+cConverterCommon::KeyOutcome cConverterCommon::masterKey(const QString& key) {
+    const TableProcedure* procedure = tableProcedure(Stage::Master, key);
+    if (!procedure || !dbCore_ || (procedure->branchOnly && applicationType_ != 1)) return KeyOutcome::NoStep;
+    return outcomeOf<KeyOutcome>(procedure->run(*dbCore_, key));
+}
+
+cConverterCommon::KeyOutcome cConverterCommon::mailTableKey(const QString& key) {
+    const TableProcedure* procedure = tableProcedure(Stage::Mail, key);
+    if (!procedure || !dbCore_) return KeyOutcome::NoStep;
+    return outcomeOf<KeyOutcome>(procedure->run(*dbCore_, key));
+}
+
+namespace {
+
+struct FolderCall {
+    const FolderProcedure* procedure = nullptr;
+    bool stepWithoutRunning = false;
+};
+
+// The procedure to run for a folder key, given the file core's edition.
+FolderCall folderCall(Stage stage, const QString& key, qint32 edition) {
+    const FolderProcedure* procedure = folderProcedure(stage, key);
+    if (!procedure || procedure->rule == EditionRule::Any || edition == 2) return {procedure, false};
+    return {nullptr, procedure->rule == EditionRule::Edition2StepAlways};
+}
+
+}  // namespace
+
+cConverterCommon::KeyOutcome cConverterCommon::systemKey(const QString& key) {
+    if (!fileCore_) return KeyOutcome::NoStep;
+    const FolderCall call = folderCall(Stage::System, key, fileCore_->ConvertEdition());
+    if (call.stepWithoutRunning) return KeyOutcome::Step;
+    if (!call.procedure) return KeyOutcome::NoStep;
+    const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
+    return outcomeOf<KeyOutcome>(call.procedure->run(*fileCore_, exclusions));
+}
+
+cConverterCommon::KeyOutcome cConverterCommon::mailFolderKey(const QString& key) {
+    const FolderProcedure* procedure = folderProcedure(Stage::Mail, key);
+    if (!procedure || !fileCore_) return KeyOutcome::NoStep;
+    return outcomeOf<KeyOutcome>(procedure->run(*fileCore_, {}));
+}
+
+cConverterCommon::KeyOutcome cConverterCommon::logKey(const QString& key) {
+    const FolderProcedure* procedure = folderProcedure(Stage::Log, key);
+    if (!procedure || !fileCore_) return KeyOutcome::NoStep;
+    return outcomeOf<KeyOutcome>(procedure->run(*fileCore_, {}));
+}
+
+void cConverterCommon::handDbCoreMasterSettings() {
+    if (!dbCore_) return;
+    dbCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
+    dbCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
+    dbCore_->setOldMailDatabase(database(&IDatabaseSet::OldMailDatabase));
+    dbCore_->setNewMailDatabase(database(&IDatabaseSet::NewMailDatabase));
+    dbCore_->setConvertDatabase(database(&IDatabaseSet::ConvertDatabase));
+    dbCore_->setProcessProgress(progress_);
+    dbCore_->setOldApplicationFiles(oldApplicationFiles_);
+    dbCore_->setProcessedSourceFiles(processedSource_);
+    dbCore_->setProcessedTargetFiles(processedTarget_);
+    dbCore_->setOldApplicationPath(oldApplicationPath_);
+    dbCore_->setConvertEdition(edition_);
+}
+
+bool cConverterCommon::MasterToConvert() {
+    if (!beginStage(kMasterStage, QStringLiteral("マスタデータをコンバート中です..."))) return false;
+    ensureDbCore();
+    cStopWatch stageWatch;
+    cStopWatch keyWatch;
+    stageWatch.StartNew();
+    handDbCoreMasterSettings();
+    if (!walkKeys(kMasterStage, tableKeys_, keyWatch, [this](const QString& key) { return masterKey(key); }))
+        return false;
+    if (dbCore_) {
+        dbCore_->Change_緯度経度();
+        dbCore_->Change_画像マスタ();
+    }
+    endStage(kMasterStage, stageWatch);
+    return true;
+}
+
+void cConverterCommon::handFileCoreSystemSettings() {
+    if (!fileCore_) return;
+    fileCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
+    fileCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
+    fileCore_->setConvertDatabase(database(&IDatabaseSet::ConvertDatabase));
+    fileCore_->setProcessProgress(progress_);
+    fileCore_->setOldApplicationFiles(oldApplicationFiles_);
+    fileCore_->setProcessedSourceFiles(processedSource_);
+    fileCore_->setProcessedTargetFiles(processedTarget_);
+    fileCore_->setSystemName(applicationName_);
+    fileCore_->setOldApplicationPath(oldApplicationPath_);
+    fileCore_->setConvertEdition(edition_);
+    fileCore_->setForceOverride(forceOverride_);
+    fileCore_->setVersionMark(versionMark_);
+    fileCore_->InitPropertySql();
+}
+
+// The movie check needs the html and jpeg folders in place; after an abort they may not be, and it
+// would delete rows whose files were simply not copied yet.
+void cConverterCommon::runImageCheck() {
+    if (abort_) return;
+    ensureDbCore();
+    if (!dbCore_) return;
+    dbCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
+    dbCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
+    dbCore_->setProcessProgress(progress_);
+    dbCore_->setProcessedSourceFiles(processedSource_);
+    dbCore_->setProcessedTargetFiles(processedTarget_);
+    if (!dbCore_->PhotoMastEggDataCheck()) return;
+    dbCore_->BukkenMastDataCheck(QStringLiteral("T_取扱物件"));
+    dbCore_->BukkenMastDataCheck(QStringLiteral("T_不要物件"));
+}
+
+bool cConverterCommon::SystemToConvert() {
+    if (!beginStage(kSystemStage, QStringLiteral("システムファイルをコンバート中です..."))) return false;
+    ensureFileCore();
+    cStopWatch stageWatch;
+    cStopWatch keyWatch;
+    stageWatch.StartNew();
+    handFileCoreSystemSettings();
+    if (!walkKeys(kSystemStage, folderKeys_, keyWatch, [this](const QString& key) { return systemKey(key); }))
+        return false;
+    runImageCheck();
+    endStage(kSystemStage, stageWatch);
+    return true;
+}
+
+void cConverterCommon::handFileCoreFolderSettings() {
+    if (!fileCore_) return;
+    fileCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
+    fileCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
+    fileCore_->setProcessProgress(progress_);
+    fileCore_->setOldApplicationFiles(oldApplicationFiles_);
+    fileCore_->setProcessedSourceFiles(processedSource_);
+    fileCore_->setProcessedTargetFiles(processedTarget_);
+    fileCore_->setOldApplicationPath(oldApplicationPath_);
+    fileCore_->setConvertEdition(edition_);
+    fileCore_->setForceOverride(forceOverride_);
+    fileCore_->setVersionMark(versionMark_);
+}
+
+bool cConverterCommon::MailToConvert() {
+    if (!beginStage(kMailStage, QStringLiteral("メールデータをコンバート中です..."))) return false;
+    ensureDbCore();
+    ensureFileCore();
+    cStopWatch stageWatch;
+    cStopWatch keyWatch;
+    stageWatch.StartNew();
+    if (dbCore_) {
+        dbCore_->setOldMailDatabase(database(&IDatabaseSet::OldMailDatabase));
+        dbCore_->setNewMailDatabase(database(&IDatabaseSet::NewMailDatabase));
+        dbCore_->setProcessProgress(progress_);
+        dbCore_->setConvertEdition(edition_);
+    }
+    if (!walkKeys(kMailStage, tableKeys_, keyWatch, [this](const QString& key) { return mailTableKey(key); }))
+        return false;
+    handFileCoreFolderSettings();
+    if (!walkKeys(kMailStage, folderKeys_, keyWatch,
+                  [this](const QString& key) { return mailFolderKey(key); }))
+        return false;
+    endStage(kMailStage, stageWatch);
+    return true;
+}
+
+bool cConverterCommon::LogToConvert() {
+    if (!beginStage(kLogStage, QStringLiteral("ログファイルをコンバート中です..."))) return false;
+    ensureFileCore();
+    cStopWatch stageWatch;
+    cStopWatch keyWatch;
+    stageWatch.StartNew();
+    handFileCoreFolderSettings();
+    if (!walkKeys(kLogStage, folderKeys_, keyWatch, [this](const QString& key) { return logKey(key); }))
+        return false;
+    endStage(kLogStage, stageWatch);
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The program's settings file "conv.ini" in the program folder.
+
+// The program folder plus "conv.ini".
+QString ConvIniPath();
+// The password of the databases of one product version, from section "DatabasePasswords" of
+// conv.ini, the key being the version mark ("C6Vmr", "C7Vmr", "C2k13", "C2k14"); the empty text when
+// it is missing. Passwords never go to the log or the screen.
+QString DatabasePassword(const QString& versionKey);

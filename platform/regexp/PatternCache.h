@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace rx {
+
+// Compiled patterns by pattern text and options, so that one pattern tested against tens of thousands
+// of paths is translated and compiled once. Per thread; the least recently used entry goes first.
+class PatternCache {
+public:
+    // The compiled pattern; throws vb::VbError 5017 for an invalid one (invalid ones are cached too).
+    static QRegularExpression compiled(const QString& pattern, bool ignoreCase, bool multiLine);
+
+    static constexpr int kCapacity = 64;
+};
+
+}  // namespace rx

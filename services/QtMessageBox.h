@@ -1,0 +1,9 @@
+#pragma once
+
+#include "services/IMessageBox.h"
+
+// The message box on screen.
+class QtMessageBox : public IMessageBox {
+public:
+    int Show(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) override;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace vb {
+class VbError;
+}
+
+// The conversion log: one dated, levelled record per call, appended in CP932. The file is opened and
+// closed for every record; a record that cannot be written is dropped without a word, so that a
+// failure path can always log the error it is handling.
+class cLogger2 {
+public:
+    enum Level { Debug = 0, Info = 1, Warn = 2, Error = 3 };
+
+    cLogger2();
+
+    void setOutputLevel(qint32 level) { outputLevel_ = level; }
+    void setAllowOutput(bool allow) { allowOutput_ = allow; }
+    void setAllowConsole(bool allow) { allowConsole_ = allow; }
+    void setOutputPath(const QString& path) { outputPath_ = path; }
+
+    void DebugOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
+                  const QString& exsrc = {});
+    void InfoOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {}, const QString& exsrc = {});
+    void WarnOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {}, const QString& exsrc = {});
+    void ErrorOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
+                  const QString& exsrc = {});
+    // A record carrying the error being handled.
+    void WarnOut(const QString& msg, const vb::VbError& error);
+    void Out(qint32 lv, const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
+             const QString& exsrc = {}) noexcept;
+
+    // The record as it goes to the file, without its final line end; empty for a level out of range.
+    static QString FormatRecord(const QString& stamp, qint32 lv, const QString& msg, qint32 exnum,
+                                const QString& exdesc, const QString& exsrc);
+
+private:
+    qint32 outputLevel_ = Error;
+    bool allowOutput_ = false;
+    bool allowConsole_ = false;
+    QString outputPath_;
+};
+
+// The process-wide logger, created on first use.
+cLogger2& Logger();

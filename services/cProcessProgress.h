@@ -1,0 +1,83 @@
+#pragma once
+
+#include "services/ICaptionPanel.h"
+#include "services/IFloodPanel.h"
+#include "services/IIntervalTimer.h"
+#include "services/cStopWatch.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Shows a run's progress on panels it is lent: a primary phase (one step per key), a secondary phase
+// (one table or folder, with a detail text) and the elapsed time, refreshed by the window's timer.
+// Every operation but EndPrimary and SetSecondaryDescription pumps pending window messages first, so
+// that the abort button and the timer are served. Secondary updates that change nothing on screen
+// cost no more than the pump.
+class cProcessProgress {
+public:
+    static constexpr quint32 kWindowTextColor = 0x80000008u;
+    static constexpr quint32 kRed = 255;
+    using Pump = std::function<void()>;
+
+    // The pump defaults to the runtime's rate-limited DoEvents.
+    explicit cProcessProgress(Pump pump = {});
+    ~cProcessProgress();
+    cProcessProgress(const cProcessProgress&) = delete;
+    cProcessProgress& operator=(const cProcessProgress&) = delete;
+
+    void bindPrimaryProgress(std::shared_ptr<IFloodPanel> panel) { primaryProgress_ = std::move(panel); }
+    void bindPrimaryMessage(std::shared_ptr<ICaptionPanel> panel) { primaryMessage_ = std::move(panel); }
+    // Error 6 outside the 16-bit range.
+    void setPrimaryMaximum(qint32 maximum);
+    qint32 PrimaryMaximum() const { return primaryMaximum_; }
+    void bindSecondaryProgress(std::shared_ptr<IFloodPanel> panel);
+    void bindSecondaryMessage(std::shared_ptr<ICaptionPanel> panel);
+    void bindSecondaryDescription(std::shared_ptr<ICaptionPanel> panel);
+    void bindProcessTimer(std::shared_ptr<ICaptionPanel> panel) { processTimer_ = std::move(panel); }
+    // Hooks the timer, sets its interval to 1000 milliseconds and enables it.
+    void bindIntervalTimer(std::shared_ptr<IIntervalTimer> timer);
+
+    void BeginPrimary(const QString& caption);
+    // An empty caption shows the one given to BeginPrimary.
+    void SetPrimaryMessage(const QString& caption);
+    void StepPrimary();
+    void EndPrimary(const QString& caption, quint32 color);
+    void BeginSecondary(qint16 percent, const QString& caption);
+    // An empty caption shows the one given to BeginSecondary.
+    void UpdateSecondary(qint16 percent, const QString& caption);
+    // Shows the text compacted to 79 bytes of CP932.
+    void SetSecondaryDescription(const QString& text);
+    void EndSecondary();
+
+    // The timer's tick: shows the time since BeginPrimary.
+    void OnIntervalTimer();
+
+    // done / total * 100 in double, halves to even; 0 when there is no total.
+    static qint16 Percent(qint64 done, qint64 total);
+
+private:
+    void pump();
+    void fillSecondary(double percent);
+    void showSecondaryCaption(const QString& caption);
+
+    Pump pump_;
+    std::shared_ptr<IFloodPanel> primaryProgress_;
+    std::shared_ptr<ICaptionPanel> primaryMessage_;
+    qint16 stepCount_ = 0;
+    qint16 primaryMaximum_ = 0;
+    std::shared_ptr<IFloodPanel> secondaryProgress_;
+    std::shared_ptr<ICaptionPanel> secondaryMessage_;
+    std::shared_ptr<ICaptionPanel> secondaryDescription_;
+    std::shared_ptr<ICaptionPanel> processTimer_;
+    QString primaryCaption_;
+    QString secondaryCaption_;
+    cStopWatch stopWatch_;
+    std::shared_ptr<IIntervalTimer> intervalTimer_;
+
+    // What the secondary panels show, so that a repeated value is not sent again.
+    std::optional<double> shownSecondaryFill_;
+    std::optional<QString> shownSecondaryCaption_;
+    std::optional<QString> describedText_;
+};

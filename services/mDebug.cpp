@@ -1,0 +1,5 @@
+#include "services/mDebug.h"
+
+bool IsDebugMode() {
+    return false;
+}

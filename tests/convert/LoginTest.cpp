@@ -1,0 +1,129 @@
+#include "convert/cSeriesChecker.h"
+#include "convert/cVpnUserLogin.h"
+#include "platform/jet/DataType.h"
+#include "platform/jet/DbEngine.h"
+#include "platform/vb/Variant.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An old main database holding VPN管理者マスタ with a few users.
+class LoginTest : public testing::Test {
+protected:
+    void SetUp() override {
+        path = temp.windows() + "C6VmrDB.mdb";
+        jet::Database database = jet::CreateDatabase(path, "dbpass");
+        database.Execute(
+            "CREATE TABLE [VPN管理者マスタ] ([ID] COUNTER, [ログイン名] TEXT(50), [パスワード] TEXT(50), "
+            "[権限番号] LONG)");
+        addUser(database, "yamada", "Secret1", 1);
+        addUser(database, "鈴木", " pass ", 2);
+        addUser(database, "viewer", "v", 4);
+        addUser(database, "nobody", "n", vb::Null());
+        addUser(database, "twice", "first", 3);
+        addUser(database, "twice", "second", 5);
+        addUser(database, "empty", vb::Null(), 6);
+        database.Close();
+        login.setEditionSymbol("C");
+        login.setDatabasePath(path);
+        login.setDatabasePassword("dbpass");
+    }
+
+    static void addUser(jet::Database& database, const QVariant& name, const QVariant& password,
+                        const QVariant& rights) {
+        jet::Recordset rows = database.OpenRecordset("SELECT * FROM [VPN管理者マスタ]");
+        rows.AddNew();
+        rows.setValue("ログイン名", name);
+        rows.setValue("パスワード", password);
+        rows.setValue("権限番号", rights);
+        rows.Update();
+        rows.Close();
+    }
+
+    TempDir temp;
+    QString path;
+    cVpnUserLogin login;
+};
+
+struct LoginCase {
+    const char* name;
+    const char* password;
+    qint32 rights;
+};
+
+class LoginCases : public LoginTest, public testing::WithParamInterface<LoginCase> {};
+
+TEST_P(LoginCases, AnswersTheRightsOfTheMatchingUser) {
+    EXPECT_EQ(
+        login.VPNReadAdminLevel2(QString::fromUtf8(GetParam().name), QString::fromUtf8(GetParam().password)),
+        GetParam().rights);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, LoginCases,
+    testing::Values(LoginCase{"yamada", "Secret1", 1}, LoginCase{"  yamada  ", "Secret1", 1},
+                    LoginCase{"YAMADA", "Secret1", 1}, LoginCase{"yamada", "secret1", 0},
+                    LoginCase{"yamada", " Secret1 ", 1}, LoginCase{"yamada", "Secret", 0},
+                    LoginCase{"鈴木", "pass", 2}, LoginCase{" 鈴木", " pass ", 2},
+                    LoginCase{"鈴木", "Pass", 0}, LoginCase{"viewer", "v", 4}, LoginCase{"nobody", "n", 0},
+                    LoginCase{"twice", "first", 3}, LoginCase{"twice", "second", 0},
+                    LoginCase{"empty", "", 6}, LoginCase{"", "", 0},
+                    LoginCase{"yamada' OR '1'='1", "Secret1", 0}, LoginCase{"' OR 1=1 --", "", 0},
+                    LoginCase{"x]; DROP TABLE [VPN管理者マスタ]", "", 0}, LoginCase{"ya%", "Secret1", 0},
+                    LoginCase{"ya*", "Secret1", 0}));
+
+TEST_F(LoginTest, QuotesInTheNameLeaveTheTableAlone) {
+    EXPECT_EQ(login.VPNReadAdminLevel2("'; DELETE FROM [VPN管理者マスタ]; --", "x"), 0);
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 1);
+}
+
+TEST_F(LoginTest, DatabaseFailuresAnswerZero) {
+    login.setDatabasePassword("wrong");
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 0);
+    login.setDatabasePassword("dbpass");
+    login.setDatabasePath(temp.windows() + "missing.mdb");
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 0);
+
+    const QString bare = temp.windows() + "bare.mdb";
+    jet::CreateDatabase(bare, "dbpass").Close();
+    login.setDatabasePath(bare);
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 0);
+}
+
+TEST_F(LoginTest, EachCallClosesTheDatabase) {
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 1);
+    // A closed file can be compacted into a copy; an open batch would not be in it.
+    jet::CompactDatabase(path, temp.windows() + "copy.mdb", ";pwd=dbpass");
+    login.setDatabasePath(temp.windows() + "copy.mdb");
+    EXPECT_EQ(login.VPNReadAdminLevel2("viewer", "v"), 4);
+}
+
+TEST(SeriesChecker, AnswersTheNewerLineForAnyDatabase) {
+    cSeriesChecker checker;
+    checker.setDatabasePath("Z:\\does\\not\\exist.mdb");
+    checker.setDatabasePassword("x");
+    EXPECT_TRUE(checker.IsNewSeries());
+    EXPECT_EQ(checker.SeriesNumber(), 2);
+    EXPECT_EQ(checker.Version(), "7.0");
+    EXPECT_EQ(checker.ProductName(), "＠harbel-Velmor");
+}
+
+TEST_F(LoginTest, TableExistsIgnoresCaseAndTheEnginesTables) {
+    jet::Database database = jet::OpenDatabase(path, ";pwd=dbpass");
+    database.Execute("CREATE TABLE [Category] ([ID] LONG)");
+    EXPECT_TRUE(cSeriesChecker::TableExists(database, "VPN管理者マスタ"));
+    EXPECT_TRUE(cSeriesChecker::TableExists(database, "CATEGORY"));
+    EXPECT_FALSE(cSeriesChecker::TableExists(database, "Categor"));
+    bool sawSystemTable = false;
+    for (const jet::TableDef& table : database.TableDefs()) {
+        if ((table.Attributes() & jet::dbSystemObject) == 0) continue;
+        sawSystemTable = true;
+        EXPECT_FALSE(cSeriesChecker::TableExists(database, table.Name())) << table.Name().toStdString();
+    }
+    EXPECT_TRUE(sawSystemTable);
+    database.Close();
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "DriverFixture.h"
+#include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
+
+namespace {
+
+class RecordingMessageBox : public IMessageBox {
+public:
+    int Show(const QString& prompt, int buttons, const QString& title) override {
+        shown.append({prompt, buttons, title});
+        return vbOK;
+    }
+    struct Box {
+        QString prompt;
+        int buttons;
+        QString title;
+    };
+    QList<Box> shown;
+};
+
+class RunOperationsTest : public DriverFixture {
+protected:
+    void SetUp() override {
+        DriverFixture::SetUp();
+        driver->setOldDatabasePassword("old-secret");
+        driver->setNewDatabasePassword("new-secret");
+        driver->setConvertDatabasePath("Z:\\new\\db\\ConvertDB.mdb");
+    }
+
+    QString listFile() const { return temp.windows() + "20260304050607.txt"; }
+    QString listText() const { return text::decodeCp932(fs::readFile(listFile())); }
+};
+
+TEST_F(RunOperationsTest, AWizardRunGoesThroughEveryOperation) {
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Check(true));
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("1111"));
+    EXPECT_FALSE(driver->CloseDB());
+    ASSERT_TRUE(driver->Compact());
+
+    const QStringList& setCalls = setState->calls;
+    ASSERT_EQ(setCalls.size(), 11);
+    EXPECT_EQ(setCalls.at(0), "setOldDatabasePassword");
+    EXPECT_EQ(setCalls.at(1), "setNewDatabasePassword");
+    EXPECT_TRUE(setCalls.at(2).startsWith("setOldDatabasePath "));
+    EXPECT_EQ(setCalls.at(6), "setConvertDatabasePath Z:\\new\\db\\ConvertDB.mdb");
+    EXPECT_EQ(setCalls.mid(7), QStringList({"OpenDb", "Backup", "CloseDb", "Compact"}));
+    EXPECT_NE(journal->lastOldDatabase, nullptr);
+
+    QStringList labels;
+    for (const QString& message : records())
+        if (message.startsWith("[cC6VmrConverterEx.")) labels.append(message);
+    EXPECT_EQ(labels,
+              QStringList({"[cC6VmrConverterEx.OpenDB]", "[cC6VmrConverterEx.Check]",
+                           "[cC6VmrConverterEx.Backup]", "[cC6VmrConverterEx.Convert]",
+                           "[cC6VmrConverterEx.MasterToConvert]", "[cC6VmrConverterEx.SystemToConvert]",
+                           "[cC6VmrConverterEx.MailToConvert]", "[cC6VmrConverterEx.LogToConvert]",
+                           "[cC6VmrConverterEx.CloseDB]", "[cC6VmrConverterEx.Compact]"}));
+    EXPECT_TRUE(records().contains("7.0"));
+    for (const QString& message : records()) EXPECT_FALSE(message.contains("secret"));
+
+    EXPECT_EQ(caption->captions,
+              QStringList({"データベースを開いてます...", "データベースをチェックしています...",
+                           "データベースをバックアップしてます...", "マスタデータをコンバート中です...",
+                           "システムファイルをコンバート中です...", "メールデータをコンバート中です...",
+                           "ログファイルをコンバート中です...", "データベースを閉じてます...",
+                           "コンバート処理を完了しました", "データベースを最適化してます..."}));
+    EXPECT_EQ(caption->color, cProcessProgress::kWindowTextColor);
+
+    // The four database files, each in its folder's group.
+    ASSERT_EQ(driver->ProcessedSourceFiles()->Count(), 1);
+    ASSERT_EQ(driver->ProcessedTargetFiles()->Count(), 1);
+    const cGroupItemPtr target = driver->ProcessedTargetFiles()->Item(1);
+    EXPECT_EQ(target->Name(), temp.windows() + "new\\db");
+    ASSERT_EQ(target->cSubItems().Count(), 2);
+    EXPECT_EQ(target->cSubItems().Item(1)->Name(), temp.windows() + "new\\db\\C7VmrDB.mdb");
+    EXPECT_EQ(target->cSubItems().Item(1)->Value().toLongLong(), 2000);
+    EXPECT_EQ(target->cSubItems().Item(2)->Value().toLongLong(), 400);
+    EXPECT_EQ(target->cSubItems().Item(2)->Action(), 1);
+    EXPECT_TRUE(ResultText().Text().contains(
+        "2 個のファイルを処理しました。\r\n処理したファイル容量は 2,400 byte ( "));
+}
+
+TEST_F(RunOperationsTest, AFailedOpenIsReported) {
+    setState->openResult = false;
+    EXPECT_FALSE(driver->OpenDB());
+    SetConvertFactory(ConvertFactory{});
+    EXPECT_FALSE(driver->OpenDB());
+}
+
+TEST_F(RunOperationsTest, OperationsNeedADatabaseSet) {
+    EXPECT_FALSE(driver->Check(true));
+    EXPECT_FALSE(driver->Backup());
+    EXPECT_FALSE(driver->Compact());
+    EXPECT_EQ(records(), QStringList());
+}
+
+TEST_F(RunOperationsTest, TheAbortFlagTurnsOperationsIntoSuccessWithoutWork) {
+    ASSERT_TRUE(driver->Convert("0000"));
+    const cGroupItemsPtr previous = driver->ProcessedTargetFiles();
+    ASSERT_TRUE(driver->OpenDB());
+    driver->setAbort(true);
+    const qsizetype before = records().size();
+
+    EXPECT_TRUE(driver->Check(false));
+    EXPECT_TRUE(driver->Backup());
+    EXPECT_TRUE(driver->Convert("1111"));
+    EXPECT_TRUE(driver->Compact());
+    EXPECT_EQ(records().size(), before);
+    EXPECT_EQ(driver->ProcessedTargetFiles(), previous);
+
+    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_EQ(caption->captions.last(), "コンバート処理を中断しました");
+    EXPECT_EQ(caption->color, cProcessProgress::kRed);
+    EXPECT_EQ(setState->calls.mid(7), QStringList({"OpenDb", "CloseDb"}));
+}
+
+TEST_F(RunOperationsTest, ASeriesMismatchIsOneResultLine) {
+    ASSERT_TRUE(driver->OpenDB());
+    EXPECT_FALSE(driver->Check(false));
+    EXPECT_EQ(ResultText().Text(),
+              "C7VmrDB.mdb のデータベースバージョンが違います。"
+              "コンバート作業を中止し、弊社窓口へご連絡ください。\r\n");
+}
+
+TEST_F(RunOperationsTest, NothingSelectedStillWritesTheTotals) {
+    EXPECT_TRUE(driver->Convert("0000"));
+    EXPECT_EQ(journal->dbCoresMade, 1);
+    EXPECT_EQ(journal->fileCoresMade, 1);
+    EXPECT_EQ(journal->dbCoresAlive + journal->fileCoresAlive, 0);
+    EXPECT_TRUE(records().contains("0 個のファイルを処理しました。"));
+    EXPECT_TRUE(records().contains("処理したファイル容量は 0 byte ( 0 ﾊﾞｲﾄ ) です。"));
+}
+
+TEST_F(RunOperationsTest, AFileIsRegisteredOncePerRun) {
+    ASSERT_TRUE(driver->Convert("0000"));
+    const QString other = databaseFile("new\\other\\a.txt", 7);
+    driver->AddProcessedFile(databaseFile("old\\db\\C6VmrDB.mdb", 1000),
+                             temp.windows() + "new\\db\\C7VmrDB.mdb");
+    databaseFile("new\\db\\C7VmrDB.mdb", 9999);
+    driver->AddProcessedFile(temp.windows() + "old\\db\\C6VmrDB.mdb",
+                             temp.windows() + "new\\db\\C7VmrDB.mdb");
+    driver->AddProcessedFile(other, other);
+    driver->AddProcessedFile(QString(), QString());
+
+    cGroupItems& target = *driver->ProcessedTargetFiles();
+    ASSERT_EQ(target.Count(), 2);
+    EXPECT_EQ(target.Item(1)->cSubItems().Count(), 1);
+    EXPECT_EQ(target.Item(1)->cSubItems().Item(1)->Value().toLongLong(),
+              2000);  // the size at the first registration
+    EXPECT_EQ(target.Item(2)->Name(), temp.windows() + "new\\other");
+    EXPECT_EQ(driver->ProcessedSourceFiles()->Count(), 2);
+}
+
+TEST_F(RunOperationsTest, ProcessedFileListNeedsAConvert) {
+    EXPECT_FALSE(driver->OutProcessedfile(listFile()));
+    EXPECT_FALSE(fs::fileExists(listFile()));
+}
+
+TEST_F(RunOperationsTest, ProcessedFileListListsActedFilesWithSizesAndTotals) {
+    ASSERT_TRUE(driver->Convert("0000"));
+    cGroupItems& target = *driver->ProcessedTargetFiles();
+    const cGroupItemPtr group = target.Add(QString(), "Z:\\new\\html");
+    const auto add = [&](const QString& name, qint64 size, qint32 action) {
+        const cSubItemPtr entry = group->cSubItems().Add(QString(), name);
+        entry->setValue(size);
+        entry->setAction(action);
+    };
+    add("Z:\\new\\html\\big.mov", 5'368'709'120LL, 1);  // 5 GB
+    add("Z:\\new\\html\\kept.htm", 100, 0);
+    add("Z:\\new\\html\\表.htm", 5'242'880, 1);
+
+    ASSERT_TRUE(driver->OutProcessedfile(listFile()));
+    ASSERT_TRUE(driver->OutProcessedfile(listFile()));
+
+    const QString once =
+        "Z:\\new\\html\\big.mov ( 5,368,709,120 ﾊﾞｲﾄ ) \r\n"
+        "Z:\\new\\html\\表.htm ( 5,242,880 ﾊﾞｲﾄ ) \r\n"
+        "2 個のファイルを処理しました。\r\n"
+        "処理したファイル容量は 5,373,952,000 byte ( 5. GB ) です。\r\n";
+    EXPECT_EQ(listText(), once + once);
+    EXPECT_EQ(text::encodeCp932(once + once), fs::readFile(listFile()));
+}
+
+TEST_F(RunOperationsTest, AnUnwritableListShowsTheErrorAndFails) {
+    auto box = std::make_shared<RecordingMessageBox>();
+    SetMessageBoxService(box);
+    ASSERT_TRUE(driver->Convert("0000"));
+    EXPECT_FALSE(driver->OutProcessedfile(temp.windows() + "missing\\list.txt"));
+    SetMessageBoxService(nullptr);
+    ASSERT_EQ(box->shown.size(), 1);
+    EXPECT_TRUE(box->shown.first().prompt.startsWith("76\r\n"));
+    EXPECT_EQ(box->shown.first().buttons, IMessageBox::vbOKOnly);
+    EXPECT_EQ(box->shown.first().title, QString());
+}
+
+TEST_F(RunOperationsTest, AbortReachesTheCoresThatExist) {
+    journal->script.insert("Do共通定義", ProcedureResult::False);
+    ASSERT_FALSE(driver->Convert("1000"));
+    driver->setAbort(true);
+    driver->setAbort(false);
+    EXPECT_EQ(journal->calls.mid(1),
+              QStringList({"db.setAbort(1)", "file.setAbort(1)", "db.setAbort(0)", "file.setAbort(0)"}));
+    EXPECT_FALSE(driver->Abort());
+    // The next Convert reuses the cores the failed one left.
+    journal->script.clear();
+    ASSERT_TRUE(driver->Convert("1000"));
+    EXPECT_EQ(journal->dbCoresMade, 1);
+}
+
+}  // namespace

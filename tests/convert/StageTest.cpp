@@ -1,0 +1,276 @@
+#include "DriverFixture.h"
+
+#include <QSet>
+
+namespace {
+
+const QStringList kVpnProcedures = {"DoVPN共通定義", "DoVPN管理者", "DoVPNマスタ"};
+const QStringList kEdition2Procedures = {"DoPlacement", "DoAdv", "DoSns", "DoPlugin", "DoDb", "DoDyn(false)"};
+
+class StageTest : public DriverFixture {};
+
+TEST_F(StageTest, KeyListsHoldEveryKeyOnceInOrder) {
+    const QStringList tables = cConverterCommon::DatabaseList().split(',');
+    const QStringList folders = cConverterCommon::FolderList().split(',');
+    ASSERT_EQ(tables.size(), 79);
+    ASSERT_EQ(folders.size(), 22);
+    EXPECT_EQ(tables.first(), "共通定義マスタ");
+    EXPECT_EQ(tables.at(63), "ルールシナリオ");
+    EXPECT_EQ(tables.at(72), "お勧め一覧");
+    EXPECT_EQ(tables.last(), "DL禁止マスタ");
+    EXPECT_EQ(folders.mid(0, 6), QStringList({"system", "draw", "html", "icon", "log", "mail"}));
+    EXPECT_EQ(folders.last(), "zipup");
+    EXPECT_EQ(QSet<QString>(tables.begin(), tables.end()).size(), 79);
+}
+
+struct StepCase {
+    qint32 applicationType;
+    qint32 edition;
+    qsizetype master;
+    qsizetype system;
+    bool vpnRun;
+    bool edition2FoldersRun;
+};
+
+class StepCountTest : public DriverFixture, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepCountTest, EachStageStepsForTheKeysItRuns) {
+    const StepCase& c = GetParam();
+    driver->setApplicationType(c.applicationType);
+    driver->setConvertEdition(c.edition);
+
+    ASSERT_TRUE(driver->Convert("1111"));
+
+    EXPECT_EQ(steppedKeys("MasterToConvert").size(), c.master);
+    EXPECT_EQ(steppedKeys("SystemToConvert").size(), c.system);
+    EXPECT_EQ(steppedKeys("MailToConvert").size(), 7);
+    EXPECT_EQ(steppedKeys("LogToConvert"), QStringList{"log"});
+    EXPECT_EQ(progress->PrimaryMaximum(), 100);
+    EXPECT_EQ(bar->fills.size(), size_t(c.master + c.system + 8));
+    EXPECT_DOUBLE_EQ(bar->fills.back(), std::min(100.0, double(c.master + c.system + 8)));
+    for (const QString& procedure : kVpnProcedures) EXPECT_EQ(journal->count(procedure), c.vpnRun ? 1 : 0);
+    for (const QString& procedure : kEdition2Procedures)
+        EXPECT_EQ(journal->count(procedure), c.edition2FoldersRun ? 1 : 0) << procedure.toStdString();
+    EXPECT_TRUE(steppedKeys("SystemToConvert").contains("placement"));
+    EXPECT_FALSE(steppedKeys("SystemToConvert").contains("log"));
+    EXPECT_FALSE(steppedKeys("SystemToConvert").contains("mail"));
+    EXPECT_EQ(journal->lastDbEdition, c.edition);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypesAndEditions, StepCountTest,
+                         testing::Values(StepCase{1, 2, 73, 20, true, true},
+                                         StepCase{0, 2, 70, 20, false, true},
+                                         StepCase{1, 1, 73, 15, true, false},
+                                         StepCase{0, 1, 70, 15, false, false}));
+
+TEST_F(StageTest, KeysReachTheirProceduresWithTheirArguments) {
+    driver->setExclusionDraw(true);
+    driver->setExclusionJpeg(true);
+    ASSERT_TRUE(driver->Convert("1100"));
+    const QStringList& calls = journal->calls;
+    for (const char* expected : {"Do物件(T_取扱物件)", "Do物件(T_不要物件)", "Do郵便番号(郵便番号)",
+                                 "Do郵便番号(郵便番号_顧客)", "Doルールシナリオ", "DoDraw(true)",
+                                 "DoHtml(false)", "DoJpeg(true)", "DoTemp(false)", "DoDyn(false)"})
+        EXPECT_EQ(journal->count(expected), 1) << expected;
+    EXPECT_EQ(calls.first(), "Do共通定義");
+    EXPECT_LT(calls.indexOf("Doお勧め一覧"), calls.indexOf("Change_緯度経度"));
+    EXPECT_EQ(calls.indexOf("Change_緯度経度") + 1, calls.indexOf("Change_画像マスタ"));
+    EXPECT_EQ(calls.indexOf("InitPropertySql") + 1, calls.indexOf("DoSystem"));
+    EXPECT_EQ(calls.last(), "PhotoMastEggDataCheck");
+    EXPECT_EQ(journal->count("Doメールアカウント"), 0);
+    EXPECT_EQ(journal->lastOldDatabase, nullptr);  // no OpenDB in this run
+    EXPECT_EQ(journal->lastSystemName, QString());
+    EXPECT_FALSE(driver->HasDbCore());
+    EXPECT_FALSE(driver->HasFileCore());
+    EXPECT_EQ(journal->dbCoresMade, 1);
+}
+
+TEST_F(StageTest, RecomputesImageCodesOnlyAfterMoviesWereDeleted) {
+    journal->photoCheckResult = true;
+    ASSERT_TRUE(driver->Convert("0100"));
+    const QStringList& calls = journal->calls;
+    const auto check = calls.indexOf("PhotoMastEggDataCheck");
+    ASSERT_GE(check, 0);
+    EXPECT_EQ(calls.mid(check + 1),
+              QStringList({"BukkenMastDataCheck(T_取扱物件)", "BukkenMastDataCheck(T_不要物件)"}));
+}
+
+TEST_F(StageTest, MailStageRunsItsTablesThenTheMailFolder) {
+    driver->setForceOverride(true);
+    driver->setVersionMark("C7Vmr");
+    ASSERT_TRUE(driver->Convert("0010"));
+    EXPECT_EQ(journal->calls, QStringList({"Doメールアカウント", "Doメールフォルダ", "DoメールID",
+                                           "Do仕訳ルール", "Do迷惑メール", "DoDL禁止", "DoMail"}));
+    EXPECT_EQ(steppedKeys("MailToConvert"),
+              QStringList({"メールアカウントマスタ", "メールフォルダ", "メッセージIDマスタ", "仕訳マスタ",
+                           "迷惑メールマスタ", "DL禁止マスタ", "mail"}));
+    EXPECT_TRUE(journal->lastForceOverride);
+    EXPECT_EQ(journal->lastVersionMark, "C7Vmr");
+}
+
+struct FailureCase {
+    const char* procedure;
+    ProcedureResult result;
+    const char* selection;
+    const char* stage;
+    const char* notRun;  // a procedure after the failing one
+};
+
+class FailureTest : public DriverFixture, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, AFailingProcedureEndsItsStageAndTheRun) {
+    const FailureCase& c = GetParam();
+    journal->script.insert(c.procedure, c.result);
+
+    EXPECT_FALSE(driver->Convert(c.selection));
+
+    const QStringList messages = records();
+    EXPECT_EQ(journal->count(c.notRun), 0);
+    EXPECT_FALSE(messages.contains(QString(c.stage) + " の処理時間：0秒"));
+    for (const QString& message : messages) {
+        EXPECT_FALSE(message.startsWith("Convert の処理時間")) << message.toStdString();
+        EXPECT_FALSE(message.endsWith("個のファイルを処理しました。"));
+    }
+    EXPECT_EQ(ResultText().Text(), QString());
+    EXPECT_TRUE(driver->HasDbCore());
+    EXPECT_TRUE(driver->HasFileCore());
+    EXPECT_EQ(driver->ProcessedTargetFiles()->Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedures, FailureTest,
+    testing::Values(
+        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Do種目"},
+        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Change_緯度経度"},
+        FailureCase{"Doルールシナリオ", ProcedureResult::Empty, "1000", "MasterToConvert", "Do管理者"},
+        FailureCase{"Do棟マスタ", ProcedureResult::False, "1000", "MasterToConvert", "Do棟物件"},
+        FailureCase{"DoHtml", ProcedureResult::False, "0100", "SystemToConvert", "DoIcon"},
+        FailureCase{"DoIcon", ProcedureResult::False, "0111", "SystemToConvert", "PhotoMastEggDataCheck"},
+        FailureCase{"DoメールID", ProcedureResult::False, "0010", "MailToConvert", "DoMail"},
+        FailureCase{"DoSystem", ProcedureResult::False, "0101", "SystemToConvert", "DoLog"}));
+
+TEST_F(StageTest, AFailingKeyTakesNoStepAndWritesNoTimeRecord) {
+    journal->script.insert("Do特選", ProcedureResult::False);
+    EXPECT_FALSE(driver->Convert("1000"));
+    EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList({"共通定義マスタ", "種目マスタ"}));
+    EXPECT_EQ(bar->fills.size(), 2u);
+}
+
+TEST_F(StageTest, AbortDuringAMasterKeyPassesOverTheRestAndStopsTheRun) {
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure == "Do検索条件") driver->setAbort(true);
+    };
+
+    EXPECT_TRUE(driver->Convert("1111"));
+
+    const QStringList& calls = journal->calls;
+    const auto aborted = calls.indexOf("Do検索条件");
+    EXPECT_EQ(calls.mid(aborted + 1),
+              QStringList({"db.setAbort(1)", "file.setAbort(1)", "Change_緯度経度", "Change_画像マスタ"}));
+    const QStringList stepped = steppedKeys("MasterToConvert");
+    EXPECT_EQ(stepped.size(), 79);  // keys 1 to 10 ran, 11 to 79 were passed over, the mail keys included
+    EXPECT_EQ(stepped.at(9), "検索条件マスタ");
+    EXPECT_TRUE(records().contains("MasterToConvert の処理時間：0秒"));
+    EXPECT_FALSE(records().contains("[cC6VmrConverterEx.SystemToConvert]"));
+    EXPECT_TRUE(driver->HasDbCore());
+    EXPECT_EQ(ResultText().Text(), QString());
+}
+
+TEST_F(StageTest, AbortDuringAMasterOnlyRunStillRegistersAndTotals) {
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure == "Do検索条件") driver->setAbort(true);
+    };
+    EXPECT_TRUE(driver->Convert("1000"));
+    EXPECT_EQ(driver->ProcessedTargetFiles()->Count(), 1);
+    EXPECT_TRUE(ResultText().Text().contains("1 個のファイルを処理しました。"));
+    EXPECT_FALSE(driver->HasDbCore());
+}
+
+TEST_F(StageTest, AbortDuringTheSystemStageSkipsTheMovieCheck) {
+    journal->photoCheckResult = true;
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure == "DoIcon") driver->setAbort(true);
+    };
+
+    EXPECT_TRUE(driver->Convert("0100"));
+
+    EXPECT_EQ(journal->count("PhotoMastEggDataCheck"), 0);
+    EXPECT_EQ(journal->count("DoPlan"), 0);
+    const QStringList stepped = steppedKeys("SystemToConvert");
+    EXPECT_EQ(stepped.size(), 22);  // the four run, the other eighteen passed over, log and mail included
+    EXPECT_TRUE(records().contains("SystemToConvert の処理時間：0秒"));
+}
+
+TEST_F(StageTest, AFileProcedureThatMeetsTheAbortEndsTheRunAsSuccess) {
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure == "DoIcon") driver->setAbort(true);
+    };
+    journal->script.insert("DoIcon", ProcedureResult::False);
+    EXPECT_TRUE(driver->Convert("0101"));
+    EXPECT_EQ(journal->count("DoLog"), 0);
+    EXPECT_TRUE(driver->HasFileCore());
+}
+
+TEST_F(StageTest, ConvertWithTheFlagSetDoesNothing) {
+    driver->setAbort(true);
+    EXPECT_TRUE(driver->Convert("1111"));
+    EXPECT_EQ(records(), QStringList());
+    EXPECT_EQ(journal->dbCoresMade, 0);
+    EXPECT_EQ(driver->ProcessedTargetFiles(), nullptr);
+}
+
+TEST_F(StageTest, SelectionCountsOnlyTheCharacterOne) {
+    EXPECT_TRUE(driver->Convert("2011"));
+    EXPECT_EQ(progress->PrimaryMaximum(), 8);
+    EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList());
+    EXPECT_EQ(steppedKeys("SystemToConvert"), QStringList());
+    EXPECT_EQ(steppedKeys("MailToConvert").size(), 7);
+    EXPECT_EQ(steppedKeys("LogToConvert").size(), 1);
+
+    for (const auto& [selection, length] :
+         {std::pair{"1000", 72}, {"0000", 0}, {"", 0}, {"11", 92}, {"00011", 1}}) {
+        EXPECT_TRUE(driver->Convert(selection));
+        EXPECT_EQ(progress->PrimaryMaximum(), length) << selection;
+    }
+}
+
+TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
+    journal->onCall = [this](const QString&) { clock.advance(2000); };
+    journal->script.insert("Do種目", ProcedureResult::Missing);
+
+    ASSERT_TRUE(driver->Convert("1000"));
+
+    const QStringList messages = records();
+    EXPECT_EQ(messages.first(), "[cC6VmrConverterEx.Convert]");
+    EXPECT_EQ(messages.at(1), "[cC6VmrConverterEx.MasterToConvert]");
+    EXPECT_EQ(messages.at(2), "MasterToConvert.共通定義マスタ の処理時間：2秒");
+    // The key without a procedure takes no step; the next key's time covers both.
+    EXPECT_EQ(messages.at(3), "MasterToConvert.特選マスタ の処理時間：4秒");
+    EXPECT_TRUE(messages.contains("MasterToConvert の処理時間：2分26秒"));
+    EXPECT_TRUE(messages.contains("Convert の処理時間：2分26秒"));
+    EXPECT_TRUE(messages.contains("1 個のファイルを処理しました。"));
+    EXPECT_TRUE(messages.contains("処理したファイル容量は 2,000 byte ( 1.95 KB ) です。"));
+    EXPECT_EQ(ResultText().Text(),
+              "処理時間は 2分26秒 でした。\r\n1 個のファイルを処理しました。\r\n"
+              "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n");
+}
+
+TEST_F(StageTest, CaptionsNameEachStage) {
+    ASSERT_TRUE(driver->Convert("1111"));
+    for (const char* expected : {"マスタデータをコンバート中です...", "システムファイルをコンバート中です...",
+                                 "メールデータをコンバート中です...", "ログファイルをコンバート中です..."})
+        EXPECT_TRUE(caption->captions.contains(expected)) << expected;
+}
+
+TEST_F(StageTest, WithoutCoresEveryKeyIsPassedOver) {
+    SetConvertFactory(ConvertFactory{});
+    EXPECT_TRUE(driver->Convert("1111"));
+    for (const char* stage : {"MasterToConvert", "SystemToConvert", "MailToConvert", "LogToConvert"}) {
+        EXPECT_EQ(steppedKeys(stage), QStringList()) << stage;
+        EXPECT_TRUE(records().contains(QString("[cC6VmrConverterEx.") + stage + "]"));
+    }
+    EXPECT_TRUE(bar->fills.empty());
+    EXPECT_TRUE(ResultText().Text().contains("2 個のファイルを処理しました。"));
+}
+
+}  // namespace

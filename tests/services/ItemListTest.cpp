@@ -1,0 +1,263 @@
+#include "services/cGroupItems.h"
+#include "services/cItemStruct.h"
+#include "services/cSorts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+long errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+std::vector<qint32> fieldValues(const cSubItems& list, qint32 (ItemBase::*field)() const) {
+    std::vector<qint32> values;
+    for (const auto& item : list) values.push_back(((*item).*field)());
+    return values;
+}
+
+}  // namespace
+
+TEST(ItemList, UnkeyedItemsAreNumberedAndFoundByNameAndPosition) {
+    cSubItems list;
+    list.Add("", "a.txt");
+    list.Add("", "b.txt");
+    EXPECT_EQ(list.Item(1)->Index(), 1);
+    EXPECT_EQ(list.Item(2)->Index(), 2);
+    EXPECT_EQ(list.FindItem(1, "b.txt", 0), list.Item(2));
+    EXPECT_EQ(errorOf([&] { list.Item(""); }), 5);
+}
+
+TEST(ItemList, KeysIgnoreLetterCase) {
+    cSubItems list;
+    auto first = list.Add("Alpha", "x");
+    EXPECT_EQ(list.Item("ALPHA"), first);
+    EXPECT_EQ(list.LastAccessKey(), "Alpha");
+    EXPECT_EQ(errorOf([&] { list.Add("alpha", "y"); }), 457);
+    EXPECT_EQ(list.Count(), 1);
+    // The failed call used up an Index.
+    EXPECT_EQ(list.Add("beta", "z")->Index(), 3);
+}
+
+TEST(ItemList, MissingKeysAndPositionsFail) {
+    cSubItems list;
+    list.Add("k", "");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        long error;
+    };
+    const Case cases[] = {
+        {"item by missing key", [&] { list.Item("nope"); }, 5},
+        {"remove by missing key", [&] { list.Remove("nope"); }, 5},
+        {"item at 0", [&] { list.Item(0); }, 9},
+        {"item past the end", [&] { list.Item(2); }, 9},
+        {"remove past the end", [&] { list.Remove(2); }, 9},
+        {"last access item before any keyed read", [&] { list.LastAccessItem(); }, 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.LastAccessKey(), "");
+}
+
+TEST(ItemList, CounterRules) {
+    cSubItems list;
+    list.Add("", "only");
+    list.Remove(1);
+    EXPECT_EQ(list.Add("", "again")->Index(), 1) << "removing the last item resets the counter";
+    list.Add("", "second");
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Add("", "after clear")->Index(), 3) << "Clear keeps the counter";
+}
+
+TEST(ItemList, RemoveByKeyAndPositionKeepsTheRestInOrder) {
+    cSubItems list;
+    list.Add("a", "1");
+    list.Add("b", "2");
+    list.Add("c", "3");
+    list.Remove("B");
+    list.Remove(1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(1)->Name(), "3");
+    EXPECT_EQ(list.FindItem(0, "a", 0), nullptr);
+    EXPECT_EQ(errorOf([&] { list.Item("a"); }), 5);
+    list.Add("A", "again");  // the removed key is free again
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(ItemList, FindItemMatching) {
+    cSubItems list;
+    auto section = list.Add("Section", "C:\\Data\\File.txt");
+    section->setNumber(5);
+    struct Case {
+        int keySearch;
+        QVariant value;
+        int compare;
+        bool found;
+    };
+    const Case cases[] = {
+        {0, QString("  section "), 1, true},
+        {0, QString("  section "), 0, false},
+        {0, QString("Section"), 0, true},
+        {1, QString("C:\\Data\\File.txt"), 0, true},
+        {1, QString("c:\\data\\file.txt"), 0, false},
+        {1, QString("c:\\data\\file.txt"), 1, true},
+        {2, 5, 0, true},
+        {2, QString(" 5 "), 0, true},
+        {2, QString("05"), 0, false},
+        {3, 1, 0, true},
+        {3, QString("2"), 0, false},
+        {4, QString("Section"), 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.FindItem(c.keySearch, c.value, c.compare) != nullptr, c.found)
+            << c.keySearch << " " << c.value.toString().toStdString() << " " << c.compare;
+}
+
+TEST(ItemList, FindItemReturnsTheFirstMatchInListOrder) {
+    cSubItems list;
+    list.Add("", "dup");
+    auto second = list.Add("", "DUP");
+    auto third = list.Add("", "dup");
+    EXPECT_EQ(list.FindItem(1, "dup", 0), list.Item(1));
+    EXPECT_EQ(list.FindItem(1, "dup", 1), list.Item(1));
+    EXPECT_EQ(list.FindItem(1, "DUP", 0), second);
+    list.Remove(1);
+    EXPECT_EQ(list.FindItem(1, "dup", 0), third);
+    EXPECT_EQ(list.FindItem(1, "dup", 1), second);
+}
+
+TEST(ItemList, FindItemSeesFieldsChangedAfterAdd) {
+    cSubItems list;
+    auto item = list.Add("", "old");
+    list.FindItem(1, "old", 0);
+    item->setName("new");
+    item->setKey("k");
+    EXPECT_EQ(list.FindItem(1, "old", 0), nullptr);
+    EXPECT_EQ(list.FindItem(1, "new", 0), item);
+    EXPECT_EQ(list.FindItem(0, "K", 1), item);
+    EXPECT_EQ(errorOf([&] { list.Item("k"); }), 5) << "the collection key stays as added";
+}
+
+TEST(ItemList, ActionCountsAndMaxProperty) {
+    cSubItems list;
+    const qint32 actions[] = {0, 1, 3, 4, -1};
+    for (qint32 a : actions) list.Add("", "")->setAction(a);
+    EXPECT_EQ(list.TotalActionCount(), 3);
+    EXPECT_EQ(list.ValidActionCount(), 3);
+    list.Item(1)->setNumber(-7);
+    list.Item(2)->setOrder(9);
+    EXPECT_EQ(list.MaxProperty(0), 0);
+    EXPECT_EQ(list.MaxProperty(1), 9);
+    EXPECT_EQ(list.MaxProperty(2), 5);
+    EXPECT_EQ(list.MaxProperty(3), 0);
+    list.setBaseNumber(12);
+    EXPECT_EQ(list.MaxProperty(0), 12);
+}
+
+TEST(ItemList, ReplaceSortsByOrderAndKeepsKeys) {
+    cSubItems list;
+    const qint32 orders[] = {3, 1, 2};
+    for (qint32 o : orders) list.Add(QString("k%1").arg(o), "")->setOrder(o);
+    list.Replace(1);
+    EXPECT_EQ(fieldValues(list, &ItemBase::Order), (std::vector<qint32>{1, 2, 3}));
+    EXPECT_EQ(list.Item(1)->Key(), "k1");
+    EXPECT_EQ(list.Item("k3"), list.Item(3));
+    EXPECT_EQ(list.FindItem(0, "k2", 0), list.Item(2));
+    EXPECT_EQ(list.Item(1)->Action(), 0);
+}
+
+TEST(ItemList, ReplaceLeavesTiesInTheShellSortsOrder) {
+    cSubItems list;
+    const qint32 orders[] = {2, 1, 2, 1, 1};
+    for (qint32 o : orders) list.Add(QString("k%1").arg(list.Count()), "")->setOrder(o);
+    list.Replace(1);
+    EXPECT_EQ(fieldValues(list, &ItemBase::Index), (std::vector<qint32>{5, 2, 4, 3, 1}));
+}
+
+TEST(ItemList, RelocateRenumbers) {
+    struct Case {
+        int keyAlignment;
+        std::vector<qint32> before;
+        std::vector<qint32> after;
+        qint32 baseNumberAfter;
+        qint32 actionAfter;
+    };
+    const Case cases[] = {
+        {1, {10, 5, 7}, {2, 0, 1}, 0, 1},
+        {1, {0, 1, 2}, {0, 1, 2}, 0, 0},
+        {0, {1, 1, 1, 2}, {1, 1, 1, 2}, 2, 0},
+        {0, {0, 5, 6}, {0, 1, 2}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        cSubItems list;
+        for (qint32 v : c.before) {
+            auto item = list.Add("", "");
+            c.keyAlignment ? item->setOrder(v) : item->setNumber(v);
+        }
+        list.Relocate(c.keyAlignment);
+        EXPECT_EQ(fieldValues(list, c.keyAlignment ? &ItemBase::Order : &ItemBase::Number), c.after);
+        EXPECT_EQ(list.Item(1)->Index(), 1) << "the list order stays";
+        EXPECT_EQ(list.BaseNumber(), c.baseNumberAfter);
+        for (const auto& item : list) EXPECT_EQ(item->Action(), c.actionAfter);
+    }
+}
+
+TEST(Sorts, ShellSortTieOrderAndDirection) {
+    struct Case {
+        std::vector<qint32> keys;
+        int order;
+        std::vector<qint32> columns;
+    };
+    const Case cases[] = {
+        {{2, 1, 2, 1, 1}, 0, {4, 1, 3, 2, 0}},
+        {{1, 2, 1, 2, 2}, 1, {4, 1, 3, 2, 0}},
+        {{}, 0, {}},
+        {{7}, 0, {0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<cSorts::Column> table;
+        for (qint32 k : c.keys) table.push_back({qint32(table.size()), k});
+        cSorts().ShellSortNumbers2Dimension(table, 1, c.order);
+        std::vector<qint32> columns;
+        for (const auto& column : table) columns.push_back(column[0]);
+        EXPECT_EQ(columns, c.columns);
+    }
+    std::vector<qint32> numbers{5, -1, 3, 3, 0, 40, 13, 2, 1, 8, 9, 11, 4, 6, 7};
+    cSorts().ShellSortNumbers(numbers);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+}
+
+TEST(ItemList, GroupsOwnTheirEntryListsAndStructHoldsOneList) {
+    cGroupItems groups;
+    auto group = groups.Add("", "C:\\data");
+    EXPECT_EQ(&group->cSubItems(), &group->cSubItems());
+    group->cSubItems().Add("", "C:\\data\\a.txt")->setValue(12);
+    EXPECT_EQ(groups.FindItem(1, "C:\\data", 0)->cSubItems().Item(1)->Value().toInt(), 12);
+    EXPECT_EQ(groups.Item(1)->cSubItems().Item(1)->Value(), QVariant(12));
+
+    auto fresh = std::make_shared<cSubItems>();
+    group->setcSubItems(fresh);
+    EXPECT_EQ(&group->cSubItems(), fresh.get());
+
+    cItemStruct holder;
+    EXPECT_EQ(&holder.cGroupItems(), &holder.cGroupItems());
+    EXPECT_EQ(holder.cGroupItems().Count(), 0);
+}
+
+TEST(ItemList, NewItemsStartWithTheInitialValues) {
+    cSubItems list;
+    auto item = list.Add("", "n");
+    EXPECT_EQ(item->Value(), QVariant(QString("")));
+    EXPECT_FALSE(item->Flags());
+    EXPECT_EQ(item->attrib(), 0);
+    EXPECT_TRUE(item->BeforeName().isEmpty());
+    EXPECT_EQ(list.Item(QVariant(1)), item);
+    EXPECT_EQ(errorOf([&] { list.Item(QVariant(QString("zz"))); }), 5);
+}

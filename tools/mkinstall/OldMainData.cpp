@@ -396,7 +396,7 @@ void OldMainData::fillStepMail() {
 
 void OldMainData::fillBranchNetwork() {
     logins_ = {administrator(),
-               {QStringLiteral("  Tanaka "), QStringLiteral(" tanaka01 "), 2},
+               {QStringLiteral("Tanaka"), QStringLiteral(" tanaka01 "), 2},
                {QStringLiteral("etsuran"), QStringLiteral("view4"), 4}};
     for (int b = 1; b < branches_; ++b)
         logins_.append({QStringLiteral("branch%1").arg(b), QStringLiteral("shiten%1").arg(b), 3});

@@ -1,3 +1,4 @@
+#include "convert/cVpnUserLogin.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
@@ -96,24 +97,33 @@ TEST_F(InstallationGeneratorTest, DatabasesOpenOnlyWithTheirPasswordsAndTheSuppo
     }
 }
 
-// The login reads VPN管理者マスタ as the converter's login object does: name compared without
-// regard to case, password trimmed on both sides and compared exactly.
-TEST_F(InstallationGeneratorTest, ThePrintedAdministratorCanLogIn) {
-    EXPECT_EQ(pair_->report().adminName, OldMainData::administrator().name);
-    jet::Database db = pair_->open(pair_->oldRoot(), Conventions::oldMainDatabase());
-    jet::Recordset rs =
-        db.OpenRecordset("SELECT ログイン名, パスワード, 権限番号 FROM VPN管理者マスタ ORDER BY 管理ID");
-    QMap<QString, std::pair<QString, int>> users;
-    for (; !rs.Eof(); rs.MoveNext())
-        users.insert(rs.value("ログイン名").toString().trimmed().toLower(),
-                     {rs.value("パスワード").toString().trimmed(), rs.value("権限番号").toInt()});
-    const auto admin = users.value(pair_->report().adminName.toLower());
-    EXPECT_EQ(admin.first, pair_->report().adminPassword);
-    EXPECT_NE(admin.second, 0);
-    EXPECT_NE(admin.second, 4);
-    // A view-only user and one whose name and password carry blanks, for the login page's cases.
-    EXPECT_EQ(users.value("etsuran").second, 4);
-    EXPECT_EQ(users.value("tanaka").first, "tanaka01");
+// The converter's own login object finds the printed administrator and the other sample users.
+TEST_F(InstallationGeneratorTest, TheLoginObjectAcceptsThePrintedAdministrator) {
+    struct Case {
+        QString name;
+        QString password;
+        QString databasePassword;
+        qint32 rights;
+    };
+    const QString admin = pair_->report().adminName, password = pair_->report().adminPassword;
+    EXPECT_EQ(admin, OldMainData::administrator().name);
+    const QString right = Conventions::oldPassword();
+    const Case cases[] = {
+        {admin, password, right, 1},
+        {"  " + admin.toUpper() + " ", password, right, 1},  // blanks and letter case of the name
+        {admin, password.toUpper(), right, 0},               // case of the password counts
+        {"tanaka", "tanaka01", right, 2},                    // stored password with blanks around it
+        {"etsuran", "view4", right, 4},                      // view only, refused by the wizard
+        {"nobody", "x", right, 0},
+        {admin, password, Conventions::newPassword(), 0},  // wrong database password
+    };
+    cVpnUserLogin login;
+    login.setEditionSymbol("C");
+    login.setDatabasePath(pair_->oldRoot() + Conventions::oldMainDatabase());
+    for (const Case& c : cases) {
+        login.setDatabasePassword(c.databasePassword);
+        EXPECT_EQ(login.VPNReadAdminLevel2(c.name, c.password), c.rights) << c.name.toStdString();
+    }
 }
 
 TEST_F(InstallationGeneratorTest, SettingsFilesAreCp932AndReadBackThroughTheProfileFunctions) {

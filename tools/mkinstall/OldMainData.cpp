@@ -288,7 +288,8 @@ void OldMainData::fillBuildings() {
 }
 
 void OldMainData::fillCustomers() {
-    const int perBranch = customers_ / branches_;
+    // Every branch gets customers, also when there are more branches than the scale asks customers.
+    const int perBranch = std::max(1, customers_ / branches_);
     customers_ = perBranch * branches_;
     auto number = [this, perBranch](int row) { return currentBranch_ * perBranch + row + 1; };
     fillBranches(QStringLiteral("顧客マスタ"), perBranch, [&](int row, RowWriter& w, Prng& rng) {

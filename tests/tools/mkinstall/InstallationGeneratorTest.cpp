@@ -67,8 +67,15 @@ TEST_F(InstallationGeneratorTest, TheSentListsCountThreeBranchesAndOnlyBranchTab
     for (const jet::TableDef& t : db.TableDefs())
         if (t.Name().startsWith("送信済みリスト")) ++sentLists;
     EXPECT_EQ(sentLists, 3);
-    for (int b = 0; b < 3; ++b)
-        EXPECT_GT(GeneratedPair::count(db, SchemaBuilder::branchTable("顧客マスタ", b)), 0) << b;
+    long customers = 0;
+    for (int b = 0; b < 3; ++b) {
+        const long rows = GeneratedPair::count(db, SchemaBuilder::branchTable("顧客マスタ", b));
+        EXPECT_GT(rows, 0) << b;
+        customers += rows;
+    }
+    EXPECT_EQ(customers, pair_->report().customers);
+    EXPECT_EQ(GeneratedPair::count(db, "T_取扱物件") + GeneratedPair::count(db, "T_不要物件"),
+              pair_->report().properties);
 }
 
 TEST_F(InstallationGeneratorTest, DatabasesOpenOnlyWithTheirPasswordsAndTheSupportDatabaseHasNone) {

@@ -152,9 +152,13 @@ double rawWrite(sqlite3* db, const std::vector<Column>& list, int rows) {
                     sqlite3_bind_double(insert, at, v.toDouble());
                     break;
                 case jet::dbDate: {
-                    const QByteArray text =
-                        v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-                    sqlite3_bind_text(insert, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    const QDate d = v.toDateTime().date();
+                    const QTime t = v.toDateTime().time();
+                    char text[32];
+                    const int size =
+                        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(),
+                                      d.day(), t.hour(), t.minute(), t.second());
+                    sqlite3_bind_text(insert, at, text, size, SQLITE_TRANSIENT);
                     break;
                 }
                 default: {
@@ -187,10 +191,11 @@ double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
                     break;
                 }
                 case jet::dbDate: {
-                    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-                    std::sscanf(reinterpret_cast<const char*>(sqlite3_column_text(select, at)),
-                                "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se);
-                    checksum += QDateTime(QDate(y, mo, d), QTime(h, mi, se)).date().day();
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(select, at));
+                    auto two = [p](int i) { return (p[i] - '0') * 10 + (p[i + 1] - '0'); };
+                    const QDateTime date(QDate(two(0) * 100 + two(2), two(5), two(8)),
+                                         QTime(two(11), two(14), two(17)));
+                    checksum += date.date().day();
                     break;
                 }
                 case jet::dbDouble:

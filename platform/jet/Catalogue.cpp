@@ -140,7 +140,7 @@ QStringList Catalogue::tableNames() const {
     Statement st(
         db_,
         QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
-                       " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                       " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
                        " ORDER BY t.seq IS NULL, t.seq, m.rowid"),
         kSource);
     QStringList user;
@@ -294,17 +294,20 @@ void Catalogue::insertColumn(const QString& table, const ColumnInfo& column) {
 }
 
 void Catalogue::updateColumn(const QString& table, const ColumnInfo& column) {
+    ensureColumnRow(table, column.name);
     Statement(
         db_,
-        QStringLiteral("UPDATE MSysJetColumns SET attributes = ?, default_value = ?, allow_zero_length = ?,"
-                       " required = ? WHERE tbl = ? AND name = ?"),
+        QStringLiteral("UPDATE MSysJetColumns SET type = ?, size = ?, attributes = ?, default_value = ?,"
+                       " allow_zero_length = ?, required = ? WHERE tbl = ? AND name = ?"),
         kSource)
-        .bind(1, qint64(column.attributes))
-        .bind(2, column.defaultValue)
-        .bind(3, qint64(column.allowZeroLength))
-        .bind(4, qint64(column.required))
-        .bind(5, table)
-        .bind(6, column.name)
+        .bind(1, qint64(column.type))
+        .bind(2, qint64(column.size))
+        .bind(3, qint64(column.attributes))
+        .bind(4, column.defaultValue)
+        .bind(5, qint64(column.allowZeroLength))
+        .bind(6, qint64(column.required))
+        .bind(7, table)
+        .bind(8, column.name)
         .run();
     writeProperties(table, column);
 }
@@ -319,7 +322,7 @@ void Catalogue::writeProperties(const QString& table, const ColumnInfo& column) 
                                     " VALUES(?, ?, ?, ?, ?, ?)"),
                      kSource);
     for (int i = 0; i < column.properties.size(); ++i) {
-        const PropertyInfo& property = column.properties[i];
+        const ColumnInfo::Property& property = column.properties[i];
         insert.bind(1, table).bind(2, column.name).bind(3, property.name).bind(4, qint64(i));
         insert.bind(5, qint64(property.type)).bindVariant(6, property.value).run();
         insert.reset();
@@ -363,7 +366,16 @@ Catalogue::Counter Catalogue::counter(const QString& table, const QString& colum
     return counter;
 }
 
+// A table made by plain SQL has no rows of its own until something about a column is kept.
+void Catalogue::ensureColumnRow(const QString& table, const QString& column) {
+    Statement(db_, QStringLiteral("INSERT OR IGNORE INTO MSysJetColumns(tbl, name) VALUES(?, ?)"), kSource)
+        .bind(1, table)
+        .bind(2, column)
+        .run();
+}
+
 void Catalogue::setCounter(const QString& table, const QString& column, const Counter& counter) {
+    ensureColumnRow(table, column);
     Statement(db_,
               QStringLiteral("UPDATE MSysJetColumns SET next_value = ?, step = ? WHERE tbl = ? AND name = ?"),
               kSource)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QStringList>
 
@@ -47,6 +47,7 @@ public:
 
 private:
     void insertColumn(const QString& table, const ColumnInfo& column);
+    void ensureColumnRow(const QString& table, const QString& column);
     void writeProperties(const QString& table, const ColumnInfo& column);
 
     sqlite3* db_;

@@ -8,6 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
 namespace jet {
 
 namespace {
@@ -18,6 +24,11 @@ constexpr qint64 kMillisecondsPerCommit = 200;
 
 QString key(const QString& table, const QString& column = QString()) {
     return (table + QLatin1Char('\n') + column).toCaseFolded();
+}
+
+std::vector<Connection*>& openConnections() {
+    static std::vector<Connection*> connections;
+    return connections;
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -32,14 +43,15 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     if (create && exists) error::raise(error::DatabaseExists, kSource, path);
     if (!create && !exists) error::raise(error::FileNotFound, kSource, path);
     sqlite3* db = nullptr;
-    const QByteArray native = fs::toNative(path).toUtf8();
+    const QString nativePath = fs::toNative(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(native.constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
     }
-    std::shared_ptr<Connection> connection(new Connection(db, path));
+    std::shared_ptr<Connection> connection(new Connection(db, path, nativePath));
+    connection->commitSiblings();
     sqlite3_busy_timeout(db, 5000);
     try {
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
@@ -60,7 +72,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     return connection;
 }
 
-Connection::Connection(sqlite3* db, const QString& path) : db_(db), path_(path), catalogue_(db) {}
+Connection::Connection(sqlite3* db, const QString& path, const QString& nativePath)
+    : db_(db), path_(path), nativePath_(nativePath), catalogue_(db) {
+    openConnections().push_back(this);
+}
 
 Connection::~Connection() {
     close();
@@ -75,17 +90,32 @@ void Connection::close() {
     commitQuietly();
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
+    auto& connections = openConnections();
+    connections.erase(std::remove(connections.begin(), connections.end(), this), connections.end());
     tables_.clear();
     counters_.clear();
+}
+
+void Connection::commitSiblings() {
+    for (Connection* other : openConnections()) {
+        if (other != this && other->inTransaction_ && other->nativePath_ == nativePath_)
+            other->commitQuietly();
+    }
 }
 
 void Connection::beginWrite() {
     checkOpen(kSource);
     if (inTransaction_) return;
+    commitSiblings();
     exec(db_, "BEGIN");
     inTransaction_ = true;
     pendingRows_ = 0;
     sinceBegin_.start();
+    if (QCoreApplication::instance()) {
+        QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
+            if (const auto connection = weak.lock()) connection->commitQuietly();
+        });
+    }
 }
 
 void Connection::savepoint(const char* what) {
@@ -189,6 +219,13 @@ void Connection::setAutoNumberSeed(const QString& table, const QString& column, 
 
 void Connection::forgetMaxima() {
     for (const auto& counter : std::as_const(counters_)) counter->maximumKnown = false;
+}
+
+void Connection::forgetCounters(const QString& table) {
+    const QString prefix = key(table);
+    for (auto it = counters_.begin(); it != counters_.end();) {
+        it = it.key().startsWith(prefix) ? counters_.erase(it) : std::next(it);
+    }
 }
 
 void Connection::saveCounters() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/jet/Catalogue.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -15,9 +15,11 @@ namespace jet {
 
 // One open database file, shared by the Database handles, record sets and table definitions made
 // from it. Writes run in a transaction that is committed every few thousand rows or 200 ms, before
-// an error leaves the engine, on Commit and on Close, so that rows written before a failure stay
-// and a plain copy of a flushed file is whole (rollback journal, no WAL).
-class Connection {
+// an error leaves the engine, on Commit and on Close, and when the event loop next runs 200 ms after
+// the first write (so that an error raised by the caller's own code cannot leave rows uncommitted
+// for long). Rows written before a failure stay, and a plain copy of a flushed file is whole
+// (rollback journal, no WAL).
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Opens the file at its Windows-form path; creating it when asked. Raises 3024, 3031, 3343.
     static std::shared_ptr<Connection> open(const QString& path, const QString& password, bool create);
@@ -30,6 +32,10 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     void checkOpen(const QString& source) const;  // 3420 once closed
     void close();
+
+    // Commits what other connections of this process hold uncommitted on the same file, so that
+    // this one sees their rows and is not kept waiting by their lock.
+    void commitSiblings();
 
     void beginWrite();
     void rowWritten();
@@ -83,16 +89,18 @@ public:
     void noteAutoNumber(AutoNumber& counter, qint64 value);
     // "ALTER TABLE t ALTER COLUMN c COUNTER(seed, step)".
     void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step);
-    void forgetMaxima();  // after plain SQL that may have changed any column
+    void forgetMaxima();                        // after plain SQL that may have changed any column
+    void forgetCounters(const QString& table);  // a table of that name was made anew
 
 private:
-    Connection(sqlite3* db, const QString& path);
+    Connection(sqlite3* db, const QString& path, const QString& nativePath);
     void savepoint(const char* what);
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
 
     sqlite3* db_;
     QString path_;
+    QString nativePath_;
     Catalogue catalogue_;
     bool inTransaction_ = false;
     int pendingRows_ = 0;

@@ -82,6 +82,16 @@ decltype(auto) Cursor::guarded(Work&& work) {
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
+    connection_->commitSiblings();
+    try {
+        open(jetSql);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Cursor::open(const QString& jetSql) {
     guarded([&] {
         const SelectShape shape = analyzeSelect(jetSql);
         const QString sql = shape.isSelect ? shape.sql : translateSql(jetSql).sql;
@@ -162,6 +172,7 @@ void Cursor::describeFields() {
         tableColumns_.push_back(tableColumn);
         updatable_ = updatable_ || tableColumn >= 0;
         const QString name = state->column.name;
+        names_.append(name);
         if (!byName_.contains(name)) byName_.insert(name, i);
         if (!byFoldedName_.contains(name.toCaseFolded())) byFoldedName_.insert(name.toCaseFolded(), i);
         fields_.append(Field(std::move(state)));
@@ -243,25 +254,28 @@ void Cursor::moveLast() {
         overlay_.clear();
         deleted_ = false;
         // SQLite walks forward only: count the rows, then walk again to the last one.
-        while (!atEnd_) {
-            step();
-            ++position_;
-        }
-        const long rows = position_;
         sqlite3_reset(select_);
         edited_.clear();
-        for (long i = 0; i < rows; ++i) step();
-        position_ = rows - 1;
-        reached_ = rows;
+        long rows = 0;
+        for (step(); !atEnd_; step()) ++rows;
+        sqlite3_reset(select_);
+        step();
+        for (long i = 1; i < rows; ++i) step();
+        position_ = qMax(rows - 1, 0L);
+        reached_ = qMax(reached_, rows);
     });
 }
 
 const Field& Cursor::field(const QString& name) const {
+    // Callers name the fields in the same order row after row: try the one after the last found
+    // before hashing the name.
+    if (nextGuess_ < names_.size() && names_[nextGuess_] == name) return fields_[nextGuess_++];
     auto it = byName_.constFind(name);
     if (it == byName_.constEnd()) {
         it = byFoldedName_.constFind(name.toCaseFolded());
         if (it == byFoldedName_.constEnd()) error::raise(error::NotInCollection, kSource, name);
     }
+    nextGuess_ = *it + 1;
     return fields_[*it];
 }
 
@@ -432,10 +446,8 @@ void Cursor::updateRow() {
     for (int i = 0; i < fields_.size(); ++i) after[i] = value(i);
     if (!changed.isEmpty()) {
         connection_->beginWrite();
-        Statement st(connection_->handle(),
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                         .arg(quoteName(table_->name), assignments.join(", ")),
-                     kSource);
+        Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                      .arg(quoteName(table_->name), assignments.join(", ")));
         for (int k = 0; k < changed.size(); ++k)
             ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]]);
         st.bind(int(changed.size()) + 1, currentRowid());
@@ -463,16 +475,24 @@ void Cursor::deleteCurrent() {
     guarded([&] {
         mode_ = Mode::None;
         connection_->beginWrite();
-        Statement st(connection_->handle(),
-                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)), kSource);
-        st.bind(1, currentRowid()).run();
+        statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)))
+            .bind(1, currentRowid())
+            .run();
         connection_->rowWritten();
         deleted_ = true;
         overlay_.clear();
     });
 }
 
+Statement& Cursor::statement(const QString& sql) {
+    auto it = writes_.find(sql);
+    if (it == writes_.end()) it = writes_.emplace(sql, Statement(connection_->handle(), sql, kSource)).first;
+    it->second.reset();
+    return it->second;
+}
+
 void Cursor::close() {
+    writes_.clear();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     sqlite3_finalize(select_);

@@ -2,13 +2,15 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/Field.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/Statement.h"
+#include "platform/jet/TableInfo.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,7 @@ public:
 private:
     enum class Mode { None = 0, Editing = 1, Adding = 2 };
 
+    void open(const QString& jetSql);
     void prepare(const QString& sql);
     void describeFields();
     void step();
@@ -65,6 +68,7 @@ private:
     void insertRow();
     void updateRow();
     qint64 currentRowid() const;
+    Statement& statement(const QString& sql);  // prepared once per record set
     template <class Work>
     decltype(auto) guarded(Work&& work);
 
@@ -79,6 +83,8 @@ private:
     QList<Field> fields_;
     std::vector<int> types_;         // Jet type per field, 0 for a computed column
     std::vector<int> tableColumns_;  // table column per field, -1 for a computed column
+    QStringList names_;
+    mutable int nextGuess_ = 0;
     QHash<QString, int> byName_;
     QHash<QString, int> byFoldedName_;
 
@@ -96,6 +102,7 @@ private:
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
+    std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 
 }  // namespace jet

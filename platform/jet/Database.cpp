@@ -18,6 +18,21 @@ namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
 
+// A bare table or query name stands for all of its rows, as DAO takes it.
+QString selectOf(const QString& sqlOrName) {
+    static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[^\\s\\[\\]]+)\\s*$"));
+    const auto match = bareName.match(sqlOrName);
+    if (!match.hasMatch()) return sqlOrName;
+    const QString name = match.captured(1);
+    return QStringLiteral("SELECT * FROM ") + (name.startsWith(QLatin1Char('[')) ? name : u'[' + name + u']');
+}
+
+bool mayRaiseValues(const QString& sql) {
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
 bool changesSchema(const QString& sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -59,7 +74,9 @@ long Database::Execute(const QString& sql) {
         statement.run();
         const long changed = long(sqlite3_total_changes64(c.handle()) - before);
         if (changesSchema(sql)) c.schemaChanged();
-        c.forgetMaxima();
+        // A DELETE never lowers a counter (as in Jet), so only statements that can raise a column's
+        // largest value make the counters look again.
+        if (mayRaiseValues(sql)) c.forgetMaxima();
         c.rowWritten();
         return changed;
     });
@@ -67,7 +84,7 @@ long Database::Execute(const QString& sql) {
 
 Recordset Database::OpenRecordset(const QString& sql) {
     connection();
-    return Recordset(connection_, sql);
+    return Recordset(connection_, selectOf(sql));
 }
 
 QList<TableDef> Database::TableDefs() const {
@@ -98,17 +115,7 @@ void Database::AppendTableDef(TableDef& tableDef) {
 QStringList Database::QueryFieldNames(const QString& sqlOrName) const {
     Connection& c = connection();
     return c.guarded([&] {
-        const QString trimmed = sqlOrName.trimmed();
-        static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[^\\s\\[\\]]+)$"));
-        QString sql;
-        if (bareName.match(trimmed).hasMatch()) {
-            const QString name =
-                trimmed.startsWith(QLatin1Char('[')) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
-            sql = QStringLiteral("SELECT * FROM ") + quoteName(name);
-        } else {
-            sql = translateSql(trimmed).sql;
-        }
-        Statement statement(c.handle(), sql, kSource);
+        Statement statement(c.handle(), translateSql(selectOf(sqlOrName)).sql, kSource);
         QStringList names;
         const int count = sqlite3_column_count(statement.handle());
         for (int i = 0; i < count; ++i)

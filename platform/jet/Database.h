@@ -27,6 +27,7 @@ public:
     // Runs an action statement (DELETE, UPDATE, CREATE, DROP, "ALTER TABLE t ALTER COLUMN c
     // COUNTER(seed, step)", ...) and returns the rows it changed. A SELECT raises 3065.
     long Execute(const QString& sql);
+    // A SELECT text, or a table or query name for all of its rows.
     Recordset OpenRecordset(const QString& sql);
 
     // Tables in creation order, then the engine's own (Attributes dbSystemObject).

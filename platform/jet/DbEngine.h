@@ -16,8 +16,8 @@ Database OpenDatabase(const QString& path, const QString& connect = QString());
 // Creates a new empty database (3204 when the file exists) and returns it open.
 Database CreateDatabase(const QString& path, const QString& password = QString());
 
-// Writes a compacted copy of the source to the target, which must not exist (3204). Commit or
-// close the source's open handles first: only committed rows are copied.
+// Writes a compacted copy of the source to the target, which must not exist (3204). Rows that
+// handles of this process hold uncommitted on the source are committed first.
 void CompactDatabase(const QString& source, const QString& target, const QString& connect = QString());
 
 }  // namespace jet

@@ -140,7 +140,7 @@ void Field::AppendProperty(const Property& property) {
 
 QList<Property> Field::Properties() const {
     QList<Property> properties;
-    for (const PropertyInfo& p : current(state()).properties)
+    for (const ColumnInfo::Property& p : current(state()).properties)
         properties.append(Property(p.name, p.type, p.value));
     return properties;
 }

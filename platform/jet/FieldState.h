@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 #include <memory>
 

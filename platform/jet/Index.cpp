@@ -2,7 +2,7 @@
 
 #include "platform/jet/EngineError.h"
 #include "platform/jet/FieldState.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/TableInfo.h"
 
 namespace jet {
 

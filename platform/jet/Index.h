@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/jet/Field.h"
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/IndexInfo.h"
 
 #include <QList>
 #include <QString>

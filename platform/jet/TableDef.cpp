@@ -188,6 +188,7 @@ void TableDef::appendTo(const std::shared_ptr<Connection>& connection) {
     info.indexes = s.indexes;
     connection->atomically([&] { connection->catalogue().createTable(info); });
     connection->schemaChanged();
+    connection->forgetCounters(s.name);
     s.connection = connection;
     for (const auto& field : std::as_const(s.fields)) {
         field->connection = connection;

@@ -294,7 +294,7 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
 
 QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
     const int storage = sqlite3_column_type(stmt, column);
-    if (storage == SQLITE_NULL) return vb::Null();
+    if (storage == SQLITE_NULL) return type == dbBoolean ? QVariant(false) : vb::Null();
     switch (type) {
         case dbBoolean:
             return QVariant(sqlite3_column_int64(stmt, column) != 0);
@@ -319,9 +319,8 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
             break;
         case dbText:
         case dbMemo: {
-            const void* text = sqlite3_column_text16(stmt, column);
-            return QVariant(
-                QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(stmt, column) / 2));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
         }
         default:
             break;
@@ -338,9 +337,8 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(stmt, column));
         case SQLITE_TEXT: {
-            const void* text = sqlite3_column_text16(stmt, column);
-            return QVariant(
-                QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(stmt, column) / 2));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
         }
         default:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SchemaInfo.h"
+#include "platform/jet/ColumnInfo.h"
 
 #include <QDateTime>
 #include <QVariant>

@@ -46,14 +46,14 @@ TEST_F(AutoNumber, TheIdIsThereAtAddNewAndStaysAtUpdate) {
 TEST_F(AutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
     struct Step {
         // "add", "add N" (explicit id), "seed N", "delete". An id handed out at AddNew is used up
-        // even when the row then takes an explicit id.
+        // even when the row then takes an explicit id; deleting rows does not lower the counter.
         const char* action;
         int expected;  // the id of an added row
     };
     const Step steps[] = {
-        {"add", 1},    {"add 10", 10}, {"add", 11},  {"seed 100", 0}, {"add", 100},
-        {"add", 101},  {"seed 50", 0}, {"add", 102}, {"add 7", 7},    {"add", 104},
-        {"delete", 0}, {"seed 1", 0},  {"add", 1},   {"add", 2},
+        {"add", 1},     {"add 10", 10}, {"add", 11},   {"seed 100", 0}, {"add", 100},  {"add", 101},
+        {"seed 50", 0}, {"add", 102},   {"add 7", 7},  {"add", 104},    {"delete", 0}, {"seed 1", 0},
+        {"add", 1},     {"add", 2},     {"delete", 0}, {"add", 3},
     };
     for (const Step& step : steps) {
         const QString action = QString::fromUtf8(step.action);
@@ -83,6 +83,14 @@ TEST_F(AutoNumber, TheCounterSurvivesAReopenAndACancelledRow) {
     scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE ID = 2"));
     scratch.reopen();
     EXPECT_EQ(add(), 4);
+}
+
+TEST_F(AutoNumber, ATableMadeAnewStartsAtOne) {
+    add();
+    add();
+    scratch.db.Execute(QStringLiteral("DROP TABLE T"));
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}}, QStringLiteral("ID"));
+    EXPECT_EQ(add(), 1);
 }
 
 TEST_F(AutoNumber, ASeedOnAMissingColumnFails) {

@@ -1,23 +1,18 @@
 #include "platform/jet/Database.h"
 
 #include "platform/jet/DbEngine.h"
+#include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 void addNumbers(jet::Database& db, int from, int to) {
     jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
@@ -141,6 +136,65 @@ TEST(Database, ACopyAfterCommitHoldsTheCommittedRows) {
     ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("backup.mdb"))));
     jet::Database copy = jet::OpenDatabase(scratch.path(QStringLiteral("backup.mdb")));
     EXPECT_EQ(countRows(copy), 250);
+}
+
+TEST(Database, PendingRowsAreCommittedWhenTheEventLoopRuns) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 3);
+    QTest::qWait(400);
+    ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("idle.mdb"))));
+    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
+}
+
+TEST(Database, TwoHandlesOnOneFileSeeEachOthersRows) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    jet::Database other = jet::OpenDatabase(scratch.path());
+    addNumbers(scratch.db, 1, 3);
+    EXPECT_EQ(countRows(other), 3);
+    addNumbers(other, 4, 5);
+    addNumbers(scratch.db, 6, 6);
+    EXPECT_EQ(countRows(scratch.db), 6);
+    // Compaction reads the file through a connection of its own.
+    jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")));
+    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")))), 6);
+}
+
+TEST(Database, JetStatementsRunOnTheEngine) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("業者マスタ"), {{"業者No", jet::dbLong}, {"業者名", jet::dbText, 20}});
+    scratch.table(QStringLiteral("物件"),
+                  {{"物件番号", jet::dbLong}, {"元付業者No", jet::dbLong}, {"公開", jet::dbBoolean}});
+    jet::Recordset agents = scratch.db.OpenRecordset(QStringLiteral("業者マスタ"));
+    for (int n = 1; n <= 2; ++n) {
+        agents.AddNew();
+        agents.setValue(QStringLiteral("業者No"), n);
+        agents.setValue(QStringLiteral("業者名"),
+                        n == 1 ? QStringLiteral("ＡＢＣ不動産") : QStringLiteral("other"));
+        agents.Update();
+    }
+    jet::Recordset rows = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM 物件"));
+    for (int n = 1; n <= 5; ++n) {
+        rows.AddNew();
+        rows.setValue(QStringLiteral("物件番号"), n);
+        rows.setValue(QStringLiteral("元付業者No"), n % 2 + 1);
+        rows.Update();
+    }
+    EXPECT_EQ(scratch.db.Execute(
+                  QStringLiteral("UPDATE 業者マスタ INNER JOIN 物件 ON 業者マスタ.業者No = 物件.元付業者No "
+                                 "SET 物件.公開 = True WHERE 業者マスタ.業者名 = 'ａｂｃ不動産'")),
+              2);
+    jet::Recordset counts =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT 業者マスタ.業者No, T_公開.件数 FROM 業者マスタ LEFT "
+                                                "JOIN [SELECT 元付業者No, Count(物件番号) AS 件数 "
+                                                "FROM 物件 WHERE 公開 = True GROUP BY 元付業者No]. AS T_公開 "
+                                                "ON 業者マスタ.業者No = T_公開.元付業者No "
+                                                "ORDER BY 業者マスタ.業者No"));
+    EXPECT_EQ(counts.Fields(1).Name(), QStringLiteral("件数"));
+    EXPECT_EQ(counts.value(QStringLiteral("件数")), QVariant(2));
+    counts.MoveNext();
+    EXPECT_TRUE(vb::IsNull(counts.value(QStringLiteral("件数"))));
 }
 
 TEST(Database, ExecuteReportsRowsAndRefusesSelects) {

@@ -5,8 +5,11 @@
 #include "platform/jet/DbEngine.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/vb/VbError.h"
+
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 // A scratch database in a temporary folder, with a quick way to define tables.
@@ -56,6 +59,16 @@ public:
             td.AppendIndex(index);
         }
         db.AppendTableDef(td);
+    }
+
+    // The number of the error the work raises, 0 when none.
+    static long errorOf(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const vb::VbError& e) {
+            return e.number();
+        }
+        return 0;
     }
 
     jet::Database db;

@@ -9,14 +9,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 class RecordsetTest : public ::testing::Test {
 protected:
@@ -58,6 +51,13 @@ TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name = 'BRAVO'")), QStringList{"Bravo"});
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name > 'C' ORDER BY Name")),
               (QStringList{"charlie", "delta", "echo"}));
+}
+
+TEST_F(RecordsetTest, ATableNameOpensAllItsRows) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("item"));
+    EXPECT_TRUE(rs.Updatable());
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 5);
 }
 
 TEST_F(RecordsetTest, RecordCountCountsTheRowsReached) {
@@ -123,6 +123,15 @@ TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
               (QStringList{"delta", "alpha", "zulu", "echo", "foxtrot"}));
 }
 
+TEST_F(RecordsetTest, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
+    rs.MoveNext();
+    rs.Delete();
+    rs.MoveLast();
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("echo")));
+    EXPECT_EQ(rs.RecordCount(), 4);
+}
+
 TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
     scratch.db.Execute(QStringLiteral("CREATE INDEX ItemByBranch ON Item (Branch)"));
     jet::Recordset rs =
@@ -138,6 +147,25 @@ TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
         ++seen;
     }
     EXPECT_EQ(seen, 5);
+}
+
+TEST_F(RecordsetTest, RowsCopiedIntoTheSameTableDoNotJoinTheWalk) {
+    // As the per-branch duplication does: walk branch 0 and add its copies for branch 2.
+    jet::Recordset source =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch >= 0 ORDER BY ID"));
+    jet::Recordset target =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM [Item] WHERE [Branch] = 2"));
+    int copied = 0;
+    for (; !source.Eof(); source.MoveNext()) {
+        target.AddNew();
+        target.setValue(QStringLiteral("Branch"), 2);
+        target.setValue(QStringLiteral("Name"), source.value(QStringLiteral("Name")));
+        target.Update();
+        ++copied;
+    }
+    EXPECT_EQ(copied, 5);
+    EXPECT_EQ(names(QStringLiteral("SELECT Item.* FROM Item WHERE Branch = 2 ORDER BY ID")),
+              (QStringList{"delta", "alpha", "Bravo", "charlie", "echo"}));
 }
 
 TEST_F(RecordsetTest, OnlyPlainSingleTableSetsCanChange) {

@@ -8,14 +8,7 @@
 
 namespace {
 
-long errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+constexpr auto errorOf = &JetScratch::errorOf;
 
 // The administrator table as the toolkit builds it: fields first, properties after the append.
 void createAdminTable(jet::Database& db) {
@@ -154,6 +147,42 @@ TEST(TableDef, AFailedAppendLeavesNoTable) {
     td.AppendIndex(index);
     EXPECT_EQ(errorOf([&] { scratch.db.AppendTableDef(td); }), 3265);
     EXPECT_EQ(errorOf([&] { scratch.db.TableDefs(QStringLiteral("T")); }), 3265);
+}
+
+TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
+    JetScratch scratch;
+    scratch.db.Execute(QStringLiteral(
+        "CREATE TABLE P (ID COUNTER, Name TEXT(10), Note MEMO, Amount CURRENCY, Flag YESNO, Day DATETIME)"));
+    const struct {
+        const char* name;
+        int type;
+        long size;
+        long attributes;
+    } expected[] = {{"ID", jet::dbLong, 4, jet::dbAutoIncrField},
+                    {"Name", jet::dbText, 10, 0},
+                    {"Note", jet::dbMemo, 0, 0},
+                    {"Amount", jet::dbCurrency, 8, 0},
+                    {"Flag", jet::dbBoolean, 1, 0},
+                    {"Day", jet::dbDate, 8, 0}};
+    const QList<jet::Field> fields = scratch.db.TableDefs(QStringLiteral("P")).Fields();
+    ASSERT_EQ(fields.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(fields[i].Type(), expected[i].type);
+        EXPECT_EQ(fields[i].Size(), expected[i].size);
+        EXPECT_EQ(fields[i].Attributes(), expected[i].attributes);
+    }
+    // What is set on such a table is kept like on any other.
+    jet::Field name = fields[1];
+    name.setDefaultValue(QStringLiteral("\"n\""));
+    scratch.db.Execute(QStringLiteral("ALTER TABLE P ALTER COLUMN ID COUNTER(40, 1)"));
+    const jet::TableDef again = scratch.reopen().TableDefs(QStringLiteral("P"));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).DefaultValue(), QStringLiteral("\"n\""));
+    EXPECT_EQ(again.Fields(QStringLiteral("Name")).Size(), 10);
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("P"));
+    rs.AddNew();
+    EXPECT_EQ(rs.value(QStringLiteral("ID")), QVariant(40));
+    EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("n")));
 }
 
 TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {

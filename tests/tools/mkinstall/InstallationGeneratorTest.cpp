@@ -4,6 +4,7 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Cp932.h"
+#include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/tools/mkinstall/GeneratedPair.h"
 #include "tools/mkinstall/Conventions.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class InstallationGeneratorTest : public ::testing::Test {
@@ -205,4 +207,52 @@ TEST_F(InstallationGeneratorTest, TheNewInstallationCarriesItsSeedRows) {
     jet::Recordset css = support.OpenRecordset("SELECT 内容 FROM CSS WHERE ID=1");
     ASSERT_FALSE(css.Eof());
     EXPECT_TRUE(css.value("内容").toString().contains("interior_movie"));
+}
+
+// The sample must keep offering the awkward values the conversion has rules for.
+TEST_F(InstallationGeneratorTest, PropertyRowsCarryTheAwkwardValuesTheConversionHandles) {
+    struct Case {
+        const char* what;
+        std::function<bool(const jet::Recordset&)> holds;
+    };
+    auto text = [](const jet::Recordset& rs, const char* column) { return rs.value(column).toString(); };
+    const Case cases[] = {
+        {"HP公開 Null", [](const jet::Recordset& rs) { return vb::IsNull(rs.value("HP公開")); }},
+        {"era form in 西暦築年月",
+         [&](const jet::Recordset& rs) {
+             return text(rs, "西暦築年月").contains('H') || text(rs, "西暦築年月").contains('S');
+         }},
+        {"era year without month",
+         [&](const jet::Recordset& rs) { return text(rs, "和暦築年月").size() == 3; }},
+        {"unset month /00", [&](const jet::Recordset& rs) { return text(rs, "和暦築年月").endsWith("/00"); }},
+        {"both build years empty",
+         [&](const jet::Recordset& rs) {
+             return text(rs, "和暦築年月").isEmpty() && text(rs, "西暦築年月").isEmpty();
+         }},
+        {"特選コード longer than the new 200",
+         [&](const jet::Recordset& rs) { return text(rs, "特選コード").size() > 200; }},
+        {"CR LF in メモ", [&](const jet::Recordset& rs) { return text(rs, "メモ").contains("\r\n"); }},
+        {"full-width digits in an address",
+         [&](const jet::Recordset& rs) {
+             return text(rs, "住所1").contains(QChar(0xFF11)) || text(rs, "住所1").contains(QChar(0xFF12));
+         }},
+        {"blanks around a text",
+         [&](const jet::Recordset& rs) {
+             for (const char* c :
+                  {"物件名フリガナ", "住所2", "間取詳細", "号室", "郵便番号", "建物構造", "区分"})
+                 if (text(rs, c).startsWith(' ') && text(rs, c).endsWith(' ')) return true;
+             return false;
+         }},
+        {"members-only publication",
+         [](const jet::Recordset& rs) { return rs.value("公開オプション").toInt() == 2; }},
+    };
+    jet::Database db = pair_->open(pair_->oldRoot(), Conventions::oldMainDatabase());
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const char* table : {"T_取扱物件", "T_不要物件"})
+            for (jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table));
+                 !rs.Eof(); rs.MoveNext())
+                found += c.holds(rs) ? 1 : 0;
+        EXPECT_GT(found, 0) << c.what;
+    }
 }

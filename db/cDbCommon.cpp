@@ -1,0 +1,106 @@
+#include "db/cDbCommon.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/jet/DbEngine.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
+#include "services/mShlwVB.h"
+
+namespace {
+
+const QString kPwd = QStringLiteral(";pwd=");
+
+QString compactedPath(const QString& database) {
+    return FindPathName(database, true) + QStringLiteral("compact_") + StripPath(database);
+}
+
+void commitIfOpen(jet::Database& db) {
+    if (db.isOpen()) db.Commit();
+}
+
+// A compacted copy left by an earlier attempt goes, but never while it may be the only copy.
+void deleteLeftover(const QString& database) {
+    const QString compacted = compactedPath(database);
+    if (fs::fileExists(compacted) && fs::fileExists(database)) fs::deleteFile(compacted);
+}
+
+}  // namespace
+
+bool cDbCommon::OpenDb() {
+    try {
+        oldDb_ = jet::OpenDatabase(oldPath_, kPwd + oldPassword_);
+        newDb_ = jet::OpenDatabase(newPath_, kPwd + newPassword_);
+        oldMailDb_ = jet::OpenDatabase(oldMailPath_, kPwd + oldPassword_);
+        newMailDb_ = jet::OpenDatabase(newMailPath_, kPwd + newPassword_);
+        convertDb_ = jet::OpenDatabase(convertPath_, kPwd);
+        return true;
+    } catch (const vb::VbError& error) {
+        closeOpened();
+        ReportError(QStringLiteral("[cDbCommon.OpenDb]"), error);
+        return false;
+    }
+}
+
+void cDbCommon::closeOpened() {
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) {
+        try {
+            if (db->isOpen()) db->Close();
+        } catch (const vb::VbError&) {
+            // Already failing: the handle is dropped all the same.
+        }
+        *db = jet::Database();
+    }
+}
+
+void cDbCommon::CloseDb() {
+    oldDb_.Close();
+    newDb_.Close();
+    oldMailDb_.Close();
+    newMailDb_.Close();
+    convertDb_.Close();
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) *db = jet::Database();
+}
+
+bool cDbCommon::Backup() {
+    try {
+        const QString folder = FindPathName(newPath_, true) + QStringLiteral("restore");
+        if (!fs::folderExists(folder)) MakeSureDirectoryPathExists(folder);
+        const QString prefix =
+            QStringLiteral("CNV_") + vb::Now().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        // A file copy holds only what the engine has committed.
+        commitIfOpen(newDb_);
+        commitIfOpen(newMailDb_);
+        fs::copyFile(newPath_, folder + QLatin1Char('\\') + prefix + StripPath(newPath_), true);
+        fs::copyFile(newMailPath_, folder + QLatin1Char('\\') + prefix + StripPath(newMailPath_), true);
+        return true;
+    } catch (const vb::VbError& error) {
+        ReportError(QStringLiteral("[cDbCommon.Backup]"), error);
+        return false;
+    }
+}
+
+void cDbCommon::compactInto(const QString& database, const QString& compacted) const {
+    jet::CompactDatabase(database, compacted, kPwd + newPassword_);
+}
+
+void cDbCommon::replaceByCompacted(const QString& compacted, const QString& database) {
+    fs::moveFile(compacted, database, true);
+}
+
+bool cDbCommon::Compact() {
+    try {
+        deleteLeftover(newPath_);
+        deleteLeftover(newMailPath_);
+        // Both copies are made before either database is replaced, and each replacement is one rename,
+        // so a failure at any step leaves every database present under its own name.
+        compactInto(newPath_, compactedPath(newPath_));
+        compactInto(newMailPath_, compactedPath(newMailPath_));
+        replaceByCompacted(compactedPath(newPath_), newPath_);
+        replaceByCompacted(compactedPath(newMailPath_), newMailPath_);
+        return true;
+    } catch (const vb::VbError& error) {
+        ReportError(QStringLiteral("[cDbCommon.Compact]"), error);
+        return false;
+    }
+}

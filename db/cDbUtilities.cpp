@@ -1,0 +1,364 @@
+#include "db/cDbUtilities.h"
+
+#include "platform/jet/DataType.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Events.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
+#include "services/cLogger2.h"
+#include "services/cProcessProgress.h"
+
+#include <vector>
+
+const QString cDbUtilities::kNoReset = QStringLiteral("NO RESET AUTONUMBER SEEKCOUNTER");
+
+namespace {
+
+constexpr long kFieldCountMismatch = -2147220991;  // &H80040201
+constexpr long kSystemTable = static_cast<long>(static_cast<int>(0x80000002u));
+
+// Names go into statements bracketed, so that any table of the catalogue can be named.
+QString bracketed(const QString& name) {
+    return name.startsWith(QLatin1Char('[')) ? name : QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+bool isSystemTable(const jet::TableDef& table) {
+    return (table.Attributes() & kSystemTable) != 0;
+}
+
+bool isText(int type) {
+    return type == jet::dbText || type == jet::dbMemo;
+}
+
+bool isCounter(const jet::Field& field) {
+    return field.Type() == jet::dbLong && (field.Attributes() & jet::dbAutoIncrField) != 0;
+}
+
+[[noreturn]] void raiseFieldMismatch() {
+    throw vb::VbError(kFieldCountMismatch, QStringLiteral("対象フィールド数が異なります"),
+                      QStringLiteral("cDbUtilities"));
+}
+
+// The target must have as many fields as the source, and a namesake of every source field.
+void checkFieldLists(const jet::Recordset& source, const QStringList& targetNames) {
+    if (source.Fields().size() != targetNames.size()) raiseFieldMismatch();
+    for (const jet::Field& field : source.Fields()) {
+        if (!targetNames.contains(field.Name(), Qt::CaseInsensitive)) raiseFieldMismatch();
+    }
+}
+
+qint32 firstValue(jet::Database& db, const QString& sql, qint32 fallback) {
+    jet::Recordset rs = db.OpenRecordset(sql);
+    qint32 result = fallback;
+    if (!rs.Eof()) {
+        const QVariant value = rs.Fields(0).Value();
+        if (!vb::IsNull(value)) result = vb::CLng(value);
+    }
+    rs.Close();
+    return result;
+}
+
+void appendProperty(jet::Field field, const QString& name, int type, const QVariant& value) {
+    field.AppendProperty(field.CreateProperty(name, type, value));
+}
+
+struct NewColumn {
+    const char* name;
+    int type;
+    long size;
+    const char* defaultValue;  // nullptr: none
+    bool autoIncrement;
+};
+
+void appendColumns(jet::TableDef& table, std::initializer_list<NewColumn> columns) {
+    for (const NewColumn& c : columns) {
+        jet::Field field = table.CreateField(QString::fromUtf8(c.name), c.type, c.size);
+        if (c.autoIncrement) field.setAttributes(jet::dbAutoIncrField);
+        if (isText(c.type)) field.setAllowZeroLength(true);
+        if (c.defaultValue != nullptr) field.setDefaultValue(QString::fromUtf8(c.defaultValue));
+        table.AppendField(field);
+    }
+}
+
+}  // namespace
+
+bool cDbUtilities::CopyTableRecords(jet::Database& sourceDb, const QString& sourceSql,
+                                    jet::Database& targetDb, const QString& targetSql,
+                                    const QString& tableName, const QString& autoField, bool keepCounter) {
+    const qint32 total = GetRecordCount(sourceDb, bracketed(tableName));
+    jet::Recordset source = sourceDb.OpenRecordset(sourceSql);
+    checkFieldLists(source, targetDb.QueryFieldNames(targetSql));
+    ClearTable(targetDb, tableName, autoField);
+    jet::Recordset target = targetDb.OpenRecordset(targetSql);
+    const qint32 copied = copyRows(source, target, total, keepCounter);
+    Logger().InfoOut(tableName + QStringLiteral(" - count:") + QString::number(copied));
+    source.Close();
+    target.Close();
+    AdjustAutoNumberSeekCounter(targetDb, tableName, autoField);
+    return true;
+}
+
+qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qint32 total,
+                              bool keepCounter) {
+    const QList<jet::Field> fields = source.Fields();
+    std::vector<jet::Field> targets;
+    for (const jet::Field& field : fields) targets.push_back(target.Fields(field.Name()));
+    qint32 done = 0;
+    while (!source.Eof()) {
+        target.AddNew();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            vb::DoEvents();
+            const jet::Field& field = fields[i];
+            const int type = field.Type();
+            if (isText(type)) {
+                targets[i].setValue(vb::Trim(vb::Text(field.Value())));
+            } else if (type == jet::dbDate) {
+                targets[i].setValue(field.Value());
+            } else if (isCounter(field) && !keepCounter) {
+                continue;
+            } else {
+                // A column without a default keeps its Null.
+                const QString defaultText = field.DefaultValue();
+                targets[i].setValue(
+                    NullToDefault(field.Value(), defaultText.isEmpty() ? vb::Null() : defaultText));
+            }
+        }
+        target.Update();
+        source.MoveNext();
+        reportRow(++done, total);
+    }
+    return done;
+}
+
+void cDbUtilities::reportRow(qint32 done, qint32 total) {
+    if (progress_ == nullptr) return;
+    progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
+    progress_->SetSecondaryDescription(QString::number(total) + QStringLiteral(" 件中 ") +
+                                       QString::number(done) + QStringLiteral(" 件まで処理しました。"));
+}
+
+bool cDbUtilities::ClearTable(jet::Database& db, const QString& tableName, const QString& autoField) {
+    db.Execute(QStringLiteral("DELETE FROM ") + bracketed(tableName));
+    if (!autoField.isEmpty() && autoField != kNoReset) {
+        db.Execute(QStringLiteral("ALTER TABLE ") + bracketed(tableName) + QStringLiteral(" ALTER COLUMN ") +
+                   bracketed(autoField) + QStringLiteral(" COUNTER(1, 1)"));
+    }
+    return true;
+}
+
+qint32 cDbUtilities::GetRecordCount(jet::Database& db, const QString& tableText) {
+    return firstValue(db, QStringLiteral("SELECT COUNT(*) AS COUNTVALUE FROM ") + tableText, 0);
+}
+
+qint32 cDbUtilities::GetSubQueryRecordCount(jet::Database& db, const QString& fromText,
+                                            const QString& selectList) {
+    return firstValue(db,
+                      QStringLiteral("SELECT COUNT(*) AS COUNTVALUE FROM (SELECT ") + selectList +
+                          QStringLiteral(" FROM ") + fromText + QLatin1Char(')'),
+                      0);
+}
+
+QVariant cDbUtilities::NullToDefault(const QVariant& value, const QVariant& defaultValue) {
+    return vb::IsNull(value) ? defaultValue : value;
+}
+
+bool cDbUtilities::TableExists(jet::Database& db, const QString& tableName) const {
+    for (const jet::TableDef& table : db.TableDefs()) {
+        if (!isSystemTable(table) && table.Name().compare(tableName, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool cDbUtilities::FieldExists(const jet::Recordset& rs, const QString& fieldName) const {
+    for (const jet::Field& field : rs.Fields()) {
+        if (field.Name().compare(fieldName, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+void cDbUtilities::AdjustAutoNumberSeekCounter(jet::Database& db, const QString& tableName,
+                                               const QString& autoField) {
+    if (autoField == kNoReset) {
+        Logger().DebugOut(QStringLiteral("AdjustAutoNumberSeekCounter - ") + tableName +
+                          QStringLiteral(" -> autofld : ") + autoField);
+        return;
+    }
+    const QString table = GetQueryFromTableName(tableName);
+    const QString column = autoField.isEmpty() ? GetAutoNumberField(db, table) : autoField;
+    if (column.isEmpty()) return;
+    qint32 seed = 1;
+    if (GetRecordCount(db, bracketed(table)) > 0) seed = GetSeekMaxValue(db, table, column) + 1;
+    ResetSeekCounter(db, table, column, seed);
+    Logger().DebugOut(QStringLiteral("AdjustAutoNumberSeekCounter - ") + table +
+                      QStringLiteral(" -> autofld : ") + column);
+}
+
+QString cDbUtilities::GetAutoNumberField(jet::Database& db, const QString& tableName) {
+    if (tableName.isEmpty()) return QString();
+    for (const jet::Field& field : db.TableDefs(tableName).Fields()) {
+        if (!isCounter(field)) continue;
+        Logger().DebugOut(QStringLiteral("GetAutoNumberField - ") + tableName + QStringLiteral(" -> fld : ") +
+                          field.Name() + QStringLiteral(" - type : ") + QString::number(field.Type()) +
+                          QStringLiteral(" - attrib : ") + QString::number(field.Attributes()));
+        return field.Name();
+    }
+    return QString();
+}
+
+QString cDbUtilities::GetQueryFromTableName(const QString& tableName) {
+    Logger().DebugOut(QStringLiteral("GetQueryFromTableName - ") + tableName +
+                      QStringLiteral(" -> tablename : ") + tableName);
+    return tableName;
+}
+
+qint32 cDbUtilities::GetSeekMaxValue(jet::Database& db, const QString& tableName, const QString& fieldName) {
+    const qint32 maxId = firstValue(db,
+                                    QStringLiteral("SELECT MAX(") + bracketed(fieldName) +
+                                        QStringLiteral(") AS maxId FROM ") + bracketed(tableName),
+                                    1);
+    Logger().DebugOut(QStringLiteral("GetSeekMaxValue - ") + tableName + QStringLiteral(" - ") + fieldName +
+                      QStringLiteral(" -> maxId : ") + QString::number(maxId));
+    return maxId;
+}
+
+void cDbUtilities::ResetSeekCounter(jet::Database& db, const QString& tableName, const QString& fieldName,
+                                    qint32 seed) {
+    Logger().DebugOut(QStringLiteral("ResetSeekCounter - ") + tableName + QStringLiteral(" - ") + fieldName +
+                      QStringLiteral(" -> count : ") + QString::number(seed));
+    db.Execute(QStringLiteral("ALTER TABLE ") + bracketed(tableName) + QStringLiteral(" ALTER COLUMN ") +
+               bracketed(fieldName) + QStringLiteral(" COUNTER(") + QString::number(seed) +
+               QStringLiteral(", 1)"));
+}
+
+QStringList cDbUtilities::userTableNames(jet::Database& db) const {
+    QStringList names;
+    for (const jet::TableDef& table : db.TableDefs()) {
+        if (!isSystemTable(table)) names.append(table.Name());
+    }
+    return names;
+}
+
+bool cDbUtilities::isBranchOf(const QString& baseName, const QString& tableName) const {
+    const qsizetype digits = tableName.size() - baseName.size();
+    if (baseName.isEmpty() || digits < 0 || digits > 3) return false;
+    if (tableName.left(baseName.size()).compare(baseName, Qt::CaseInsensitive) != 0) return false;
+    for (qsizetype i = baseName.size(); i < tableName.size(); ++i) {
+        const QChar c = tableName.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    }
+    return true;
+}
+
+qint16 cDbUtilities::CountNumberedTables(jet::Database& db, const QString& baseName) {
+    const qint16 count = qint16(GetNumberedTableNames(db, baseName).size());
+    return count;
+}
+
+QStringList cDbUtilities::GetNumberedTableNames(jet::Database& db, const QString& baseName) {
+    QStringList names;
+    for (const QString& name : userTableNames(db)) {
+        if (isBranchOf(baseName, name)) names.append(name);
+    }
+    Logger().DebugOut(QStringLiteral("TableCount:") + QString::number(names.size()));
+    return names;
+}
+
+QString cDbUtilities::GetTableNumber(const QString& baseName, const QString& tableName) const {
+    return isBranchOf(baseName, tableName) ? tableName.mid(baseName.size()) : QString();
+}
+
+void cDbUtilities::CopyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
+                                       bool copyRows) {
+    if (newTable == sourceTable) return;
+    const jet::TableDef source = db.TableDefs(sourceTable);
+    jet::TableDef table = db.CreateTableDef(newTable);
+    for (const jet::Field& field : source.Fields()) {
+        jet::Field copy = table.CreateField(field.Name(), field.Type(), field.Size());
+        copy.setAttributes(field.Attributes());
+        table.AppendField(copy);
+    }
+    db.AppendTableDef(table);
+    for (const jet::Field& field : source.Fields()) {
+        jet::Field copy = table.Fields(field.Name());
+        switch (field.Type()) {
+            case jet::dbInteger:
+            case jet::dbLong:
+            case jet::dbSingle:
+            case jet::dbDouble:
+                copy.setDefaultValue(field.DefaultValue());
+                break;
+            case jet::dbBoolean:
+                copy.setDefaultValue(field.DefaultValue());
+                appendProperty(copy, QStringLiteral("DisplayControl"), jet::dbPropertyInteger, 106);
+                break;
+            case jet::dbText:
+            case jet::dbMemo:
+                copy.setAllowZeroLength(field.AllowZeroLength());
+                copy.setDefaultValue(field.DefaultValue());
+                appendProperty(copy, QStringLiteral("UnicodeCompression"), jet::dbPropertyBoolean, true);
+                break;
+            default:
+                break;
+        }
+    }
+    for (const jet::Index& index : source.Indexes()) {
+        jet::Index copy = table.CreateIndex(index.Name());
+        for (const QString& name : index.FieldNames()) copy.AppendField(copy.CreateField(name));
+        if (index.Primary()) copy.setPrimary(true);
+        table.AppendIndex(copy);
+    }
+    if (copyRows) CopyTableData(db, sourceTable, newTable);
+}
+
+void cDbUtilities::CopyTableDefinitionNumbered(jet::Database& db, const QString& sourceTable, qint16 number,
+                                               bool copyRows) {
+    CopyTableDefinition(db, sourceTable, sourceTable + QString::number(number), copyRows);
+}
+
+void cDbUtilities::CopyTableData(jet::Database& db, const QString& sourceTable, const QString& targetTable) {
+    jet::Recordset source = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(sourceTable));
+    jet::Recordset target = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(targetTable));
+    const QList<jet::Field> from = source.Fields();
+    const QList<jet::Field> to = target.Fields();
+    while (!source.Eof()) {
+        target.AddNew();
+        for (qsizetype i = 0; i < from.size(); ++i) to.at(i).setValue(from.at(i).Value());
+        target.Update();
+        source.MoveNext();
+    }
+    source.Close();
+    target.Close();
+}
+
+void cDbUtilities::CreateAdminMasterTable(jet::Database& db) {
+    jet::TableDef table = db.CreateTableDef(QStringLiteral("管理者マスタ"));
+    appendColumns(table, {
+                             {"管理ID", jet::dbLong, 0, nullptr, true},
+                             {"HardkeyID", jet::dbLong, 0, "-1", false},
+                             {"使用者名", jet::dbText, 50, "\"\"", false},
+                             {"権限レベル", jet::dbLong, 0, "-1", false},
+                             {"起動時表示", jet::dbBoolean, 0, "False", false},
+                         });
+    db.AppendTableDef(table);
+    jet::Index primary = table.CreateIndex(QStringLiteral("PrimaryKey"));
+    primary.AppendField(primary.CreateField(QStringLiteral("管理ID")));
+    primary.setPrimary(true);
+    table.AppendIndex(primary);
+    appendProperty(table.Fields(QStringLiteral("使用者名")), QStringLiteral("UnicodeCompression"),
+                   jet::dbPropertyBoolean, true);
+    appendProperty(table.Fields(QStringLiteral("起動時表示")), QStringLiteral("DisplayControl"),
+                   jet::dbPropertyInteger, 106);
+}
+
+void cDbUtilities::CreateStepAuthMasterTable(jet::Database& db) {
+    jet::TableDef table = db.CreateTableDef(QStringLiteral("ステップ認証マスタ"));
+    appendColumns(table, {
+                             {"認証ユーザー", jet::dbText, 255, "\"\"", false},
+                             {"認証コード", jet::dbText, 255, "\"\"", false},
+                             {"認証タイプ", jet::dbLong, 0, "-1", false},
+                             {"更新日時", jet::dbDate, 0, nullptr, false},
+                             {"更新者", jet::dbText, 255, "\"\"", false},
+                         });
+    db.AppendTableDef(table);
+}

@@ -1,0 +1,225 @@
+#include "db/cDbCommon.h"
+
+#include "tests/db/PrintQString.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Listing.h"
+#include "platform/jet/DbEngine.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/VbError.h"
+#include "tests/db/DdlDatabase.h"
+#include "tests/db/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTable = QStringLiteral("CREATE TABLE 顧客 (ID COUNTER PRIMARY KEY, 名前 TEXT(50));");
+
+class FixedClock : public vb::Clock {
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time;
+};
+
+// Five databases as an installation pair holds them; the mail database of the new one may lie apart.
+class DatabaseSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::createFolderPath(dir.windows() + QStringLiteral("old\\db"));
+        fs::createFolderPath(dir.windows() + QStringLiteral("new\\db"));
+        fs::createFolderPath(dir.windows() + QStringLiteral("mail"));
+        set.setOldDatabasePath(dir.windows() + QStringLiteral("old\\db\\C6VmrDB.mdb"));
+        set.setOldMailDatabasePath(dir.windows() + QStringLiteral("old\\db\\C6VmrMailDB.mdb"));
+        set.setNewDatabasePath(dir.windows() + QStringLiteral("new\\db\\C7VmrDB.mdb"));
+        set.setNewMailDatabasePath(dir.windows() + QStringLiteral("mail\\C7VmrMailDB.mdb"));
+        set.setConvertDatabasePath(dir.windows() + QStringLiteral("new\\db\\ConvertDB.mdb"));
+        set.setOldDatabasePassword(QStringLiteral("oldpw"));
+        set.setNewDatabasePassword(QStringLiteral("newpw"));
+    }
+    void TearDown() override { vb::setClock(nullptr); }
+
+    void createAll(const QString& newPassword = QStringLiteral("newpw")) {
+        for (const QString& path : {set.OldDatabasePath(), set.OldMailDatabasePath()}) {
+            createDdlDatabase(path, kTable, QStringLiteral("oldpw")).Close();
+        }
+        for (const QString& path : {set.NewDatabasePath(), set.NewMailDatabasePath()}) {
+            createDdlDatabase(path, kTable, newPassword).Close();
+        }
+        createDdlDatabase(set.ConvertDatabasePath(), kTable).Close();
+    }
+    std::vector<jet::Database> handles() const {
+        return {set.OldDatabase(), set.NewDatabase(), set.OldMailDatabase(), set.NewMailDatabase(),
+                set.ConvertDatabase()};
+    }
+    int openCount() const {
+        int n = 0;
+        for (const jet::Database& db : handles()) n += db.isOpen() ? 1 : 0;
+        return n;
+    }
+    long rows(const QString& path, const QString& password) const {
+        jet::Database db = jet::OpenDatabase(path, QStringLiteral(";pwd=") + password);
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 顧客"));
+        const long n = rs.Fields(0).Value().toInt();
+        rs.Close();
+        db.Close();
+        return n;
+    }
+
+    TempDir dir;
+    cDbCommon set;
+};
+
+// Fails the replacement of the mail database, after the main one was replaced.
+class FailingSecondReplace : public cDbCommon {
+protected:
+    void replaceByCompacted(const QString& compacted, const QString& database) override {
+        if (++calls == 2) throw vb::VbError(70, QStringLiteral("書き込みできません。"), database);
+        cDbCommon::replaceByCompacted(compacted, database);
+    }
+
+private:
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(DatabaseSet, OpensAllFiveAndClosesThem) {
+    createAll();
+    LogCapture capture(dir.windows());
+    ASSERT_TRUE(set.OpenDb());
+    EXPECT_EQ(openCount(), 5);
+    set.ConvertDatabase().Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('x')"));
+    set.CloseDb();
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_EQ(capture.result(), QString());
+    EXPECT_EQ(rows(set.ConvertDatabasePath(), QString()), 1);
+}
+
+TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(cDbCommon&)> spoil;
+        long error;
+    } cases[] = {
+        {"old main missing", [](cDbCommon& s) { fs::deleteFile(s.OldDatabasePath()); }, 3024},
+        {"support missing", [](cDbCommon& s) { fs::deleteFile(s.ConvertDatabasePath()); }, 3024},
+        {"wrong new password", [](cDbCommon& s) { s.setNewDatabasePassword(QStringLiteral("bad")); }, 3031},
+    };
+    for (const auto& c : cases) {
+        TempDir logs;
+        LogCapture capture(logs.windows());
+        for (const QString& f : fs::listFiles(dir.windows() + QStringLiteral("old\\db"))) {
+            fs::deleteFile(dir.windows() + QStringLiteral("old\\db\\") + f);
+        }
+        for (const QString& path :
+             {set.NewDatabasePath(), set.NewMailDatabasePath(), set.ConvertDatabasePath()}) {
+            if (fs::fileExists(path)) fs::deleteFile(path);
+        }
+        createAll();
+        set.setNewDatabasePassword(QStringLiteral("newpw"));
+        c.spoil(set);
+        EXPECT_FALSE(set.OpenDb()) << c.what;
+        EXPECT_EQ(openCount(), 0) << c.what;
+        const QString result = capture.result();
+        EXPECT_TRUE(result.startsWith(QStringLiteral("【Err.Number】") + QString::number(c.error) +
+                                      QStringLiteral("\r\n【Err.Description】")))
+            << c.what;
+        EXPECT_EQ(result.count(QStringLiteral("【Err.Number】")), 1) << c.what;
+        EXPECT_TRUE(result.endsWith(QStringLiteral("\r\n"))) << c.what;
+        EXPECT_TRUE(capture.log().contains(QStringLiteral("【WARN】[cDbCommon.OpenDb]"))) << c.what;
+        EXPECT_FALSE(result.contains(QStringLiteral("newpw")) || result.contains(QStringLiteral("oldpw")));
+        // Every file is free again: the new main database can be replaced.
+        fs::copyFile(set.OldMailDatabasePath(), set.NewDatabasePath() + QStringLiteral(".copy"), true);
+    }
+}
+
+TEST_F(DatabaseSet, EmptyNewPasswordOpensAndCompacts) {
+    set.setNewDatabasePassword(QString());
+    createAll(QString());
+    ASSERT_TRUE(set.OpenDb());
+    set.CloseDb();
+    EXPECT_TRUE(set.Compact());
+    EXPECT_EQ(rows(set.NewMailDatabasePath(), QString()), 0);
+}
+
+TEST_F(DatabaseSet, BackupNamesCarryOneStampBesideTheNewMainDatabase) {
+    createAll();
+    FixedClock clock;
+    clock.time = QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7, 42));
+    vb::setClock(&clock);
+    const QString restore = dir.windows() + QStringLiteral("new\\db\\restore\\");
+    ASSERT_TRUE(set.OpenDb());
+    set.NewDatabase().Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('before backup')"));
+    ASSERT_TRUE(set.Backup());
+    const QString mainCopy = restore + QStringLiteral("CNV_20240105093007042C7VmrDB.mdb");
+    const QString mailCopy = restore + QStringLiteral("CNV_20240105093007042C7VmrMailDB.mdb");
+    EXPECT_TRUE(fs::fileExists(mailCopy));
+    EXPECT_EQ(rows(mainCopy, QStringLiteral("newpw")), 1);
+
+    // A later backup adds its own pair; one of the same name is overwritten.
+    clock.time = clock.time.addMSecs(1);
+    fs::writeFile(restore + QStringLiteral("CNV_20240105093007043C7VmrDB.mdb"), "old junk");
+    ASSERT_TRUE(set.Backup());
+    EXPECT_EQ(rows(restore + QStringLiteral("CNV_20240105093007043C7VmrDB.mdb"), QStringLiteral("newpw")), 1);
+    EXPECT_EQ(fs::listFiles(restore).size(), 4);
+    set.CloseDb();
+}
+
+TEST_F(DatabaseSet, FailedBackupKeepsTheMainCopy) {
+    createAll();
+    LogCapture capture(dir.windows());
+    ASSERT_TRUE(set.OpenDb());
+    set.setNewMailDatabasePath(dir.windows() + QStringLiteral("mail\\none.mdb"));
+    EXPECT_FALSE(set.Backup());
+    EXPECT_EQ(fs::listFiles(dir.windows() + QStringLiteral("new\\db\\restore")).size(), 1);
+    EXPECT_TRUE(capture.result().startsWith(QStringLiteral("【Err.Number】53\r\n")));
+    EXPECT_TRUE(capture.log().contains(QStringLiteral("[cDbCommon.Backup]")));
+    set.CloseDb();
+}
+
+TEST_F(DatabaseSet, CompactionReplacesBothAndClearsLeftovers) {
+    createAll();
+    ASSERT_TRUE(set.OpenDb());
+    set.NewMailDatabase().Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('kept')"));
+    set.CloseDb();
+    const QString leftoverMain = dir.windows() + QStringLiteral("new\\db\\compact_C7VmrDB.mdb");
+    const QString leftoverMail = dir.windows() + QStringLiteral("mail\\compact_C7VmrMailDB.mdb");
+    fs::writeFile(leftoverMain, "junk");
+    fs::writeFile(leftoverMail, "junk");
+    fs::setReadOnly(leftoverMail, true);
+    ASSERT_TRUE(set.Compact());
+    EXPECT_FALSE(fs::fileExists(leftoverMain));
+    EXPECT_FALSE(fs::fileExists(leftoverMail));
+    EXPECT_EQ(rows(set.NewMailDatabasePath(), QStringLiteral("newpw")), 1);
+    EXPECT_EQ(rows(set.NewDatabasePath(), QStringLiteral("newpw")), 0);
+}
+
+TEST_F(DatabaseSet, LeftoverWithoutItsDatabaseIsTheOnlyCopyAndStays) {
+    createAll();
+    LogCapture capture(dir.windows());
+    const QString leftover = dir.windows() + QStringLiteral("mail\\compact_C7VmrMailDB.mdb");
+    fs::moveFile(set.NewMailDatabasePath(), leftover);
+    EXPECT_FALSE(set.Compact());
+    EXPECT_TRUE(fs::fileExists(leftover));
+    EXPECT_TRUE(fs::fileExists(set.NewDatabasePath()));
+    EXPECT_TRUE(capture.log().contains(QStringLiteral("[cDbCommon.Compact]")));
+}
+
+TEST_F(DatabaseSet, FailureBetweenTheReplacementsLeavesBothDatabases) {
+    createAll();
+    FailingSecondReplace failing;
+    failing.setNewDatabasePath(set.NewDatabasePath());
+    failing.setNewMailDatabasePath(set.NewMailDatabasePath());
+    failing.setNewDatabasePassword(set.NewDatabasePassword());
+    LogCapture capture(dir.windows());
+    EXPECT_FALSE(failing.Compact());
+    EXPECT_TRUE(capture.result().startsWith(QStringLiteral("【Err.Number】70\r\n")));
+    EXPECT_EQ(rows(set.NewDatabasePath(), QStringLiteral("newpw")), 0);
+    EXPECT_EQ(rows(set.NewMailDatabasePath(), QStringLiteral("newpw")), 0);
+    EXPECT_FALSE(fs::fileExists(dir.windows() + QStringLiteral("new\\db\\compact_C7VmrDB.mdb")));
+    // The next compaction clears the mail database's leftover copy.
+    EXPECT_TRUE(set.Compact());
+    EXPECT_FALSE(fs::fileExists(dir.windows() + QStringLiteral("mail\\compact_C7VmrMailDB.mdb")));
+}

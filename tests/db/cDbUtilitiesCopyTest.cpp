@@ -1,0 +1,284 @@
+#include "db/cDbUtilities.h"
+
+#include "tests/db/PrintQString.h"
+
+#include "platform/jet/DbEngine.h"
+#include "platform/vb/Variant.h"
+#include "services/ICaptionPanel.h"
+#include "services/IFloodPanel.h"
+#include "services/cProcessProgress.h"
+#include "tests/db/DdlDatabase.h"
+#include "tests/db/LogCapture.h"
+#include "tests/platform/vb/ExpectError.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+
+namespace {
+
+const QString kSourceDdl = QStringLiteral(
+    "CREATE TABLE 物件 (ID COUNTER PRIMARY KEY, 名前 TEXT(50), メモ MEMO, 登録日 DATETIME, 数 LONG DEFAULT "
+    "5, "
+    "額 DOUBLE DEFAULT 0, 公開 YESNO DEFAULT True, 予備 LONG);"
+    "CREATE TABLE 広い (ID COUNTER PRIMARY KEY, 名前 TEXT(50), メモ MEMO, 登録日 DATETIME, 数 LONG, 額 "
+    "DOUBLE, "
+    "公開 YESNO, 予備 LONG);"
+    "CREATE TABLE 別名 (ID COUNTER PRIMARY KEY, 名前 TEXT(50), メモ MEMO, 登録日 DATETIME, 数 LONG, 額 "
+    "DOUBLE, "
+    "公開 YESNO, 予備 LONG);");
+// The same columns in another order; its own defaults differ from the old ones. 広い has one column
+// more than the old table, 別名 one column of another name.
+const QString kTargetDdl = QStringLiteral(
+    "CREATE TABLE 物件 (登録日 DATETIME, 名前 TEXT(50), ID COUNTER PRIMARY KEY, 数 LONG DEFAULT 9, メモ "
+    "MEMO, "
+    "額 DOUBLE DEFAULT 1, 予備 LONG, 公開 YESNO DEFAULT False);"
+    "CREATE TABLE 広い (ID COUNTER PRIMARY KEY, 名前 TEXT(50), メモ MEMO, 登録日 DATETIME, 数 LONG, 額 "
+    "DOUBLE, "
+    "公開 YESNO, 予備 LONG, 追加 LONG);"
+    "CREATE TABLE 別名 (ID COUNTER PRIMARY KEY, 名前 TEXT(50), メモ MEMO, 登録日 DATETIME, 数 LONG, 額 "
+    "DOUBLE, "
+    "公開 YESNO, 別 LONG);");
+const QString kSelect = QStringLiteral("SELECT * FROM 物件");
+
+class FakeFlood : public IFloodPanel {
+public:
+    void setFloodPercent(double percent) override { shown.push_back(percent); }
+    std::vector<double> shown;
+};
+
+class FakeCaption : public ICaptionPanel {
+public:
+    void setCaption(const QString& caption) override { shown.append(caption); }
+    void setForeColor(quint32) override {}
+    QStringList shown;
+};
+
+class TableCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source = createDdlDatabase(dir.windows() + QStringLiteral("old.mdb"), kSourceDdl);
+        target = createDdlDatabase(dir.windows() + QStringLiteral("new.mdb"), kTargetDdl);
+        progress.bindSecondaryProgress(flood);
+        progress.bindSecondaryDescription(description);
+        tools.setProcessProgress(&progress);
+    }
+    void TearDown() override {
+        source.Close();
+        target.Close();
+    }
+
+    void addSource(const QVariant& id, const QVariant& name, const QVariant& memo = vb::Null(),
+                   const QVariant& date = vb::Null(), const QVariant& number = vb::Null(),
+                   const QVariant& amount = vb::Null(), const QVariant& shown = vb::Null()) {
+        jet::Recordset rs = source.OpenRecordset(kSelect);
+        rs.AddNew();
+        if (!vb::IsEmpty(id)) rs.setValue(QStringLiteral("ID"), id);
+        rs.setValue(QStringLiteral("名前"), name);
+        rs.setValue(QStringLiteral("メモ"), memo);
+        rs.setValue(QStringLiteral("登録日"), date);
+        rs.setValue(QStringLiteral("数"), number);
+        rs.setValue(QStringLiteral("額"), amount);
+        rs.setValue(QStringLiteral("公開"), shown);
+        rs.Update();
+        rs.Close();
+    }
+    // The autonumber the next new row of the target table gets.
+    qint64 nextTargetId(const QString& table = QStringLiteral("物件")) {
+        jet::Recordset rs = target.OpenRecordset(QStringLiteral("SELECT * FROM ") + table);
+        rs.AddNew();
+        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+        rs.CancelUpdate();
+        rs.Close();
+        return id;
+    }
+    std::vector<QVariantList> targetRows(const QString& columns) {
+        std::vector<QVariantList> rows;
+        jet::Recordset rs = target.OpenRecordset(QStringLiteral("SELECT ") + columns +
+                                                 QStringLiteral(" FROM 物件 ORDER BY ID"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QVariantList row;
+            for (const jet::Field& f : rs.Fields()) row.append(f.Value());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    bool copy(const QString& autoField, const QString& targetSql = kSelect) {
+        return tools.CopyTableRecords(source, kSelect + QStringLiteral(" ORDER BY ID"), target, targetSql,
+                                      QStringLiteral("物件"), autoField, true);
+    }
+
+    TempDir dir;
+    LogCapture capture{dir.windows()};
+    jet::Database source;
+    jet::Database target;
+    std::shared_ptr<FakeFlood> flood = std::make_shared<FakeFlood>();
+    std::shared_ptr<FakeCaption> description = std::make_shared<FakeCaption>();
+    cProcessProgress progress{[] {}};
+    cDbUtilities tools;
+};
+
+}  // namespace
+
+TEST_F(TableCopy, ValuesFollowTheCopyRules) {
+    const QDateTime when(QDate(2020, 2, 29), QTime(13, 0));
+    addSource(1, vb::Null(), QStringLiteral("  memo  "), when, 3, 1.5, true);
+    addSource(2, QStringLiteral("  abc  "), vb::Null(), vb::Null(), vb::Null(), vb::Null(), vb::Null());
+    addSource(7, QStringLiteral("　abc　"), QStringLiteral("\tx "), vb::Null(), vb::Null(), 2.0, false);
+    ASSERT_TRUE(copy(QString()));
+
+    const auto rows = targetRows(QStringLiteral("ID, 名前, メモ, 登録日, 数, 額, 公開, 予備"));
+    ASSERT_EQ(rows.size(), 3u);
+    struct Expected {
+        qint64 id;
+        const char* name;
+        const char* memo;
+        bool dateNull;
+        qint64 number;
+        double amount;
+        bool shown;
+    } expected[] = {
+        {1, "", "memo", false, 3, 1.5, true},
+        {2, "abc", "", true, 5, 0, false},  // a Yes/No column is never Null
+        {7, "　abc　", "\tx", true, 5, 2.0, false},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariantList& row = rows[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(row[0].toLongLong(), e.id);
+        EXPECT_EQ(row[1].toString(), QString::fromUtf8(e.name)) << i;
+        EXPECT_EQ(row[2].toString(), QString::fromUtf8(e.memo)) << i;
+        EXPECT_EQ(vb::IsNull(row[3]), e.dateNull) << i;
+        EXPECT_EQ(row[4].toLongLong(), e.number) << i;
+        EXPECT_DOUBLE_EQ(row[5].toDouble(), e.amount) << i;
+        EXPECT_EQ(row[6].toInt() != 0, e.shown) << i;
+        EXPECT_TRUE(vb::IsNull(row[7])) << i << " a column without a default keeps its Null";
+    }
+    EXPECT_EQ(rows[0][3].toDateTime(), when);
+    // Counters 1, 2, 7: the next one is 8.
+    EXPECT_EQ(nextTargetId(), 8);
+}
+
+TEST_F(TableCopy, RecordsTheCopyAndTheReseed) {
+    addSource(1, QStringLiteral("a"));
+    addSource(4, QStringLiteral("b"));
+    ASSERT_TRUE(copy(QString()));
+    const QString log = capture.log();
+    const char* records[] = {
+        "【INFO】物件 - count:2",
+        "【DEBUG】GetQueryFromTableName - 物件 -> tablename : 物件",
+        "【DEBUG】GetAutoNumberField - 物件 -> fld : ID - type : 4 - attrib : 16",
+        "【DEBUG】GetSeekMaxValue - 物件 - ID -> maxId : 4",
+        "【DEBUG】ResetSeekCounter - 物件 - ID -> count : 5",
+        "【DEBUG】AdjustAutoNumberSeekCounter - 物件 -> autofld : ID",
+    };
+    qsizetype at = 0;
+    for (const char* record : records) {
+        const qsizetype found = log.indexOf(QString::fromUtf8(record), at);
+        EXPECT_GE(found, 0) << record << "\n" << log.toStdString();
+        if (found >= 0) at = found;
+    }
+    EXPECT_EQ(capture.result(), QString());
+}
+
+TEST_F(TableCopy, ProgressAfterEachRow) {
+    for (int i = 1; i <= 8; ++i) addSource(vb::Empty(), QString::number(i));
+    ASSERT_TRUE(copy(QStringLiteral("ID")));
+    const std::vector<double> percents = {12, 25, 38, 50, 62, 75, 88, 100};
+    EXPECT_EQ(flood->shown, percents);
+    ASSERT_EQ(description->shown.size(), 8);
+    EXPECT_EQ(description->shown[2], QStringLiteral("8 件中 3 件まで処理しました。"));
+}
+
+TEST_F(TableCopy, EmptySourceEmptiesTheTargetAndRestartsItsCounter) {
+    addSource(5, QStringLiteral("x"));
+    ASSERT_TRUE(copy(QString()));
+    source.Execute(QStringLiteral("DELETE FROM 物件"));
+    ASSERT_TRUE(copy(QStringLiteral("ID")));
+    EXPECT_TRUE(targetRows(QStringLiteral("ID")).empty());
+    EXPECT_EQ(nextTargetId(), 1);
+    EXPECT_TRUE(capture.log().contains(QStringLiteral("【INFO】物件 - count:0")));
+    EXPECT_EQ(description->shown.size(), 1);  // the one row of the first copy only
+}
+
+TEST_F(TableCopy, NoResetLeavesTheCounterAlone) {
+    jet::Recordset rs = target.OpenRecordset(kSelect);
+    for (int i = 0; i < 10; ++i) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("名前"), QStringLiteral("t"));
+        rs.Update();
+    }
+    rs.Close();
+    addSource(1, QStringLiteral("a"));
+    addSource(2, QStringLiteral("b"));
+    ASSERT_TRUE(copy(cDbUtilities::kNoReset));
+    EXPECT_EQ(targetRows(QStringLiteral("ID")).size(), 2u);
+    EXPECT_GE(nextTargetId(), 11);  // neither restarted nor lowered to the largest value
+    EXPECT_TRUE(capture.log().contains(QStringLiteral(
+        "【DEBUG】AdjustAutoNumberSeekCounter - 物件 -> autofld : NO RESET AUTONUMBER SEEKCOUNTER")));
+    EXPECT_FALSE(capture.log().contains(QStringLiteral("ResetSeekCounter")));
+}
+
+TEST_F(TableCopy, MismatchedFieldsLeaveTheTargetUntouched) {
+    for (const char* table : {"広い", "別名"}) {
+        const QString name = QString::fromUtf8(table);
+        const QString select = QStringLiteral("SELECT * FROM ") + name;
+        source.Execute(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (ID, 名前) VALUES (1, 'a')"));
+        target.Execute(QStringLiteral("INSERT INTO ") + name +
+                       QStringLiteral(" (ID, 名前) VALUES (1, 'keep')"));
+        try {
+            tools.CopyTableRecords(source, select, target, select, name, QStringLiteral("ID"), true);
+            ADD_FAILURE() << table;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), -2147220991L);
+            EXPECT_EQ(e.description(), QStringLiteral("対象フィールド数が異なります"));
+        }
+        EXPECT_EQ(tools.GetRecordCount(target, name + QStringLiteral(" WHERE 名前='keep'")), 1) << table;
+    }
+}
+
+TEST_F(TableCopy, MissingSourceTableIsTheEnginesError) {
+    expectVbError(3078, [&] {
+        tools.CopyTableRecords(source, QStringLiteral("SELECT * FROM 無い"), target, kSelect,
+                               QStringLiteral("無い"), QString(), true);
+    });
+}
+
+TEST_F(TableCopy, CountsExistenceAndNulls) {
+    addSource(1, QStringLiteral("a"));
+    addSource(2, QStringLiteral("b"));
+    addSource(3, QStringLiteral("b"));
+    EXPECT_EQ(tools.GetRecordCount(source, QStringLiteral("物件")), 3);
+    EXPECT_EQ(tools.GetRecordCount(source, QStringLiteral("物件 WHERE 名前='B'")), 2);
+    EXPECT_EQ(tools.GetSubQueryRecordCount(source, QStringLiteral("物件"), QStringLiteral("DISTINCT 名前")),
+              2);
+    EXPECT_TRUE(tools.TableExists(target, QStringLiteral("広い")));
+    EXPECT_FALSE(tools.TableExists(target, QStringLiteral("無い")));
+    for (const jet::TableDef& t : target.TableDefs()) {
+        if (t.Attributes() != 0) {
+            EXPECT_FALSE(tools.TableExists(target, t.Name())) << t.Name().toStdString();
+        }
+    }
+    jet::Recordset rs = source.OpenRecordset(kSelect);
+    EXPECT_TRUE(tools.FieldExists(rs, QStringLiteral("id")));
+    EXPECT_FALSE(tools.FieldExists(rs, QStringLiteral("名")));
+    rs.Close();
+    EXPECT_EQ(cDbUtilities::NullToDefault(vb::Null(), -1), QVariant(-1));
+    EXPECT_EQ(cDbUtilities::NullToDefault(0, -1), QVariant(0));
+    EXPECT_TRUE(vb::IsEmpty(cDbUtilities::NullToDefault(vb::Empty(), -1)));
+    EXPECT_EQ(tools.GetSeekMaxValue(target, QStringLiteral("別名"), QStringLiteral("ID")), 1);
+    EXPECT_EQ(tools.GetAutoNumberField(target, QString()), QString());
+}
+
+TEST_F(TableCopy, WithoutKeepingCountersTheTargetNumbersItsRows) {
+    addSource(5, QStringLiteral("a"));
+    addSource(9, QStringLiteral("b"));
+    ASSERT_TRUE(tools.CopyTableRecords(source, kSelect + QStringLiteral(" ORDER BY ID"), target, kSelect,
+                                       QStringLiteral("物件"), QStringLiteral("ID"), false));
+    const auto rows = targetRows(QStringLiteral("ID, 名前"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(rows[1][0].toLongLong(), 2);
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("b"));
+    EXPECT_EQ(nextTargetId(), 3);
+}

@@ -26,7 +26,7 @@ QString windowsFolder(const QString& native) {
 
 QString CommandLine::usage() {
     return QStringLiteral(
-        "usage: mkinstall OLD_DIR NEW_DIR [--branches N] [--scale S] [--seed K] [--overwrite]\n"
+        "usage: mkinstall OLD_DIR NEW_DIR [--branches N] [--scale S] [--seed K] [--overwrite] [--early]\n"
         "  writes a sample old installation into OLD_DIR and a fresh new one into NEW_DIR\n"
         "  --branches N  branch offices of the old installation (default 3)\n"
         "  --scale S     1: about 500 properties, 500 customers and 500 files; 100: a hundred times that\n"
@@ -48,6 +48,8 @@ GeneratorOptions CommandLine::parse(const QStringList& arguments) {
             options.seed = number(arguments, i);
         else if (a == u"--overwrite")
             options.overwrite = true;
+        else if (a == u"--early")
+            options.early = true;
         else if (a.startsWith(u"--"))
             throw std::runtime_error(("unknown option " + a).toStdString());
         else

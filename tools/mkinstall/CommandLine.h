@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// The tool's arguments: OLD_DIR NEW_DIR [--branches N] [--scale S] [--seed K] [--overwrite], the
+// The tool's arguments: OLD_DIR NEW_DIR [--branches N] [--scale S] [--seed K] [--overwrite] [--early], the
 // folders given natively (relative to the working folder or absolute).
 class CommandLine {
 public:

@@ -11,4 +11,6 @@ struct GeneratorOptions {
     int scale = 1;
     quint64 seed = 1;
     bool overwrite = false;
+    // An early old version: without the tables and the column that later versions added.
+    bool early = false;
 };

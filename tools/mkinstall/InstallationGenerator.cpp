@@ -46,7 +46,9 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
                                      GeneratorReport& report) {
     const Prng rng(options.seed);
     fs::createFolderPath(root + QStringLiteral("db"));
-    const SchemaBuilder schema(SchemaSource::text(QStringLiteral("C6VmrDB")));
+    SchemaBuilder schema(SchemaSource::text(QStringLiteral("C6VmrDB")));
+    if (options.early)
+        schema = schema.without(Conventions::laterMainTables(), Conventions::laterMainColumns());
     jet::Database db = jet::CreateDatabase(root + Conventions::oldMainDatabase(), Conventions::oldPassword());
     schema.build(db, options.branches);
     OldMainData data(db, schema, options.branches, options.scale, rng.fork(1));
@@ -68,7 +70,8 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {
-    const SchemaBuilder schema(SchemaSource::text(QStringLiteral("C6VmrMailDB")));
+    SchemaBuilder schema(SchemaSource::text(QStringLiteral("C6VmrMailDB")));
+    if (options.early) schema = schema.without(Conventions::laterMailTables(), {});
     jet::Database db = jet::CreateDatabase(root + Conventions::oldMailDatabase(), Conventions::oldPassword());
     schema.build(db, options.branches);
     Prng rng = Prng(options.seed).fork(5);

@@ -44,9 +44,17 @@ QString SchemaBuilder::branchTable(const QString& name, int branch) {
     return branch == 0 ? name : name + QString::number(branch);
 }
 
-void SchemaBuilder::build(jet::Database& db, int branches, const QStringList& skip) const {
+SchemaBuilder SchemaBuilder::without(const QStringList& tables, const QStringList& columns) const {
+    SchemaBuilder reduced = *this;
+    reduced.script_.tables.removeIf([&](const jet::DdlTable& t) { return tables.contains(t.name); });
+    for (jet::DdlTable& t : reduced.script_.tables)
+        t.columns.removeIf([&](const jet::DdlColumn& c) { return columns.contains(t.name + u'.' + c.name); });
+    reduced.perBranch_.removeIf([&](const QString& name) { return tables.contains(name); });
+    return reduced;
+}
+
+void SchemaBuilder::build(jet::Database& db, int branches) const {
     for (const jet::DdlTable& t : script_.tables) {
-        if (skip.contains(t.name)) continue;
         const int copies = perBranch_.contains(t.name) ? branches : 1;
         for (int branch = 0; branch < copies; ++branch) createTable(db, t, branchTable(t.name, branch));
     }

@@ -17,9 +17,12 @@ public:
     const jet::DdlScript& script() const { return script_; }
     const jet::DdlTable* table(const QString& name) const;
 
+    // The same schema without some tables and without some columns ("table.column").
+    SchemaBuilder without(const QStringList& tables, const QStringList& columns) const;
+
     // Creates everything in the open database; branches is the number of copies of each per-branch
-    // table (1: only the plain table). Tables listed in skip are left out.
-    void build(jet::Database& db, int branches, const QStringList& skip = {}) const;
+    // table (1: only the plain table).
+    void build(jet::Database& db, int branches) const;
 
     // The per-branch table name of a branch: the plain name for branch 0, else name plus the number.
     static QString branchTable(const QString& name, int branch);

@@ -12,16 +12,16 @@ using Kind = ColumnValues::Kind;
 
 // Text columns by a part of their name; the first row that applies wins.
 const QList<std::pair<QString, Kind>> kTextHints = {
-    {"フリガナ", Kind::Kana},   {"和暦築年月", Kind::Era},    {"西暦築年月", Kind::Western},
-    {"築年月", Kind::Era},      {"Email", Kind::Mail},        {"メールアドレス", Kind::Mail},
-    {"URL", Kind::Url},         {"郵便番号", Kind::Postal},   {"Tel", Kind::Phone},
-    {"Fax", Kind::Phone},       {"FAX", Kind::Phone},         {"電話", Kind::Phone},
-    {"住所", Kind::Address},    {"氏名", Kind::Name},         {"使用者名", Kind::Name},
-    {"オーナー名", Kind::Name}, {"口座名義", Kind::Name},     {"担当者", Kind::Staff},
-    {"削除者", Kind::Staff},    {"更新者", Kind::Staff},      {"業者名", Kind::Company},
-    {"会社", Kind::Company},    {"物件名", Kind::Building},   {"駅名", Kind::Station},
-    {"沿線", Kind::Line},       {"間取", Kind::Layout},       {"建物構造", Kind::Structure},
-    {"日", Kind::DateText},     {"入居年月", Kind::DateText},
+    {"フリガナ", Kind::Kana},   {"和暦築年月", Kind::Era},      {"西暦築年月", Kind::Western},
+    {"築年月", Kind::Era},      {"送信", Kind::DateText},       {"日", Kind::DateText},
+    {"Email", Kind::Mail},      {"メールアドレス", Kind::Mail}, {"URL", Kind::Url},
+    {"郵便番号", Kind::Postal}, {"Tel", Kind::Phone},           {"Fax", Kind::Phone},
+    {"FAX", Kind::Phone},       {"電話", Kind::Phone},          {"住所", Kind::Address},
+    {"氏名", Kind::Name},       {"使用者名", Kind::Name},       {"オーナー名", Kind::Name},
+    {"口座名義", Kind::Name},   {"担当者", Kind::Staff},        {"削除者", Kind::Staff},
+    {"更新者", Kind::Staff},    {"業者名", Kind::Company},      {"会社", Kind::Company},
+    {"物件名", Kind::Building}, {"駅名", Kind::Station},        {"沿線", Kind::Line},
+    {"間取", Kind::Layout},     {"建物構造", Kind::Structure},  {"入居年月", Kind::DateText},
 };
 
 bool isNumeric(int type) {

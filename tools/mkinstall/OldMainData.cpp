@@ -45,7 +45,7 @@ int OldMainData::fillTable(const QString& name, int rows, const TableFiller::Cus
     done_.insert(name);
     const jet::DdlTable* table = schema_.table(name);
     if (!table) return 0;
-    Prng rng = rng_.fork(Prng::salt(name));
+    Prng rng = rng_.fork(Prng::salt(name) + currentBranch_);
     return TableFiller::fill(db_, *table, SchemaBuilder::branchTable(name, currentBranch_), rows, rng,
                              customise);
 }
@@ -53,10 +53,8 @@ int OldMainData::fillTable(const QString& name, int rows, const TableFiller::Cus
 int OldMainData::fillBranches(const QString& name, int rowsPerBranch,
                               const TableFiller::Customise& customise) {
     int written = 0;
-    for (currentBranch_ = 0; currentBranch_ < branches_; ++currentBranch_) {
-        rng_ = rng_.fork(currentBranch_);
+    for (currentBranch_ = 0; currentBranch_ < branches_; ++currentBranch_)
         written += fillTable(name, rowsPerBranch, customise);
-    }
     currentBranch_ = 0;
     return written;
 }

@@ -37,7 +37,32 @@ std::vector<Column> columns() {
     return list;
 }
 
-// The value of a column in a row, the same for both paths.
+// The value of a column in a row, the same for both paths. Texts and dates come from a pool made
+// before the clocks start, so that both paths time the storing rather than the making of values.
+QVariant makeValue(const Column& column, int row, int index) {
+    switch (column.type) {
+        case jet::dbDate:
+            return QDateTime(QDate(2020, 1, 1).addDays(row % 2000), QTime(index, row % 60, 0));
+        default:
+            return QStringLiteral("物件%1-%2").arg(row).arg(index);
+    }
+}
+
+constexpr int kPoolRows = 4096;
+
+const QVariant& pooled(const Column& column, int row, int index) {
+    static std::vector<std::vector<QVariant>> pool;
+    if (pool.empty()) {
+        pool.resize(kPoolRows);
+        for (int r = 0; r < kPoolRows; ++r) {
+            for (int i = 0; i < 30; ++i) {
+                pool[r].push_back(makeValue({QString(), i < 20 ? int(jet::dbDate) : int(jet::dbText)}, r, i));
+            }
+        }
+    }
+    return pool[row % kPoolRows][column.type == jet::dbDate ? index % 20 : 20 + index % 10];
+}
+
 QVariant valueOf(const Column& column, int row, int index) {
     switch (column.type) {
         case jet::dbLong:
@@ -46,10 +71,8 @@ QVariant valueOf(const Column& column, int row, int index) {
             return row * 0.25 + index;
         case jet::dbBoolean:
             return (row + index) % 2 == 0;
-        case jet::dbDate:
-            return QDateTime(QDate(2020, 1, 1).addDays(row % 2000), QTime(index, row % 60, 0));
         default:
-            return QStringLiteral("物件%1-%2").arg(row).arg(index);
+            return pooled(column, row, index);
     }
 }
 
@@ -185,8 +208,9 @@ double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
             const int at = int(i);
             switch (list[i].type) {
                 case jet::dbText: {
-                    const QString text(static_cast<const QChar*>(sqlite3_column_text16(select, at)),
-                                       sqlite3_column_bytes16(select, at) / 2);
+                    const QString text =
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, at)),
+                                          sqlite3_column_bytes(select, at));
                     checksum += text.size();
                     break;
                 }
@@ -220,6 +244,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 200000;
     QTemporaryDir dir;
     const std::vector<Column> list = columns();
+    valueOf(list.back(), 0, 0);  // fills the pool
 
     const QString enginePath =
         QStringLiteral("Z:") + QDir::toNativeSeparators(dir.filePath("engine.mdb")).replace('/', '\\');

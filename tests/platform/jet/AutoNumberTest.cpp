@@ -8,7 +8,7 @@
 
 namespace {
 
-class AutoNumber : public ::testing::Test {
+class JetAutoNumber : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 20}},
@@ -28,7 +28,7 @@ protected:
     JetScratch scratch;
 };
 
-TEST_F(AutoNumber, TheIdIsThereAtAddNewAndStaysAtUpdate) {
+TEST_F(JetAutoNumber, TheIdIsThereAtAddNewAndStaysAtUpdate) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.AddNew();
     EXPECT_EQ(rs.value(QStringLiteral("ID")), QVariant(1));
@@ -43,7 +43,7 @@ TEST_F(AutoNumber, TheIdIsThereAtAddNewAndStaysAtUpdate) {
     EXPECT_EQ(back.value(QStringLiteral("ID")), QVariant(2));
 }
 
-TEST_F(AutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
+TEST_F(JetAutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
     struct Step {
         // "add", "add N" (explicit id), "seed N", "delete". An id handed out at AddNew is used up
         // even when the row then takes an explicit id; deleting rows does not lower the counter.
@@ -71,7 +71,7 @@ TEST_F(AutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
     }
 }
 
-TEST_F(AutoNumber, TheCounterSurvivesAReopenAndACancelledRow) {
+TEST_F(JetAutoNumber, TheCounterSurvivesAReopenAndACancelledRow) {
     add();
     add();
     {
@@ -85,7 +85,7 @@ TEST_F(AutoNumber, TheCounterSurvivesAReopenAndACancelledRow) {
     EXPECT_EQ(add(), 4);
 }
 
-TEST_F(AutoNumber, ATableMadeAnewStartsAtOne) {
+TEST_F(JetAutoNumber, ATableMadeAnewStartsAtOne) {
     add();
     add();
     scratch.db.Execute(QStringLiteral("DROP TABLE T"));
@@ -93,7 +93,7 @@ TEST_F(AutoNumber, ATableMadeAnewStartsAtOne) {
     EXPECT_EQ(add(), 1);
 }
 
-TEST_F(AutoNumber, ASeedOnAMissingColumnFails) {
+TEST_F(JetAutoNumber, ASeedOnAMissingColumnFails) {
     try {
         scratch.db.Execute(QStringLiteral("ALTER TABLE T ALTER COLUMN Nope COUNTER(1, 1)"));
         FAIL();
@@ -102,7 +102,7 @@ TEST_F(AutoNumber, ASeedOnAMissingColumnFails) {
     }
 }
 
-TEST_F(AutoNumber, AnAutonumberCannotBeEdited) {
+TEST_F(JetAutoNumber, AnAutonumberCannotBeEdited) {
     add();
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.Edit();

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"secret", ";pwd=", 3031}, PasswordCase{"secret", "", 3031},
                       PasswordCase{"", ";pwd=", 0}, PasswordCase{"", "", 0}));
 
-TEST(Database, TheCatalogueKeepsNoPasswordInClear) {
+TEST(JetEngine, TheCatalogueKeepsNoPasswordInClear) {
     JetScratch scratch(QStringLiteral("secret-pass"));
     scratch.db.Close();
     QFile file(scratch.nativePath());
@@ -68,7 +68,7 @@ TEST(Database, TheCatalogueKeepsNoPasswordInClear) {
     EXPECT_FALSE(file.readAll().contains("secret-pass"));
 }
 
-TEST(Database, OpeningFailsWithJetsNumbers) {
+TEST(JetEngine, OpeningFailsWithJetsNumbers) {
     JetScratch scratch;
     EXPECT_EQ(errorOf([&] { jet::OpenDatabase(scratch.path(QStringLiteral("missing.mdb"))); }), 3024);
     QFile junk(scratch.nativePath(QStringLiteral("junk.mdb")));
@@ -79,13 +79,13 @@ TEST(Database, OpeningFailsWithJetsNumbers) {
     EXPECT_EQ(errorOf([&] { jet::CreateDatabase(scratch.path()); }), 3204);
 }
 
-TEST(Database, AClosedDatabaseRefusesWork) {
+TEST(JetEngine, AClosedDatabaseRefusesWork) {
     JetScratch scratch;
     scratch.db.Close();
     EXPECT_EQ(errorOf([&] { scratch.db.Execute(QStringLiteral("DELETE FROM T")); }), 3420);
 }
 
-TEST(Database, CompactionKeepsEveryRowAndNeverOverwrites) {
+TEST(JetEngine, CompactionKeepsEveryRowAndNeverOverwrites) {
     JetScratch scratch(QStringLiteral("pw"));
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 500);
@@ -111,7 +111,7 @@ TEST(Database, CompactionKeepsEveryRowAndNeverOverwrites) {
               3031);
 }
 
-TEST(Database, RowsWrittenBeforeAnErrorAreInTheFile) {
+TEST(JetEngine, RowsWrittenBeforeAnErrorAreInTheFile) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}}, QStringLiteral("N"));
     EXPECT_EQ(errorOf([&] {
@@ -127,7 +127,7 @@ TEST(Database, RowsWrittenBeforeAnErrorAreInTheFile) {
     EXPECT_EQ(countRows(scratch.reopen()), 5);
 }
 
-TEST(Database, ACopyAfterCommitHoldsTheCommittedRows) {
+TEST(JetEngine, ACopyAfterCommitHoldsTheCommittedRows) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 300);
@@ -138,7 +138,7 @@ TEST(Database, ACopyAfterCommitHoldsTheCommittedRows) {
     EXPECT_EQ(countRows(copy), 250);
 }
 
-TEST(Database, PendingRowsAreCommittedWhenTheEventLoopRuns) {
+TEST(JetEngine, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 3);
@@ -147,7 +147,7 @@ TEST(Database, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
 }
 
-TEST(Database, TwoHandlesOnOneFileSeeEachOthersRows) {
+TEST(JetEngine, TwoHandlesOnOneFileSeeEachOthersRows) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     jet::Database other = jet::OpenDatabase(scratch.path());
@@ -161,7 +161,7 @@ TEST(Database, TwoHandlesOnOneFileSeeEachOthersRows) {
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")))), 6);
 }
 
-TEST(Database, JetStatementsRunOnTheEngine) {
+TEST(JetEngine, JetStatementsRunOnTheEngine) {
     JetScratch scratch;
     scratch.table(QStringLiteral("業者マスタ"), {{"業者No", jet::dbLong}, {"業者名", jet::dbText, 20}});
     scratch.table(QStringLiteral("物件"),
@@ -197,7 +197,7 @@ TEST(Database, JetStatementsRunOnTheEngine) {
     EXPECT_TRUE(vb::IsNull(counts.value(QStringLiteral("件数"))));
 }
 
-TEST(Database, ExecuteReportsRowsAndRefusesSelects) {
+TEST(JetEngine, ExecuteReportsRowsAndRefusesSelects) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 10);

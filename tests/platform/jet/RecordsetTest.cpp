@@ -11,7 +11,7 @@ namespace {
 
 constexpr auto errorOf = &JetScratch::errorOf;
 
-class RecordsetTest : public ::testing::Test {
+class JetRecordset : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch.table(QStringLiteral("Item"),
@@ -40,27 +40,27 @@ protected:
     JetScratch scratch;
 };
 
-TEST_F(RecordsetTest, WalksInTheOrderOfTheSql) {
+TEST_F(JetRecordset, WalksInTheOrderOfTheSql) {
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Branch = 0 ORDER BY Name")),
               (QStringList{"Bravo", "charlie", "delta"}));
     EXPECT_EQ(names(QStringLiteral("SELECT Name FROM Item ORDER BY ID DESC")),
               (QStringList{"echo", "charlie", "Bravo", "alpha", "delta"}));
 }
 
-TEST_F(RecordsetTest, TextComparesWithoutRegardToCase) {
+TEST_F(JetRecordset, TextComparesWithoutRegardToCase) {
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name = 'BRAVO'")), QStringList{"Bravo"});
     EXPECT_EQ(names(QStringLiteral("SELECT * FROM Item WHERE Name > 'C' ORDER BY Name")),
               (QStringList{"charlie", "delta", "echo"}));
 }
 
-TEST_F(RecordsetTest, ATableNameOpensAllItsRows) {
+TEST_F(JetRecordset, ATableNameOpensAllItsRows) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("item"));
     EXPECT_TRUE(rs.Updatable());
     rs.MoveLast();
     EXPECT_EQ(rs.RecordCount(), 5);
 }
 
-TEST_F(RecordsetTest, RecordCountCountsTheRowsReached) {
+TEST_F(JetRecordset, RecordCountCountsTheRowsReached) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
     EXPECT_EQ(rs.RecordCount(), 1);
     rs.MoveNext();
@@ -77,7 +77,7 @@ TEST_F(RecordsetTest, RecordCountCountsTheRowsReached) {
     EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("Name")); }), 3021);
 }
 
-TEST_F(RecordsetTest, AnEmptySetIsAtBothEnds) {
+TEST_F(JetRecordset, AnEmptySetIsAtBothEnds) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch = 9"));
     EXPECT_TRUE(rs.Eof());
     EXPECT_TRUE(rs.Bof());
@@ -86,7 +86,7 @@ TEST_F(RecordsetTest, AnEmptySetIsAtBothEnds) {
     EXPECT_EQ(errorOf([&] { rs.MoveFirst(); }), 3021);
 }
 
-TEST_F(RecordsetTest, FieldsAreFoundByPositionAndByNameInAnyCase) {
+TEST_F(JetRecordset, FieldsAreFoundByPositionAndByNameInAnyCase) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
     EXPECT_EQ(rs.Fields(2).Name(), QStringLiteral("Name"));
     EXPECT_EQ(rs.Fields(QStringLiteral("nAmE")).Value(), QVariant(QStringLiteral("delta")));
@@ -97,7 +97,7 @@ TEST_F(RecordsetTest, FieldsAreFoundByPositionAndByNameInAnyCase) {
     EXPECT_EQ(errorOf([&] { rs.Fields(3); }), 3265);
 }
 
-TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
+TEST_F(JetRecordset, EditAndDeleteChangeTheCurrentRow) {
     {
         jet::Recordset rs =
             scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch = 0 ORDER BY Name"));
@@ -123,7 +123,7 @@ TEST_F(RecordsetTest, EditAndDeleteChangeTheCurrentRow) {
               (QStringList{"delta", "alpha", "zulu", "echo", "foxtrot"}));
 }
 
-TEST_F(RecordsetTest, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
+TEST_F(JetRecordset, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item ORDER BY ID"));
     rs.MoveNext();
     rs.Delete();
@@ -132,7 +132,7 @@ TEST_F(RecordsetTest, MoveLastAfterADeleteEndsOnTheLastRowLeft) {
     EXPECT_EQ(rs.RecordCount(), 4);
 }
 
-TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
+TEST_F(JetRecordset, AWalkMeetsEveryRowOnceWhileChangingIt) {
     scratch.db.Execute(QStringLiteral("CREATE INDEX ItemByBranch ON Item (Branch)"));
     jet::Recordset rs =
         scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch >= 0 ORDER BY Branch"));
@@ -149,7 +149,7 @@ TEST_F(RecordsetTest, AWalkMeetsEveryRowOnceWhileChangingIt) {
     EXPECT_EQ(seen, 5);
 }
 
-TEST_F(RecordsetTest, RowsCopiedIntoTheSameTableDoNotJoinTheWalk) {
+TEST_F(JetRecordset, RowsCopiedIntoTheSameTableDoNotJoinTheWalk) {
     // As the per-branch duplication does: walk branch 0 and add its copies for branch 2.
     jet::Recordset source =
         scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item WHERE Branch >= 0 ORDER BY ID"));
@@ -168,7 +168,7 @@ TEST_F(RecordsetTest, RowsCopiedIntoTheSameTableDoNotJoinTheWalk) {
               (QStringList{"delta", "alpha", "Bravo", "charlie", "echo"}));
 }
 
-TEST_F(RecordsetTest, OnlyPlainSingleTableSetsCanChange) {
+TEST_F(JetRecordset, OnlyPlainSingleTableSetsCanChange) {
     scratch.table(QStringLiteral("Other"), {{"ItemID", jet::dbLong}});
     const char* readOnly[] = {
         "SELECT COUNT(*) AS C FROM Item",
@@ -187,7 +187,7 @@ TEST_F(RecordsetTest, OnlyPlainSingleTableSetsCanChange) {
     EXPECT_EQ(errorOf([&] { some.setValue(QStringLiteral("Name"), QStringLiteral("x")); }), 3020);
 }
 
-TEST_F(RecordsetTest, AggregatesGiveOneRow) {
+TEST_F(JetRecordset, AggregatesGiveOneRow) {
     jet::Recordset count =
         scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM Item WHERE Branch = 9"));
     EXPECT_EQ(count.value(QStringLiteral("C")), QVariant(0));
@@ -198,12 +198,12 @@ TEST_F(RecordsetTest, AggregatesGiveOneRow) {
     EXPECT_EQ(max.Fields(QStringLiteral("maxId")).Name(), QStringLiteral("maxId"));
 }
 
-TEST_F(RecordsetTest, UnknownNamesGiveJetsErrors) {
+TEST_F(JetRecordset, UnknownNamesGiveJetsErrors) {
     EXPECT_EQ(errorOf([&] { scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Missing")); }), 3078);
     EXPECT_EQ(errorOf([&] { scratch.db.OpenRecordset(QStringLiteral("SELECT Nope FROM Item")); }), 3061);
 }
 
-TEST_F(RecordsetTest, AClosedSetRefusesWork) {
+TEST_F(JetRecordset, AClosedSetRefusesWork) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
     const jet::Field name = rs.Fields(QStringLiteral("Name"));
     rs.Close();

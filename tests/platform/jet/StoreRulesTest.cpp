@@ -12,7 +12,7 @@
 namespace {
 
 // One table with a column of every type the conversion uses.
-class StoreRules : public ::testing::Test {
+class JetStoreRules : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch.table(QStringLiteral("T"),
@@ -61,7 +61,7 @@ QVariant err(int number) {
     return QStringLiteral("error %1").arg(number);
 }
 
-TEST_F(StoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
+TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
     const StoreCase cases[] = {
         {"Whole", QStringLiteral("123"), 123},
         {"Whole", QStringLiteral(" -12 "), -12},
@@ -132,7 +132,7 @@ TEST_F(StoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
     }
 }
 
-TEST_F(StoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
+TEST_F(JetStoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
     store("Flag", true);
     store("Flag", false);
     jet::Recordset rs =
@@ -142,7 +142,7 @@ TEST_F(StoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
 }
 
-TEST_F(StoreRules, DatesCompareWithDateLiterals) {
+TEST_F(JetStoreRules, DatesCompareWithDateLiterals) {
     store("When", QDateTime(QDate(2024, 1, 5), QTime(9, 30)));
     store("When", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
     jet::Recordset rs =
@@ -150,7 +150,7 @@ TEST_F(StoreRules, DatesCompareWithDateLiterals) {
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
 }
 
-TEST_F(StoreRules, ADuplicateKeyIsRefusedAtUpdate) {
+TEST_F(JetStoreRules, ADuplicateKeyIsRefusedAtUpdate) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.AddNew();
     rs.setValue(QStringLiteral("ID"), 10);
@@ -170,7 +170,7 @@ TEST_F(StoreRules, ADuplicateKeyIsRefusedAtUpdate) {
     EXPECT_EQ(count.value(QStringLiteral("C")), QVariant(1));
 }
 
-TEST_F(StoreRules, ANewRowStartsWithTheDefaults) {
+TEST_F(JetStoreRules, ANewRowStartsWithTheDefaults) {
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.AddNew();
     EXPECT_EQ(rs.value(QStringLiteral("Needed")), QVariant(0));

@@ -48,7 +48,7 @@ struct FieldExpectation {
     bool required;
 };
 
-TEST(TableDef, TheCatalogueRoundTripsThroughAReopen) {
+TEST(JetTableDef, TheCatalogueRoundTripsThroughAReopen) {
     JetScratch scratch;
     createAdminTable(scratch.db);
     jet::Database db = scratch.reopen();
@@ -88,7 +88,7 @@ TEST(TableDef, TheCatalogueRoundTripsThroughAReopen) {
     EXPECT_TRUE(indexes[0].Unique());
 }
 
-TEST(TableDef, TablesComeInCreationOrderAndSystemTablesAreMarked) {
+TEST(JetTableDef, TablesComeInCreationOrderAndSystemTablesAreMarked) {
     JetScratch scratch;
     for (const char* name : {"Zeta", "Alpha", "Mid"})
         scratch.table(QString::fromUtf8(name), {{"X", jet::dbLong}});
@@ -106,7 +106,7 @@ TEST(TableDef, TablesComeInCreationOrderAndSystemTablesAreMarked) {
     EXPECT_GT(system, 0);
 }
 
-TEST(TableDef, ChangesToAnExistingTableAreWrittenAtOnce) {
+TEST(JetTableDef, ChangesToAnExistingTableAreWrittenAtOnce) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"A", jet::dbLong}});
     jet::TableDef td = scratch.db.TableDefs(QStringLiteral("t"));
@@ -126,7 +126,7 @@ TEST(TableDef, ChangesToAnExistingTableAreWrittenAtOnce) {
     EXPECT_FALSE(again.Indexes()[0].Primary());
 }
 
-TEST(TableDef, NamesAreCheckedWithJetsNumbers) {
+TEST(JetTableDef, NamesAreCheckedWithJetsNumbers) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"A", jet::dbLong}});
     EXPECT_EQ(errorOf([&] { scratch.table(QStringLiteral("t"), {{"A", jet::dbLong}}); }), 3010);
@@ -138,7 +138,7 @@ TEST(TableDef, NamesAreCheckedWithJetsNumbers) {
     EXPECT_EQ(errorOf([&] { td.AppendField(td.CreateField(QStringLiteral("a"), jet::dbText)); }), 3191);
 }
 
-TEST(TableDef, AFailedAppendLeavesNoTable) {
+TEST(JetTableDef, AFailedAppendLeavesNoTable) {
     JetScratch scratch;
     jet::TableDef td = scratch.db.CreateTableDef(QStringLiteral("T"));
     td.AppendField(td.CreateField(QStringLiteral("A"), jet::dbLong));
@@ -149,7 +149,7 @@ TEST(TableDef, AFailedAppendLeavesNoTable) {
     EXPECT_EQ(errorOf([&] { scratch.db.TableDefs(QStringLiteral("T")); }), 3265);
 }
 
-TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
+TEST(JetTableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
     JetScratch scratch;
     scratch.db.Execute(QStringLiteral(
         "CREATE TABLE P (ID COUNTER, Name TEXT(10), Note MEMO, Amount CURRENCY, Flag YESNO, Day DATETIME)"));
@@ -185,7 +185,7 @@ TEST(TableDef, ATableMadeByPlainSqlIsDescribedFromItsDeclaredTypes) {
     EXPECT_EQ(rs.value(QStringLiteral("Name")), QVariant(QStringLiteral("n")));
 }
 
-TEST(TableDef, ADroppedTableLeavesNothingBehind) {
+TEST(JetTableDef, ADroppedTableLeavesNothingBehind) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 20}});
     scratch.db.Execute(QStringLiteral("DROP TABLE T"));
@@ -195,7 +195,7 @@ TEST(TableDef, ADroppedTableLeavesNothingBehind) {
     EXPECT_EQ(td.Fields(QStringLiteral("Name")).Type(), jet::dbMemo);
 }
 
-TEST(TableDef, QueryFieldsAreListedWithoutTheirTableNames) {
+TEST(JetTableDef, QueryFieldsAreListedWithoutTheirTableNames) {
     JetScratch scratch;
     scratch.table(QStringLiteral("A"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}});
     scratch.table(QStringLiteral("B"), {{"AID", jet::dbLong}, {"Amount", jet::dbDouble}});

@@ -1,0 +1,79 @@
+#include "app/fConvertProcessEx.h"
+
+#include "app/IAbortable.h"
+#include "app/Panels.h"
+#include "app/Twips.h"
+#include "app/WindowFont.h"
+#include "app/WindowPlacement.h"
+#include "platform/vb/Events.h"
+#include "services/MessageBoxService.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+fConvertProcessEx::fConvertProcessEx()
+    : QWidget(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("fConvertProcessEx"));
+    setFixedSize(585, 188);
+    pnlPrimaryMessage_ = Panels::textPanel(this, "pnlPrimaryMessage", 150, 240, 7185, 315);
+    pnlPrimaryProgress_ = Panels::fillPanel(this, "pnlPrimaryProgress", 150, 660, 7185, 255);
+    cmdAbort_ = new QPushButton(QStringLiteral("中止"), this);
+    cmdAbort_->setObjectName(QStringLiteral("cmdAbort"));
+    cmdAbort_->setGeometry(Twips::rect(7500, 180, 1035, 735));
+    cmdAbort_->setAutoDefault(false);
+    pnlSecondaryMessage_ = Panels::textPanel(this, "pnlSecondaryMessage", 150, 1080, 8415, 315);
+    pnlSecondaryProgress_ = Panels::fillPanel(this, "pnlSecondaryProgress", 150, 1500, 8415, 255);
+    pnlSecondaryDescription_ = Panels::textPanel(this, "pnlSecondaryDescription", 150, 1860, 8415, 315);
+    pnlProcessTimer_ = Panels::textPanel(this, "pnlProcessTimer", 150, 2280, 8415, 315);
+    intervalTimer_ = new QTimer(this);
+    intervalTimer_->setObjectName(QStringLiteral("IntervalTimer"));
+    connect(cmdAbort_, &QPushButton::clicked, this, &fConvertProcessEx::cmdAbort_Click);
+    WindowFont::apply(this);
+}
+
+void fConvertProcessEx::ShowProgress(QWidget* ownerWindow, IAbortable* owner) {
+    owner_ = owner;
+    aborting_ = false;
+    vb::DoEventsNow();
+    setWindowTitle(QStringLiteral("コンバートを実行中です"));
+    WindowPlacement::showOver(this, ownerWindow);
+}
+
+void fConvertProcessEx::cmdAbort_Click() {
+    if (aborting_) return;
+    const int answer = MessageBoxService().Show(
+        QStringLiteral("データコンバートを中止しますか？"),
+        IMessageBox::vbYesNo | IMessageBox::vbQuestion | IMessageBox::vbDefaultButton2,
+        QStringLiteral("データコンバート"));
+    if (answer != IMessageBox::vbYes) return;
+    if (owner_) owner_->Abort();
+    aborting_ = true;
+}
+
+void fConvertProcessEx::Unload() {
+    unloading_ = true;
+    close();
+    unloading_ = false;
+}
+
+void fConvertProcessEx::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    cmdAbort_Click();
+}
+
+void fConvertProcessEx::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdAbort_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

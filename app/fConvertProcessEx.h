@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class IAbortable;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The modeless window that shows a run's progress. Its panels and timer are lent to the progress
+// reporter; the window only turns the user's wish to stop into its owner's Abort. Parentless and
+// transient to its owner, so that the owner may disable itself for the run without freezing the
+// abort button.
+class fConvertProcessEx : public QWidget {
+    Q_OBJECT
+public:
+    fConvertProcessEx();
+
+    // Remembers the owner, clears the aborting flag and shows the window centred over the owner window.
+    void ShowProgress(QWidget* ownerWindow, IAbortable* owner);
+
+    QLabel* pnlPrimaryMessage() const { return pnlPrimaryMessage_; }
+    QProgressBar* pnlPrimaryProgress() const { return pnlPrimaryProgress_; }
+    QLabel* pnlSecondaryMessage() const { return pnlSecondaryMessage_; }
+    QProgressBar* pnlSecondaryProgress() const { return pnlSecondaryProgress_; }
+    QLabel* pnlSecondaryDescription() const { return pnlSecondaryDescription_; }
+    QLabel* pnlProcessTimer() const { return pnlProcessTimer_; }
+    QTimer* IntervalTimer() const { return intervalTimer_; }
+    bool isAborting() const { return aborting_; }
+    // Closes the window without a question, as the program does after a run.
+    void Unload();
+
+protected:
+    // Every close but Unload comes from the user (close box, system menu): it asks instead of closing.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cmdAbort_Click();
+
+    QLabel* pnlPrimaryMessage_;
+    QProgressBar* pnlPrimaryProgress_;
+    QPushButton* cmdAbort_;
+    QLabel* pnlSecondaryMessage_;
+    QProgressBar* pnlSecondaryProgress_;
+    QLabel* pnlSecondaryDescription_;
+    QLabel* pnlProcessTimer_;
+    QTimer* intervalTimer_;
+    IAbortable* owner_ = nullptr;
+    bool aborting_ = false;
+    bool unloading_ = false;
+};

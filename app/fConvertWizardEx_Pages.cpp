@@ -1,0 +1,428 @@
+// Pages, navigation and the checks made when a page is left.
+#include "app/AppContext.h"
+#include "app/Twips.h"
+#include "app/fConvertWizardEx.h"
+#include "app/fSearchProcess.h"
+#include "app/mCommon.h"
+#include "convert/cSeriesChecker.h"
+#include "convert/mSettings.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/FlashWindow.h"
+#include "services/IMessageBox.h"
+#include "services/ProgramFolder.h"
+#include "services/cFileUtilities.h"
+#include "services/cFolderDialog.h"
+#include "services/mShlwVB.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct ButtonRow {
+    const char* previous;  // nullptr: hidden
+    const char* next;      // nullptr: hidden
+    const char* cancel;
+};
+
+const ButtonRow kButtons[] = {
+    {nullptr, "次へ", "キャンセル"},          {"戻る", "次へ", "キャンセル"},
+    {"戻る", "次へ", "キャンセル"},           {"戻る", "次へ", "キャンセル"},
+    {"戻る", "コンバート開始", "キャンセル"}, {"最初に戻る", nullptr, "終了"},
+};
+
+struct OptionsLayout {
+    int conversion2Top;
+    int conversion3Top;
+    int frameHeight;
+};
+
+const OptionsLayout kFullLayout{1710, 2040, 2415};
+const OptionsLayout kCompactLayout{870, 1230, 1845};
+
+QString formatBytes(qint64 bytes) {
+    return vb::Format(QVariant(bytes), QStringLiteral("###,###,##0"));
+}
+
+// The same folder also when reached through a link or an alias.
+bool sameNativeFolder(const QString& a, const QString& b) {
+    try {
+        const QString first = QFileInfo(fs::toNative(a)).canonicalFilePath();
+        return !first.isEmpty() && first == QFileInfo(fs::toNative(b)).canonicalFilePath();
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+void fConvertWizardEx::activatePage(int page) {
+    activePage_ = page;
+    tabs_->setCurrentIndex(page - 1);
+    setUpButtons(page);
+    switch (page) {
+        case 2:
+            setUpFolderPage();
+            break;
+        case 3:
+            pnlDescription_[3]->setText(
+                Converter->OldApplicationName() +
+                QStringLiteral("上に登録されているユーザーのログイン名、パスワードを入力してください。") +
+                QStringLiteral("（「閲覧のみ」権限以外）"));
+            break;
+        case 4:
+            pnlDescription_[4]->setText(QStringLiteral("コンバートするデータを選択してください。") +
+                                        QStringLiteral("通常は「全てコンバート」を選択します。"));
+            break;
+        case 5:
+            pnlDescription_[5]->setText(QStringLiteral("コンバートを開始する準備が整いました。") +
+                                        QStringLiteral("「コンバート開始」ボタンをクリックしてください。"));
+            txtConversionReady_->setPlainText(summaryText());
+            break;
+        case 6:
+            setUpResultPage();
+            break;
+        default:
+            break;
+    }
+    afterPageShown(page);
+}
+
+void fConvertWizardEx::setUpButtons(int page) {
+    const ButtonRow& row = kButtons[page - 1];
+    auto set = [](QPushButton* button, const char* caption) {
+        if (caption) button->setText(QString::fromUtf8(caption));
+        button->setVisible(caption != nullptr);
+    };
+    set(cmdPrevious_, page == 6 && resultState_ == Done ? nullptr : row.previous);
+    set(cmdNext_, row.next);
+    cmdCancel_->setText(QString::fromUtf8(row.cancel));
+}
+
+void fConvertWizardEx::setUpFolderPage() {
+    const bool picture = Converter->ConvertEdition() == 2 && (applicationType_ == 0 || applicationType_ == 1);
+    picFolder_->setVisible(picture);
+    if (picture)
+        picFolder_->setPixmap(
+            style()
+                ->standardIcon(applicationType_ == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DriveNetIcon)
+                .pixmap(32, 32));
+    // The text leaves room for the picture.
+    const int pictureWidth = picture ? 600 : 0;
+    pnlDescription_[2]->setGeometry(Twips::rect(150 + pictureWidth, 180, 6195 - pictureWidth, 735));
+    pnlDescription_[2]->setText(Converter->OldApplicationName() +
+                                QStringLiteral("がインストールされているフォルダを指定してください。"));
+    labOldFolder_->setText(Converter->OldApplicationName() + QStringLiteral("の場所"));
+    folderDialog_->setDialogTitle(pnlDescription_[2]->text());
+    folderDialog_->setDialogCaption(labOldFolder_->text());
+    qint64 freeSpace = 0;
+    qint64 neededSpace = 0;
+    ShowSpaceInfo(scannedFiles_, freeSpace, neededSpace);
+}
+
+void fConvertWizardEx::afterPageShown(int page) {
+    if (page == 2) txtOldFolder_->setFocus();
+    if (page == 3) {
+        txtLogin_->setCursorPosition(txtLogin_->text().size());
+        txtLogin_->setFocus();
+    }
+}
+
+int fConvertWizardEx::nextPage(int page) const {
+    if (page == 2) return applicationType_ == 1 ? 3 : 4;
+    return page + 1;
+}
+
+int fConvertWizardEx::previousPage(int page) const {
+    if (page == 4) return applicationType_ == 1 ? 3 : 2;
+    if (page == 6) return 1;
+    return page - 1;
+}
+
+void fConvertWizardEx::cmdNext_Click() {
+    if (!cmdNext_->isEnabled()) return;  // Enter in the password box while a click is under way
+    cmdNext_->setEnabled(false);
+    const int page = activePage_;
+    if (page < kPageCount && leavePage(page)) activatePage(page == 5 ? 6 : nextPage(page));
+    cmdNext_->setEnabled(true);
+}
+
+void fConvertWizardEx::cmdPrevious_Click() {
+    cmdPrevious_->setEnabled(false);
+    if (activePage_ > 1) activatePage(previousPage(activePage_));
+    cmdPrevious_->setEnabled(true);
+}
+
+bool fConvertWizardEx::leavePage(int page) {
+    switch (page) {
+        case 2:
+            return leaveFolderPage();
+        case 3:
+            return leaveLoginPage();
+        case 4:
+            for (QCheckBox* category : chkConversion_)
+                if (category->isChecked()) return true;
+            box(QStringLiteral("コンバートするデータが選択されていません。"), IMessageBox::vbExclamation);
+            return false;
+        case 5:
+            return leaveSummaryPage();
+        default:
+            return true;
+    }
+}
+
+bool fConvertWizardEx::leaveFolderPage() {
+    const QString folder = vb::Trim(txtOldFolder_->text());
+    if (folder.isEmpty() || !scannedFiles_) {
+        box(pnlDescription_[2]->text(), IMessageBox::vbExclamation);
+        return false;
+    }
+    Converter->setOldApplicationPath(folder);
+    if (!CheckSourceFolder(Converter->OldApplicationPath(), Converter->OldDatabasePath())) return false;
+    if (!CheckDatabaseSeries(Converter->OldDatabasePath(), Converter->OldDatabasePassword(),
+                             Converter->ConvertEdition()))
+        return false;
+    if (!CheckFreeSpace(scannedFiles_)) return false;
+    if (applicationType_ == 0) PrepareOptions();
+    return true;
+}
+
+bool fConvertWizardEx::leaveLoginPage() {
+    if (vb::Trim(txtPassword_->text()).isEmpty() || vb::Trim(txtLogin_->text()).isEmpty()) {
+        box(pnlDescription_[3]->text(), IMessageBox::vbExclamation);
+        txtLogin_->setFocus();
+        return false;
+    }
+    if (!CheckLogin()) return false;
+    if (applicationType_ == 1) PrepareOptions();
+    return true;
+}
+
+bool fConvertWizardEx::leaveSummaryPage() {
+    if (applicationType_ != 0 && !CheckLogin()) return false;
+    if (!CheckDatabaseSeries(Converter->OldDatabasePath(), Converter->OldDatabasePassword(),
+                             Converter->ConvertEdition()))
+        return false;
+    if (box(QStringLiteral("データコンバートを開始します。") + kCrLf + QStringLiteral("よろしいですか？"),
+            IMessageBox::vbOKCancel | IMessageBox::vbExclamation) != IMessageBox::vbOK)
+        return false;
+    RunConversion();
+    return true;
+}
+
+void fConvertWizardEx::cmdOldFolder_Click() {
+    cmdOldFolder_->setEnabled(false);
+    for (;;) {
+        if (!folderDialog_->FolderBrowse()) break;
+        const QString folder = folderDialog_->FolderPath();
+        Converter->setOldApplicationPath(folder);
+        if (!CheckSourceFolder(Converter->OldApplicationPath(), Converter->OldDatabasePath())) continue;
+        if (!CheckDatabaseSeries(Converter->OldDatabasePath(), Converter->OldDatabasePassword(),
+                                 Converter->ConvertEdition()))
+            break;
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cGroupItemsPtr kept;
+        CopyFileGroups(scannedFiles_, kept);
+        if (scannedFiles_) scannedFiles_->Clear();
+        scannedFiles_.reset();
+        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_))
+            txtOldFolder_->setText(folder);
+        else if (kept)
+            CopyFileGroups(kept, scannedFiles_);
+        CheckFreeSpace(scannedFiles_);
+        QApplication::restoreOverrideCursor();
+        break;
+    }
+    setEnabled(true);
+    bringToFront();
+    cmdOldFolder_->setEnabled(true);
+    win::FlashWindow(this);
+}
+
+bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& databasePath) {
+    QString message;
+    if (AddBackslash(ProgramFolder()).compare(AddBackslash(folder), Qt::CaseInsensitive) == 0 ||
+        sameNativeFolder(ProgramFolder(), folder))
+        message = QStringLiteral("コンバート元とコンバート先は同じに出来ません。");
+    else if (fs::fileExists(databasePath))
+        return true;
+    else
+        message = QStringLiteral("コンバート元のデータベース ") + StripPath(databasePath) +
+                  QStringLiteral(" が見つかりません。");
+    box(message + kCrLf + QStringLiteral("正しい場所を指定してください。"), IMessageBox::vbExclamation);
+    return false;
+}
+
+bool fConvertWizardEx::CheckDatabaseSeries(const QString& databasePath, const QString& password,
+                                           qint32 edition) {
+    cSeriesChecker checker;
+    checker.setDatabasePath(databasePath);
+    checker.setDatabasePassword(password);
+    if ((edition == 1 && !checker.IsNewSeries()) || (edition == 2 && checker.IsNewSeries())) return true;
+    box(QStringLiteral("コンバート元のデータベース ") + StripPath(databasePath) +
+            QStringLiteral(" のデータベースバージョンが違います。") + kCrLf +
+            QStringLiteral("コンバート作業を中止し、弊社窓口へご連絡ください。"),
+        IMessageBox::vbCritical);
+    return false;
+}
+
+void fConvertWizardEx::ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpace, qint64& neededSpace) {
+    freeSpace = AppContext::current().freeSpace(ProgramFolder());
+    labFreeSpace1_->setText(formatBytes(freeSpace) + QStringLiteral(" ﾊﾞｲﾄ ( ") + FormatKBSize(freeSpace) +
+                            QStringLiteral(" ) "));
+    neededSpace = 0;
+    qint64 count = 0;
+    if (list) {
+        for (const auto& group : *list) {
+            for (const auto& entry : group->cSubItems()) neededSpace += entry->Value().toLongLong();
+            count += group->cSubItems().Count();
+        }
+    }
+    labNeedSpace1_->setText(formatBytes(neededSpace) + QStringLiteral(" ﾊﾞｲﾄ ( ") +
+                            FormatKBSize(neededSpace) + QStringLiteral(" ) "));
+    labFilesCount1_->setText(formatBytes(count) + QStringLiteral(" 個"));
+}
+
+bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {
+    qint64 freeSpace = 0;
+    qint64 neededSpace = 0;
+    ShowSpaceInfo(list, freeSpace, neededSpace);
+    if (double(freeSpace) < double(neededSpace) * 1.2) {
+        setTextColor(labNeedSpace1_, QColor(255, 0, 0));
+        box(QStringLiteral("コンバート元のファイル容量に対し、コンバート先の空き容量が十分ではありません。") +
+                kCrLf + QStringLiteral("コンバート先の空き容量を増やしてからコンバートを行ってください。"),
+            IMessageBox::vbExclamation);
+        return false;
+    }
+    setTextColor(labNeedSpace1_, QColor(0, 0, 0));
+    return true;
+}
+
+bool fConvertWizardEx::CheckLogin() {
+    UserLogin->setEditionSymbol(Converter->ApplicationSymbol());
+    UserLogin->setDatabasePath(Converter->OldDatabasePath());
+    UserLogin->setDatabasePassword(Converter->OldDatabasePassword());
+    const qint32 rights =
+        UserLogin->VPNReadAdminLevel2(vb::Trim(txtLogin_->text()), vb::Trim(txtPassword_->text()));
+    QString message;
+    if (rights == 0)
+        message = QStringLiteral("入力されたログイン名、パスワードのユーザーが見つかりません。");
+    else if (rights == 4)
+        message = QStringLiteral(
+            "入力されたログイン名、パスワードのユーザーではこの機能を使用できる権限がありません。");
+    else
+        return true;
+    box(message, IMessageBox::vbExclamation);
+    txtPassword_->clear();
+    return false;
+}
+
+void fConvertWizardEx::loginTextChanged(QLineEdit* box) {
+    QString text = box->text();
+    text.remove(u'\'');
+    text.remove(u'|');
+    if (text == box->text()) return;
+    const int cursor = box->cursorPosition() - (box->text().size() - text.size());
+    box->setText(text);
+    box->setCursorPosition(std::max(0, cursor));
+}
+
+void fConvertWizardEx::chkAllConversion_Click() {
+    if (optionSync_) return;
+    for (int i = 0; i < 4; ++i) setCategory(i, chkAllConversion_->isChecked());
+}
+
+void fConvertWizardEx::setCategory(int index, bool ticked) {
+    if (chkConversion_[index]->isChecked() == ticked) return;
+    chkConversion_[index]->setChecked(ticked);
+    chkConversion_Click(index);
+}
+
+void fConvertWizardEx::chkConversion_Click(int index) {
+    auto syncAll = [this](bool ticked) {
+        optionSync_ = true;
+        chkAllConversion_->setChecked(ticked);
+        optionSync_ = false;
+    };
+    if (!chkConversion_[index]->isChecked()) syncAll(false);
+    if (std::all_of(chkConversion_.begin(), chkConversion_.end(),
+                    [](QCheckBox* c) { return c->isChecked(); }))
+        syncAll(true);
+    for (QCheckBox* exclusion : chkExclusion_) exclusion->setEnabled(chkConversion_[1]->isChecked());
+}
+
+bool fConvertWizardEx::IsFirstConversion() const {
+    cFileUtilities utilities;
+    utilities.setVersionMark(Converter->VersionMark());
+    return !utilities.HasVersionMark(Converter->NewSystemConfigPath());
+}
+
+void fConvertWizardEx::PrepareOptions() {
+    const bool first = IsFirstConversion();
+    if (first && !mCommon::OptionSwitch()) {
+        box(QStringLiteral("初回コンバートです。強制上書きモードで実行します。"), IMessageBox::vbInformation);
+        chkOverrides_->setChecked(true);
+        for (QCheckBox* exclusion : chkExclusion_) {
+            exclusion->hide();
+            exclusion->setChecked(false);
+        }
+        setOptionsLayout(false);
+        return;
+    }
+    chkOverrides_->setChecked(first);
+    for (QCheckBox* exclusion : chkExclusion_) exclusion->show();
+    setOptionsLayout(true);
+}
+
+void fConvertWizardEx::setOptionsLayout(bool full) {
+    const OptionsLayout& layout = full ? kFullLayout : kCompactLayout;
+    chkConversion_[2]->move(chkConversion_[2]->x(), Twips::px(layout.conversion2Top));
+    chkConversion_[3]->move(chkConversion_[3]->x(), Twips::px(layout.conversion3Top));
+    frame_->resize(frame_->width(), Twips::px(layout.frameHeight));
+}
+
+QString fConvertWizardEx::summaryText() const {
+    QString text = QStringLiteral(" データコンバート項目") + kCrLf;
+    int k = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!chkConversion_[i]->isChecked()) continue;
+        text += QStringLiteral("  ") + QString::number(++k) + QStringLiteral(" : ") +
+                chkConversion_[i]->text() + kCrLf;
+        if (chkOverrides_->isChecked() && i != 0) text += QStringLiteral("       ※強制上書きする") + kCrLf;
+        if (i != 1) continue;
+        for (QCheckBox* exclusion : chkExclusion_)
+            if (exclusion->isChecked()) text += QStringLiteral("       ※") + exclusion->text() + kCrLf;
+    }
+    return text;
+}
+
+QString fConvertWizardEx::selection() const {
+    QString text;
+    for (QCheckBox* category : chkConversion_) text += category->isChecked() ? u'1' : u'0';
+    return text;
+}
+
+void fConvertWizardEx::bringToFront() {
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,165 @@
+// The run started from the summary page, the result page and the processed-file list.
+#include "app/AppContext.h"
+#include "app/CaptionPanel.h"
+#include "app/FloodPanel.h"
+#include "app/IntervalTimer.h"
+#include "app/fConvertProcessEx.h"
+#include "app/fConvertWizardEx.h"
+#include "convert/mSettings.h"
+#include "platform/vb/Clock.h"
+#include "platform/vb/Events.h"
+#include "platform/win/FlashWindow.h"
+#include "platform/win/IShell.h"
+#include "services/IMessageBox.h"
+#include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cProcessProgress.h"
+#include "services/mShlwVB.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+struct ResultRow {
+    const char* text;
+    QColor color;  // invalid: the system's window-text colour
+    bool showResult;
+};
+
+const ResultRow kResults[] = {
+    {"データコンバートが完了しました。「終了」ボタンをクリックしてください。", QColor(0, 0, 255), true},
+    {"データコンバートを中止しました。コンバートは完了していません。再度データコンバートを実行してください。",
+     QColor(), false},
+    {"データコンバートでエラーが発生したため中止しました。問題を解決の上、再度データコンバートを実行してくだ"
+     "さい。",
+     QColor(255, 0, 0), true},
+};
+
+}  // namespace
+
+bool fConvertWizardEx::RunConversion() {
+    resultState_ = Error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    progressWindow_ = new fConvertProcessEx();
+    progressWindow_->ShowProgress(this, this);
+    ResultText().setText(QString());
+    bindProgress();
+    Converter->setProcessProgress(progress_);
+    Converter->setOldApplicationFiles(scannedFiles_);
+    Converter->setApplicationType(applicationType_);
+    Converter->setAbort(false);
+    Converter->setForceOverride(chkOverrides_->isChecked());
+    Converter->setExclusionHtml(chkExclusion_[0]->isChecked());
+    Converter->setExclusionJpeg(chkExclusion_[1]->isChecked());
+    Converter->setExclusionTemp(chkExclusion_[2]->isChecked());
+    Converter->setExclusionDraw(chkExclusion_[3]->isChecked());
+    const bool completed = runOperations();
+    endRun();
+    return completed;
+}
+
+void fConvertWizardEx::bindProgress() {
+    progress_ = std::make_shared<cProcessProgress>();
+    fConvertProcessEx& w = *progressWindow_;
+    progress_->bindPrimaryMessage(std::make_shared<CaptionPanel>(w.pnlPrimaryMessage()));
+    progress_->bindPrimaryProgress(std::make_shared<FloodPanel>(w.pnlPrimaryProgress()));
+    progress_->bindSecondaryMessage(std::make_shared<CaptionPanel>(w.pnlSecondaryMessage()));
+    progress_->bindSecondaryDescription(std::make_shared<CaptionPanel>(w.pnlSecondaryDescription()));
+    progress_->bindSecondaryProgress(std::make_shared<FloodPanel>(w.pnlSecondaryProgress()));
+    progress_->bindProcessTimer(std::make_shared<CaptionPanel>(w.pnlProcessTimer()));
+    progress_->bindIntervalTimer(std::make_shared<IntervalTimer>(w.IntervalTimer()));
+}
+
+bool fConvertWizardEx::runOperations() {
+    const auto wait = [] { AppContext::current().wait(1.0f); };
+    QString failure;
+    if (!Converter->OpenDb()) {
+        failure = QStringLiteral("データベースが開けません。");
+    } else {
+        wait();
+        if (!Converter->Check()) {
+            Converter->CloseDb();
+            failure = QStringLiteral("データベースバージョンが違います。");
+        } else {
+            wait();
+            Converter->Backup();
+            if (!Converter->Convert(selection())) {
+                Converter->CloseDb();
+                failure = QStringLiteral("データコンバートでエラーが発生したため中止しました。");
+            }
+        }
+    }
+    if (!failure.isEmpty()) {
+        box(failure, IMessageBox::vbExclamation);  // over the still open progress window
+        return false;
+    }
+    Converter->CloseDb();
+    wait();
+    Converter->Compact();
+    wait();
+    resultState_ = Converter->Abort() ? Interrupted : Done;
+    return true;
+}
+
+void fConvertWizardEx::endRun() {
+    // The profile keeps the reporter until the next run; its panels end with the window.
+    progress_.reset();
+    if (progressWindow_) {
+        progressWindow_->hide();
+        vb::DoEventsNow();
+        progressWindow_->Unload();
+        delete progressWindow_;
+    }
+    setEnabled(true);
+    bringToFront();
+    QApplication::restoreOverrideCursor();
+    win::FlashWindow(this);
+}
+
+void fConvertWizardEx::Abort() {
+    vb::DoEventsNow();
+    if (progressWindow_)
+        progressWindow_->pnlPrimaryMessage()->setText(
+            QStringLiteral("処理中です...しばらくお待ちください..."));
+    Converter->setAbort(true);
+}
+
+void fConvertWizardEx::setUpResultPage() {
+    const ResultRow& row = kResults[resultState_];
+    QLabel* panel = pnlDescription_[6];
+    panel->setText(QString::fromUtf8(row.text));
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::WindowText, row.color.isValid()
+                                               ? row.color
+                                               : QApplication::palette(panel).color(QPalette::WindowText));
+    panel->setPalette(palette);
+    txtConversionResult_->setVisible(row.showResult);
+    if (row.showResult) txtConversionResult_->setPlainText(ResultText().Text());
+}
+
+void fConvertWizardEx::cmdOutLog_Click() {
+    cmdOutLog_->setEnabled(false);
+    const QString path = AddBackslash(ProgramFolder()) +
+                         vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
+    if (Converter->OutProcessedfile(path))
+        win::IShell::current().execute(QStringLiteral("open"), path, QString());
+    else
+        box(QStringLiteral("処理したファイルはありません。"), IMessageBox::vbInformation);
+    cmdOutLog_->setEnabled(true);
+}
+
+void fConvertWizardEx::CopyFileGroups(const cGroupItemsPtr& source, cGroupItemsPtr& target) {
+    if (!source) return;
+    if (target) target->Clear();
+    target = std::make_shared<cGroupItems>();
+    for (const auto& group : *source) {
+        auto copy = target->Add(QString(), group->Name());
+        for (const auto& entry : group->cSubItems())
+            copy->cSubItems().Add(QString(), entry->Name())->setValue(entry->Value());
+    }
+}

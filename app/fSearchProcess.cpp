@@ -1,0 +1,178 @@
+#include "app/fSearchProcess.h"
+
+#include "app/Panels.h"
+#include "app/Twips.h"
+#include "app/WindowFont.h"
+#include "app/WindowPlacement.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Listing.h"
+#include "platform/vb/Events.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/PathCompaction.h"
+#include "services/MessageBoxService.h"
+#include "services/cFileUtilities.h"
+#include "services/cLogger2.h"
+#include "services/cProcessProgress.h"
+#include "services/cStopWatch.h"
+#include "services/mShlwVB.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const int kMessageBytes = 75;      // a buffer of 76 with its terminator
+const int kDescriptionBytes = 79;  // a buffer of 80 with its terminator
+const QString kTitle = QStringLiteral("ファイル取得");
+
+const char* const kDataFolders =
+    R"(\\(?:b_|t_)?(?:agent|db|draw|html|icon|jpeg|log|mail\d{0,}|output|plan|reins|system|temp|placement|dyn|sns|plugin|adv|inquiry|filemanager|custfilemanager|zipup))";
+
+}  // namespace
+
+fSearchProcess::fSearchProcess()
+    : QWidget(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("fSearchProcess"));
+    setFixedSize(585, 110);
+    pnlMessage_ = Panels::textPanel(this, "pnlMessage", 150, 240, 7185, 315);
+    pnlProgress_ = Panels::fillPanel(this, "pnlProgress", 150, 660, 7185, 255);
+    cmdAbort_ = new QPushButton(QStringLiteral("中止"), this);
+    cmdAbort_->setObjectName(QStringLiteral("cmdAbort"));
+    cmdAbort_->setGeometry(Twips::rect(7500, 180, 1035, 735));
+    cmdAbort_->setAutoDefault(false);
+    pnlDescription_ = Panels::textPanel(this, "pnlDescription", 150, 1140, 8445, 315);
+    connect(cmdAbort_, &QPushButton::clicked, this, &fSearchProcess::cmdAbort_Click);
+    WindowFont::apply(this);
+}
+
+bool fSearchProcess::SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list) {
+    fSearchProcess window;
+    return window.run(owner, root, list);
+}
+
+rx::RegExp fSearchProcess::FolderFilter(const QString& root) {
+    rx::RegExp filter;
+    filter.setIgnoreCase(true);
+    filter.setPattern(QStringLiteral("^") + cFileUtilities::EscapeRegExp(RemoveBackslash(root)) +
+                      QString::fromLatin1(kDataFolders));
+    return filter;
+}
+
+bool fSearchProcess::run(QWidget* owner, const QString& root, cGroupItemsPtr& list) {
+    aborted_ = false;
+    setWindowTitle(QStringLiteral("コンバート元の情報を取得中です"));
+    pnlMessage_->clear();
+    pnlDescription_->clear();
+    pnlProgress_->setValue(0);
+    WindowPlacement::showOver(this, owner);
+    root_ = root;
+    vb::DoEventsNow();
+    const bool result = SearchFolders(root, list, FolderFilter(root));
+    hide();
+    return result;
+}
+
+bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter) {
+    if (list) list->Clear();
+    list = std::make_shared<cGroupItems>();
+    pnlMessage_->setText(win::PathCompactPathEx(
+        QStringLiteral("場所 ") + AddBackslash(root) + QStringLiteral(" のファイル情報を取得してます。"),
+        kMessageBytes));
+    cStopWatch watch;
+    watch.StartNew();
+    vb::DoEventsNow();
+    bool completed = false;
+    try {
+        totalSize_ = treeSize(root);
+        listedSize_ = 0;
+        completed =
+            fs::walkTree(root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); });
+    } catch (const vb::VbError& error) {
+        MessageBoxService().Show(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
+                                     QStringLiteral("\r\n【Err.Description】") + error.description(),
+                                 IMessageBox::vbCritical, kTitle);
+        Logger().WarnOut(QStringLiteral("[fSearchProcess.SearchFolders]"), error);
+    }
+    watch.Stoped();
+    Logger().DebugOut(QStringLiteral("SearchFolders->") + QString::number(watch.ElapsedMilliseconds()));
+    if (completed && !aborted_) return true;
+    // Stopped or failed: the caller gets no list rather than part of one.
+    list->Clear();
+    list.reset();
+    return false;
+}
+
+bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter) {
+    if (aborted_) return false;
+    const bool listed = filter.Test(folder) ||
+                        RemoveBackslash(folder).compare(RemoveBackslash(root_), Qt::CaseInsensitive) == 0;
+    if (!listed) {
+        Logger().DebugOut(folder + QStringLiteral(" はスキップしました"));
+        return true;
+    }
+    return listFiles(folder, list);
+}
+
+bool fSearchProcess::listFiles(const QString& folder, cGroupItems& list) {
+    auto group = list.Add(QString(), folder);
+    for (const QString& name : fs::listFiles(folder)) {
+        if (aborted_) return false;
+        const QString path = AddBackslash(folder) + name;
+        Logger().DebugOut(QStringLiteral("Targetfile=") + path);
+        const qint64 size = fs::fileSize(path);
+        group->cSubItems().Add(QString(), path)->setValue(size);
+        listedSize_ += size;
+        const qint16 percent = cProcessProgress::Percent(listedSize_, totalSize_);
+        vb::DoEvents();
+        pnlProgress_->setValue(std::clamp<int>(percent, 0, 100));
+        pnlDescription_->setText(win::PathCompactPathEx(
+            QStringLiteral("ファイル ") + path + QStringLiteral(" を取得しています。"), kDescriptionBytes));
+    }
+    return !aborted_;
+}
+
+qint64 fSearchProcess::treeSize(const QString& root) {
+    qint64 total = 0;
+    fs::walkTree(root, [&total](const QString& folder) {
+        for (const QString& name : fs::listFiles(folder)) total += fs::fileSize(AddBackslash(folder) + name);
+        return true;
+    });
+    return total;
+}
+
+bool fSearchProcess::askStop() {
+    return MessageBoxService().Show(QStringLiteral("ファイル取得中です。\r\n中止してもよろしいですか？"),
+                                    IMessageBox::vbYesNo | IMessageBox::vbQuestion,
+                                    kTitle) == IMessageBox::vbYes;
+}
+
+void fSearchProcess::cmdAbort_Click() {
+    if (aborted_) return;
+    if (askStop()) aborted_ = true;
+}
+
+void fSearchProcess::closeEvent(QCloseEvent* event) {
+    // The scan itself never closes the window (it hides it), so a close comes from the user.
+    if (aborted_) {
+        event->accept();
+        return;
+    }
+    if (askStop()) {
+        aborted_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void fSearchProcess::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdAbort_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

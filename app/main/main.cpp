@@ -1,0 +1,30 @@
+#include "app/ConsolePlaceholder.h"
+#include "app/fConvertWizardEx.h"
+#include "app/mCommon.h"
+
+#include <QApplication>
+
+// The converter's entry: the start procedure decides, then the first window runs the program.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("vmrconv"));
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    // The original received one argument text split at single blanks; rebuild it so that the
+    // tokens are the same whether the caller quoted its arguments or not.
+    const QStringList tokens = mCommon::SplitArguments(arguments.join(u' '));
+    QWidget* first = nullptr;
+    switch (mCommon::Main(tokens)) {
+        case mCommon::StartResult::ShowWizard:
+            first = new fConvertWizardEx();
+            break;
+        case mCommon::StartResult::ShowConsole:
+            first = new ConsolePlaceholder();
+            break;
+        default:
+            return 0;
+    }
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->show();
+    return app.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "services/IMessageBox.h"
+
+#include <QApplication>
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+// Records every box, with whether the progress window stood open while it was shown, and answers
+// through a function of the prompt (the first button unless told otherwise).
+class FakeMessageBox : public IMessageBox {
+public:
+    struct Box {
+        QString prompt;
+        int style;
+        QString title;
+        bool progressVisible;
+    };
+
+    int Show(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) override {
+        boxes.append({prompt, buttons, title, progressWindowVisible()});
+        if (answer) return answer(prompt);
+        switch (buttons & 7) {
+            case vbOKCancel:
+                return vbOK;
+            case vbYesNo:
+            case vbYesNoCancel:
+                return vbYes;
+            default:
+                return vbOK;
+        }
+    }
+
+    static bool progressWindowVisible() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("fConvertProcessEx") && w->isVisible()) return true;
+        return false;
+    }
+
+    QStringList prompts() const {
+        QStringList list;
+        for (const Box& b : boxes) list << b.prompt;
+        return list;
+    }
+
+    std::function<int(const QString&)> answer;
+    QList<Box> boxes;
+};

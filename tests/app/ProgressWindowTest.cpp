@@ -1,0 +1,171 @@
+#include "app/CaptionPanel.h"
+#include "app/FloodPanel.h"
+#include "app/IAbortable.h"
+#include "app/IntervalTimer.h"
+#include "app/fConvertProcessEx.h"
+#include "services/cProcessProgress.h"
+#include "tests/app/AppFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+class Owner : public QWidget, public IAbortable {
+public:
+    void Abort() override { ++aborts; }
+    int aborts = 0;
+};
+
+class ProgressWindowTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        owner_.resize(400, 300);
+        owner_.show();
+        window_ = new fConvertProcessEx();
+        window_->ShowProgress(&owner_, &owner_);
+    }
+    void TearDown() override {
+        delete window_;
+        AppFixture::TearDown();
+    }
+    void clickAbort() { window_->findChild<QPushButton*>("cmdAbort")->click(); }
+
+    Owner owner_;
+    fConvertProcessEx* window_ = nullptr;
+};
+
+const QString kQuestion = QStringLiteral("データコンバートを中止しますか？");
+
+TEST_F(ProgressWindowTest, ShowsItselfParentlessAboveItsOwner) {
+    EXPECT_EQ(window_->windowTitle(), "コンバートを実行中です");
+    EXPECT_EQ(window_->parentWidget(), nullptr);
+    EXPECT_EQ(window_->windowHandle()->transientParent(), owner_.windowHandle());
+    owner_.setEnabled(false);  // as the wizard does for a run
+    EXPECT_TRUE(window_->findChild<QPushButton*>("cmdAbort")->isEnabled());
+    EXPECT_FALSE(window_->findChild<QPushButton*>("cmdAbort")->autoDefault());
+    for (const char* name : {"pnlPrimaryMessage", "pnlSecondaryMessage", "pnlSecondaryDescription",
+                             "pnlProcessTimer", "pnlPrimaryProgress", "pnlSecondaryProgress"})
+        EXPECT_NE(window_->findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(window_->findChild<QLabel*>("pnlPrimaryMessage")->font().family(), "メイリオ");
+}
+
+// The three ways the user asks to stop: the button, the close box and Escape.
+struct AbortCase {
+    const char* name;
+    void (*request)(fConvertProcessEx* window);
+};
+
+class AbortRequestTest : public ProgressWindowTest, public ::testing::WithParamInterface<AbortCase> {
+protected:
+    void request() { GetParam().request(window_); }
+};
+
+TEST_P(AbortRequestTest, NoLeavesTheRunGoing) {
+    box_->answer = [](const QString&) { return IMessageBox::vbNo; };
+    request();
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, kQuestion);
+    EXPECT_EQ(box_->boxes[0].title, "データコンバート");
+    EXPECT_EQ(box_->boxes[0].style,
+              IMessageBox::vbYesNo | IMessageBox::vbQuestion | IMessageBox::vbDefaultButton2);
+    EXPECT_EQ(owner_.aborts, 0);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_P(AbortRequestTest, YesAbortsOnceAndAsksNoMore) {
+    request();
+    EXPECT_EQ(owner_.aborts, 1);
+    EXPECT_TRUE(window_->isVisible());  // the run closes it, never the user
+    request();
+    clickAbort();
+    EXPECT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(owner_.aborts, 1);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AbortRequestTest,
+    ::testing::Values(
+        AbortCase{"Button", [](fConvertProcessEx* w) { w->findChild<QPushButton*>("cmdAbort")->click(); }},
+        AbortCase{"CloseBox", [](fConvertProcessEx* w) { w->windowHandle()->close(); }},
+        AbortCase{"Escape", [](fConvertProcessEx* w) { QTest::keyClick(w, Qt::Key_Escape); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressWindowTest, CloseFromTheProgramAsksNothing) {
+    window_->Unload();
+    EXPECT_TRUE(box_->boxes.isEmpty());
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(ProgressWindowTest, ShowingAgainClearsTheAbortingFlag) {
+    clickAbort();
+    ASSERT_TRUE(window_->isAborting());
+    window_->ShowProgress(&owner_, &owner_);
+    EXPECT_FALSE(window_->isAborting());
+}
+
+// The reporter is kept by the profile after the window has gone: its writes must go nowhere.
+TEST_F(ProgressWindowTest, ReporterOutlivesTheWindowSafely) {
+    cProcessProgress progress([] {});
+    progress.bindPrimaryMessage(std::make_shared<CaptionPanel>(window_->pnlPrimaryMessage()));
+    progress.bindPrimaryProgress(std::make_shared<FloodPanel>(window_->pnlPrimaryProgress()));
+    progress.bindSecondaryProgress(std::make_shared<FloodPanel>(window_->pnlSecondaryProgress()));
+    progress.bindProcessTimer(std::make_shared<CaptionPanel>(window_->pnlProcessTimer()));
+    progress.bindIntervalTimer(std::make_shared<IntervalTimer>(window_->IntervalTimer()));
+    EXPECT_TRUE(window_->IntervalTimer()->isActive());
+    EXPECT_EQ(window_->IntervalTimer()->interval(), 1000);
+    progress.setPrimaryMaximum(2);
+    progress.BeginPrimary("マスタ");
+    progress.StepPrimary();
+    EXPECT_EQ(window_->pnlPrimaryMessage()->text(), "マスタ");
+    EXPECT_EQ(window_->pnlPrimaryProgress()->value(), 50);
+    progress.EndPrimary("完了", cProcessProgress::kRed);
+    EXPECT_EQ(window_->pnlPrimaryMessage()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    delete window_;
+    window_ = nullptr;
+    progress.BeginPrimary("次");
+    progress.StepPrimary();
+    progress.OnIntervalTimer();
+}
+
+// A picture of the window in the middle of a run, for a reviewer to look at.
+TEST_F(ProgressWindowTest, Screenshot) {
+    cProcessProgress progress([] {});
+    progress.bindPrimaryMessage(std::make_shared<CaptionPanel>(window_->pnlPrimaryMessage()));
+    progress.bindPrimaryProgress(std::make_shared<FloodPanel>(window_->pnlPrimaryProgress()));
+    progress.bindSecondaryMessage(std::make_shared<CaptionPanel>(window_->pnlSecondaryMessage()));
+    progress.bindSecondaryDescription(std::make_shared<CaptionPanel>(window_->pnlSecondaryDescription()));
+    progress.bindSecondaryProgress(std::make_shared<FloodPanel>(window_->pnlSecondaryProgress()));
+    progress.bindProcessTimer(std::make_shared<CaptionPanel>(window_->pnlProcessTimer()));
+    progress.setPrimaryMaximum(4);
+    progress.BeginPrimary("マスタデータをコンバートしています...");
+    progress.StepPrimary();
+    progress.BeginSecondary(40, "T_取扱物件");
+    progress.SetSecondaryDescription("Z:\\old\\db\\C6VmrDB.mdb");
+    progress.OnIntervalTimer();
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window_->grab().save(folder + "/progress-window.png"));
+}
+
+TEST(FloodPanel, KeepsTheBarWithinItsRange) {
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    FloodPanel panel(&bar);
+    panel.setFloodPercent(101.4);
+    EXPECT_EQ(bar.value(), 100);
+    panel.setFloodPercent(-3);
+    EXPECT_EQ(bar.value(), 0);
+    panel.setFloodPercent(12.5);
+    EXPECT_EQ(bar.value(), 12);
+}
+
+}  // namespace

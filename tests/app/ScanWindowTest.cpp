@@ -1,0 +1,149 @@
+#include "app/fSearchProcess.h"
+#include "platform/text/Cp932.h"
+#include "tests/app/AppFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+class ScanWindowTest : public AppFixture {
+protected:
+    // The old installation's root, below a folder named "db" so that a filter tested anywhere in the
+    // path (instead of right below the root) would list every folder.
+    QString root() const { return oldDir_.windows() + "db\\old"; }
+    void makeOld(const QString& relative, int bytes = 1) { makeFile(oldDir_, "db/old/" + relative, bytes); }
+    void makeOldFolder(const QString& relative) { QDir().mkpath(oldDir_.nativeFile("db/old/" + relative)); }
+
+    bool scan() { return fSearchProcess::SearchSourceFiles(&owner_, root(), list_); }
+
+    // Group names relative to the root ("" for the root), each with its files' names and sizes.
+    QStringList listing() const {
+        QStringList lines;
+        for (const auto& group : *list_) {
+            QString line = group->Name().mid(root().size()) + ":";
+            for (const auto& entry : group->cSubItems())
+                line += " " + entry->Name().mid(group->Name().size() + 1) + "=" + entry->Value().toString();
+            lines << line;
+        }
+        return lines;
+    }
+
+    // Runs `action` on the scan window once the scan pumps its first messages.
+    void whenShown(std::function<void(fSearchProcess*)> action) {
+        QTimer::singleShot(0, [action] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<fSearchProcess*>(w); window && window->isVisible())
+                    action(window);
+        });
+    }
+
+    TempDir oldDir_;
+    QWidget owner_;
+    cGroupItemsPtr list_;
+};
+
+TEST_F(ScanWindowTest, RootWithFilesOnlyGivesOneGroup) {
+    makeOld("a.txt", 3);
+    makeOld("b.txt", 5);
+    ASSERT_TRUE(scan());
+    EXPECT_EQ(listing(), QStringList{": a.txt=3 b.txt=5"});
+}
+
+TEST_F(ScanWindowTest, ListsDataFoldersOnlyAnchoredAtTheRoot) {
+    for (const char* file :
+         {"db/C6VmrDB.mdb", "logs/l.log", "work/w.txt", "work/db/x.mdb", "B_AGENT/sub/s.txt", "Mail12/m.eml",
+          "templates/t.txt", "system/sub/s.ini", "t_html/h.htm"})
+        makeOld(file);
+    ASSERT_TRUE(scan());
+    QStringList groups = listing();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{":", "\\B_AGENT:", "\\B_AGENT\\sub: s.txt=1", "\\Mail12: m.eml=1",
+                                   "\\db: C6VmrDB.mdb=1", "\\logs: l.log=1", "\\system:",
+                                   "\\system\\sub: s.ini=1", "\\t_html: h.htm=1", "\\templates: t.txt=1"}));
+}
+
+TEST_F(ScanWindowTest, EmptyRootGivesOneEmptyGroup) {
+    makeOldFolder("");
+    ASSERT_TRUE(scan());
+    EXPECT_EQ(listing(), QStringList{":"});
+}
+
+TEST_F(ScanWindowTest, ShowsCompactedTextsWhileScanning) {
+    const QString deep = "system/" + QString("とても長いフォルダの名前").repeated(3) + "/";
+    makeOld(deep + "file.ini");
+    QString message;
+    QTimer watch;  // fires at every pump of the scan
+    QObject::connect(&watch, &QTimer::timeout, [&message] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<fSearchProcess*>(w); window && window->isVisible())
+                if (QString text = window->findChild<QLabel*>("pnlMessage")->text(); !text.isEmpty())
+                    message = text;
+    });
+    watch.start(0);
+    ASSERT_TRUE(scan());
+    EXPECT_LE(text::cp932Length(message), 75);
+    EXPECT_TRUE(message.startsWith("場所 ")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("のファイル情報を取得してます。")) << message.toStdString();
+}
+
+TEST_F(ScanWindowTest, StopWithTheButtonLeavesNoList) {
+    makeOld("db/a.mdb");
+    list_ = std::make_shared<cGroupItems>();
+    whenShown([](fSearchProcess* w) { w->findChild<QPushButton*>("cmdAbort")->click(); });
+    EXPECT_FALSE(scan());
+    EXPECT_EQ(list_, nullptr);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, "ファイル取得中です。\r\n中止してもよろしいですか？");
+    EXPECT_EQ(box_->boxes[0].title, "ファイル取得");
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbYesNo | IMessageBox::vbQuestion);
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    bool completes;
+};
+
+class ScanCloseTest : public ScanWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ScanCloseTest, CloseBoxAsks) {
+    makeOld("db/a.mdb");
+    const int answer = GetParam().answer;
+    box_->answer = [answer](const QString&) { return answer; };
+    whenShown([](fSearchProcess* w) { w->close(); });
+    EXPECT_EQ(scan(), GetParam().completes);
+    EXPECT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(list_ != nullptr, GetParam().completes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScanCloseTest,
+                         ::testing::Values(CloseCase{"No", IMessageBox::vbNo, true},
+                                           CloseCase{"Yes", IMessageBox::vbYes, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed scan hands out no partial list; the box names the error.
+TEST_F(ScanWindowTest, FailureReportsAndLeavesNoList) {
+    list_ = std::make_shared<cGroupItems>();
+    EXPECT_FALSE(scan());  // the root does not exist
+    EXPECT_EQ(list_, nullptr);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_TRUE(box_->boxes[0].prompt.startsWith("【Err.Number】76\r\n【Err.Description】"))
+        << box_->boxes[0].prompt.toStdString();
+    EXPECT_EQ(box_->boxes[0].title, "ファイル取得");
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+}
+
+TEST(FolderFilter, NeedsADataFolderRightBelowTheRoot) {
+    const rx::RegExp filter = fSearchProcess::FolderFilter("Z:\\old(1)+[x]\\");
+    for (const char* listed :
+         {"Z:\\old(1)+[x]\\db", "z:\\OLD(1)+[X]\\B_Agent\\x", "Z:\\old(1)+[x]\\mail", "Z:\\old(1)+[x]\\logs"})
+        EXPECT_TRUE(filter.Test(listed)) << listed;
+    for (const char* skipped : {"Z:\\old(1)+[x]", "Z:\\old(1)+[x]\\work", "Z:\\old(1)+[x]\\work\\db",
+                                "Z:\\x\\old(1)+[x]\\db", "Z:\\old(1)+[x]\\a_db"})
+        EXPECT_FALSE(filter.Test(skipped)) << skipped;
+}
+
+}  // namespace

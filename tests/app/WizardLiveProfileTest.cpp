@@ -1,0 +1,81 @@
+#include "platform/jet/DbEngine.h"
+#include "tests/app/WizardFixture.h"
+
+namespace {
+
+// The wizard over the program's own profile and login: an old main database with two users, the
+// shipped conv.ini with the database passwords beside the program.
+class WizardLiveProfileTest : public WizardFixture {
+protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        context_.initializeSettings = mSettings::InitializeSettings;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VMR_TEST_DATA "/../../resources/conv.ini"),
+                                programDir_.nativeFile("conv.ini")));
+        QFile::remove(oldDir_.nativeFile("db/C6VmrDB.mdb"));
+        jet::Database database = jet::CreateDatabase(oldFolder() + "\\db\\C6VmrDB.mdb", "k8rt2wq7zm");
+        database.Execute(
+            "CREATE TABLE [VPN管理者マスタ] ([ID] COUNTER, [ログイン名] TEXT(50), [パスワード] TEXT(50), "
+            "[権限番号] LONG)");
+        database.Execute(
+            "INSERT INTO [VPN管理者マスタ] ([ログイン名], [パスワード], [権限番号]) VALUES ('Admin', 'Pw', "
+            "1)");
+        database.Execute(
+            "INSERT INTO [VPN管理者マスタ] ([ログイン名], [パスワード], [権限番号]) VALUES ('viewer', 'v', "
+            "4)");
+        database.Close();
+    }
+
+    void login(const QString& name, const QString& password) {
+        control<QLineEdit>("txtLogin")->setText(name);
+        control<QLineEdit>("txtPassword")->setText(password);
+        box_->boxes.clear();
+        next();
+    }
+};
+
+TEST_F(WizardLiveProfileTest, LogsInAgainstTheOldDatabaseAndReportsTheFailedOpen) {
+    open();
+    EXPECT_EQ(wizard_->windowTitle(), "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
+    next();
+    choose({oldFolder()});
+    next();
+    ASSERT_EQ(wizard_->activePage(), 3);
+    login("admin", "pw");  // the password compares with regard to case
+    EXPECT_EQ(box_->prompts(), QStringList{"入力されたログイン名、パスワードのユーザーが見つかりません。"});
+    login("viewer", "v");
+    EXPECT_EQ(
+        box_->prompts(),
+        QStringList{"入力されたログイン名、パスワードのユーザーではこの機能を使用できる権限がありません。"});
+    login(" ADMIN ", "Pw");
+    ASSERT_EQ(wizard_->activePage(), 4);
+    EXPECT_EQ(box_->prompts(), QStringList{"初回コンバートです。強制上書きモードで実行します。"});
+    next();
+    box_->boxes.clear();
+    next();
+    // The new installation has no databases yet: the run ends at OpenDb.
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error);
+    ASSERT_EQ(box_->boxes.size(), 2);
+    EXPECT_EQ(box_->boxes[1].prompt, "データベースが開けません。");
+    EXPECT_TRUE(box_->boxes[1].progressVisible);
+    EXPECT_FALSE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().isEmpty());
+
+    // With every database in place the same choices run through the driver to the end.
+    jet::CreateDatabase(oldFolder() + "\\db\\C6VmrMailDB.mdb", "k8rt2wq7zm").Close();
+    makeProgramFile("db/.keep");
+    const QString newDb = programDir_.windows() + "db\\";
+    jet::CreateDatabase(newDb + "C7VmrDB.mdb", "n3jd8pv6tb").Close();
+    jet::CreateDatabase(newDb + "C7VmrMailDB.mdb", "n3jd8pv6tb").Close();
+    jet::CreateDatabase(newDb + "ConvertDB.mdb", "").Close();
+    previous();
+    box_->boxes.clear();
+    for (int page = 1; page <= 5; ++page) next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << box_->prompts().join(" / ").toStdString();
+    EXPECT_EQ(text("pnlDescription_6"),
+              "データコンバートが完了しました。「終了」ボタンをクリックしてください。");
+    EXPECT_EQ(waits_.size(), 4);  // none in the run that failed at OpenDb
+}
+
+}  // namespace

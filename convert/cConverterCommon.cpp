@@ -17,6 +17,7 @@
 #include "services/mShlwVB.h"
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -41,11 +42,14 @@ QString sizeLine(const Totals& totals) {
            QStringLiteral(" byte ( ") + FormatKBSize(totals.bytes) + QStringLiteral(" ) です。");
 }
 
-Totals sumActed(const cGroupItems& list) {
+// Counts and sums the entries the run acted on (Action above 0), handing each to the visitor in list
+// order; the entries looked at and left alone count for nothing.
+Totals sumActed(const cGroupItems& list, const std::function<void(const cSubItem&)>& visit = {}) {
     Totals totals;
     for (const cGroupItemPtr& group : list) {
         for (const cSubItemPtr& entry : group->cSubItems()) {
             if (entry->Action() <= 0) continue;
+            if (visit) visit(*entry);
             ++totals.count;
             totals.bytes += entry->Value().toLongLong();
         }
@@ -137,19 +141,24 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
 }
 
 bool cConverterCommon::Backup() {
-    if (abort_) return true;
-    if (!databaseSet_) return false;
-    logLabel(QStringLiteral("Backup"));
-    showPrimaryCaption(QStringLiteral("データベースをバックアップしてます..."));
-    return databaseSet_->Backup();
+    return onDatabaseSet(QStringLiteral("Backup"), QStringLiteral("データベースをバックアップしてます..."),
+                         &IDatabaseSet::Backup);
 }
 
 bool cConverterCommon::Compact() {
+    return onDatabaseSet(QStringLiteral("Compact"), QStringLiteral("データベースを最適化してます..."),
+                         &IDatabaseSet::Compact);
+}
+
+// While the flag is set there is nothing to do and the step counts as done; without a set there is
+// nothing to work on.
+bool cConverterCommon::onDatabaseSet(const QString& step, const QString& caption,
+                                     bool (IDatabaseSet::*operation)()) {
     if (abort_) return true;
     if (!databaseSet_) return false;
-    logLabel(QStringLiteral("Compact"));
-    showPrimaryCaption(QStringLiteral("データベースを最適化してます..."));
-    return databaseSet_->Compact();
+    logLabel(step);
+    showPrimaryCaption(caption);
+    return (databaseSet_.get()->*operation)();
 }
 
 bool cConverterCommon::Convert(const QString& selection) {
@@ -223,32 +232,16 @@ void cConverterCommon::registerFile(cGroupItems& list, const QString& path) {
 bool cConverterCommon::OutProcessedfile(const QString& path) {
     if (!processedTarget_) return false;
     QString lines;
-    bool written = false;
+    const Totals totals = sumActed(*processedTarget_, [&lines](const cSubItem& entry) {
+        vb::DoEvents();
+        lines += entry.Name() + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
+                 QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
+    });
+    lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
     try {
-        Totals totals;
-        for (const cGroupItemPtr& group : *processedTarget_) {
-            for (const cSubItemPtr& entry : group->cSubItems()) {
-                vb::DoEvents();
-                if (entry->Action() <= 0) continue;
-                lines += entry->Name() + QStringLiteral(" ( ") +
-                         vb::Format(entry->Value(), QStringLiteral("###,##0")) +
-                         QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
-                ++totals.count;
-                totals.bytes += entry->Value().toLongLong();
-            }
-        }
-        lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
-        written = true;
         fs::appendFile(path, text::encodeCp932(lines));
         return true;
     } catch (const vb::VbError& error) {
-        // Lines built before a failure still reach the file.
-        if (!written && !lines.isEmpty()) {
-            try {
-                fs::appendFile(path, text::encodeCp932(lines));
-            } catch (const vb::VbError&) {
-            }
-        }
         MessageBoxService().Show(
             QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
             IMessageBox::vbOKOnly);

@@ -8,6 +8,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/cFastAddStringEx.h"
@@ -25,9 +26,6 @@ struct Totals {
     qint32 count = 0;
     qint64 bytes = 0;  // 64-bit: a run easily moves more than 4 GB
 };
-
-// Step counts of the primary bar per selected category, in selection order.
-constexpr std::array<qint32, 4> kStageShares = {72, 20, 7, 1};
 
 bool selected(const QString& selection, int position) {
     return position < selection.size() && selection.at(position) == QLatin1Char('1');
@@ -85,8 +83,12 @@ void cConverterCommon::setAbort(bool abort) {
     if (fileCore_) fileCore_->setAbort(abort);
 }
 
+QString cConverterCommon::label(const QString& step) const {
+    return QStringLiteral("[") + converterName_ + QStringLiteral(".") + step + QStringLiteral("]");
+}
+
 void cConverterCommon::logLabel(const QString& step) const {
-    Logger().InfoOut(QStringLiteral("[") + converterName_ + QStringLiteral(".") + step + QStringLiteral("]"));
+    Logger().InfoOut(label(step));
 }
 
 void cConverterCommon::showPrimaryCaption(const QString& caption) const {
@@ -170,34 +172,46 @@ bool cConverterCommon::Convert(const QString& selection) {
     ensureFileCore();
 
     qint32 length = 0;
-    for (int position = 0; position < int(kStageShares.size()); ++position)
-        if (selected(selection, position)) length += kStageShares[position];
+    for (int position = 0; position < int(kCategories.size()); ++position)
+        if (selected(selection, position)) length += kCategories[position].share;
     if (progress_) progress_->setPrimaryMaximum(length);
 
     cStopWatch runWatch;
     runWatch.StartNew();
-    struct Stage {
-        bool (cConverterCommon::*run)();
-        const QString* oldDatabase;
-        const QString* newDatabase;
-    };
-    const std::array<Stage, 4> stages = {{
-        {&cConverterCommon::MasterToConvert, &oldDatabasePath_, &newDatabasePath_},
-        {&cConverterCommon::SystemToConvert, nullptr, nullptr},
-        {&cConverterCommon::MailToConvert, &oldMailDatabasePath_, &newMailDatabasePath_},
-        {&cConverterCommon::LogToConvert, nullptr, nullptr},
-    }};
-    for (int position = 0; position < int(stages.size()); ++position) {
-        if (!selected(selection, position)) continue;
-        const Stage& stage = stages[position];
-        if (!(this->*stage.run)()) return abort_;
-        if (stage.oldDatabase) AddProcessedFile(*stage.oldDatabase, *stage.newDatabase);
-    }
+    if (!runSelectedStages(selection)) return abort_;
     runWatch.Stoped();
     writeTotals(runWatch.ElapsedMilliseconds());
     dbCore_.reset();
     fileCore_.reset();
     return true;
+}
+
+const std::array<cConverterCommon::Category, 4> cConverterCommon::kCategories = {{
+    {&cConverterCommon::MasterToConvert, 72, &cConverterCommon::oldDatabasePath_,
+     &cConverterCommon::newDatabasePath_},
+    {&cConverterCommon::SystemToConvert, 20, nullptr, nullptr},
+    {&cConverterCommon::MailToConvert, 7, &cConverterCommon::oldMailDatabasePath_,
+     &cConverterCommon::newMailDatabasePath_},
+    {&cConverterCommon::LogToConvert, 1, nullptr, nullptr},
+}};
+
+// An error that a core raises before its own handling starts, or a database file whose size cannot
+// be read, fails the run like a failing procedure, recorded the same way, instead of leaving the
+// wizard with an error it does not expect.
+bool cConverterCommon::runSelectedStages(const QString& selection) {
+    try {
+        for (int position = 0; position < int(kCategories.size()); ++position) {
+            if (!selected(selection, position)) continue;
+            const Category& category = kCategories[position];
+            if (!(this->*category.run)()) return false;
+            if (category.oldDatabase)
+                AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
+        }
+        return true;
+    } catch (const vb::VbError& error) {
+        ReportError(label(QStringLiteral("Convert")), error);
+        return false;
+    }
 }
 
 void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {

@@ -7,6 +7,7 @@
 #include "services/cSubItems.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -87,6 +88,17 @@ private:
     // Runs one key's procedure: Missing takes no step, True a step, False or Empty ends the stage.
     using KeyHandler = std::function<ProcedureResult(const QString& key)>;
 
+    // A category of the selection: its stage, its share of the primary bar and the database files
+    // registered after the stage.
+    struct Category {
+        bool (cConverterCommon::*run)();
+        qint32 share;
+        QString cConverterCommon::*oldDatabase;
+        QString cConverterCommon::*newDatabase;
+    };
+    static const std::array<Category, 4> kCategories;
+
+    bool runSelectedStages(const QString& selection);
     bool MasterToConvert();
     bool SystemToConvert();
     bool MailToConvert();
@@ -105,6 +117,7 @@ private:
 
     void ensureDbCore();
     void ensureFileCore();
+    QString label(const QString& step) const;
     void logLabel(const QString& step) const;
     void showPrimaryCaption(const QString& caption) const;
     bool onDatabaseSet(const QString& step, const QString& caption, bool (IDatabaseSet::*operation)());

@@ -278,17 +278,19 @@ TEST_F(StageTest, TotalsCountWhatTheFileCoreActedOnInSixtyFourBits) {
                                      "処理したファイル容量は 5,368,709,120 byte ( 5. GB ) です。\r\n"));
 }
 
-TEST_F(StageTest, AnErrorRaisedByACoreGoesToTheCaller) {
+TEST_F(StageTest, AnErrorRaisedByACoreFailsTheRunAndIsRecorded) {
     journal->onCall = [](const QString& procedure) {
         if (procedure == "Do種目") vb::raise(17, "cZelkDbConvertCore");
     };
-    try {
-        driver->Convert("1111");
-        FAIL() << "no error";
-    } catch (const vb::VbError& error) {
-        EXPECT_EQ(error.number(), 17);
-    }
+
+    EXPECT_FALSE(driver->Convert("1111"));
+
     EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList{"共通定義マスタ"});
+    EXPECT_TRUE(ResultText().Text().startsWith("【Err.Number】17\r\n【Err.Description】"));
+    EXPECT_EQ(records().count("[cC6VmrConverterEx.Convert]"), 2);  // the label, then the warning
+    EXPECT_EQ(journal->count("Change_緯度経度"), 0);
+    EXPECT_EQ(driver->ProcessedTargetFiles()->Count(), 0);
+    EXPECT_TRUE(driver->HasDbCore());
 }
 
 TEST_F(StageTest, CaptionsNameEachStage) {

@@ -4,7 +4,3 @@
 // key yet, so the stage passes the key over without a step. Empty: a value-result procedure gave no
 // value, which counts as a failure like False.
 enum class ProcedureResult { Missing, True, False, Empty };
-
-inline ProcedureResult toProcedureResult(bool succeeded) {
-    return succeeded ? ProcedureResult::True : ProcedureResult::False;
-}

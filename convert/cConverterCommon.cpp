@@ -8,6 +8,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/cFastAddStringEx.h"
@@ -17,6 +18,7 @@
 #include "services/mShlwVB.h"
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -24,9 +26,6 @@ struct Totals {
     qint32 count = 0;
     qint64 bytes = 0;  // 64-bit: a run easily moves more than 4 GB
 };
-
-// Step counts of the primary bar per selected category, in selection order.
-constexpr std::array<qint32, 4> kStageShares = {72, 20, 7, 1};
 
 bool selected(const QString& selection, int position) {
     return position < selection.size() && selection.at(position) == QLatin1Char('1');
@@ -41,11 +40,14 @@ QString sizeLine(const Totals& totals) {
            QStringLiteral(" byte ( ") + FormatKBSize(totals.bytes) + QStringLiteral(" ) です。");
 }
 
-Totals sumActed(const cGroupItems& list) {
+// Counts and sums the entries the run acted on (Action above 0), handing each to the visitor in list
+// order; the entries looked at and left alone count for nothing.
+Totals sumActed(const cGroupItems& list, const std::function<void(const cSubItem&)>& visit = {}) {
     Totals totals;
     for (const cGroupItemPtr& group : list) {
         for (const cSubItemPtr& entry : group->cSubItems()) {
             if (entry->Action() <= 0) continue;
+            if (visit) visit(*entry);
             ++totals.count;
             totals.bytes += entry->Value().toLongLong();
         }
@@ -81,8 +83,12 @@ void cConverterCommon::setAbort(bool abort) {
     if (fileCore_) fileCore_->setAbort(abort);
 }
 
+QString cConverterCommon::label(const QString& step) const {
+    return QStringLiteral("[") + converterName_ + QStringLiteral(".") + step + QStringLiteral("]");
+}
+
 void cConverterCommon::logLabel(const QString& step) const {
-    Logger().InfoOut(QStringLiteral("[") + converterName_ + QStringLiteral(".") + step + QStringLiteral("]"));
+    Logger().InfoOut(label(step));
 }
 
 void cConverterCommon::showPrimaryCaption(const QString& caption) const {
@@ -137,19 +143,24 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
 }
 
 bool cConverterCommon::Backup() {
-    if (abort_) return true;
-    if (!databaseSet_) return false;
-    logLabel(QStringLiteral("Backup"));
-    showPrimaryCaption(QStringLiteral("データベースをバックアップしてます..."));
-    return databaseSet_->Backup();
+    return onDatabaseSet(QStringLiteral("Backup"), QStringLiteral("データベースをバックアップしてます..."),
+                         &IDatabaseSet::Backup);
 }
 
 bool cConverterCommon::Compact() {
+    return onDatabaseSet(QStringLiteral("Compact"), QStringLiteral("データベースを最適化してます..."),
+                         &IDatabaseSet::Compact);
+}
+
+// While the flag is set there is nothing to do and the step counts as done; without a set there is
+// nothing to work on.
+bool cConverterCommon::onDatabaseSet(const QString& step, const QString& caption,
+                                     bool (IDatabaseSet::*operation)()) {
     if (abort_) return true;
     if (!databaseSet_) return false;
-    logLabel(QStringLiteral("Compact"));
-    showPrimaryCaption(QStringLiteral("データベースを最適化してます..."));
-    return databaseSet_->Compact();
+    logLabel(step);
+    showPrimaryCaption(caption);
+    return (databaseSet_.get()->*operation)();
 }
 
 bool cConverterCommon::Convert(const QString& selection) {
@@ -161,34 +172,46 @@ bool cConverterCommon::Convert(const QString& selection) {
     ensureFileCore();
 
     qint32 length = 0;
-    for (int position = 0; position < int(kStageShares.size()); ++position)
-        if (selected(selection, position)) length += kStageShares[position];
+    for (int position = 0; position < int(kCategories.size()); ++position)
+        if (selected(selection, position)) length += kCategories[position].share;
     if (progress_) progress_->setPrimaryMaximum(length);
 
     cStopWatch runWatch;
     runWatch.StartNew();
-    struct Stage {
-        bool (cConverterCommon::*run)();
-        const QString* oldDatabase;
-        const QString* newDatabase;
-    };
-    const std::array<Stage, 4> stages = {{
-        {&cConverterCommon::MasterToConvert, &oldDatabasePath_, &newDatabasePath_},
-        {&cConverterCommon::SystemToConvert, nullptr, nullptr},
-        {&cConverterCommon::MailToConvert, &oldMailDatabasePath_, &newMailDatabasePath_},
-        {&cConverterCommon::LogToConvert, nullptr, nullptr},
-    }};
-    for (int position = 0; position < int(stages.size()); ++position) {
-        if (!selected(selection, position)) continue;
-        const Stage& stage = stages[position];
-        if (!(this->*stage.run)()) return abort_;
-        if (stage.oldDatabase) AddProcessedFile(*stage.oldDatabase, *stage.newDatabase);
-    }
+    if (!runSelectedStages(selection)) return abort_;
     runWatch.Stoped();
     writeTotals(runWatch.ElapsedMilliseconds());
     dbCore_.reset();
     fileCore_.reset();
     return true;
+}
+
+const std::array<cConverterCommon::Category, 4> cConverterCommon::kCategories = {{
+    {&cConverterCommon::MasterToConvert, 72, &cConverterCommon::oldDatabasePath_,
+     &cConverterCommon::newDatabasePath_},
+    {&cConverterCommon::SystemToConvert, 20, nullptr, nullptr},
+    {&cConverterCommon::MailToConvert, 7, &cConverterCommon::oldMailDatabasePath_,
+     &cConverterCommon::newMailDatabasePath_},
+    {&cConverterCommon::LogToConvert, 1, nullptr, nullptr},
+}};
+
+// An error that a core raises before its own handling starts, or a database file whose size cannot
+// be read, fails the run like a failing procedure, recorded the same way, instead of leaving the
+// wizard with an error it does not expect.
+bool cConverterCommon::runSelectedStages(const QString& selection) {
+    try {
+        for (int position = 0; position < int(kCategories.size()); ++position) {
+            if (!selected(selection, position)) continue;
+            const Category& category = kCategories[position];
+            if (!(this->*category.run)()) return false;
+            if (category.oldDatabase)
+                AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
+        }
+        return true;
+    } catch (const vb::VbError& error) {
+        ReportError(label(QStringLiteral("Convert")), error);
+        return false;
+    }
 }
 
 void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {
@@ -223,32 +246,16 @@ void cConverterCommon::registerFile(cGroupItems& list, const QString& path) {
 bool cConverterCommon::OutProcessedfile(const QString& path) {
     if (!processedTarget_) return false;
     QString lines;
-    bool written = false;
+    const Totals totals = sumActed(*processedTarget_, [&lines](const cSubItem& entry) {
+        vb::DoEvents();
+        lines += entry.Name() + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
+                 QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
+    });
+    lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
     try {
-        Totals totals;
-        for (const cGroupItemPtr& group : *processedTarget_) {
-            for (const cSubItemPtr& entry : group->cSubItems()) {
-                vb::DoEvents();
-                if (entry->Action() <= 0) continue;
-                lines += entry->Name() + QStringLiteral(" ( ") +
-                         vb::Format(entry->Value(), QStringLiteral("###,##0")) +
-                         QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
-                ++totals.count;
-                totals.bytes += entry->Value().toLongLong();
-            }
-        }
-        lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
-        written = true;
         fs::appendFile(path, text::encodeCp932(lines));
         return true;
     } catch (const vb::VbError& error) {
-        // Lines built before a failure still reach the file.
-        if (!written && !lines.isEmpty()) {
-            try {
-                fs::appendFile(path, text::encodeCp932(lines));
-            } catch (const vb::VbError&) {
-            }
-        }
         MessageBoxService().Show(
             QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
             IMessageBox::vbOKOnly);

@@ -7,6 +7,7 @@
 #include "services/cSubItems.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -84,10 +85,20 @@ public:
     bool HasFileCore() const { return fileCore_ != nullptr; }
 
 private:
-    // What a key's procedure came to.
-    enum class KeyOutcome { NoStep, Step, Fail };
-    using KeyHandler = std::function<KeyOutcome(const QString& key)>;
+    // Runs one key's procedure: Missing takes no step, True a step, False or Empty ends the stage.
+    using KeyHandler = std::function<ProcedureResult(const QString& key)>;
 
+    // A category of the selection: its stage, its share of the primary bar and the database files
+    // registered after the stage.
+    struct Category {
+        bool (cConverterCommon::*run)();
+        qint32 share;
+        QString cConverterCommon::*oldDatabase;
+        QString cConverterCommon::*newDatabase;
+    };
+    static const std::array<Category, 4> kCategories;
+
+    bool runSelectedStages(const QString& selection);
     bool MasterToConvert();
     bool SystemToConvert();
     bool MailToConvert();
@@ -97,20 +108,19 @@ private:
     void endStage(const QString& stage, cStopWatch& stageWatch);
     bool walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                   const KeyHandler& handler);
-    KeyOutcome masterKey(const QString& key);
-    KeyOutcome systemKey(const QString& key);
-    KeyOutcome mailTableKey(const QString& key);
-    KeyOutcome mailFolderKey(const QString& key);
-    KeyOutcome logKey(const QString& key);
+    // The handlers of a stage's table and folder loops (the stage as its index in list order).
+    KeyHandler tableKeys(int stage);
+    KeyHandler folderKeys(int stage);
     void handDbCoreMasterSettings();
-    void handFileCoreSystemSettings();
-    void handFileCoreFolderSettings();
+    void handFileCoreSettings(bool systemPass);
     void runImageCheck();
 
     void ensureDbCore();
     void ensureFileCore();
+    QString label(const QString& step) const;
     void logLabel(const QString& step) const;
     void showPrimaryCaption(const QString& caption) const;
+    bool onDatabaseSet(const QString& step, const QString& caption, bool (IDatabaseSet::*operation)());
     jet::Database database(jet::Database (IDatabaseSet::*handle)()) const;
     void registerFile(cGroupItems& list, const QString& path);
     void writeTotals(qint32 elapsedMilliseconds) const;

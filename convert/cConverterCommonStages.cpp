@@ -196,10 +196,6 @@ QString listText(const Procedure (&table)[N]) {
     return keys.join(QLatin1Char(','));
 }
 
-bool failed(ProcedureResult result) {
-    return result == ProcedureResult::False || result == ProcedureResult::Empty;
-}
-
 const QString kMasterStage = QStringLiteral("MasterToConvert");
 const QString kSystemStage = QStringLiteral("SystemToConvert");
 const QString kMailStage = QStringLiteral("MailToConvert");
@@ -236,9 +232,16 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
         vb::DoEvents();
         keyWatch.StartNew();
         const QString& key = entry->Key();
-        const KeyOutcome outcome = abort_ ? KeyOutcome::Step : handler(key);
-        if (outcome == KeyOutcome::Fail) return false;
-        if (outcome == KeyOutcome::NoStep) continue;
+        // While the flag is set every remaining key takes its step without running.
+        switch (abort_ ? ProcedureResult::True : handler(key)) {
+            case ProcedureResult::Missing:
+                continue;
+            case ProcedureResult::False:
+            case ProcedureResult::Empty:
+                return false;
+            case ProcedureResult::True:
+                break;
+        }
         if (progress_) progress_->StepPrimary();
         keyWatch.Stoped();
         Logger().InfoOut(stage + QStringLiteral(".") + key + QStringLiteral(" の処理時間：") +
@@ -249,61 +252,40 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
 
 namespace {
 
-template <class Outcome>
-Outcome outcomeOf(ProcedureResult result) {
-    if (result == ProcedureResult::Missing) return Outcome::NoStep;
-    return failed(result) ? Outcome::Fail : Outcome::Step;
+// A table key's procedure in a stage; Missing when the stage has none for it, the core lacks it or
+// the application type keeps it from running.
+ProcedureResult runTableKey(Stage stage, const QString& key, IDbConvertCore* core, qint32 applicationType) {
+    const TableProcedure* procedure = tableProcedure(stage, key);
+    if (!procedure || !core || (procedure->branchOnly && applicationType != 1))
+        return ProcedureResult::Missing;
+    return procedure->run(*core, key);
 }
 
-}  // namespace
-
-cConverterCommon::KeyOutcome cConverterCommon::masterKey(const QString& key) {
-    const TableProcedure* procedure = tableProcedure(Stage::Master, key);
-    if (!procedure || !dbCore_ || (procedure->branchOnly && applicationType_ != 1)) return KeyOutcome::NoStep;
-    return outcomeOf<KeyOutcome>(procedure->run(*dbCore_, key));
-}
-
-cConverterCommon::KeyOutcome cConverterCommon::mailTableKey(const QString& key) {
-    const TableProcedure* procedure = tableProcedure(Stage::Mail, key);
-    if (!procedure || !dbCore_) return KeyOutcome::NoStep;
-    return outcomeOf<KeyOutcome>(procedure->run(*dbCore_, key));
-}
-
-namespace {
-
-struct FolderCall {
-    const FolderProcedure* procedure = nullptr;
-    bool stepWithoutRunning = false;
-};
-
-// The procedure to run for a folder key, given the file core's edition.
-FolderCall folderCall(Stage stage, const QString& key, qint32 edition) {
+// A folder key's procedure in a stage, under the edition rule read from the file core. A key that
+// takes its step without running answers True.
+ProcedureResult runFolderKey(Stage stage, const QString& key, IFileConvertCore* core,
+                             const Exclusions& exclusions) {
     const FolderProcedure* procedure = folderProcedure(stage, key);
-    if (!procedure || procedure->rule == EditionRule::Any || edition == 2) return {procedure, false};
-    return {nullptr, procedure->rule == EditionRule::Edition2StepAlways};
+    if (!procedure || !core) return ProcedureResult::Missing;
+    if (procedure->rule != EditionRule::Any && core->ConvertEdition() != 2)
+        return procedure->rule == EditionRule::Edition2StepAlways ? ProcedureResult::True
+                                                                  : ProcedureResult::Missing;
+    return procedure->run(*core, exclusions);
 }
 
 }  // namespace
 
-cConverterCommon::KeyOutcome cConverterCommon::systemKey(const QString& key) {
-    if (!fileCore_) return KeyOutcome::NoStep;
-    const FolderCall call = folderCall(Stage::System, key, fileCore_->ConvertEdition());
-    if (call.stepWithoutRunning) return KeyOutcome::Step;
-    if (!call.procedure) return KeyOutcome::NoStep;
-    const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
-    return outcomeOf<KeyOutcome>(call.procedure->run(*fileCore_, exclusions));
+cConverterCommon::KeyHandler cConverterCommon::tableKeys(int stage) {
+    return [this, stage](const QString& key) {
+        return runTableKey(Stage(stage), key, dbCore_.get(), applicationType_);
+    };
 }
 
-cConverterCommon::KeyOutcome cConverterCommon::mailFolderKey(const QString& key) {
-    const FolderProcedure* procedure = folderProcedure(Stage::Mail, key);
-    if (!procedure || !fileCore_) return KeyOutcome::NoStep;
-    return outcomeOf<KeyOutcome>(procedure->run(*fileCore_, {}));
-}
-
-cConverterCommon::KeyOutcome cConverterCommon::logKey(const QString& key) {
-    const FolderProcedure* procedure = folderProcedure(Stage::Log, key);
-    if (!procedure || !fileCore_) return KeyOutcome::NoStep;
-    return outcomeOf<KeyOutcome>(procedure->run(*fileCore_, {}));
+cConverterCommon::KeyHandler cConverterCommon::folderKeys(int stage) {
+    return [this, stage](const QString& key) {
+        const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
+        return runFolderKey(Stage(stage), key, fileCore_.get(), exclusions);
+    };
 }
 
 void cConverterCommon::handDbCoreMasterSettings() {
@@ -328,31 +310,13 @@ bool cConverterCommon::MasterToConvert() {
     cStopWatch keyWatch;
     stageWatch.StartNew();
     handDbCoreMasterSettings();
-    if (!walkKeys(kMasterStage, tableKeys_, keyWatch, [this](const QString& key) { return masterKey(key); }))
-        return false;
+    if (!walkKeys(kMasterStage, tableKeys_, keyWatch, tableKeys(int(Stage::Master)))) return false;
     if (dbCore_) {
         dbCore_->Change_緯度経度();
         dbCore_->Change_画像マスタ();
     }
     endStage(kMasterStage, stageWatch);
     return true;
-}
-
-void cConverterCommon::handFileCoreSystemSettings() {
-    if (!fileCore_) return;
-    fileCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
-    fileCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
-    fileCore_->setConvertDatabase(database(&IDatabaseSet::ConvertDatabase));
-    fileCore_->setProcessProgress(progress_);
-    fileCore_->setOldApplicationFiles(oldApplicationFiles_);
-    fileCore_->setProcessedSourceFiles(processedSource_);
-    fileCore_->setProcessedTargetFiles(processedTarget_);
-    fileCore_->setSystemName(applicationName_);
-    fileCore_->setOldApplicationPath(oldApplicationPath_);
-    fileCore_->setConvertEdition(edition_);
-    fileCore_->setForceOverride(forceOverride_);
-    fileCore_->setVersionMark(versionMark_);
-    fileCore_->InitPropertySql();
 }
 
 // The movie check needs the html and jpeg folders in place; after an abort they may not be, and it
@@ -377,26 +341,30 @@ bool cConverterCommon::SystemToConvert() {
     cStopWatch stageWatch;
     cStopWatch keyWatch;
     stageWatch.StartNew();
-    handFileCoreSystemSettings();
-    if (!walkKeys(kSystemStage, folderKeys_, keyWatch, [this](const QString& key) { return systemKey(key); }))
-        return false;
+    handFileCoreSettings(true);
+    if (!walkKeys(kSystemStage, folderKeys_, keyWatch, folderKeys(int(Stage::System)))) return false;
     runImageCheck();
     endStage(kSystemStage, stageWatch);
     return true;
 }
 
-void cConverterCommon::handFileCoreFolderSettings() {
+// The system pass also gives the support database and the product name, and builds the property
+// query its settings conversion needs.
+void cConverterCommon::handFileCoreSettings(bool systemPass) {
     if (!fileCore_) return;
     fileCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
     fileCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
+    if (systemPass) fileCore_->setConvertDatabase(database(&IDatabaseSet::ConvertDatabase));
     fileCore_->setProcessProgress(progress_);
     fileCore_->setOldApplicationFiles(oldApplicationFiles_);
     fileCore_->setProcessedSourceFiles(processedSource_);
     fileCore_->setProcessedTargetFiles(processedTarget_);
+    if (systemPass) fileCore_->setSystemName(applicationName_);
     fileCore_->setOldApplicationPath(oldApplicationPath_);
     fileCore_->setConvertEdition(edition_);
     fileCore_->setForceOverride(forceOverride_);
     fileCore_->setVersionMark(versionMark_);
+    if (systemPass) fileCore_->InitPropertySql();
 }
 
 bool cConverterCommon::MailToConvert() {
@@ -412,12 +380,9 @@ bool cConverterCommon::MailToConvert() {
         dbCore_->setProcessProgress(progress_);
         dbCore_->setConvertEdition(edition_);
     }
-    if (!walkKeys(kMailStage, tableKeys_, keyWatch, [this](const QString& key) { return mailTableKey(key); }))
-        return false;
-    handFileCoreFolderSettings();
-    if (!walkKeys(kMailStage, folderKeys_, keyWatch,
-                  [this](const QString& key) { return mailFolderKey(key); }))
-        return false;
+    if (!walkKeys(kMailStage, tableKeys_, keyWatch, tableKeys(int(Stage::Mail)))) return false;
+    handFileCoreSettings(false);
+    if (!walkKeys(kMailStage, folderKeys_, keyWatch, folderKeys(int(Stage::Mail)))) return false;
     endStage(kMailStage, stageWatch);
     return true;
 }
@@ -428,9 +393,8 @@ bool cConverterCommon::LogToConvert() {
     cStopWatch stageWatch;
     cStopWatch keyWatch;
     stageWatch.StartNew();
-    handFileCoreFolderSettings();
-    if (!walkKeys(kLogStage, folderKeys_, keyWatch, [this](const QString& key) { return logKey(key); }))
-        return false;
+    handFileCoreSettings(false);
+    if (!walkKeys(kLogStage, folderKeys_, keyWatch, folderKeys(int(Stage::Log)))) return false;
     endStage(kLogStage, stageWatch);
     return true;
 }

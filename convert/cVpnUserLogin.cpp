@@ -3,14 +3,16 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 
 namespace {
 
 // The login name is compared here, not in the SQL text, so that no typed text ever becomes SQL.
-// Like the database's own text comparison, letter case does not count.
+// Like the database's own text comparison, letter case does not count and a row without a name
+// matches no name, not even the empty one.
 bool sameLoginName(const QVariant& stored, const QString& typed) {
-    return vb::Text(stored).compare(typed, Qt::CaseInsensitive) == 0;
+    return !vb::IsNull(stored) && vb::Text(stored).compare(typed, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/vb/Format.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "tests/support/TempDir.h"
 
@@ -115,7 +116,12 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
     const qint64 mainSize = group->cSubItems().Item(1)->Value().toLongLong();
     const qint64 mailSize = group->cSubItems().Item(2)->Value().toLongLong();
     EXPECT_GT(mainSize, 0);
-    EXPECT_EQ(profile->driver().ProcessedSourceFiles()->Item(1)->Name(), oldFolder + "db");
+    const cGroupItemPtr source = profile->driver().ProcessedSourceFiles()->Item(1);
+    EXPECT_EQ(source->Name(), oldFolder + "db");
+    ASSERT_EQ(source->cSubItems().Count(), 2);
+    EXPECT_EQ(source->cSubItems().Item(1)->Name(), oldFolder + "db\\C6VmrDB.mdb");
+    EXPECT_EQ(source->cSubItems().Item(2)->Name(), oldFolder + "db\\C6VmrMailDB.mdb");
+    EXPECT_EQ(group->cSubItems().Item(2)->Name(), program + "db\\C7VmrMailDB.mdb");
     EXPECT_TRUE(ResultText().Text().contains("2 個のファイルを処理しました。\r\n処理したファイル容量は " +
                                              vb::Format(mainSize + mailSize, "###,##0") + " byte ( "));
 
@@ -126,11 +132,23 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
 
 TEST_F(DatabaseRunTest, AWrongPasswordFailsToOpenAndClosesWhatWasOpened) {
     fs::writeFile(program + "conv.ini", "[DatabasePasswords]\r\nC6Vmr=old-pw\r\nC7Vmr=wrong\r\n");
+    const QString log = temp.windows() + "conv.log";
+    Logger().setOutputPath(log);
+    Logger().setOutputLevel(cLogger2::Debug);
+    Logger().setAllowOutput(true);
     cC7VmrConverterEx fresh;
     fresh.setOldApplicationPath(oldFolder);
     EXPECT_FALSE(fresh.OpenDb());
+    Logger().setAllowOutput(false);
+
     EXPECT_TRUE(ResultText().Text().startsWith("【Err.Number】3031"));
-    EXPECT_FALSE(ResultText().Text().contains("wrong"));
+    const QString records = text::decodeCp932(fs::readFile(log));
+    EXPECT_TRUE(records.contains("【INFO】[cC6VmrConverterEx.OpenDB]\r\n"));
+    EXPECT_TRUE(records.contains("【WARN】[cDbCommon.OpenDb]\r\n【Err.Number】3031\r\n"));
+    for (const QString& password : {"wrong", "old-pw"}) {
+        EXPECT_FALSE(ResultText().Text().contains(password));
+        EXPECT_FALSE(records.contains(password));
+    }
     // The old database is not held open: it can be compacted into a copy.
     jet::CompactDatabase(oldFolder + "db\\C6VmrDB.mdb", temp.windows() + "copy.mdb", ";pwd=old-pw");
 }

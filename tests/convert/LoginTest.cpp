@@ -25,6 +25,7 @@ protected:
         addUser(database, "twice", "first", 3);
         addUser(database, "twice", "second", 5);
         addUser(database, "empty", vb::Null(), 6);
+        addUser(database, vb::Null(), vb::Null(), 7);
         database.Close();
         login.setEditionSymbol("C");
         login.setDatabasePath(path);

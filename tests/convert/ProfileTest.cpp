@@ -59,6 +59,7 @@ class ProfileTexts : public ProfileFixture, public testing::WithParamInterface<P
 TEST_P(ProfileTexts, TitleDescriptionAndNamesFollowTheApplicationType) {
     const auto profile = GetParam().make();
     EXPECT_EQ(profile->ApplicationType(), 0);
+    EXPECT_EQ(profile->driver().ApplicationName(), QString::fromUtf8(GetParam().texts[0].productName));
     for (const TypeTexts& t : GetParam().texts) {
         profile->setApplicationType(t.type);
         EXPECT_EQ(profile->ApplicationType(), t.type);

@@ -2,7 +2,7 @@
 
 #include "platform/vb/VbError.h"
 
-#include <QSet>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -10,20 +10,160 @@ namespace {
 const QStringList kVpnProcedures = {"DoVPN共通定義", "DoVPN管理者", "DoVPNマスタ"};
 const QStringList kEdition2Procedures = {"DoPlacement", "DoAdv", "DoSns", "DoPlugin", "DoDb", "DoDyn(false)"};
 
+struct KeyProcedure {
+    const char* key;
+    const char* procedure;  // as the fake cores note the call
+};
+
+// The table keys in list order with the procedure each runs: keys 1 to 73 in the master stage, the
+// rest in the mail stage.
+const KeyProcedure kTableKeys[] = {
+    {"共通定義マスタ", "Do共通定義"},
+    {"種目マスタ", "Do種目"},
+    {"特選マスタ", "Do特選"},
+    {"特色マスタ", "Do特色"},
+    {"エリアマスタ", "Doエリア"},
+    {"沿線マスタ", "Do沿線"},
+    {"駅名マスタ", "Do駅名"},
+    {"エリア駅", "Doエリア駅"},
+    {"B_間取マスタ", "Do間取"},
+    {"検索条件マスタ", "Do検索条件"},
+    {"固定キーマスタ", "Do固定キー"},
+    {"アクションマスタ", "Doアクション"},
+    {"ルールマスタ", "Doルール"},
+    {"ランクマスタ", "Doランク"},
+    {"T_取扱物件", "Do物件(T_取扱物件)"},
+    {"T_不要物件", "Do物件(T_不要物件)"},
+    {"諸費用マスタ", "Do諸費用"},
+    {"価格履歴マスタ", "Do価格履歴"},
+    {"物件分類変更履歴", "Do物件分類履歴"},
+    {"顧客マスタ", "Do顧客"},
+    {"顧客希望管理", "Do顧客希望"},
+    {"送信済みリスト", "Do送信済み"},
+    {"スケジュールマスタ", "Doスケジュール"},
+    {"スケジュール管理", "Doスケジュール管理"},
+    {"接客状況マスタ", "Do接客状況"},
+    {"帯送信用雛型説明マスタ", "Do帯送信用雛型説明"},
+    {"業者マスタ", "Do業者"},
+    {"業者FAXリスト", "Do業者FAX"},
+    {"口座番号マスタ", "Do口座番号"},
+    {"データパスマスタ", "Doデータパスマスタ"},
+    {"客付ダウンロードマスタ", "Do客付ダウンロードマスタ"},
+    {"一覧表マスタ", "Do一覧表"},
+    {"履歴マスタ", "Do印刷タイトル履歴"},
+    {"図面マスタ", "Do図面"},
+    {"評価条件マスタ", "Do評価"},
+    {"評価点マスタ", "Do評価点"},
+    {"駅別一覧表示マスタ", "DoHP駅別"},
+    {"詳細画面表示マスタ", "DoHP詳細"},
+    {"HP追加タグマスタ", "DoHPタグ"},
+    {"雛形署名マスタ", "Do雛型署名"},
+    {"雛形説明マスタ", "Do雛形説明"},
+    {"重複処理マスタ", "Do重複項目"},
+    {"緯度経度マスタ", "Do緯度経度"},
+    {"オプション機能マスタ", "Doオプション機能"},
+    {"郵便番号", "Do郵便番号(郵便番号)"},
+    {"郵便番号_顧客", "Do郵便番号(郵便番号_顧客)"},
+    {"検索条件グループマスタ", "Do検索条件グループマスタ"},
+    {"物件削除履歴", "Do物件削除履歴"},
+    {"Category", "DoCategory"},
+    {"Recommend", "DoRecommend"},
+    {"Trait", "DoTrait"},
+    {"SearchConditions", "DoSearchConditions"},
+    {"SearchSet", "DoSearchSet"},
+    {"CategoryType", "DoCategoryType"},
+    {"Kind", "DoKind"},
+    {"ステップ認証マスタ", "Doステップ認証"},
+    {"ステップメール区分マスタ", "Doステップメール区分マスタ"},
+    {"シナリオマスタ", "Doシナリオ"},
+    {"ステップマスタ", "Doステップ"},
+    {"ステップ原稿マスタ", "Doステップ原稿"},
+    {"配信顧客リスト", "Do配信顧客"},
+    {"配信予定リスト", "Do配信予定"},
+    {"配信履歴リスト", "Do配信履歴"},
+    {"ルールシナリオ", "Doルールシナリオ"},
+    {"管理者マスタ", "Do管理者"},
+    {"画像マスタ", "Do画像マスタ"},
+    {"VPN共通定義マスタ", "DoVPN共通定義"},
+    {"VPN管理者マスタ", "DoVPN管理者"},
+    {"VPNマスタ", "DoVPNマスタ"},
+    {"棟マスタ", "Do棟マスタ"},
+    {"棟物件", "Do棟物件"},
+    {"棟削除履歴", "Do棟削除履歴"},
+    {"お勧め一覧", "Doお勧め一覧"},
+    {"メールアカウントマスタ", "Doメールアカウント"},
+    {"メールフォルダ", "Doメールフォルダ"},
+    {"メッセージIDマスタ", "DoメールID"},
+    {"仕訳マスタ", "Do仕訳ルール"},
+    {"迷惑メールマスタ", "Do迷惑メール"},
+    {"DL禁止マスタ", "DoDL禁止"},
+};
+
+// The folder keys in list order: log in the log stage, mail in the mail stage, the rest in the system
+// stage.
+const KeyProcedure kFolderKeys[] = {
+    {"system", "DoSystem"},
+    {"draw", "DoDraw(false)"},
+    {"html", "DoHtml(false)"},
+    {"icon", "DoIcon"},
+    {"log", "DoLog"},
+    {"mail", "DoMail"},
+    {"plan", "DoPlan"},
+    {"output", "DoOutput"},
+    {"reins", "DoReins"},
+    {"agent", "DoAgent"},
+    {"jpeg", "DoJpeg(false)"},
+    {"temp", "DoTemp(false)"},
+    {"placement", "DoPlacement"},
+    {"adv", "DoAdv"},
+    {"sns", "DoSns"},
+    {"plugin", "DoPlugin"},
+    {"db", "DoDb"},
+    {"dyn", "DoDyn(false)"},
+    {"inquiry", "DoInquiry"},
+    {"filemanager", "DoFileManager"},
+    {"custfilemanager", "DoCustFileManager"},
+    {"zipup", "DoZipup"},
+};
+
+QStringList keysOf(const KeyProcedure* first, const KeyProcedure* last) {
+    QStringList keys;
+    for (const KeyProcedure* entry = first; entry != last; ++entry)
+        keys.append(QString::fromUtf8(entry->key));
+    return keys;
+}
+
+QStringList proceduresOf(const KeyProcedure* first, const KeyProcedure* last) {
+    QStringList procedures;
+    for (const KeyProcedure* entry = first; entry != last; ++entry)
+        procedures.append(QString::fromUtf8(entry->procedure));
+    return procedures;
+}
+
 class StageTest : public DriverFixture {};
 
-TEST_F(StageTest, KeyListsHoldEveryKeyOnceInOrder) {
-    const QStringList tables = cConverterCommon::DatabaseList().split(',');
-    const QStringList folders = cConverterCommon::FolderList().split(',');
-    ASSERT_EQ(tables.size(), 79);
-    ASSERT_EQ(folders.size(), 22);
-    EXPECT_EQ(tables.first(), "共通定義マスタ");
-    EXPECT_EQ(tables.at(63), "ルールシナリオ");
-    EXPECT_EQ(tables.at(72), "お勧め一覧");
-    EXPECT_EQ(tables.last(), "DL禁止マスタ");
-    EXPECT_EQ(folders.mid(0, 6), QStringList({"system", "draw", "html", "icon", "log", "mail"}));
-    EXPECT_EQ(folders.last(), "zipup");
-    EXPECT_EQ(QSet<QString>(tables.begin(), tables.end()).size(), 79);
+TEST_F(StageTest, KeyListsHoldEveryKeyInOrder) {
+    EXPECT_EQ(cConverterCommon::DatabaseList().split(','),
+              keysOf(std::begin(kTableKeys), std::end(kTableKeys)));
+    EXPECT_EQ(cConverterCommon::FolderList().split(','),
+              keysOf(std::begin(kFolderKeys), std::end(kFolderKeys)));
+}
+
+TEST_F(StageTest, EveryKeyReachesItsProcedureInItsStage) {
+    ASSERT_TRUE(driver->Convert("1111"));
+
+    const KeyProcedure* masterEnd = kTableKeys + 73;
+    QStringList systemFolders;
+    for (const KeyProcedure& entry : kFolderKeys)
+        if (QString(entry.key) != "log" && QString(entry.key) != "mail")
+            systemFolders.append(QString::fromUtf8(entry.procedure));
+    const QStringList expected = proceduresOf(kTableKeys, masterEnd) +
+                                 QStringList{"Change_緯度経度", "Change_画像マスタ", "InitPropertySql"} +
+                                 systemFolders + QStringList{"PhotoMastEggDataCheck"} +
+                                 proceduresOf(masterEnd, std::end(kTableKeys)) +
+                                 QStringList{"DoMail", "DoLog"};
+    EXPECT_EQ(journal->calls, expected);
+    EXPECT_EQ(steppedKeys("MasterToConvert"), keysOf(kTableKeys, masterEnd));
 }
 
 struct StepCase {
@@ -278,17 +418,19 @@ TEST_F(StageTest, TotalsCountWhatTheFileCoreActedOnInSixtyFourBits) {
                                      "処理したファイル容量は 5,368,709,120 byte ( 5. GB ) です。\r\n"));
 }
 
-TEST_F(StageTest, AnErrorRaisedByACoreGoesToTheCaller) {
+TEST_F(StageTest, AnErrorRaisedByACoreFailsTheRunAndIsRecorded) {
     journal->onCall = [](const QString& procedure) {
         if (procedure == "Do種目") vb::raise(17, "cZelkDbConvertCore");
     };
-    try {
-        driver->Convert("1111");
-        FAIL() << "no error";
-    } catch (const vb::VbError& error) {
-        EXPECT_EQ(error.number(), 17);
-    }
+
+    EXPECT_FALSE(driver->Convert("1111"));
+
     EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList{"共通定義マスタ"});
+    EXPECT_TRUE(ResultText().Text().startsWith("【Err.Number】17\r\n【Err.Description】"));
+    EXPECT_EQ(records().count("[cC6VmrConverterEx.Convert]"), 2);  // the label, then the warning
+    EXPECT_EQ(journal->count("Change_緯度経度"), 0);
+    EXPECT_EQ(driver->ProcessedTargetFiles()->Count(), 0);
+    EXPECT_TRUE(driver->HasDbCore());
 }
 
 TEST_F(StageTest, CaptionsNameEachStage) {

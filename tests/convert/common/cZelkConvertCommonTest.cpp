@@ -13,40 +13,36 @@ TEST(cZelkConvertCommon, EditionStartsUnsetAndKeepsWhatIsSet) {
     EXPECT_EQ(common.ConvertEdition(), -7);
 }
 
+using Filter = QString (cZelkConvertCommon::*)(const QString&) const;
+constexpr Filter kList = &cZelkConvertCommon::FilterPropertyListColumn;
+constexpr Filter kImage = &cZelkConvertCommon::FilterImageColumn;
+
 struct FilterCase {
+    Filter filter;
     const char* name;
     bool dropped;
 };
 
-class PropertyListFilter : public testing::TestWithParam<FilterCase> {};
+class ColumnFilter : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(PropertyListFilter, DropsOnlyTheExactNames) {
+TEST_P(ColumnFilter, DropsOnlyItsExactNames) {
     const QString name = QString::fromUtf8(GetParam().name);
-    EXPECT_EQ(cZelkConvertCommon().FilterPropertyListColumn(name), GetParam().dropped ? QString() : name);
+    EXPECT_EQ((cZelkConvertCommon().*GetParam().filter)(name), GetParam().dropped ? QString() : name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PropertyListFilter,
-                         testing::Values(FilterCase{"物件情報更新", true}, FilterCase{"沿線番号", true},
-                                         FilterCase{"駅表示番号3", true}, FilterCase{"沿線表示番号2", true},
-                                         FilterCase{"元付業者No", true}, FilterCase{"客付業者URL", true},
-                                         FilterCase{"駅表示番号4", false}, FilterCase{"沿線名", false},
-                                         FilterCase{"物件番号", false}, FilterCase{"元付業者no", false},
-                                         FilterCase{" 駅番号", false}, FilterCase{"写真1", false},
-                                         FilterCase{"", false}));
-
-class ImageFilter : public testing::TestWithParam<FilterCase> {};
-
-TEST_P(ImageFilter, DropsTheImageColumns) {
-    const QString name = QString::fromUtf8(GetParam().name);
-    EXPECT_EQ(cZelkConvertCommon().FilterImageColumn(name), GetParam().dropped ? QString() : name);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, ImageFilter,
-                         testing::Values(FilterCase{"画像コード", true}, FilterCase{"画像公開", true},
-                                         FilterCase{"間取2", true}, FilterCase{"写真1", true},
-                                         FilterCase{"写真20", true}, FilterCase{"動画", true},
-                                         FilterCase{"写真21", false}, FilterCase{"間取3", false},
-                                         FilterCase{"物件情報更新", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ColumnFilter,
+    testing::Values(FilterCase{kList, "物件情報更新", true}, FilterCase{kList, "沿線番号", true},
+                    FilterCase{kList, "駅表示番号3", true}, FilterCase{kList, "沿線表示番号2", true},
+                    FilterCase{kList, "元付業者No", true}, FilterCase{kList, "客付業者URL", true},
+                    FilterCase{kList, "駅表示番号4", false}, FilterCase{kList, "沿線名", false},
+                    FilterCase{kList, "物件番号", false}, FilterCase{kList, "元付業者no", false},
+                    FilterCase{kList, " 駅番号", false}, FilterCase{kList, "写真1", false},
+                    FilterCase{kList, "", false}, FilterCase{kImage, "画像コード", true},
+                    FilterCase{kImage, "画像公開", true}, FilterCase{kImage, "間取2", true},
+                    FilterCase{kImage, "写真1", true}, FilterCase{kImage, "写真20", true},
+                    FilterCase{kImage, "動画", true}, FilterCase{kImage, "写真21", false},
+                    FilterCase{kImage, "間取3", false}, FilterCase{kImage, "物件情報更新", false}));
 
 struct TagCase {
     const char* given;

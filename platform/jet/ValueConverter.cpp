@@ -147,15 +147,6 @@ QDateTime dateOf(const QVariant& value) {
     return ValueConverter::dateFromSerial(numberOf(value));
 }
 
-// An empty text stored into a number, date or Yes/No column means no value. Jet refuses it (3421),
-// which failed the generic table copy on every Null number of a column without a default: the copy
-// stores the column's default text, "" when there is none.
-bool isBlankIntoNonText(const ColumnInfo& column, const QVariant& value) {
-    if (column.type == dbText || column.type == dbMemo || value.metaType().id() != QMetaType::QString)
-        return false;
-    return static_cast<const QString*>(value.constData())->trimmed().isEmpty();
-}
-
 QString doubleText(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
@@ -225,7 +216,7 @@ QString ValueConverter::text(const QVariant& value) {
 }
 
 QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& value) {
-    if (!value.isValid() || vb::IsNull(value) || isBlankIntoNonText(column, value)) {
+    if (!value.isValid() || vb::IsNull(value)) {
         return column.type == dbBoolean ? QVariant(false) : vb::Null();
     }
     switch (column.type) {

@@ -19,33 +19,33 @@ struct PlainCopy {
     ProcedureResult failure;
 };
 
-constexpr ProcedureResult F = ProcedureResult::False;
-constexpr ProcedureResult E = ProcedureResult::Empty;
+constexpr ProcedureResult kFalse = ProcedureResult::False;
+constexpr ProcedureResult kEmpty = ProcedureResult::Empty;
 
 constexpr std::array<PlainCopy, 22> kPlainCopies{{
-    {"Do種目", "種目", "種目マスタ", " ORDER BY ID", "", false, F},
-    {"Do特選", "特選", "特選マスタ", " ORDER BY 切替フラグ,特選No", "ID", false, F},
-    {"Do特色", "特色", "特色マスタ", " ORDER BY 種別番号,特色No", "ID", false, F},
-    {"Doエリア", "エリア", "エリアマスタ", " ORDER BY エリア番号", "", false, F},
-    {"Do駅名", "駅名", "駅名マスタ", " ORDER BY 沿線番号,駅番号", "", false, F},
-    {"Doエリア駅", "エリア駅", "エリア駅", " ORDER BY エリア番号,沿線番号,駅番号", "", false, F},
-    {"Do間取", "間取", "B_間取マスタ", " ORDER BY 間取番号", "", false, F},
+    {"Do種目", "種目", "種目マスタ", " ORDER BY ID", "", false, kFalse},
+    {"Do特選", "特選", "特選マスタ", " ORDER BY 切替フラグ,特選No", "ID", false, kFalse},
+    {"Do特色", "特色", "特色マスタ", " ORDER BY 種別番号,特色No", "ID", false, kFalse},
+    {"Doエリア", "エリア", "エリアマスタ", " ORDER BY エリア番号", "", false, kFalse},
+    {"Do駅名", "駅名", "駅名マスタ", " ORDER BY 沿線番号,駅番号", "", false, kFalse},
+    {"Doエリア駅", "エリア駅", "エリア駅", " ORDER BY エリア番号,沿線番号,駅番号", "", false, kFalse},
+    {"Do間取", "間取", "B_間取マスタ", " ORDER BY 間取番号", "", false, kFalse},
     {"Do検索条件グループマスタ", "検索条件グループ", "検索条件グループマスタ", " ORDER BY 表示順", "", false,
-     F},
-    {"Do画像マスタ", "画像マスタ", "画像マスタ", " ORDER BY ID", "ID", false, F},
-    {"Do棟削除履歴", "棟削除履歴", "棟削除履歴", " ORDER BY 棟番号", "", false, F},
-    {"Doお勧め一覧", "お勧め一覧", "お勧め一覧", " ORDER BY ID", "ID", false, F},
-    {"Doレインズ上書き", "レインズ上書き", "レインズ上書きマスタ", " ORDER BY レインズID", "", false, F},
-    {"Do価格履歴", "価格履歴", "価格履歴マスタ", " ORDER BY ID", "ID", false, F},
-    {"Do物件分類履歴", "物件分類履歴", "物件分類変更履歴", " ORDER BY ID", "ID", false, F},
-    {"Do物件削除履歴", "物件削除履歴", "物件削除履歴", "", "", false, F},
-    {"DoCategory", "Category", "Category", "", "", true, F},
-    {"DoRecommend", "Recommend", "Recommend", "", "", true, F},
-    {"DoTrait", "Trait", "Trait", "", "", true, F},
-    {"DoSearchConditions", "SearchConditions", "SearchConditions", "", "", true, E},
-    {"DoSearchSet", "SearchSet", "SearchSet", "", "", true, E},
-    {"DoCategoryType", "CategoryType", "CategoryType", "", "", true, E},
-    {"DoKind", "Kind", "Kind", "", "", true, E},
+     kFalse},
+    {"Do画像マスタ", "画像マスタ", "画像マスタ", " ORDER BY ID", "ID", false, kFalse},
+    {"Do棟削除履歴", "棟削除履歴", "棟削除履歴", " ORDER BY 棟番号", "", false, kFalse},
+    {"Doお勧め一覧", "お勧め一覧", "お勧め一覧", " ORDER BY ID", "ID", false, kFalse},
+    {"Doレインズ上書き", "レインズ上書き", "レインズ上書きマスタ", " ORDER BY レインズID", "", false, kFalse},
+    {"Do価格履歴", "価格履歴", "価格履歴マスタ", " ORDER BY ID", "ID", false, kFalse},
+    {"Do物件分類履歴", "物件分類履歴", "物件分類変更履歴", " ORDER BY ID", "ID", false, kFalse},
+    {"Do物件削除履歴", "物件削除履歴", "物件削除履歴", "", "", false, kFalse},
+    {"DoCategory", "Category", "Category", "", "", true, kFalse},
+    {"DoRecommend", "Recommend", "Recommend", "", "", true, kFalse},
+    {"DoTrait", "Trait", "Trait", "", "", true, kFalse},
+    {"DoSearchConditions", "SearchConditions", "SearchConditions", "", "", true, kEmpty},
+    {"DoSearchSet", "SearchSet", "SearchSet", "", "", true, kEmpty},
+    {"DoCategoryType", "CategoryType", "CategoryType", "", "", true, kEmpty},
+    {"DoKind", "Kind", "Kind", "", "", true, kEmpty},
 }};
 
 const PlainCopy& plainCopy(const QString& procedure) {

@@ -2,29 +2,16 @@
 
 #include "dbconv/cZelkDbConvertCore.h"
 #include "platform/jet/Database.h"
-#include "services/ICaptionPanel.h"
-#include "services/IFloodPanel.h"
 #include "services/cProcessProgress.h"
-#include "tests/db/LogCapture.h"
 #include "tests/db/PrintQString.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ProgressFakes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-
-// What the progress window would have shown.
-struct RecordingCaption : ICaptionPanel {
-    QStringList captions;
-    void setCaption(const QString& caption) override { captions << caption; }
-    void setForeColor(quint32) override {}
-};
-
-struct RecordingFlood : IFloodPanel {
-    QList<int> percents;
-    void setFloodPercent(double percent) override { percents << displayPercent(percent); }
-};
 
 // An old installation's main and mail databases with the given number of branches, a fresh new
 // installation's two, and a core wired to them at edition 2 with a recording progress reporter.
@@ -45,9 +32,9 @@ protected:
     jet::Database newDb_;
     jet::Database oldMailDb_;
     jet::Database newMailDb_;
-    std::shared_ptr<RecordingCaption> captions_ = std::make_shared<RecordingCaption>();
-    std::shared_ptr<RecordingCaption> details_ = std::make_shared<RecordingCaption>();
-    std::shared_ptr<RecordingFlood> bar_ = std::make_shared<RecordingFlood>();
+    std::shared_ptr<FakeCaptionPanel> captions_ = std::make_shared<FakeCaptionPanel>();
+    std::shared_ptr<FakeCaptionPanel> details_ = std::make_shared<FakeCaptionPanel>();
+    std::shared_ptr<FakeFloodPanel> bar_ = std::make_shared<FakeFloodPanel>();
     std::shared_ptr<cProcessProgress> progress_ = std::make_shared<cProcessProgress>([] {});
     cZelkDbConvertCore core_;
 };

@@ -44,7 +44,7 @@ TEST_F(PreambleTest, EmptiesTheWorkTablesAndCarriesTheNumberingOver) {
     EXPECT_FALSE(cDbUtilities().TableExists(newMailDb_, "メールフォルダ1"));
     EXPECT_FALSE(cDbUtilities().TableExists(newDb_, "雛形説明マスタ1"));
 
-    EXPECT_EQ(bar_->percents.mid(1, 5), (QList<int>{14, 57, 71, 86, 100}));
+    EXPECT_EQ(bar_->fills, (std::vector<double>{0, 14, 57, 71, 86, 100, 0, 100}));
     EXPECT_EQ(captions_->captions,
               (QStringList{"データ初期化しています...", "コンバート中 → 共通定義データ"}));
     const QString log = log_.log();
@@ -71,7 +71,7 @@ TEST_F(PreambleTest, EmptyOldCommonTableEndsWithItsOwnMessage) {
     EXPECT_EQ(log_.result(), "共通定義マスタが異常です。\r\n");
     EXPECT_FALSE(log_.log().contains("【WARN】"));
     EXPECT_EQ(count(newDb_, "削除履歴マスタ"), 0) << "the preparation has run";
-    EXPECT_EQ(bar_->percents.last(), 100);
+    EXPECT_EQ(bar_->shown(), 100);
 }
 
 TEST_F(PreambleTest, FailingPreparationStopsBeforeTheNumbering) {

@@ -94,7 +94,7 @@ TEST_P(FailureTest, MissingOldTableIsRecordedAndAnswered) {
     const qsizetype warn = log.indexOf("【WARN】" + label + "\r\n【Err.Number】");
     EXPECT_GE(info, 0);
     EXPECT_GT(warn, info);
-    EXPECT_EQ(bar_->percents.last(), 100);
+    EXPECT_EQ(bar_->shown(), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,83 @@
+#include "dbconv/cZelkDbConvertCore.h"
+
+#include "convert/common/cZelkConvertCommon.h"
+#include "db/cDbUtilities.h"
+#include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
+#include "services/cLogger2.h"
+#include "services/cProcessProgress.h"
+
+namespace {
+
+constexpr long kInvalidProcedureCall = 17;
+const QString kSource = QStringLiteral("cZelkDbConvertCore");
+
+}  // namespace
+
+cZelkDbConvertCore::cZelkDbConvertCore()
+    : common_(std::make_unique<cZelkConvertCommon>()), utilities_(std::make_unique<cDbUtilities>()) {}
+
+cZelkDbConvertCore::~cZelkDbConvertCore() = default;
+
+void cZelkDbConvertCore::setProcessProgress(std::shared_ptr<cProcessProgress> progress) {
+    progress_ = std::move(progress);
+    utilities_->setProcessProgress(progress_.get());
+}
+
+void cZelkDbConvertCore::setConvertEdition(qint32 edition) {
+    common_->setConvertEdition(edition);
+}
+
+qint32 cZelkDbConvertCore::ConvertEdition() const {
+    return common_->ConvertEdition();
+}
+
+QString cZelkDbConvertCore::ProgressCountText(qint32 total, qint32 done) {
+    return QLatin1Char('[') + QString::number(total) + QStringLiteral(" 件中 ") + QString::number(done) +
+           QStringLiteral(" 件まで処理完了]");
+}
+
+QString cZelkDbConvertCore::label(const QString& procedure) {
+    return QStringLiteral("[cZelkDbConvertCore.") + procedure + QLatin1Char(']');
+}
+
+QString cZelkDbConvertCore::tableCaption(const QString& word) {
+    return QStringLiteral("コンバート中 → ") + word + QStringLiteral("データ");
+}
+
+void cZelkDbConvertCore::checkEdition() const {
+    if (ConvertEdition() == 0) vb::raise(kInvalidProcedureCall, kSource);
+}
+
+ProcedureResult cZelkDbConvertCore::runTable(const QString& procedure, const QString& caption,
+                                             const Work& work, ProcedureResult failure) {
+    checkEdition();
+    Logger().InfoOut(label(procedure));
+    bool result = false;
+    try {
+        beginSecondary(caption);
+        work(result);
+    } catch (const vb::VbError& error) {
+        ReportError(label(procedure), error);
+    }
+    endSecondary();
+    return result ? ProcedureResult::True : failure;
+}
+
+ProcedureResult cZelkDbConvertCore::runStub(const QString& procedure) {
+    checkEdition();
+    Logger().InfoOut(label(procedure));
+    return ProcedureResult::Empty;
+}
+
+void cZelkDbConvertCore::beginSecondary(const QString& caption) {
+    if (progress_) progress_->BeginSecondary(0, caption);
+}
+
+void cZelkDbConvertCore::updateSecondary(qint16 percent) {
+    if (progress_) progress_->UpdateSecondary(percent, QString());
+}
+
+void cZelkDbConvertCore::endSecondary() {
+    if (progress_) progress_->EndSecondary();
+}

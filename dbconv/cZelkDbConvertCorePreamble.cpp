@@ -1,0 +1,110 @@
+#include "dbconv/cZelkDbConvertCore.h"
+
+#include "db/cDbUtilities.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
+
+#include <array>
+
+namespace {
+
+struct WorkTable {
+    const char* name;
+    qint16 bar;  // sevenths of the bar, the share each table stood for
+};
+
+constexpr std::array<WorkTable, 5> kWorkTables{{
+    {"削除履歴マスタ", 14},
+    {"ワークエリアマスタ", 57},
+    {"ワーク駅名マスタ", 71},
+    {"抜取表", 86},
+    {"重複チェックリスト", 100},
+}};
+
+struct BranchTable {
+    const char* name;
+    bool inMail;    // the new mail database, else the new main database
+    bool copyRows;  // the plain table's rows come along
+};
+
+constexpr std::array<BranchTable, 5> kBranchTables{{
+    {"メールフォルダ", true, false},
+    {"メッセージIDマスタ", true, false},
+    {"仕訳マスタ", true, false},
+    {"雛形説明マスタ", false, true},
+    {"帯送信用雛型説明マスタ", false, true},
+}};
+
+constexpr std::array<const char*, 6> kNumberingColumns{
+    {"物件番号", "顧客番号", "沿線オートNo", "ルールNo", "アクションNo", "棟番号"}};
+
+const QString kBranchCountTable = QStringLiteral("送信済みリスト");
+
+}  // namespace
+
+ProcedureResult cZelkDbConvertCore::Do共通定義() {
+    checkEdition();
+    if (!DoClear()) return ProcedureResult::False;
+    Doステップ分割();
+    return runTable(QStringLiteral("Do共通定義"), tableCaption(QStringLiteral("共通定義")),
+                    [this](bool& result) { copyNumbering(result); });
+}
+
+bool cZelkDbConvertCore::DoClear() {
+    const ProcedureResult outcome = runTable(
+        QStringLiteral("DoClear"), QStringLiteral("データ初期化しています..."), [this](bool& result) {
+            clearWorkTables();
+            createBranchTables();
+            result = true;
+        });
+    return outcome == ProcedureResult::True;
+}
+
+// The per-branch step-mail definitions are duplicated with the step-mail tables; until then this
+// step leaves the new databases as they are.
+bool cZelkDbConvertCore::Doステップ分割() {
+    return true;
+}
+
+void cZelkDbConvertCore::clearWorkTables() {
+    for (const WorkTable& table : kWorkTables) {
+        utilities_->ClearTable(newDb_, QString::fromUtf8(table.name), QString());
+        updateSecondary(table.bar);
+    }
+}
+
+void cZelkDbConvertCore::createBranchTables() {
+    const qint16 branches = utilities_->CountNumberedTables(oldDb_, kBranchCountTable);
+    if (branches <= 1) return;
+    for (qint16 branch = 0; branch < branches; ++branch) {
+        for (const BranchTable& table : kBranchTables) {
+            const QString plain = QString::fromUtf8(table.name);
+            const QString name = branch == 0 ? plain : plain + QString::number(branch);
+            Logger().DebugOut(name);
+            jet::Database& db = table.inMail ? newMailDb_ : newDb_;
+            if (!utilities_->TableExists(db, name))
+                utilities_->CopyTableDefinition(db, plain, name, table.copyRows);
+        }
+    }
+}
+
+void cZelkDbConvertCore::copyNumbering(bool& result) {
+    const QString sql = QStringLiteral("SELECT * FROM 共通定義マスタ");
+    jet::Recordset source = oldDb_.OpenRecordset(sql);
+    if (source.Eof()) {
+        ResultText().AppendLine(QStringLiteral("共通定義マスタが異常です。"));
+        return;
+    }
+    jet::Recordset target = newDb_.OpenRecordset(sql);
+    if (target.Eof()) {
+        target.AddNew();
+    } else {
+        target.Edit();
+    }
+    for (const char* column : kNumberingColumns) {
+        const QString name = QString::fromUtf8(column);
+        target.setValue(name, source.value(name));
+    }
+    target.Update();
+    result = true;
+}

@@ -1,0 +1,51 @@
+#include "tests/dbconv/CoreFixture.h"
+
+#include "platform/jet/DbEngine.h"
+#include "tools/mkinstall/SchemaBuilder.h"
+#include "tools/mkinstall/SchemaSource.h"
+
+namespace {
+
+jet::Database makeDatabase(const TempDir& temp, const QString& schema, int branches) {
+    jet::Database db = jet::CreateDatabase(temp.windows() + schema + QStringLiteral(".mdb"));
+    SchemaBuilder(SchemaSource::text(schema)).build(db, branches);
+    return db;
+}
+
+}  // namespace
+
+CoreFixture::CoreFixture(int branches) : branches_(branches) {}
+
+void CoreFixture::SetUp() {
+    oldDb_ = makeDatabase(temp_, QStringLiteral("C6VmrDB"), branches_);
+    newDb_ = makeDatabase(temp_, QStringLiteral("C7VmrDB"), 1);
+    oldMailDb_ = makeDatabase(temp_, QStringLiteral("C6VmrMailDB"), branches_);
+    newMailDb_ = makeDatabase(temp_, QStringLiteral("C7VmrMailDB"), 1);
+    progress_->bindSecondaryMessage(captions_);
+    progress_->bindSecondaryDescription(details_);
+    progress_->bindSecondaryProgress(bar_);
+    core_.setOldDatabase(oldDb_);
+    core_.setNewDatabase(newDb_);
+    core_.setOldMailDatabase(oldMailDb_);
+    core_.setNewMailDatabase(newMailDb_);
+    core_.setProcessProgress(progress_);
+    core_.setConvertEdition(2);
+}
+
+void CoreFixture::addRow(jet::Database& db, const QString& table, const QVariantMap& values) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'));
+    rs.AddNew();
+    for (auto it = values.begin(); it != values.end(); ++it) rs.setValue(it.key(), it.value());
+    rs.Update();
+}
+
+long CoreFixture::count(jet::Database& db, const QString& table, const QString& where) {
+    const QString suffix = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+    return valueOf(db, QStringLiteral("SELECT COUNT(*) FROM [") + table + QLatin1Char(']') + suffix)
+        .toLongLong();
+}
+
+QVariant CoreFixture::valueOf(jet::Database& db, const QString& sql) {
+    jet::Recordset rs = db.OpenRecordset(sql);
+    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+}

@@ -2,8 +2,6 @@
 
 #include "services/cSorts.h"
 
-#include <QHash>
-#include <QList>
 #include <QStringList>
 #include <algorithm>
 
@@ -63,19 +61,14 @@ void cGridColumns::ChangeOrder(const QString& MoveKey, const QString& TargetKey,
 
 void cGridColumns::RebuildOrder() {
     if (Count() == 0) return;
-    std::vector<cSorts::Column> pairs;
-    QHash<qint32, QList<qsizetype>> asideByIndex;
+    // The sort carries each column's former position beside its Order, so that a column is found
+    // again even when a caller gave two columns the same Index.
     auto aside = takeAll();
-    for (qsizetype i = 0; i < qsizetype(aside.size()); ++i) {
-        pairs.push_back({aside[i].second->Index(), aside[i].second->Order()});
-        asideByIndex[aside[i].second->Index()].append(i);
-    }
+    std::vector<cSorts::Column> pairs;
+    for (qsizetype i = 0; i < qsizetype(aside.size()); ++i)
+        pairs.push_back({qint32(i), aside[i].second->Order()});
     cSorts().ShellSortNumbers2Dimension(pairs, 1, 0);
-    // Each pair takes the first column of its Index not taken yet: a repeated Index loses no column.
-    for (const cSorts::Column& pair : pairs) {
-        auto& entry = aside[asideByIndex[pair[0]].takeFirst()];
-        append(entry.second, entry.first);
-    }
+    for (const cSorts::Column& pair : pairs) append(aside[pair[0]].second, aside[pair[0]].first);
     numberByPosition();
 }
 

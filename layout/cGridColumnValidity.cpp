@@ -118,6 +118,13 @@ const SteeredRow* findSteered(const SteeredRow (&rows)[N], const QString& name) 
 }
 
 template <size_t N>
+QStringList namesOf(const GridValidityTable& table, const SteeredRow (&steered)[N]) {
+    QStringList names = table.Names();
+    for (const SteeredRow& row : steered) names += QString::fromUtf16(row.names).split(u',');
+    return names;
+}
+
+template <size_t N>
 GridSetting lookUp(const cGridColumnValidity& settings, const GridValidityTable& table,
                    const SteeredRow (&steered)[N], const QString& name, qint16 kind) {
     // Layouts exist for kinds 0 to 3 only.
@@ -179,4 +186,8 @@ void cGridColumnValidity::GetUserColumnValidity(const QString& name, qint16 kind
     const GridSetting s = lookUp(*this, kUser, kUserSteered, name, kind);
     Valid = qint16(s.Valid);
     ValidAll = qint16(s.ValidAll);
+}
+
+QStringList cGridColumnValidity::TableColumns(bool user) {
+    return user ? namesOf(kUser, kUserSteered) : namesOf(kStandard, kStandardSteered);
 }

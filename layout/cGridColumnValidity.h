@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The validity of every column of a converted grid layout file. The old layout files hold no
 // visibility, so it comes from two tables, one for the standard and one for the user layouts,
@@ -34,6 +35,8 @@ public:
     void GetColumnValidity(const QString& name, qint16 kind, qint16& Valid, qint16& ValidAll) const;
     // A user's own layouts; a column the table does not list gets 0/0.
     void GetUserColumnValidity(const QString& name, qint16 kind, qint16& Valid, qint16& ValidAll) const;
+    // Every column that the table of user (or standard) layouts decides.
+    static QStringList TableColumns(bool user);
 
 private:
     QString oldApplicationPath_;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,11 @@ protected:
 
     TempDir dir_;
 };
+
+// Texts in assertion messages and failures.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
 
 // The error number that the call raises, 0 when it raises none.
 inline long errorOf(const std::function<void()>& call) {

@@ -26,7 +26,10 @@ public:
     // Column 0 is the row header; then one column per key.
     FakeGridControl(const QStringList& keys, qint32 rowCount) : rows_(rowCount) {
         columns_.push_back(Column{});
-        for (const QString& key : keys) columns_.push_back(Column{key});
+        for (const QString& key : keys) {
+            columns_.push_back(Column{});
+            columns_.back().key = key;
+        }
         heights_.assign(rowCount, 200);
     }
 

@@ -159,9 +159,10 @@ TEST_F(GridColumnValidityTest, SetGridColumnValidityRewritesTheGridFile) {
     const QStringList valid = section(grid, "Bukken-Valid");
     const QStringList validAll = section(grid, "Bukken-ValidAll");
     ASSERT_EQ(valid.size(), 171);
-    for (const QString& expected : {"賃料=1", "物件コード=1", "バス=0", "坪賃料=-1", "物件番号=1", "沿線2=1"})
+    for (const QString& expected :
+         QStringList{"賃料=1", "物件コード=1", "バス=0", "坪賃料=-1", "物件番号=1", "沿線2=1"})
         EXPECT_TRUE(valid.contains(expected)) << expected;
-    for (const QString& expected : {"沿線2=0", "物件コード=1", "バス2=0"})
+    for (const QString& expected : QStringList{"沿線2=0", "物件コード=1", "バス2=0"})
         EXPECT_TRUE(validAll.contains(expected)) << expected;
     EXPECT_EQ(section(grid, "Bukken-Order").mid(0, 2), (QStringList{"号室=1", "賃料=2"}));
     EXPECT_TRUE(section(grid, "Bukken-Width").contains("賃料=1500"));
@@ -172,7 +173,8 @@ TEST_F(GridColumnValidityTest, SetGridColumnValidityRewritesTheGridFile) {
     validity_.SetGridColumnValidity("u01", "UB0", 0, 0, true);
     const QString user = "new/System/u01SysGridUB0.ini";
     const QStringList userValid = section(user, "Bukken-Valid");
-    for (const QString& expected : {"元付業者名=-1", "物件名=1", "面積㎡=0", "物件番号=1", "バス=1"})
+    for (const QString& expected :
+         QStringList{"元付業者名=-1", "物件名=1", "面積㎡=0", "物件番号=1", "バス=1"})
         EXPECT_TRUE(userValid.contains(expected)) << expected;
 }
 

@@ -101,7 +101,7 @@ private:
     bool IsMasterColumn(const QString& name) const;
     static void AppendToArray(QStringList& lines, const QString& text) { lines.append(text); }
 
-    void placeColumns(const cGridGroup& group, IGridControl& VSFlexGrid) const;
+    void placeColumns(cGridGroup& group, IGridControl& VSFlexGrid) const;
     void resizeColumn(cGridGroup& group, IGridControl& VSFlexGrid, qint32 col) const;
 
     cGridGroupsPtr groups_;

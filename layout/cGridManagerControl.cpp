@@ -71,9 +71,9 @@ void cGridManager::GridRefresh(const QString& Key, IGridControl& VSFlexGrid, boo
     placeColumns(*group, VSFlexGrid);
 }
 
-void cGridManager::placeColumns(const cGridGroup& group, IGridControl& VSFlexGrid) const {
+void cGridManager::placeColumns(cGridGroup& group, IGridControl& VSFlexGrid) const {
     qint32 position = 1;
-    for (const cGridColumnPtr& column : const_cast<cGridGroup&>(group).Columns()) {
+    for (const cGridColumnPtr& column : group.Columns()) {
         qint32 col = VSFlexGrid.ColIndex(column->Key());
         if (col == -1) continue;
         VSFlexGrid.setColPosition(col, position);

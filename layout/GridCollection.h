@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The ordered, optionally keyed collection behind the layouts and their columns. Positions count
+// from 1; collection keys are unique without regard to letter case. A running counter numbers new
+// elements and goes back to 0 only when the last element is removed.
+template <class T>
+class GridCollection {
+public:
+    using Ptr = std::shared_ptr<T>;
+    using const_iterator = typename std::vector<Ptr>::const_iterator;
+
+    GridCollection(const GridCollection&) = delete;
+    GridCollection& operator=(const GridCollection&) = delete;
+
+    // First element whose key, trimmed, equals the trimmed key: compare 0 exactly, else without
+    // regard to case.
+    Ptr Find(const QString& Key, int compare) const {
+        const QString sought = vb::Trim(Key);
+        const vb::Compare mode = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
+        for (const Ptr& item : items_)
+            if (vb::StrComp(vb::Trim(item->Key()), sought, mode) == 0) return item;
+        return nullptr;
+    }
+
+    Ptr Item(int position) const { return items_[checkedPosition(position)]; }
+    Ptr Item(const QString& key) const { return items_[keyedPosition(key)]; }
+    Ptr Item(const char* key) const { return Item(QString::fromUtf8(key)); }
+    qint32 Count() const { return qint32(items_.size()); }
+    // Position of the element, counted from 1; 0 when the collection does not hold it.
+    qint32 IndexOf(const Ptr& item) const { return qint32(positionOf(item)) + 1; }
+
+    // Removes every element; the running counter stays.
+    void Clear() {
+        items_.clear();
+        keys_.clear();
+    }
+
+    void Remove(int position) { eraseAt(checkedPosition(position)); }
+    void Remove(const QString& key) { eraseAt(keyedPosition(key)); }
+    void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
+
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+protected:
+    explicit GridCollection(const char* source) : source_(source) {}
+    ~GridCollection() = default;
+
+    // Advances the running counter and returns its new value.
+    qint32 nextCounter() { return ++counter_; }
+
+    // Inserts the element at a 0-based position under its collection key (empty: none); a key the
+    // collection holds already fails with 457 and changes nothing.
+    void insertAt(qsizetype pos, Ptr item, const QString& key) {
+        if (!key.isEmpty() && findKey(key) >= 0) vb::raise(457, source_);
+        items_.insert(items_.begin() + pos, std::move(item));
+        keys_.insert(keys_.begin() + pos, key);
+    }
+    void append(Ptr item, const QString& key) { insertAt(qsizetype(items_.size()), std::move(item), key); }
+
+    // 0-based position of the element with that collection key, -1 when none.
+    qsizetype findKey(const QString& key) const {
+        if (key.isEmpty()) return -1;
+        const QString folded = key.toCaseFolded();
+        for (qsizetype i = 0; i < qsizetype(keys_.size()); ++i)
+            if (!keys_[i].isEmpty() && keys_[i].toCaseFolded() == folded) return i;
+        return -1;
+    }
+    qsizetype positionOf(const Ptr& item) const {
+        for (qsizetype i = 0; i < qsizetype(items_.size()); ++i)
+            if (items_[i] == item) return i;
+        return -1;
+    }
+    const QString& collectionKey(qsizetype pos) const { return keys_[pos]; }
+
+    // Empties the collection, keeping the counter, and hands back its elements with their keys.
+    std::vector<std::pair<QString, Ptr>> takeAll() {
+        std::vector<std::pair<QString, Ptr>> taken;
+        for (size_t i = 0; i < items_.size(); ++i) taken.emplace_back(keys_[i], items_[i]);
+        Clear();
+        return taken;
+    }
+
+    void eraseAt(qsizetype pos) {
+        items_.erase(items_.begin() + pos);
+        keys_.erase(keys_.begin() + pos);
+        if (items_.empty()) counter_ = 0;
+    }
+
+private:
+    qsizetype checkedPosition(int position) const {
+        if (position < 1 || position > Count()) vb::raise(9, source_);
+        return position - 1;
+    }
+    qsizetype keyedPosition(const QString& key) const {
+        const qsizetype pos = findKey(key);
+        if (pos < 0) vb::raise(5, source_);
+        return pos;
+    }
+
+    const char* source_;
+    std::vector<Ptr> items_;
+    std::vector<QString> keys_;
+    qint32 counter_ = 0;
+};

@@ -1,6 +1,7 @@
 #include "convert/ConvertFactory.h"
 
 #include "convert/cDbCommonSet.h"
+#include "dbconv/cZelkDbConvertCore.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ std::optional<ConvertFactory>& installed() {
 
 ConvertFactory DefaultConvertFactory() {
     ConvertFactory factory;
-    // The conversion cores are not part of this build yet: every key is passed over.
+    // The file core is not part of this build yet: its keys are passed over.
+    factory.dbCore = [] { return std::make_unique<cZelkDbConvertCore>(); };
     factory.databaseSet = [] { return std::make_unique<cDbCommonSet>(); };
     return factory;
 }

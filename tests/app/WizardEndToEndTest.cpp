@@ -1,0 +1,56 @@
+#include "platform/jet/DbEngine.h"
+#include "tests/app/WizardFixture.h"
+#include "tools/mkinstall/InstallationGenerator.h"
+
+namespace {
+
+// The whole program over a generated pair of installations: the wizard with the live profile, the
+// login against the old database and the driver with the conversion core that exists.
+class WizardEndToEndTest : public WizardFixture {
+protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        GeneratorOptions options;
+        options.oldFolder = root_.windows() + "old";
+        options.newFolder = root_.windows() + "new";
+        report_ = InstallationGenerator::run(options);
+        SetProgramFolder(options.newFolder);
+        context_.initializeSettings = mSettings::InitializeSettings;
+    }
+
+    static long rows(const QString& database, const QString& password, const QString& table) {
+        jet::Database db = jet::OpenDatabase(database, ";pwd=" + password);
+        jet::Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]");
+        const long count = rs.Fields("N").Value().toLongLong();
+        rs.Close();
+        db.Close();
+        return count;
+    }
+
+    TempDir root_;
+    GeneratorReport report_;
+};
+
+TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
+    open();
+    next();
+    choose({root_.windows() + "old"});
+    next();
+    control<QLineEdit>("txtLogin")->setText(report_.adminName);
+    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+    next();
+    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    next();
+    next();
+
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << box_->prompts().join(" / ").toStdString();
+    const QString oldMain = root_.windows() + "old\\db\\C6VmrDB.mdb";
+    const QString newMain = root_.windows() + "new\\db\\C7VmrDB.mdb";
+    const long lines = rows(oldMain, "k8rt2wq7zm", "沿線マスタ");
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(rows(newMain, "n3jd8pv6tb", "沿線マスタ"), lines);
+    EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
+}
+
+}  // namespace

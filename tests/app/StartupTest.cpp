@@ -3,7 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/win/SystemShell.h"
 #include "tests/app/AppFixture.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <QElapsedTimer>
 #include <QThread>

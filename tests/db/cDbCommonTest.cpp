@@ -8,7 +8,7 @@
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "tests/db/DdlDatabase.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "tests/db/PrintQString.h"
 
 #include "platform/fs/FileSystem.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "layout/cGridManager.h"
 #include "services/cLogger2.h"
 #include "tests/layout/LayoutTest.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
-#include "tests/services/FakeClock.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ProgressFakes.h"
 
 #include "platform/text/Cp932.h"

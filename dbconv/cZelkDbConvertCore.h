@@ -74,6 +74,21 @@ public:
     // The line master, then each line's station counter raised above its stations' numbers.
     ProcedureResult Do沿線() override;
 
+    // ---- properties, value rules, build years, image codes ----
+
+
+    // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks ----
+
+
+    // ---- step mail ----
+
+
+    // ---- customers, wishes, sent lists, schedules ----
+
+
+    // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network ----
+
+
     // "[total 件中 done 件まで処理完了]", the detail text of the row loops.
     static QString ProgressCountText(qint32 total, qint32 done);
 
@@ -98,6 +113,21 @@ private:
     void copyNumbering(bool& result);
     void repairLineCounters();
     void repairLineCounter(qint32 line, qint32 oldCounter);
+
+    // ---- properties, value rules, build years, image codes (helpers) ----
+
+
+    // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers) ----
+
+
+    // ---- step mail (helpers) ----
+
+
+    // ---- customers, wishes, sent lists, schedules (helpers) ----
+
+
+    // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network (helpers) ----
+
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint16 percent);

@@ -81,6 +81,18 @@ public:
 
 
     // ---- step mail ----
+    // Step-mail tables and delivery lists, each replaced by the old installation's rows, ids kept.
+    ProcedureResult Doステップ認証() override;
+    ProcedureResult Doステップメール区分マスタ() override;
+    ProcedureResult Doシナリオ() override;
+    ProcedureResult Doステップ() override;
+    ProcedureResult Doステップ原稿() override;
+    ProcedureResult Do配信顧客() override;
+    ProcedureResult Do配信予定() override;
+    ProcedureResult Do配信履歴() override;
+    ProcedureResult Doルールシナリオ() override;
+    // Adds the support database's built-in step-mail series to every branch. No key reaches it.
+    bool Doステップメールコンバート();
 
 
     // ---- customers, wishes, sent lists, schedules ----
@@ -121,6 +133,12 @@ private:
 
 
     // ---- step mail (helpers) ----
+    ProcedureResult copyStepMailTable(const QString& procedure);
+    ProcedureResult copyStepMailFields(const QString& procedure);
+    void reportStepMailRow(qint32 total, qint32 done);
+    // Gives every further branch a copy of branch 0's step-mail definitions, ids re-linked.
+    bool StepMailDuplicateBranches();
+    void mergeStepMailSeries();
 
 
     // ---- customers, wishes, sent lists, schedules (helpers) ----

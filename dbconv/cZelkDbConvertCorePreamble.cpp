@@ -63,7 +63,7 @@ bool cZelkDbConvertCore::DoClear() {
 // The per-branch step-mail definitions are duplicated with the step-mail tables; until then this
 // step leaves the new databases as they are.
 bool cZelkDbConvertCore::Doステップ分割() {
-    return true;
+    return StepMailDuplicateBranches();
 }
 
 void cZelkDbConvertCore::clearWorkTables() {

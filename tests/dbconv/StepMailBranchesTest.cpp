@@ -1,6 +1,10 @@
 #include "tests/dbconv/StepMailFixture.h"
 
+#include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
+#include "tools/mkinstall/Conventions.h"
+#include "tools/mkinstall/NewInstallation.h"
+#include "tools/mkinstall/Prng.h"
 
 namespace {
 
@@ -260,6 +264,41 @@ TEST_F(StepMailMergeTest, EditionNotSetRaises17) {
         EXPECT_EQ(error.number(), 17);
     }
     EXPECT_EQ(log_.log(), "");
+}
+
+// The series as a fresh installation ships it: the first merge adds it beside the installation's
+// own category, a second one finds it and adds only a further scenario to it.
+class StepMailInstalledSeriesTest : public StepMailFixture {
+protected:
+    StepMailInstalledSeriesTest() : StepMailFixture(2) {}
+};
+
+TEST_F(StepMailInstalledSeriesTest, SecondMergeReusesTheSeriesCategory) {
+    const QString root = temp_.windows() + QStringLiteral("new\\");
+    NewInstallation(root, Prng(7)).write();
+    jet::Database newDb =
+        jet::OpenDatabase(root + Conventions::newMainDatabase(), ";pwd=" + Conventions::newPassword());
+    jet::Database support = jet::OpenDatabase(root + Conventions::supportDatabase(), QString());
+    core_.setNewDatabase(newDb);
+    core_.setConvertDatabase(support);
+    const QString series = "区分名='" + NewInstallation::seriesName() + "'";
+
+    ASSERT_TRUE(core_.Doステップメールコンバート());
+    EXPECT_EQ(count(newDb, "ステップメール区分マスタ", series), 2);
+    EXPECT_EQ(count(newDb, "ステップメール区分マスタ", series + " AND 分割番号=0 AND 表示順=2"), 1);
+
+    ASSERT_TRUE(core_.Doステップメールコンバート());
+    EXPECT_EQ(count(newDb, "ステップメール区分マスタ", series), 2);
+    const qint32 category =
+        valueOf(newDb, "SELECT 区分ID FROM ステップメール区分マスタ WHERE 分割番号=1 AND " + series).toInt();
+    jet::Recordset rs = newDb.OpenRecordset(
+        QStringLiteral("SELECT 表示順 FROM シナリオマスタ WHERE 区分ID=%1 ORDER BY 表示順").arg(category));
+    QList<int> orders;
+    for (; !rs.Eof(); rs.MoveNext()) orders << rs.value("表示順").toInt();
+    EXPECT_EQ(orders, (QList<int>{1, 2}));
+    EXPECT_EQ(count(newDb, "ステップ原稿マスタ", QStringLiteral("区分ID=%1").arg(category)), 4);
+    EXPECT_EQ(count(newDb, "ステップマスタ"), 2 + 2 * 2 * 2);
+    EXPECT_EQ(log_.result(), "");
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ bool cZelkDbConvertCore::DoClear() {
     return outcome == ProcedureResult::True;
 }
 
-// The per-branch step-mail definitions are duplicated with the step-mail tables; until then this
-// step leaves the new databases as they are.
+// Every further branch gets its own copy of the first branch's step-mail definitions.
 bool cZelkDbConvertCore::Doステップ分割() {
     return StepMailDuplicateBranches();
 }

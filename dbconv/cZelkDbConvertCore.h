@@ -75,6 +75,15 @@ public:
     ProcedureResult Do沿線() override;
 
     // ---- properties, value rules, build years, image codes ----
+    // One property table ("T_取扱物件" or "T_不要物件") column by column, with the picture summary of
+    // each row computed from the old picture table.
+    ProcedureResult Do物件(const QString& table) override;
+    // Deletes the movie rows whose movie is in none of the new installation's movie folders.
+    bool PhotoMastEggDataCheck() override;
+    // Recomputes the picture summary of every row of a property table of the new database.
+    void BukkenMastDataCheck(const QString& table) override;
+    // The Western "yyyy/mm" of an era or date text; an unset month "00" stays "00".
+    static QString FormatYearMonth(const QString& text);
 
 
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks ----
@@ -127,6 +136,13 @@ private:
     void repairLineCounter(qint32 line, qint32 oldCounter);
 
     // ---- properties, value rules, build years, image codes (helpers) ----
+    void convertProperties(const QString& table);
+    // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
+    void PhotoCodeMake(const QString& number, jet::Recordset& target, jet::Database& pictures);
+    bool movieExists(qint32 number) const;
+    void propertyRowProgress(qint32 total, qint32 done);
+    // The image rules of the last image check (shared_ptr: the class is only declared here).
+    std::shared_ptr<class cImageObject> movieImages_;
 
 
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers) ----

@@ -1,0 +1,143 @@
+#include "dbconv/cZelkDbConvertCore.h"
+
+#include "db/cDbUtilities.h"
+#include "db/cImageObject.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
+#include "services/cLogger2.h"
+
+namespace {
+
+constexpr long kInvalidArgument = 5;
+constexpr long kTypeMismatch = 13;
+const QString kSource = QStringLiteral("cZelkDbConvertCore");
+constexpr int kSlotCount = 29;
+
+qint32 numberOf(const jet::Recordset& row, const QString& column) {
+    return vb::CLng(vb::Val(vb::Text(row.value(column))));
+}
+
+// Kinds whose publication counts for 画像公開方式: floor plans, photographs and movies.
+bool countsForPublication(qint16 kind) {
+    return kind == 1 || kind == 2 || kind == 5;
+}
+
+qint16 publicationMode(bool published, bool unpublished) {
+    if (published && unpublished) return 3;
+    if (unpublished) return 1;
+    return published ? 2 : 0;
+}
+
+// Where one movie row's file may lie: the image folder, the public and the members' web folder.
+struct MovieFolder {
+    bool up;
+    qint32 member;
+};
+const MovieFolder kMovieFolders[] = {{false, 0}, {true, 0}, {true, 1}};
+
+}  // namespace
+
+void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target,
+                                       jet::Database& pictures) {
+    try {
+        QString code(kSlotCount, QLatin1Char('0'));
+        bool published = false;
+        bool unpublished = false;
+        // The number goes into the statement only as a number; a row without one has no pictures.
+        bool isNumber = false;
+        const qint64 property = number.toLongLong(&isNumber);
+        if (isNumber) {
+            jet::Recordset rows = pictures.OpenRecordset(
+                QStringLiteral("SELECT 種類,表示順,画像公開 FROM 画像マスタ WHERE 物件番号=") +
+                QString::number(property) + QStringLiteral(" ORDER BY 種類,表示順"));
+            std::unique_ptr<cImageObject> images;
+            while (!rows.Eof()) {
+                const qint16 kind = vb::CInt(vb::Val(vb::Text(rows.value(QStringLiteral("種類")))));
+                const qint32 order = numberOf(rows, QStringLiteral("表示順"));
+                if (!images) images = std::make_unique<cImageObject>();
+                const QString slot = images->PictureFolder(kind, order);
+                if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
+                if (countsForPublication(kind)) {
+                    (numberOf(rows, QStringLiteral("画像公開")) == 1 ? published : unpublished) = true;
+                }
+                const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);
+                if (position < 1) vb::raise(kInvalidArgument, kSource);
+                code[int(position - 1)] = QLatin1Char('1');
+                rows.MoveNext();
+            }
+            rows.Close();
+        }
+        target.setValue(QStringLiteral("画像有無コード"), code);
+        target.setValue(QStringLiteral("画像公開方式"), publicationMode(published, unpublished));
+    } catch (const vb::VbError& error) {
+        ReportError(label(QStringLiteral("PhotoCodeMake")), error);
+    }
+}
+
+bool cZelkDbConvertCore::movieExists(qint32 number) const {
+    for (const MovieFolder& folder : kMovieFolders) {
+        const QString candidate = movieImages_->MoviePath(number, 0, folder.up, folder.member);
+        if (!candidate.isEmpty() && fs::fileExists(candidate)) return true;
+    }
+    return false;
+}
+
+bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
+    const QString procedure = QStringLiteral("PhotoMastEggDataCheck");
+    Logger().InfoOut(label(procedure));
+    bool deleted = false;
+    try {
+        beginSecondary(QStringLiteral("コンバート中 → 画像マスタデータチェック"));
+        movieImages_ = std::make_shared<cImageObject>();
+        movieImages_->setSymbolIndex(-1);
+        movieImages_->setDRAWSourcePath(QStringLiteral("Draw\\"));
+        movieImages_->setJPEGSourcePath(QStringLiteral("Jpeg\\"));
+        movieImages_->setHTMLSourcePath(QStringLiteral("Html\\"));
+        movieImages_->setICONSourcePath(QStringLiteral("Icon\\"));
+        movieImages_->setTEMPSourcePath(QStringLiteral("Temp\\"));
+        movieImages_->setPLANSourcePath(QStringLiteral("plan\\"));
+        movieImages_->setMEMBERSourcePath(QStringLiteral("Html\\kaiin"));
+        jet::Recordset movies = newDb_.OpenRecordset(
+            QStringLiteral("SELECT * FROM 画像マスタ WHERE 物件番号>0 AND 種類=5 ORDER BY 物件番号"));
+        const qint32 total = qint32(movies.RecordCount());
+        qint32 done = 0;
+        while (!movies.Eof()) {
+            if (!movieExists(numberOf(movies, QStringLiteral("物件番号")))) {
+                movies.Delete();
+                deleted = true;
+            }
+            movies.MoveNext();
+            propertyRowProgress(total, ++done);
+        }
+        movies.Close();
+    } catch (const vb::VbError& error) {
+        ReportError(label(procedure), error);
+    }
+    endSecondary();
+    return deleted;
+}
+
+void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
+    Logger().InfoOut(label(QStringLiteral("BukkenMastDataCheck( ") + table + QLatin1Char(')')));
+    try {
+        const qint32 total = utilities_->GetRecordCount(newDb_, table);
+        jet::Recordset rows =
+            newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") +
+                                 table + QStringLiteral("] ORDER BY 物件番号"));
+        qint32 done = 0;
+        while (!rows.Eof()) {
+            rows.Edit();
+            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, newDb_);
+            rows.Update();
+            rows.MoveNext();
+            propertyRowProgress(total, ++done);
+        }
+        rows.Close();
+    } catch (const vb::VbError& error) {
+        ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
+    }
+    endSecondary();
+}

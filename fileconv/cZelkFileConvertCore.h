@@ -7,6 +7,7 @@
 #include "services/cGroupItems.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,11 @@ public:
     ProcedureResult DoInquiry() override;
     ProcedureResult DoFileManager() override;
     ProcedureResult DoCustFileManager() override;
+    ProcedureResult DoIcon() override;
+    ProcedureResult DoPlacement() override;
+    ProcedureResult DoAdv() override;
+    ProcedureResult DoPlugin() override;
+    ProcedureResult DoZipup() override;
 
     // ---- copy engine ----
 
@@ -97,11 +103,20 @@ private:
     // What tells one plain folder copy from another.
     struct FolderCopy {
         const char* procedure;
-        const char* folderPattern;
+        const char* folderPattern;  // none: the folder is not looked for
         const char* filePattern;
         const char* caption;
+        // A folder of the program folder made even when every file is left alone.
+        const char* prepare = nullptr;
+        bool prepareBeforeTest = false;
+        // Files never copied, tested on the target below the program folder.
+        std::array<const char*, 3> exclusions = {};
+        const char* exclusionLog = nullptr;
+        // Tested only once the overwrite rule chose to copy, so a file left alone is still registered.
+        bool excludeAfterCheck = false;
     };
-    static const FolderCopy kAgent, kPlan, kReins, kLog, kMail, kInquiry, kFileManager, kCustFileManager;
+    static const FolderCopy kAgent, kPlan, kReins, kLog, kMail, kInquiry, kFileManager, kCustFileManager,
+        kIcon, kPlacement, kAdv, kPlugin, kZipup;
 
     static QString label(const QString& procedure);
     void checkEdition() const;
@@ -111,7 +126,9 @@ private:
     ProcedureResult runProcedure(const QString& procedure, const Work& work);
     ProcedureResult copyFolder(const FolderCopy& folder);
     // The file loop of a copy, ending with the count line.
-    Exit copyFiles(const QString& procedure, const cSubItems& files);
+    Exit copyFiles(const FolderCopy& folder, const cSubItems& files);
+    bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
+    void prepareFolder(const FolderCopy& folder) const;
     QString oldFolderPattern() const;
     QString targetOf(const cSubItem& entry) const;
     void logSkip(const QString& source, const QString& reason) const;

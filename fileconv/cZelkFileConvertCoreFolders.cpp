@@ -1,8 +1,11 @@
 // Data folders copied file by file without any change.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/FileSystem.h"
+#include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
+#include "services/mShlwVB.h"
 
 // A "b_" or "t_" in front of the old folder lies outside the capture, so the target drops it.
 const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kAgent = {
@@ -25,6 +28,62 @@ const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kFileManager = {
 const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kCustFileManager = {
     "DoCustFileManager", R"(\\custfilemanager)", R"(\\(custfilemanager\\.*)$)",
     "コピー中 → CustFileManagerフォルダ"};
+
+// Windows keeps its icon library in the new installation's own copy.
+const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kIcon = {
+    .procedure = "DoIcon",
+    .folderPattern = R"(\\(?:b_|t_)?icon)",
+    .filePattern = R"(\\(?:b_|t_)?(icon\\.*)$)",
+    .caption = "コピー中 → Iconフォルダ",
+    .exclusions = {R"(\\cc_iclib\.dll$)"},
+    .exclusionLog = "アイコンライブラリファイルはコピーされません",
+    .excludeAfterCheck = true};
+const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kPlacement = {
+    .procedure = "DoPlacement",
+    .folderPattern = R"(\\(?:b_|t_)?placement)",
+    .filePattern = R"(\\(?:b_|t_)?(placement\\.*)$)",
+    .caption = "コピー中 → Placementフォルダ",
+    .prepare = "Placement\\",
+    .prepareBeforeTest = true};
+const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kAdv = {"DoAdv", nullptr, R"(\\(adv\\.*)$)",
+                                                                     "コピー中 → Advフォルダ"};
+// The video folders are rebuilt by the new installation.
+const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kPlugin = {
+    .procedure = "DoPlugin",
+    .folderPattern = R"(\\plugin)",
+    .filePattern = R"(\\(plugin\\.*)$)",
+    .caption = "コピー中 → pluginフォルダ",
+    .prepare = "plugin\\",
+    .exclusions = {R"(\\plugin\\youtubedata\\*)", R"(\\plugin\\youtubemov\\*)", R"(\\plugin\\youtubepic\\*)"},
+    .exclusionLog = "YouTubedataフォルダ内のファイルはコピーされません"};
+const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kZipup = {
+    .procedure = "DoZipup",
+    .folderPattern = R"(\\zipup)",
+    .filePattern = R"(\\(zipup\\.*)$)",
+    .caption = "コピー中 → zipupフォルダ",
+    .prepare = "zipup",
+    .exclusions = {R"(\\zipup\\.*?\.zip$)"},
+    .exclusionLog = "zipupフォルダ内のzipファイルはコピーされません"};
+
+ProcedureResult cZelkFileConvertCore::DoIcon() {
+    return copyFolder(kIcon);
+}
+
+ProcedureResult cZelkFileConvertCore::DoPlacement() {
+    return copyFolder(kPlacement);
+}
+
+ProcedureResult cZelkFileConvertCore::DoAdv() {
+    return copyFolder(kAdv);
+}
+
+ProcedureResult cZelkFileConvertCore::DoPlugin() {
+    return copyFolder(kPlugin);
+}
+
+ProcedureResult cZelkFileConvertCore::DoZipup() {
+    return copyFolder(kZipup);
+}
 
 ProcedureResult cZelkFileConvertCore::DoAgent() {
     return copyFolder(kAgent);
@@ -59,21 +118,42 @@ ProcedureResult cZelkFileConvertCore::DoCustFileManager() {
 }
 
 ProcedureResult cZelkFileConvertCore::copyFolder(const FolderCopy& folder) {
-    const QString procedure = QString::fromUtf8(folder.procedure);
-    return runProcedure(procedure, [&] {
+    return runProcedure(QString::fromUtf8(folder.procedure), [&] {
         const QString old = oldFolderPattern();
-        if (!utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(),
+        if (folder.prepareBeforeTest) prepareFolder(folder);
+        if (folder.folderPattern &&
+            !utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(),
                                              old + QString::fromUtf8(folder.folderPattern)))
             return Exit::NothingToDo;
+        if (!folder.prepareBeforeTest) prepareFolder(folder);
         beginSecondary(QString::fromUtf8(folder.caption));
         cGroupItemsPtr list;
         const cSubItemsPtr files = GetMatchFiles(old + QString::fromUtf8(folder.filePattern), list);
         if (!files) return Exit::NothingToDo;
-        return copyFiles(procedure, *files);
+        return copyFiles(folder, *files);
     });
 }
 
-cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const QString& procedure, const cSubItems& files) {
+void cZelkFileConvertCore::prepareFolder(const FolderCopy& folder) const {
+    if (!folder.prepare) return;
+    const QString path = AddBackslash(ProgramFolder()) + RemoveBackslash(QString::fromUtf8(folder.prepare));
+    if (!fs::folderExists(path)) MakeSureDirectoryPathExists(path);
+}
+
+// Tested on the part below the program folder, so that a program folder whose own path happens to
+// fit an exclusion ("\plugin\youtubedata\...") does not exclude every file.
+bool cZelkFileConvertCore::excluded(const FolderCopy& folder, const cSubItem& entry) const {
+    const QString below = QLatin1Char('\\') + entry.Tag();
+    for (const char* pattern : folder.exclusions) {
+        if (pattern && utilities_->RegExpTest(below, QString::fromUtf8(pattern))) {
+            Logger().DebugOut(QString::fromUtf8(folder.exclusionLog));
+            return true;
+        }
+    }
+    return false;
+}
+
+cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& folder, const cSubItems& files) {
     const qint32 total = files.Count();
     qint32 done = 0;
     for (const cSubItemPtr& entry : files) {
@@ -82,7 +162,9 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const QString& proced
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        const bool skip = CheckCopyTarget(source, target, forceOverride_, true);
+        bool skip = !folder.excludeAfterCheck && excluded(folder, *entry);
+        if (!skip) skip = CheckCopyTarget(source, target, forceOverride_, true);
+        if (!skip && folder.excludeAfterCheck) skip = excluded(folder, *entry);
         ++done;
         if (skip) {
             describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
@@ -93,6 +175,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const QString& proced
         }
         updateSecondary(done, total);
     }
-    Logger().InfoOut(procedure + QStringLiteral(" - count:") + QString::number(done));
+    Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +
+                     QString::number(done));
     return Exit::Finished;
 }

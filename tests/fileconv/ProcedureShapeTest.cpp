@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 
 namespace {
 
@@ -163,9 +164,80 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"inquiryPrefixed", &cZelkFileConvertCore::DoInquiry, "b_inquiry\\q.txt", "", ""},
         FolderCase{"fileManager", &cZelkFileConvertCore::DoFileManager, "filemanager\\f.doc",
                    "filemanager\\f.doc", "コピー中 → FileManagerフォルダ"},
+        FolderCase{"icon", &cZelkFileConvertCore::DoIcon, "t_icon\\i.ico", "icon\\i.ico",
+                   "コピー中 → Iconフォルダ"},
+        FolderCase{"placement", &cZelkFileConvertCore::DoPlacement, "b_placement\\p.dat", "placement\\p.dat",
+                   "コピー中 → Placementフォルダ"},
+        FolderCase{"adv", &cZelkFileConvertCore::DoAdv, "adv\\x\\a.txt", "adv\\x\\a.txt",
+                   "コピー中 → Advフォルダ"},
+        FolderCase{"plugin", &cZelkFileConvertCore::DoPlugin, "plugin\\youtube\\a.txt",
+                   "plugin\\youtube\\a.txt", "コピー中 → pluginフォルダ"},
+        FolderCase{"zipup", &cZelkFileConvertCore::DoZipup, "zipup\\a.zip.txt", "zipup\\a.zip.txt",
+                   "コピー中 → zipupフォルダ"},
         FolderCase{"custFileManager", &cZelkFileConvertCore::DoCustFileManager, "custfilemanager\\c\\f.doc",
                    "custfilemanager\\c\\f.doc", "コピー中 → CustFileManagerフォルダ"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ExclusionCase {
+    const char* name;
+    Procedure procedure;
+    const char* source;
+    bool targetNewer;
+    int action;  // the registered action; -1 none
+};
+
+void PrintTo(const ExclusionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExclusionTest : public FileCoreFixture, public ::testing::WithParamInterface<ExclusionCase> {};
+
+TEST_P(ExclusionTest, LeavesTheFileOut) {
+    const ExclusionCase& c = GetParam();
+    const QString relative = QString::fromUtf8(c.source);
+    const QString source = addOldFile(relative);
+    if (c.targetNewer) addNewFile(relative, "new", baseTime().addSecs(9));
+    EXPECT_EQ((core_.*c.procedure)(), ProcedureResult::True);
+    const QString target = newFolder_ + QLatin1Char('\\') + relative;
+    EXPECT_FALSE(fs::fileExists(target) && fs::readFile(target) == "old");
+    const cSubItemPtr entry = registered(*processedSource_, source);
+    EXPECT_EQ(entry ? entry->Action() : -1, c.action);
+    EXPECT_TRUE(details_->shown().endsWith(" を除外しました。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExclusionTest,
+    ::testing::Values(
+        ExclusionCase{"youtubedata", &cZelkFileConvertCore::DoPlugin, "plugin\\YouTubeData\\a.txt", false,
+                      -1},
+        ExclusionCase{"youtubemov", &cZelkFileConvertCore::DoPlugin, "plugin\\youtubemov\\m.mp4", true, -1},
+        ExclusionCase{"youtubepic", &cZelkFileConvertCore::DoPlugin, "plugin\\youtubepic\\p.jpg", false, -1},
+        ExclusionCase{"zip", &cZelkFileConvertCore::DoZipup, "zipup\\a\\b.ZIP", false, -1},
+        ExclusionCase{"iconLibrary", &cZelkFileConvertCore::DoIcon, "icon\\cc_iclib.dll", false, -1},
+        ExclusionCase{"iconLibraryLeftAlone", &cZelkFileConvertCore::DoIcon, "icon\\cc_iclib.dll", true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, ProgramFolderFittingAnExclusionExcludesNothing) {
+    newFolder_ = temp_.windows() + QStringLiteral("zipup\\plugin\\youtubedata\\new.zip");
+    SetProgramFolder(newFolder_);
+    addOldFile(QStringLiteral("plugin\\a.txt"));
+    EXPECT_EQ(core_.DoPlugin(), ProcedureResult::True);
+    EXPECT_TRUE(fs::fileExists(newFolder_ + QStringLiteral("\\plugin\\a.txt")));
+}
+
+TEST_F(FileCoreFixture, PreparedFolders) {
+    EXPECT_EQ(core_.DoPlacement(), ProcedureResult::True);
+    EXPECT_EQ(core_.DoZipup(), ProcedureResult::True);
+    EXPECT_TRUE(fs::folderExists(newFolder_ + QStringLiteral("\\Placement")));
+    EXPECT_FALSE(fs::folderExists(newFolder_ + QStringLiteral("\\zipup")));
+    addOldFile(QStringLiteral("zipup\\only.zip"));
+    addOldFile(QStringLiteral("plugin\\youtubedata\\a.txt"));
+    EXPECT_EQ(core_.DoZipup(), ProcedureResult::True);
+    EXPECT_EQ(core_.DoPlugin(), ProcedureResult::True);
+    EXPECT_TRUE(fs::folderExists(newFolder_ + QStringLiteral("\\zipup")));
+    EXPECT_TRUE(fs::folderExists(newFolder_ + QStringLiteral("\\plugin")));
+    EXPECT_FALSE(fs::folderExists(newFolder_ + QStringLiteral("\\plugin\\youtubedata")));
+}
 
 // The old installation sits below folders named like data folders: only what follows it counts.
 TEST_F(FileCoreFixture, FoldersAboveTheInstallationDoNotMatch) {

@@ -63,6 +63,11 @@ public:
     ProcedureResult DoAdv() override;
     ProcedureResult DoPlugin() override;
     ProcedureResult DoZipup() override;
+    // The calendar and step-mail log databases of the db folder, each copied as a file.
+    ProcedureResult DoDb() override;
+    // Copies what the whole pattern selects under the caption "コピー中 → " + name; an abort ends only
+    // this copy, an error is raised to the caller.
+    void DataBaseCopy(const QString& pattern, const QString& name);
 
     // ---- copy engine ----
 

@@ -85,6 +85,27 @@ ProcedureResult cZelkFileConvertCore::DoZipup() {
     return copyFolder(kZipup);
 }
 
+ProcedureResult cZelkFileConvertCore::DoDb() {
+    return runProcedure(QStringLiteral("DoDb"), [&] {
+        const QString old = oldFolderPattern();
+        if (!utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(), old + QStringLiteral(R"(\\db)")))
+            return Exit::NothingToDo;
+        DataBaseCopy(old + QStringLiteral(R"(\\(db\\GoogleCalenderDB.mdb)$)"),
+                     QStringLiteral("GoogleCalenderDB"));
+        DataBaseCopy(old + QStringLiteral(R"(\\(db\\StepmailLogDB.mdb)$)"), QStringLiteral("StepmailLogDB"));
+        return Exit::Finished;
+    });
+}
+
+void cZelkFileConvertCore::DataBaseCopy(const QString& pattern, const QString& name) {
+    static const FolderCopy kDatabase = {"DataBaseCopy", nullptr, nullptr, nullptr};
+    cGroupItemsPtr list;
+    const cSubItemsPtr files = GetMatchFiles(pattern, list);
+    if (!files) return;
+    beginSecondary(QStringLiteral("コピー中 → ") + name);
+    if (copyFiles(kDatabase, *files) == Exit::Finished) endSecondary();
+}
+
 ProcedureResult cZelkFileConvertCore::DoAgent() {
     return copyFolder(kAgent);
 }

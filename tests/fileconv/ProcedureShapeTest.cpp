@@ -239,6 +239,30 @@ TEST_F(FileCoreFixture, PreparedFolders) {
     EXPECT_FALSE(fs::folderExists(newFolder_ + QStringLiteral("\\plugin\\youtubedata")));
 }
 
+TEST_F(FileCoreFixture, DatabaseFolderCopiesItsTwoDatabases) {
+    addOldFile(QStringLiteral("db\\C6VmrDB.mdb"));
+    addOldFile(QStringLiteral("db\\GoogleCalenderDB.mdb"));
+    addOldFile(QStringLiteral("b_db\\StepmailLogDB.mdb"));
+    addOldFile(QStringLiteral("db\\StepmailLogDB.mdb"));
+    EXPECT_EQ(core_.DoDb(), ProcedureResult::True);
+    EXPECT_TRUE(fs::fileExists(newFolder_ + QStringLiteral("\\db\\GoogleCalenderDB.mdb")));
+    EXPECT_TRUE(fs::fileExists(newFolder_ + QStringLiteral("\\db\\StepmailLogDB.mdb")));
+    EXPECT_FALSE(fs::fileExists(newFolder_ + QStringLiteral("\\db\\C6VmrDB.mdb")));
+    const QStringList expected = {"コピー中 → GoogleCalenderDB", "コピー中 → StepmailLogDB"};
+    EXPECT_EQ(captions_->captions, expected);
+    EXPECT_EQ(log_.log().count("DataBaseCopy - count:1"), 2);
+    EXPECT_FALSE(log_.log().contains("DoDb - count"));
+}
+
+TEST_F(FileCoreFixture, DatabaseFolderAnswersTrueAfterAnAbort) {
+    addOldFile(QStringLiteral("db\\GoogleCalenderDB.mdb"));
+    addOldFile(QStringLiteral("db\\StepmailLogDB.mdb"));
+    core_.setAbort(true);
+    EXPECT_EQ(core_.DoDb(), ProcedureResult::True);
+    EXPECT_FALSE(fs::folderExists(newFolder_ + QStringLiteral("\\db")));
+    EXPECT_EQ(captions_->captions.size(), 2);
+}
+
 // The old installation sits below folders named like data folders: only what follows it counts.
 TEST_F(FileCoreFixture, FoldersAboveTheInstallationDoNotMatch) {
     oldFolder_ = temp_.windows() + QStringLiteral("agent\\log\\c6bn");

@@ -2,6 +2,7 @@
 
 #include "convert/cDbCommonSet.h"
 #include "dbconv/cZelkDbConvertCore.h"
+#include "fileconv/cZelkFileConvertCore.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ std::optional<ConvertFactory>& installed() {
 
 ConvertFactory DefaultConvertFactory() {
     ConvertFactory factory;
-    // The file core is not part of this build yet: its keys are passed over.
     factory.dbCore = [] { return std::make_unique<cZelkDbConvertCore>(); };
+    factory.fileCore = [] { return std::make_unique<cZelkFileConvertCore>(); };
     factory.databaseSet = [] { return std::make_unique<cDbCommonSet>(); };
     return factory;
 }

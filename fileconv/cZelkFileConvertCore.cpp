@@ -1,0 +1,96 @@
+#include "fileconv/cZelkFileConvertCore.h"
+
+#include "convert/common/cZelkConvertCommon.h"
+#include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
+#include "services/ProgramFolder.h"
+#include "services/cFileTimeStamp.h"
+#include "services/cFileUtilities.h"
+#include "services/cLogger2.h"
+#include "services/cPrivateProfile.h"
+#include "services/cProcessProgress.h"
+#include "services/mShlwVB.h"
+
+namespace {
+
+constexpr long kInvalidProcedureCall = 17;
+const QString kSource = QStringLiteral("cZelkFileConvertCore");
+
+}  // namespace
+
+cZelkFileConvertCore::cZelkFileConvertCore()
+    : profile_(std::make_shared<cPrivateProfile>()),
+      common_(std::make_unique<cZelkConvertCommon>()),
+      utilities_(std::make_unique<cFileUtilities>()),
+      timeStamp_(std::make_unique<cFileTimeStamp>()) {}
+
+cZelkFileConvertCore::~cZelkFileConvertCore() = default;
+
+void cZelkFileConvertCore::setConvertEdition(qint32 edition) {
+    common_->setConvertEdition(edition);
+}
+
+qint32 cZelkFileConvertCore::ConvertEdition() const {
+    return common_->ConvertEdition();
+}
+
+void cZelkFileConvertCore::setVersionMark(const QString& mark) {
+    utilities_->setVersionMark(mark);
+}
+
+QString cZelkFileConvertCore::ProgressCountText(qint32 total, qint32 done) {
+    return QLatin1Char('[') + QString::number(total) + QStringLiteral(" 個中 ") + QString::number(done) +
+           QStringLiteral(" 個まで処理完了] ");
+}
+
+QString cZelkFileConvertCore::label(const QString& procedure) {
+    return QStringLiteral("[cZelkFileConvertCore.") + procedure + QLatin1Char(']');
+}
+
+void cZelkFileConvertCore::checkEdition() const {
+    if (ConvertEdition() == 0) vb::raise(kInvalidProcedureCall, kSource);
+}
+
+ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work) {
+    checkEdition();
+    Logger().InfoOut(label(procedure));
+    try {
+        switch (work()) {
+            case Exit::NothingToDo:
+                return ProcedureResult::True;
+            case Exit::Aborted:
+                return ProcedureResult::False;
+            case Exit::Finished:
+                endSecondary();
+                return ProcedureResult::True;
+        }
+    } catch (const vb::VbError& error) {
+        ReportError(label(procedure), error);
+    }
+    endSecondary();
+    return ProcedureResult::False;
+}
+
+QString cZelkFileConvertCore::oldFolderPattern() const {
+    return cFileUtilities::EscapeRegExp(oldApplicationPath_);
+}
+
+QString cZelkFileConvertCore::targetOf(const cSubItem& entry) const {
+    return AddBackslash(ProgramFolder()) + entry.Tag();
+}
+
+void cZelkFileConvertCore::beginSecondary(const QString& caption) {
+    if (progress_) progress_->BeginSecondary(0, caption);
+}
+
+void cZelkFileConvertCore::updateSecondary(qint32 done, qint32 total) {
+    if (progress_) progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
+}
+
+void cZelkFileConvertCore::describe(const QString& text) {
+    if (progress_) progress_->SetSecondaryDescription(text);
+}
+
+void cZelkFileConvertCore::endSecondary() {
+    if (progress_) progress_->EndSecondary();
+}

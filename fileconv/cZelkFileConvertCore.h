@@ -1,0 +1,167 @@
+#pragma once
+
+#include "convert/IFileConvertCore.h"
+
+#include "platform/jet/Database.h"
+#include "platform/regexp/RegExp.h"
+#include "services/cGroupItems.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class cFileTimeStamp;
+class cFileUtilities;
+class cPrivateProfile;
+class cProcessProgress;
+class cZelkConvertCommon;
+
+// The file conversion core: copies the old installation's data folders into the program folder and
+// converts its settings files. Every file comes from the scanned-file list, never from a listing of
+// the disk; the copy engine decides, copies and registers each file in the run's processed lists.
+class cZelkFileConvertCore : public IFileConvertCore {
+public:
+    cZelkFileConvertCore();
+    ~cZelkFileConvertCore() override;
+    cZelkFileConvertCore(const cZelkFileConvertCore&) = delete;
+    cZelkFileConvertCore& operator=(const cZelkFileConvertCore&) = delete;
+
+    void setOldDatabase(jet::Database database) override { oldDb_ = std::move(database); }
+    void setNewDatabase(jet::Database database) override { newDb_ = std::move(database); }
+    void setOldMailDatabase(jet::Database database) { oldMailDb_ = std::move(database); }
+    void setNewMailDatabase(jet::Database database) { newMailDb_ = std::move(database); }
+    void setConvertDatabase(jet::Database database) override { convertDb_ = std::move(database); }
+    void setProcessProgress(std::shared_ptr<cProcessProgress> progress) override {
+        progress_ = std::move(progress);
+    }
+    void setOldApplicationFiles(cGroupItemsPtr files) override { oldApplicationFiles_ = std::move(files); }
+    void setProcessedSourceFiles(cGroupItemsPtr files) override { processedSourceFiles_ = std::move(files); }
+    void setProcessedTargetFiles(cGroupItemsPtr files) override { processedTargetFiles_ = std::move(files); }
+    void setSystemName(const QString& name) override { systemName_ = name; }
+    void setOldApplicationPath(const QString& path) override { oldApplicationPath_ = path; }
+    void setConvertEdition(qint32 edition) override;
+    qint32 ConvertEdition() const override;
+    void setForceOverride(bool force) override { forceOverride_ = force; }
+    void setVersionMark(const QString& mark) override;
+    void setAbort(bool abort) override { abort_ = abort; }
+    bool ForceOverride() const { return forceOverride_; }
+    bool Abort() const { return abort_; }
+    const QString& SystemName() const { return systemName_; }
+
+    // ---- data folders copied unchanged ----
+    ProcedureResult DoAgent() override;
+    ProcedureResult DoPlan() override;
+    ProcedureResult DoReins() override;
+    ProcedureResult DoLog() override;
+    ProcedureResult DoMail() override;
+    ProcedureResult DoInquiry() override;
+    ProcedureResult DoFileManager() override;
+    ProcedureResult DoCustFileManager() override;
+    ProcedureResult DoIcon() override;
+    ProcedureResult DoPlacement() override;
+    ProcedureResult DoAdv() override;
+    ProcedureResult DoPlugin() override;
+    ProcedureResult DoZipup() override;
+    // The calendar and step-mail log databases of the db folder, each copied as a file.
+    ProcedureResult DoDb() override;
+    // Copies what the whole pattern selects under the caption "コピー中 → " + name; an abort ends only
+    // this copy, an error is raised to the caller.
+    void DataBaseCopy(const QString& pattern, const QString& name);
+
+    // ---- copy engine ----
+
+    // The entries of every scanned file whose path the pattern matches (global, ignoring case), each
+    // with the concatenated groups of its first match as Tag; nothing when none matches. A null list
+    // means the scanned-file list, and the caller's variable is pointed at it.
+    cSubItemsPtr GetMatchFiles(const QString& pattern, cGroupItemsPtr& list);
+    // True: leave the pair alone. A target at least as new is registered with action 0.
+    bool CheckCopyTarget(const QString& source, const QString& target, bool force, bool checkList);
+    // True: leave the pair alone. A target already stamped is registered with action 0.
+    bool CheckConvertTarget(const QString& source, const QString& target, bool force, bool checkList);
+    // Replaces the target by a copy keeping the source's last-write time, not read-only.
+    bool CopyFileOverwrite(const QString& source, const QString& target, bool registerPair);
+    bool CopyTimeStamp(const QString& source, const QString& target);
+    // Adds each path to its list once; an entry already there keeps its action and size.
+    void RegisterProcessed(const QString& source, const QString& target, qint32 action);
+    bool IsProcessed(const QString& source, bool byFolder);
+    // An empty file at the path; failures are ignored.
+    void CreateEmptyFile(const QString& path);
+
+    // ---- paths into an old installation ----
+
+    // The installation folder in the path replaced by the program folder; the path unchanged without one.
+    QString TestReplacementDefaultPath(const QString& path);
+    // The same when the tail's pattern follows the installation folder; its first group is kept.
+    QString ReplacementDefaultPath(const QString& path, const QString& tail);
+    // Gives the taken keys (mode 1: not ending in "Align"; else: ending in it) the values 1, 2, ... in
+    // the order of their old values; FrozenCol and RowHeight are never taken.
+    void RenumberColumnOrder(cGroupItem& group, qint16 mode);
+
+    // "[total 個中 done 個まで処理完了] ", the head of the file loops' detail text.
+    static QString ProgressCountText(qint32 total, qint32 done);
+
+private:
+    // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
+    enum class Exit { Finished, NothingToDo, Aborted };
+    using Work = std::function<Exit()>;
+    // What tells one plain folder copy from another.
+    struct FolderCopy {
+        const char* procedure;
+        const char* folderPattern;  // none: the folder is not looked for
+        const char* filePattern;
+        const char* caption;
+        // A folder of the program folder made even when every file is left alone.
+        const char* prepare = nullptr;
+        bool prepareBeforeTest = false;
+        // Files never copied, tested on the target below the program folder.
+        std::array<const char*, 3> exclusions = {};
+        const char* exclusionLog = nullptr;
+        // Tested only once the overwrite rule chose to copy, so a file left alone is still registered.
+        bool excludeAfterCheck = false;
+    };
+    static const FolderCopy kAgent, kPlan, kReins, kLog, kMail, kInquiry, kFileManager, kCustFileManager,
+        kIcon, kPlacement, kAdv, kPlugin, kZipup;
+
+    static QString label(const QString& procedure);
+    void checkEdition() const;
+    // The common shape: edition check, entry record, the body under an error trap, the error's
+    // result-text entry and warning record, the secondary bar ended. An early exit (nothing to do,
+    // abort) leaves the bar as it is.
+    ProcedureResult runProcedure(const QString& procedure, const Work& work);
+    ProcedureResult copyFolder(const FolderCopy& folder);
+    // The file loop of a copy, ending with the count line.
+    Exit copyFiles(const FolderCopy& folder, const cSubItems& files);
+    bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
+    void prepareFolder(const FolderCopy& folder) const;
+    QString oldFolderPattern() const;
+    QString targetOf(const cSubItem& entry) const;
+    void logSkip(const QString& source, const QString& reason) const;
+    void ensureFolderOf(const QString& path) const;
+    void registerIn(cGroupItems* list, const QString& path, qint32 action) const;
+    QString programFolderName() const;
+
+    void beginSecondary(const QString& caption);
+    void updateSecondary(qint32 done, qint32 total);
+    void describe(const QString& text);
+    void endSecondary();
+
+    jet::Database oldDb_;
+    jet::Database newDb_;
+    jet::Database oldMailDb_;
+    jet::Database newMailDb_;
+    jet::Database convertDb_;
+    rx::RegExp regExp_;
+    std::shared_ptr<cProcessProgress> progress_;
+    std::shared_ptr<cPrivateProfile> profile_;
+    QString systemName_;
+    cGroupItemsPtr oldApplicationFiles_;
+    QString oldApplicationPath_;
+    cGroupItemsPtr processedSourceFiles_;
+    cGroupItemsPtr processedTargetFiles_;
+    std::unique_ptr<cZelkConvertCommon> common_;
+    std::unique_ptr<cFileUtilities> utilities_;
+    std::unique_ptr<cFileTimeStamp> timeStamp_;
+    bool forceOverride_ = false;
+    bool abort_ = false;
+};

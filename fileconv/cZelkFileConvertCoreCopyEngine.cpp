@@ -1,0 +1,180 @@
+// The copy engine: selection from the scanned-file list, the overwrite rule, the copy and the
+// registration of every handled pair.
+#include "fileconv/cZelkFileConvertCore.h"
+
+#include "platform/fs/FileSystem.h"
+#include "platform/vb/VbError.h"
+#include "services/cFileTimeStamp.h"
+#include "services/cFileUtilities.h"
+#include "services/cLogger2.h"
+#include "services/mShlwVB.h"
+
+namespace {
+
+constexpr qint32 kReadOnly = 1;
+
+const QString kMissing = QStringLiteral("ファイルが存在しないため処理しませんでした");
+const QString kThumbs = QStringLiteral("Thumbs.dbファイルはスキップします");
+const QString kAlreadyDone = QStringLiteral("既にコピー済みかコンバート済みのため処理しませんでした");
+const QString kTargetNewer = QStringLiteral("更新日付が新しいため処理しませんでした");
+const QString kStamped = QStringLiteral("コンバート済みのため処理しませんでした");
+const QString kPasswordHead = QStringLiteral("[KAIIN_PASSWORD]");
+
+// Member password files get their decisions logged at info level too.
+bool isPasswordFile(const QString& path) {
+    const QString extension = FindExtension(path, true);
+    return extension == QStringLiteral(".htpasswd") || extension == QStringLiteral(".htaccess");
+}
+
+}  // namespace
+
+cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupItemsPtr& list) {
+    if (!list) list = oldApplicationFiles_;
+    regExp_.setGlobal(true);
+    regExp_.setIgnoreCase(true);
+    regExp_.setPattern(pattern);
+    cSubItemsPtr result;
+    if (!list) return result;
+    for (const cGroupItemPtr& group : *list) {
+        for (const cSubItemPtr& file : group->cSubItems()) {
+            const rx::MatchCollection matches = regExp_.Execute(file->Name());
+            if (matches.Count() == 0) continue;
+            if (!result) result = std::make_shared<cSubItems>();
+            const cSubItemPtr entry = result->Add(QString(), file->Name());
+            const QStringList groups = matches.Item(0).SubMatches();
+            if (!groups.isEmpty()) entry->setTag(groups.join(QString()));
+        }
+    }
+    return result;
+}
+
+void cZelkFileConvertCore::logSkip(const QString& source, const QString& reason) const {
+    Logger().DebugOut(reason);
+    if (!isPasswordFile(source)) return;
+    Logger().InfoOut(kPasswordHead);
+    Logger().InfoOut(reason);
+    Logger().InfoOut(QStringLiteral("旧　") + source);
+}
+
+void cZelkFileConvertCore::ensureFolderOf(const QString& path) const {
+    const QString folder = FindPathName(path, false);
+    if (fs::folderExists(folder)) return;
+    MakeSureDirectoryPathExists(folder);
+    Logger().DebugOut(folder + QStringLiteral("フォルダを作成しました"));
+}
+
+bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString& target, bool force,
+                                           bool checkList) {
+    if (!fs::fileExists(source)) {
+        logSkip(source, kMissing);
+        return true;
+    }
+    if (StripPath(source).compare(QStringLiteral("thumbs.db"), Qt::CaseInsensitive) == 0) {
+        Logger().DebugOut(kThumbs);
+        return true;
+    }
+    if (checkList && IsProcessed(source, true)) {
+        logSkip(source, kAlreadyDone);
+        return true;
+    }
+    ensureFolderOf(target);
+    if (force || !fs::fileExists(target)) return false;
+    if (timeStamp_->GetLastWriteTime(source) > timeStamp_->GetLastWriteTime(target)) return false;
+    RegisterProcessed(source, target, 0);
+    logSkip(source, kTargetNewer);
+    return true;
+}
+
+bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QString& target, bool force,
+                                              bool checkList) {
+    // A vanished source has nothing to register: it is passed over as the copy passes it over.
+    if (!fs::fileExists(source)) {
+        logSkip(source, kMissing);
+        return true;
+    }
+    if (!force && utilities_->HasVersionMark(target)) {
+        RegisterProcessed(source, target, 0);
+        logSkip(source, kStamped);
+        return true;
+    }
+    if (checkList && IsProcessed(source, true)) {
+        logSkip(source, kAlreadyDone);
+        return true;
+    }
+    ensureFolderOf(target);
+    return false;
+}
+
+bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QString& target,
+                                             bool registerPair) {
+    ensureFolderOf(target);
+    const bool replacing = fs::fileExists(target);
+    if (isPasswordFile(source)) {
+        Logger().InfoOut(kPasswordHead);
+        Logger().InfoOut(replacing ? QStringLiteral("ファイルを上書きコピーします。")
+                                   : QStringLiteral("ファイルを新規登録します。"));
+        Logger().InfoOut(QStringLiteral("最新　") + target);
+        Logger().InfoOut(QStringLiteral("旧　") + source);
+    }
+    // The old target is replaced in one step, so a failed copy leaves it as it was.
+    fs::copyFile(source, target, true);
+    if (replacing) Logger().DebugOut(QStringLiteral("1個のファイルを削除しました"));
+    CopyTimeStamp(source, target);
+    Logger().DebugOut(QStringLiteral("1個のファイルをコピーしました"));
+    if (registerPair) RegisterProcessed(source, target, 1);
+    return true;
+}
+
+bool cZelkFileConvertCore::CopyTimeStamp(const QString& source, const QString& target) {
+    const QDateTime time = timeStamp_->GetLastWriteTime(source);
+    utilities_->ClearFileAttribute(target, kReadOnly);
+    // Set through the file layer itself: a time that cannot be set is an error here.
+    fs::setLastWriteTime(target, time);
+    return true;
+}
+
+void cZelkFileConvertCore::registerIn(cGroupItems* list, const QString& path, qint32 action) const {
+    if (!list) return;
+    const QString folder = FindPathName(path, false);
+    if (folder.isEmpty()) return;
+    cGroupItemPtr group = list->FindItem(1, folder);
+    if (!group)
+        group = list->Add(QString(), folder);
+    else if (group->cSubItems().FindItem(1, path))
+        return;
+    const qint64 size = fs::fileSize(path);
+    const cSubItemPtr entry = group->cSubItems().Add(QString(), path);
+    entry->setValue(size);
+    entry->setAction(action);
+}
+
+void cZelkFileConvertCore::RegisterProcessed(const QString& source, const QString& target, qint32 action) {
+    registerIn(processedSourceFiles_.get(), source, action);
+    registerIn(processedTargetFiles_.get(), target, action);
+}
+
+bool cZelkFileConvertCore::IsProcessed(const QString& source, bool byFolder) {
+    if (!processedSourceFiles_)
+        throw vb::VbError(91,
+                          QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                          QStringLiteral("cZelkFileConvertCore"));
+    bool found = false;
+    if (byFolder) {
+        const QString folder = FindPathName(source, false);
+        if (folder.isEmpty()) return false;
+        const cGroupItemPtr group = processedSourceFiles_->FindItem(1, folder);
+        found = group && group->cSubItems().FindItem(1, source);
+    } else {
+        for (const cGroupItemPtr& group : *processedSourceFiles_)
+            if ((found = group->cSubItems().FindItem(1, source) != nullptr)) break;
+    }
+    if (found) Logger().DebugOut(kAlreadyDone);
+    return found;
+}
+
+void cZelkFileConvertCore::CreateEmptyFile(const QString& path) {
+    try {
+        fs::writeFile(path, QByteArray());
+    } catch (const vb::VbError&) {
+    }
+}

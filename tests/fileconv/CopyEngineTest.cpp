@@ -1,0 +1,214 @@
+#include "tests/fileconv/FileCoreFixture.h"
+
+#include "platform/fs/FileSystem.h"
+#include "services/cFileUtilities.h"
+
+namespace {
+
+enum class TargetState { Missing, Older, SameSecond, Newer, ReadOnlyOlder };
+
+struct OverwriteCase {
+    const char* name;
+    const char* file;
+    TargetState target;
+    bool force;
+    bool registeredBefore;
+    bool copied;
+    int action;  // the source's registered action after the run; -1 none
+};
+
+void PrintTo(const OverwriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OverwriteTest : public FileCoreFixture, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteTest, DecidesCopiesAndRegisters) {
+    const OverwriteCase& c = GetParam();
+    const QString relative = QStringLiteral("agent\\") + QString::fromUtf8(c.file);
+    const QString source = addOldFile(relative, "source-bytes");
+    const QString target = newFolder_ + QLatin1Char('\\') + relative;
+    // The detail text is compacted for display; the file name at its end stays.
+    const QString fileName = QLatin1Char('\\') + QString::fromUtf8(c.file);
+    const qint64 offset = c.target == TargetState::Newer ? 60 : c.target == TargetState::SameSecond ? 0 : -1;
+    if (c.target != TargetState::Missing) addNewFile(relative, "target", baseTime().addSecs(offset));
+    if (c.target == TargetState::ReadOnlyOlder) fs::setReadOnly(target, true);
+    if (c.registeredBefore) core_.RegisterProcessed(source, target, 1);
+    core_.setForceOverride(c.force);
+
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::True);
+
+    const bool exists = fs::fileExists(target);
+    EXPECT_EQ(exists && fs::readFile(target) == "source-bytes", c.copied);
+    if (c.copied) {
+        EXPECT_EQ(fs::lastWriteTime(target), baseTime());
+        EXPECT_FALSE(fs::isReadOnly(target));
+        EXPECT_TRUE(details_->shown().endsWith(fileName + " をコピーしました。"));
+    } else {
+        EXPECT_TRUE(details_->shown().endsWith(fileName + " を除外しました。"));
+    }
+    const cSubItemPtr sourceEntry = registered(*processedSource_, source);
+    const cSubItemPtr targetEntry = registered(*processedTarget_, target);
+    if (c.action < 0) {
+        EXPECT_FALSE(sourceEntry);
+        EXPECT_FALSE(targetEntry);
+    } else {
+        ASSERT_TRUE(sourceEntry && targetEntry);
+        EXPECT_EQ(sourceEntry->Action(), c.action);
+        EXPECT_EQ(targetEntry->Action(), c.action);
+        EXPECT_EQ(sourceEntry->Value().toLongLong(), 12);
+        EXPECT_EQ(targetEntry->Value().toLongLong(), fs::fileSize(target));
+    }
+    EXPECT_TRUE(log_.log().contains("DoAgent - count:1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverwriteTest,
+    ::testing::Values(
+        OverwriteCase{"missing", "a.txt", TargetState::Missing, false, false, true, 1},
+        OverwriteCase{"older", "a.txt", TargetState::Older, false, false, true, 1},
+        OverwriteCase{"sameSecond", "a.txt", TargetState::SameSecond, false, false, false, 0},
+        OverwriteCase{"newer", "a.txt", TargetState::Newer, false, false, false, 0},
+        OverwriteCase{"forcedNewer", "a.txt", TargetState::Newer, true, false, true, 1},
+        OverwriteCase{"readOnlyTarget", "a.txt", TargetState::ReadOnlyOlder, false, false, true, 1},
+        OverwriteCase{"registeredForced", "a.txt", TargetState::Older, true, true, false, 1},
+        OverwriteCase{"thumbsLower", "thumbs.db", TargetState::Missing, true, false, false, -1},
+        OverwriteCase{"thumbsMixed", "Thumbs.db", TargetState::Missing, false, false, false, -1},
+        OverwriteCase{"thumbsUpper", "THUMBS.DB", TargetState::Older, true, false, false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, RegisteringTwiceKeepsTheFirstEntries) {
+    const QString source = addOldFile(QStringLiteral("agent\\a.txt"), "12345");
+    const QString target = addNewFile(QStringLiteral("agent\\a.txt"), "1");
+    core_.RegisterProcessed(source, target, 0);
+    fs::writeFile(target, "123456789");
+    core_.RegisterProcessed(source, target, 1);
+    EXPECT_EQ(processedSource_->Count(), 1);
+    EXPECT_EQ(processedSource_->Item(1)->cSubItems().Count(), 1);
+    EXPECT_EQ(registered(*processedSource_, source)->Action(), 0);
+    EXPECT_EQ(registered(*processedTarget_, target)->Action(), 0);
+    EXPECT_EQ(registered(*processedTarget_, target)->Value().toLongLong(), 1);
+    EXPECT_EQ(processedTarget_->Item(1)->Name(), newFolder_ + QStringLiteral("\\agent"));
+}
+
+TEST_F(FileCoreFixture, RegistrationPassesOverAMissingListAndAPathWithoutFolder) {
+    const QString source = addOldFile(QStringLiteral("agent\\a.txt"));
+    core_.setProcessedTargetFiles(nullptr);
+    core_.RegisterProcessed(source, QStringLiteral(""), 1);
+    EXPECT_TRUE(registered(*processedSource_, source));
+    EXPECT_EQ(processedTarget_->Count(), 0);
+}
+
+TEST_F(FileCoreFixture, ProcessedPathsCompareWithLetterCase) {
+    const QString source = addOldFile(QStringLiteral("agent\\a.txt"));
+    core_.RegisterProcessed(source, addNewFile(QStringLiteral("agent\\a.txt")), 1);
+    EXPECT_TRUE(core_.IsProcessed(source, true));
+    QString otherCase = source;
+    otherCase.replace(QStringLiteral("\\agent\\"), QStringLiteral("\\Agent\\"));
+    EXPECT_FALSE(core_.IsProcessed(otherCase, true));
+    EXPECT_FALSE(core_.IsProcessed(QStringLiteral("a.txt"), true));
+    EXPECT_TRUE(core_.IsProcessed(source, false));
+}
+
+TEST_F(FileCoreFixture, MissingSourceIsPassedOverUnregistered) {
+    const QString source = addOldFile(QStringLiteral("agent\\gone.txt"));
+    fs::deleteFile(source);
+    const QString target = newFolder_ + QStringLiteral("\\agent\\gone.txt");
+    EXPECT_TRUE(core_.CheckCopyTarget(source, target, true, true));
+    EXPECT_TRUE(core_.CheckConvertTarget(source, target, true, true));
+    EXPECT_EQ(processedSource_->Count(), 0);
+    EXPECT_TRUE(log_.log().contains("ファイルが存在しないため処理しませんでした"));
+}
+
+TEST_F(FileCoreFixture, TargetFolderIsCreatedWithItsParents) {
+    const QString source = addOldFile(QStringLiteral("agent\\a\\b\\c.txt"));
+    const QString target = newFolder_ + QStringLiteral("\\agent\\a\\b\\c.txt");
+    EXPECT_FALSE(core_.CheckCopyTarget(source, target, false, true));
+    EXPECT_TRUE(fs::folderExists(newFolder_ + QStringLiteral("\\agent\\a\\b")));
+    EXPECT_TRUE(log_.log().contains(newFolder_ + QStringLiteral("\\agent\\a\\bフォルダを作成しました")));
+}
+
+struct ConvertCase {
+    const char* name;
+    bool stamped;
+    bool force;
+    bool registeredBefore;
+    bool skipped;
+    int action;
+};
+
+class ConvertTargetTest : public FileCoreFixture, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(ConvertTargetTest, StampDecides) {
+    const ConvertCase& c = GetParam();
+    const QString source = addOldFile(QStringLiteral("system\\SysEnv.ini"), "[Env]\r\n");
+    const QString target = addNewFile(QStringLiteral("System\\SysEnv.ini"), "[Env]\r\n");
+    if (c.stamped) {
+        cFileUtilities utilities;
+        utilities.setVersionMark(QStringLiteral("C7Vmr"));
+        utilities.WriteVersionMark(target);
+    }
+    if (c.registeredBefore) core_.RegisterProcessed(source, target, 1);
+    EXPECT_EQ(core_.CheckConvertTarget(source, target, c.force, true), c.skipped);
+    const cSubItemPtr entry = registered(*processedSource_, source);
+    if (c.action < 0) {
+        EXPECT_FALSE(entry);
+    } else {
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Action(), c.action);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertTargetTest,
+                         ::testing::Values(ConvertCase{"unstamped", false, false, false, false, -1},
+                                           ConvertCase{"stamped", true, false, false, true, 0},
+                                           ConvertCase{"stampedForced", true, true, false, false, -1},
+                                           ConvertCase{"forcedButRegistered", true, true, true, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, PasswordFilesAreLoggedAtInfoLevel) {
+    const QString source = addOldFile(QStringLiteral("agent\\.htpasswd"));
+    const QString target = addNewFile(QStringLiteral("agent\\.htpasswd"), "new", baseTime().addSecs(5));
+    EXPECT_TRUE(core_.CheckCopyTarget(source, target, false, true));
+    EXPECT_TRUE(log_.log().contains("【INFO】[KAIIN_PASSWORD]"));
+    EXPECT_TRUE(log_.log().contains("【INFO】旧　" + source));
+    core_.CopyFileOverwrite(source, target, false);
+    EXPECT_TRUE(log_.log().contains("【INFO】ファイルを上書きコピーします。"));
+    EXPECT_TRUE(log_.log().contains("【INFO】最新　" + target));
+}
+
+TEST_F(FileCoreFixture, SelectionTagsDropThePrefixAndKeepTheCase) {
+    const QString a = addOldFile(QStringLiteral("b_agent\\Sub\\photo.jpg"));
+    const QString b = addOldFile(QStringLiteral("T_Agent\\x.txt"));
+    addOldFile(QStringLiteral("agents\\y.txt"));
+    cGroupItemsPtr list;
+    const cSubItemsPtr files =
+        core_.GetMatchFiles(cFileUtilities::EscapeRegExp(oldFolder_) + R"(\\(?:b_|t_)?(agent\\.*)$)", list);
+    EXPECT_EQ(list, scanned_);
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->Count(), 2);
+    EXPECT_EQ(files->Item(1)->Name(), a);
+    EXPECT_EQ(files->Item(1)->Tag(), "agent\\Sub\\photo.jpg");
+    EXPECT_EQ(files->Item(2)->Tag(), "Agent\\x.txt");
+    EXPECT_EQ(files->Item(2)->Name(), b);
+}
+
+TEST_F(FileCoreFixture, SelectionJoinsGroupsAndAnswersNothingWithoutAMatch) {
+    addOldFile(QStringLiteral("b_system\\t_syscfg2.ini"));
+    cGroupItemsPtr list;
+    const QString old = cFileUtilities::EscapeRegExp(oldFolder_);
+    const cSubItemsPtr files =
+        core_.GetMatchFiles(old + R"(\\(?:b_|t_)?(system\\)(?:b_|t_)?(syscfg\d{0,2}\.ini)$)", list);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->Item(1)->Tag(), "system\\syscfg2.ini");
+    EXPECT_FALSE(core_.GetMatchFiles(old + R"(\\(plan\\.*)$)", list));
+    EXPECT_EQ(core_.GetMatchFiles(old + R"(\\b_system\\.*$)", list)->Item(1)->Tag(), "");
+}
+
+TEST_F(FileCoreFixture, InvalidSelectionPatternRaises) {
+    cGroupItemsPtr list;
+    addOldFile(QStringLiteral("agent\\a.txt"));
+    EXPECT_THROW(core_.GetMatchFiles(QStringLiteral("(agent"), list), vb::VbError);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "tests/fileconv/FileCoreFixture.h"
+
+#include "services/ProgramFolder.h"
+
+namespace {
+
+struct MappingCase {
+    const char* name;
+    const char* programFolder;
+    const char* tail;  // empty: the test form
+    const char* path;
+    const char* mapped;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PathMappingTest : public FileCoreFixture, public ::testing::WithParamInterface<MappingCase> {};
+
+TEST_P(PathMappingTest, MapsIntoTheProgramFolder) {
+    const MappingCase& c = GetParam();
+    SetProgramFolder(QString::fromUtf8(c.programFolder));
+    const QString path = QString::fromUtf8(c.path);
+    const QString tail = QString::fromUtf8(c.tail);
+    const QString mapped =
+        tail.isEmpty() ? core_.TestReplacementDefaultPath(path) : core_.ReplacementDefaultPath(path, tail);
+    EXPECT_EQ(mapped, QString::fromUtf8(c.mapped));
+}
+
+constexpr const char* kTemp = R"(\\(?:b_|t_)?(temp.*))";
+constexpr const char* kBackup = R"(\\(?:b_|t_)?(db\\backup.*))";
+constexpr const char* kOutput = R"(\\(?:b_|t_)?(system\\output.*))";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathMappingTest,
+    ::testing::Values(
+        MappingCase{"local", R"(D:\app\newver)", "", R"(C:\old\c6bn\temp\a.txt)",
+                    R"(D:\app\newver\temp\a.txt)"},
+        MappingCase{"network", R"(D:\app\newver)", "", R"(\\server\share\c6bn\temp)",
+                    R"(\\server\share\newver\temp)"},
+        MappingCase{"noInstallation", R"(D:\app\newver)", "", R"(C:\data\temp)", R"(C:\data\temp)"},
+        MappingCase{"upperCase", R"(D:\app\newver)", "", R"(C:\OLD\C6BN\Temp)", R"(D:\app\newver\Temp)"},
+        MappingCase{"olderLine", R"(D:\app\newver)", "", R"(C:\x\b_harbel2000k_svr\log)",
+                    R"(D:\app\newver\log)"},
+        MappingCase{"numberedBn", R"(D:\app\newver)", "", R"(C:\x\t6bn_2\a)", R"(D:\app\newver\a)"},
+        MappingCase{"rootTest", R"(Z:\)", "", R"(C:\old\c6bn\temp)", R"(Z:\temp)"},
+        MappingCase{"dollarInFolder", R"(D:\app$1\new)", "", R"(C:\old\c6\temp)", R"(D:\app$1\new\temp)"},
+        MappingCase{"tailPrefixed", R"(D:\app\newver)", kTemp, R"(C:\old\C6BN\b_temp\work)",
+                    R"(D:\app\newver\temp\work)"},
+        MappingCase{"tailNetwork", R"(D:\app\newver)", kBackup, R"(\\server\share\c6bn\db\backup)",
+                    R"(\\server\share\newver\db\backup)"},
+        MappingCase{"tailMismatch", R"(D:\app\newver)", kTemp, R"(C:\old\c6bn\db\backup)",
+                    R"(C:\old\c6bn\db\backup)"},
+        MappingCase{"tailOutput", R"(D:\app\newver)", kOutput, R"(C:\old\c6bn\t_system\output\x)",
+                    R"(D:\app\newver\system\output\x)"},
+        MappingCase{"rootTail", R"(Z:\)", kTemp, R"(C:\old\c6bn\temp\w)", R"(Z:\temp\w)"},
+        MappingCase{"backslashDigit", R"(D:\app\1st)", kTemp, R"(C:\old\c6bn\temp)", R"(D:\app\1st\temp)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, MappingIsLogged) {
+    SetProgramFolder(QStringLiteral("D:\\app\\newver"));
+    core_.TestReplacementDefaultPath(QStringLiteral("C:\\old\\c6bn\\a"));
+    core_.ReplacementDefaultPath(QStringLiteral("C:\\data"), QString::fromUtf8(kTemp));
+    const QString log = log_.log();
+    EXPECT_TRUE(log.contains("TestReplacementDefaultPath.OldPath=C:\\old\\c6bn\\a"));
+    EXPECT_TRUE(log.contains("TestReplacementDefaultPath.NewPath=D:\\app\\newver\\a"));
+    EXPECT_TRUE(log.contains("ReplacementDefaultPath.OldPath=C:\\data"));
+    EXPECT_FALSE(log.contains("】ReplacementDefaultPath.NewPath="));
+}
+
+struct RenumberCase {
+    const char* name;
+    qint16 mode;
+    std::vector<std::pair<const char*, QVariant>> before;
+    std::vector<int> after;
+};
+
+void PrintTo(const RenumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenumberTest : public FileCoreFixture, public ::testing::WithParamInterface<RenumberCase> {};
+
+TEST_P(RenumberTest, NumbersTakenKeysInOrderOfTheirValues) {
+    const RenumberCase& c = GetParam();
+    cGroupItem group;
+    for (const auto& [key, value] : c.before)
+        group.cSubItems().Add(QString::fromUtf8(key), QString())->setValue(value);
+    core_.RenumberColumnOrder(group, c.mode);
+    std::vector<int> after;
+    for (const cSubItemPtr& entry : group.cSubItems()) after.push_back(entry->Value().toInt());
+    EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenumberTest,
+    ::testing::Values(
+        RenumberCase{"columns",
+                     1,
+                     {{"FrozenCol", 0}, {"RowHeight", 255}, {"ColA", 5}, {"ColB", 2}, {"ColAAlign", 1}},
+                     {0, 255, 2, 1, 1}},
+        RenumberCase{"equalValues", 1, {{"A", 3}, {"B", 1}, {"C", 3}, {"D", 2}, {"E", 1}}, {5, 2, 4, 3, 1}},
+        RenumberCase{"textValues", 1, {{"A", "2.5"}, {"B", "1"}}, {2, 1}},
+        RenumberCase{"nothingTaken", 1, {{"FrozenCol", 7}, {"XAlign", 9}}, {7, 9}},
+        RenumberCase{"alignMode", 0, {{"ColA", 5}, {"AAlign", 9}, {"BAlign", 4}}, {5, 2, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, RenumberFailsOnAValueThatIsNoNumber) {
+    cGroupItem group;
+    group.cSubItems().Add(QStringLiteral("A"), QString())->setValue(QStringLiteral("x"));
+    EXPECT_THROW(core_.RenumberColumnOrder(group, 1), vb::VbError);
+}
+
+}  // namespace

@@ -52,8 +52,9 @@ const ListedCopy& listedCopy(const QString& procedure) {
     return *found;
 }
 
+// Table names come from the catalogue or from this file, never from a row.
 QString selectAll(const QString& table) {
-    return QStringLiteral("SELECT * FROM ") + table;
+    return QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']');
 }
 
 }  // namespace

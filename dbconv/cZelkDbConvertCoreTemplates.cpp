@@ -38,8 +38,8 @@ ProcedureResult cZelkDbConvertCore::Do雛型署名() {
             for (const QString& name : utilities_->GetNumberedTableNames(oldDb_, base)) {
                 Logger().DebugOut(name);
                 convertRowsByRule(oldDb_,
-                                  QStringLiteral("SELECT * FROM ") + name +
-                                      QStringLiteral(" ORDER BY 動作 ASC, 表示順 ASC"),
+                                  QStringLiteral("SELECT * FROM [") + name +
+                                      QStringLiteral("] ORDER BY 動作 ASC, 表示順 ASC"),
                                   newDb_, name, [](const jet::Recordset& from, jet::Recordset& to) {
                                       ColumnReader::copy(from, to, kTemplateColumns);
                                   });

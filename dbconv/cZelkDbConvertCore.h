@@ -108,6 +108,40 @@ public:
 
 
     // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network ----
+    // Partner agents: the agent table column by column, its fax list and the accounts copied.
+    ProcedureResult Do業者() override;
+    ProcedureResult Do業者FAX() override;
+    ProcedureResult Do口座番号() override;
+    // List layouts with their four parallel lists rebuilt; the print-title history copied.
+    ProcedureResult Do一覧表() override;
+    ProcedureResult Do印刷タイトル履歴() override;
+    ProcedureResult Do図面() override;
+    // Evaluation and web-page settings, copied unchanged.
+    ProcedureResult Do評価() override;
+    ProcedureResult Do評価点() override;
+    ProcedureResult DoHP駅別() override;
+    ProcedureResult DoHP詳細() override;
+    ProcedureResult DoHPタグ() override;
+    // Per-branch mail templates and their descriptions.
+    ProcedureResult Do雛型署名() override;
+    ProcedureResult Do雛形説明() override;
+    ProcedureResult Do重複項目() override;
+    ProcedureResult Do緯度経度() override;
+    ProcedureResult Doオプション機能() override;
+    // Given "郵便番号" or "郵便番号_顧客"; any other name is refused.
+    ProcedureResult Do郵便番号(const QString& table) override;
+    ProcedureResult Do管理者() override;
+    // Mail database: three single tables and three per-branch families.
+    ProcedureResult Doメールアカウント() override;
+    ProcedureResult Doメールフォルダ() override;
+    ProcedureResult DoメールID() override;
+    ProcedureResult Do仕訳ルール() override;
+    ProcedureResult Do迷惑メール() override;
+    ProcedureResult DoDL禁止() override;
+    // Branch network of the multi-branch edition.
+    ProcedureResult DoVPN共通定義() override;
+    ProcedureResult DoVPN管理者() override;
+    ProcedureResult DoVPNマスタ() override;
 
 
     // "[total 件中 done 件まで処理完了]", the detail text of the row loops.
@@ -161,6 +195,30 @@ private:
 
 
     // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network (helpers) ----
+    // Fills one new row from one old row.
+    using RowFiller = std::function<void(const jet::Recordset& from, jet::Recordset& to)>;
+    // Counts and empties the table, then adds one new row per old row of the source SQL, reporting
+    // each row, and logs the count.
+    void convertRowsByRule(jet::Database& source, const QString& sourceSql, jet::Database& target,
+                           const QString& table, const RowFiller& fill);
+    // A copy of the family's table of unchanged tables, by procedure name.
+    ProcedureResult copyListedTable(const QString& procedure);
+    // Copies every per-branch table of the base name, creating the ones the target lacks; no names
+    // at all is a failure.
+    void copyBranchTables(jet::Database& source, jet::Database& target, const QString& baseName,
+                          const QString& autoField = QString());
+    // The copy of a table that the old database may lack: True without a caption when it does.
+    ProcedureResult copyOptionalTable(const QString& procedure, const QString& word, const QString& table,
+                                      const QString& autoField, const std::function<void()>& prepare);
+    void NormalizeListItems(qint32 kind, QString& columns, QString& widths, QString& names,
+                            QString& alignments) const;
+    bool TableHasField(jet::Database& db, const QString& table, const QString& column) const;
+    void ReadSysCfgArea();
+    QString rewriteAreaItems(const QString& items) const;
+    // The old installation's area settings, kept from one duplicate-check conversion to the next.
+    qint32 reinsArea_ = 0;
+    QString trainName_;
+    QString stationName_;
 
 
     void beginSecondary(const QString& caption);

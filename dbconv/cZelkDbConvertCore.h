@@ -87,6 +87,26 @@ public:
 
 
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks ----
+    // Closing passes: the map and picture publication flags follow the owning property's option.
+    void Change_緯度経度() override;
+    void Change_画像マスタ() override;
+    // Buildings, converted column by column, and their property links without deleted buildings.
+    ProcedureResult Do棟マスタ() override;
+    ProcedureResult Do棟物件() override;
+    // The one old cost table split into the cost tables of the two property tables.
+    ProcedureResult Do諸費用() override;
+    // Saved searches and fixed keys, their statements rewritten for the new search builder.
+    ProcedureResult Do検索条件() override;
+    ProcedureResult Do固定キー() override;
+    // Per-branch actions, rules and ranks; the ranks also get the renewal fees of the old properties.
+    ProcedureResult Doアクション() override;
+    ProcedureResult Doルール() override;
+    ProcedureResult Doランク() override;
+    // One saved property search of the old schema as a statement of the new search builder; the old
+    // statement unchanged when it cannot be rewritten.
+    QString ConvertBukkenSearchSql(const QString& sql) const;
+    // Customer searches widened to the second and third mobile address; no stage calls it.
+    QString ConvertMobileEmailSql(const QString& sql) const;
 
 
     // ---- step mail ----
@@ -180,6 +200,25 @@ private:
 
 
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers) ----
+    void runFlagPass(const QString& procedure, const QString& word, const QStringList& statements);
+    void convertBuildings();
+    void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
+    void convertBuildingLinks();
+    void convertCosts();
+    void convertCostsOf(const QString& target, const QString& properties, qint32 total, qint32& done);
+    void convertSearchTable(const QString& table);
+    void convertFixedKeys();
+    qint32 copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows);
+    void convertRankTable(const QString& table);
+    void RenewalFeeListMake();
+    static QString MonthUnitNormalize(const QString& text);
+    void reportRowDone(qint32 total, qint32 done);
+    static QVariant ruleNumber(const QVariant& value);
+    static QString ruleTrimmed(const QVariant& value);
+    static QVariant ruleLineNumber(const QVariant& value);
+    static QVariant ruleMinutes(const QVariant& value);
+
+    QStringList renewalFees_;
 
 
     // ---- step mail (helpers) ----

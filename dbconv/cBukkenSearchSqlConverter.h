@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Rewrites a saved property search of the old schema into a statement of the new search builder:
+// keeps the old WHERE phrase, turns the old condition forms (building age, pictures, bus and walking
+// times, address, map and price-history sub-queries) into the new ones, reads the kind and class out
+// of it and lets the builder make the statement. Text only; it never runs a statement.
+class cBukkenSearchSqlConverter {
+public:
+    // The rewritten statement, or the old one unchanged when it names no property table or cannot be
+    // rewritten.
+    static QString Convert(const QString& sql);
+    // Customer searches on the first mobile address widened to the second and third.
+    static QString ConvertMobileEmail(const QString& sql);
+
+    static QString ConvertBuildAgeCondition(const QString& where);
+    static QString ConvertPhotoCondition(const QString& where);
+    static QString ConvertBusWalkCondition(const QString& where);
+    static QString ConvertAddressCondition(const QString& where);
+    static int GetClassPattern(const QString& where, const QString& sql);
+    static QString ExtractConditionValues(const QString& text, const QString& condition);
+    static int ClassListToPattern(const QString& list);
+    static QString ConvertExistsConditions(const QString& where, int classPattern);
+
+private:
+    static QString convert(const QString& sql);
+    static int photoSlotPosition(const QString& kind, const QString& order);
+    static QString widenMobileGroup(const QString& group);
+};

@@ -1,0 +1,128 @@
+#include "dbconv/cZelkDbConvertCore.h"
+
+#include "db/cDbUtilities.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StrConv.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "services/cLogger2.h"
+
+#include <array>
+
+namespace {
+
+constexpr qint16 kRenewalFeeFlag = 30;
+
+QString bracketed(const QString& table) {
+    return QLatin1Char('[') + table + QLatin1Char(']');
+}
+
+}  // namespace
+
+ProcedureResult cZelkDbConvertCore::Doアクション() {
+    return runTable(QStringLiteral("Doアクション"), tableCaption(QStringLiteral("アクション")),
+                    [&](bool& result) {
+                        // Without any old action table nothing was copied, and that counts as a failure.
+                        result = copyBranchTables(QStringLiteral("アクションマスタ"),
+                                                  QStringLiteral("アクションNo"), true) > 0;
+                    });
+}
+
+ProcedureResult cZelkDbConvertCore::Doルール() {
+    return runTable(QStringLiteral("Doルール"), tableCaption(QStringLiteral("ルール")), [&](bool& result) {
+        copyBranchTables(QStringLiteral("ルールマスタ"), QStringLiteral("ルールNo"), false);
+        result = true;
+    });
+}
+
+// Every old branch table replaces the new one of the same name, created from the plain table first.
+qint32 cZelkDbConvertCore::copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows) {
+    for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain))
+        if (!utilities_->TableExists(newDb_, table))
+            utilities_->CopyTableDefinition(newDb_, plain, table, seedWithRows);
+    qint32 copied = 0;
+    for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain)) {
+        Logger().DebugOut(table);
+        copied +=
+            utilities_->CopyTableRecords(
+                oldDb_,
+                QStringLiteral("SELECT * FROM ") + bracketed(table) + QStringLiteral(" ORDER BY ") + orderBy,
+                newDb_, QStringLiteral("SELECT * FROM ") + bracketed(table), table, QString(), true)
+                ? 1
+                : 0;
+    }
+    return copied;
+}
+
+ProcedureResult cZelkDbConvertCore::Doランク() {
+    return runTable(QStringLiteral("Doランク"), tableCaption(QStringLiteral("ランク")), [&](bool& result) {
+        const QString plain = QStringLiteral("ランクマスタ");
+        for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain))
+            if (!utilities_->TableExists(newDb_, table))
+                utilities_->CopyTableDefinition(newDb_, plain, table, true);
+        RenewalFeeListMake();
+        for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain)) convertRankTable(table);
+        result = true;
+    });
+}
+
+// The rows the new installation ships (切替フラグ 32 and above) stay; the rest come from the old table,
+// followed by the renewal-fee ranks.
+void cZelkDbConvertCore::convertRankTable(const QString& table) {
+    Logger().DebugOut(table);
+    const auto fees = static_cast<qint32>(renewalFees_.size());
+    const qint32 total = utilities_->GetRecordCount(oldDb_, bracketed(table)) + fees;
+    utilities_->ClearTable(newDb_, bracketed(table) + QStringLiteral(" WHERE 切替フラグ<32"), QString());
+    jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table) +
+                                                 QStringLiteral(" ORDER BY 切替フラグ,表示順位"));
+    jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table));
+    qint32 done = 0;
+    while (!source.Eof()) {
+        target.AddNew();
+        target.setValue(QStringLiteral("番号"), ruleNumber(source.value(QStringLiteral("番号"))));
+        target.setValue(QStringLiteral("切替フラグ"), ruleNumber(source.value(QStringLiteral("切替フラグ"))));
+        target.setValue(QStringLiteral("ランク名称"), vb::Text(source.value(QStringLiteral("ランク名称"))));
+        target.setValue(QStringLiteral("表示順位"), ruleNumber(source.value(QStringLiteral("表示順位"))));
+        target.Update();
+        source.MoveNext();
+        reportRowDone(total, ++done);
+    }
+    for (qint32 k = 1; k <= fees; ++k) {
+        target.AddNew();
+        target.setValue(QStringLiteral("切替フラグ"), kRenewalFeeFlag);
+        target.setValue(QStringLiteral("番号"), k);
+        target.setValue(QStringLiteral("表示順位"), k);
+        target.setValue(QStringLiteral("ランク名称"), renewalFees_.at(k - 1));
+        target.Update();
+        reportRowDone(total, ++done);
+    }
+    Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
+}
+
+// Never raises: a list that cannot be read is the single empty entry.
+void cZelkDbConvertCore::RenewalFeeListMake() {
+    renewalFees_ = QStringList{QString()};
+    try {
+        jet::Recordset fees = oldDb_.OpenRecordset(QStringLiteral(
+            "SELECT DISTINCT(更新料) FROM T_取扱物件 UNION SELECT DISTINCT(更新料) FROM T_不要物件"));
+        QStringList found;
+        while (!fees.Eof()) {
+            const QString fee = vb::Trim(vb::Text(fees.Fields(0).Value()));
+            if (!fee.isEmpty()) {
+                const QString normalized = MonthUnitNormalize(fee);
+                if (!found.contains(normalized)) found << normalized;
+            }
+            fees.MoveNext();
+        }
+        if (!found.isEmpty()) renewalFees_ = found;
+    } catch (const vb::VbError&) {
+        renewalFees_ = QStringList{QString()};
+    }
+}
+
+QString cZelkDbConvertCore::MonthUnitNormalize(const QString& text) {
+    static const std::array<const char*, 5> kMonthUnits{"ケ月", "ｹ月", "カ月", "か月", "ヵ月"};
+    QString result = vb::StrConvNarrow(text);
+    for (const char* unit : kMonthUnits) result.replace(QString::fromUtf8(unit), QStringLiteral("ヶ月"));
+    return result;
+}

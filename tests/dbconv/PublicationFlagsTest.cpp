@@ -1,0 +1,79 @@
+#include "tests/dbconv/CoreFixture.h"
+
+namespace {
+
+class PublicationFlagsTest : public CoreFixture {
+protected:
+    void property(const char* table, int number, int option) {
+        addRow(newDb_, table, {{"物件番号", number}, {"公開オプション", option}});
+    }
+    void map(int property, bool member) {
+        addRow(newDb_, "緯度経度マスタ", {{"物件ID", property}, {"会員公開", member}});
+    }
+    void picture(int property, int kind, int published, int shown) {
+        addRow(newDb_, "画像マスタ",
+               {{"物件番号", property}, {"種類", kind}, {"画像公開", published}, {"公開", shown}});
+    }
+    bool member(int property) {
+        return valueOf(newDb_, QString("SELECT 会員公開 FROM 緯度経度マスタ WHERE 物件ID=%1").arg(property))
+            .toBool();
+    }
+    QString flags(int property, int kind) {
+        jet::Recordset rs =
+            newDb_.OpenRecordset(QString("SELECT 画像公開,公開 FROM 画像マスタ WHERE 物件番号=%1 AND 種類=%2")
+                                     .arg(property)
+                                     .arg(kind));
+        return rs.Fields(0).Value().toString() + rs.Fields(1).Value().toString();
+    }
+};
+
+TEST_F(PublicationFlagsTest, MapFlagsFollowTheOwnersOption) {
+    const struct {
+        const char* table;
+        int number;
+        int option;
+        bool before;
+        bool after;
+    } cases[] = {
+        {"T_取扱物件", 1, 2, false, true},  {"T_取扱物件", 2, 1, false, false},
+        {"T_不要物件", 3, 3, true, false},  {"T_不要物件", 4, 0, true, true},
+        {"T_取扱物件", 0, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        property(c.table, c.number, c.option);
+        map(c.number, c.before);
+    }
+    core_.Change_緯度経度();
+    for (const auto& c : cases) EXPECT_EQ(member(c.number), c.after) << c.number;
+    EXPECT_TRUE(log_.log().contains("緯度経度マスタデータチェック - count:4"));
+    EXPECT_EQ(captions_->captions.value(0), "コンバート中 → 緯度経度マスタデータチェック");
+    EXPECT_EQ(details_->shown(), "[4 件中 4 件まで処理完了]");
+    EXPECT_EQ(log_.result(), "");
+}
+
+TEST_F(PublicationFlagsTest, PictureFlagsOfPlansPhotosAndMoviesOnly) {
+    property("T_取扱物件", 1, 2);
+    property("T_取扱物件", 2, 3);
+    property("T_不要物件", 2, 2);  // option 3 runs later and wins
+    picture(1, 2, 0, 1);
+    picture(2, 1, 0, 1);
+    picture(2, 3, 1, 1);
+    picture(2, 0, 1, 1);
+    core_.Change_画像マスタ();
+    EXPECT_EQ(flags(1, 2), "11");
+    EXPECT_EQ(flags(2, 1), "00");
+    EXPECT_EQ(flags(2, 3), "11");
+    EXPECT_EQ(flags(2, 0), "11");
+    EXPECT_TRUE(log_.log().contains("画像マスタデータチェック - count:4"));
+}
+
+TEST_F(PublicationFlagsTest, AFailingStatementIsRecordedAndTheRestSkipped) {
+    newDb_.Execute("DROP TABLE 緯度経度マスタ");
+    core_.Change_緯度経度();
+    EXPECT_TRUE(log_.result().startsWith("【Err.Number】"));
+    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Change_緯度経度]"));
+    EXPECT_FALSE(log_.log().contains("count:"));
+    EXPECT_EQ(bar_->shown(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "tests/dbconv/CoreFixture.h"
+
+#include "db/cDbUtilities.h"
+
+namespace {
+
+class RanksTest : public CoreFixture {
+protected:
+    RanksTest() : CoreFixture(2) {}
+    void addFee(const char* table, int number, const QString& fee) {
+        addRow(oldDb_, table, {{"物件番号", number}, {"更新料", fee}});
+    }
+    QStringList names(const QString& table, int flag) {
+        QStringList result;
+        jet::Recordset rs = newDb_.OpenRecordset("SELECT ランク名称 FROM [" + table + "] WHERE 切替フラグ=" +
+                                                 QString::number(flag) + " ORDER BY 表示順位");
+        for (; !rs.Eof(); rs.MoveNext()) result << rs.Fields(0).Value().toString();
+        return result;
+    }
+};
+
+TEST_F(RanksTest, OldRanksReplaceTheLowFlagsAndTheRenewalFeesFollow) {
+    addRow(newDb_, "ランクマスタ",
+           {{"番号", 1}, {"切替フラグ", 32}, {"ランク名称", "shipped"}, {"表示順位", 1}});
+    addRow(newDb_, "ランクマスタ", {{"番号", 1}, {"切替フラグ", 5}, {"ランク名称", "new"}, {"表示順位", 1}});
+    addRow(oldDb_, "ランクマスタ",
+           {{"番号", 2}, {"切替フラグ", 5}, {"ランク名称", " old "}, {"表示順位", 1}});
+    addRow(oldDb_, "ランクマスタ1", {{"番号", 3}, {"切替フラグ", 6}, {"ランク名称", "b1"}, {"表示順位", 1}});
+    addFee("T_取扱物件", 1, "1ヶ月");
+    addFee("T_取扱物件", 2, "１ヶ月");
+    addFee("T_不要物件", 3, "2ケ月");
+    addFee("T_不要物件", 4, "   ");
+
+    EXPECT_EQ(core_.Doランク(), ProcedureResult::True);
+
+    EXPECT_EQ(names("ランクマスタ", 32), QStringList{"shipped"});
+    EXPECT_EQ(names("ランクマスタ", 5), QStringList{" old "});
+    EXPECT_EQ(names("ランクマスタ", 30), (QStringList{"1ヶ月", "2ヶ月"}));
+    EXPECT_EQ(names("ランクマスタ1", 32), QStringList{"shipped"});
+    EXPECT_EQ(names("ランクマスタ1", 6), QStringList{"b1"});
+    EXPECT_EQ(names("ランクマスタ1", 30), (QStringList{"1ヶ月", "2ヶ月"}));
+    EXPECT_EQ(count(newDb_, "ランクマスタ1", "切替フラグ=5"), 0);
+    EXPECT_TRUE(log_.log().contains("ランクマスタ - count:3"));
+    EXPECT_EQ(bar_->shown(), 100);
+}
+
+TEST_F(RanksTest, WithoutFeesEveryBranchGetsOneEmptyRank) {
+    EXPECT_EQ(core_.Doランク(), ProcedureResult::True);
+    for (const char* table : {"ランクマスタ", "ランクマスタ1"}) {
+        EXPECT_EQ(names(table, 30), QStringList{""}) << table;
+        EXPECT_EQ(valueOf(newDb_, QString("SELECT 番号 FROM [%1] WHERE 切替フラグ=30").arg(table)).toInt(),
+                  1);
+    }
+}
+
+TEST_F(RanksTest, ActionAndRuleBranchTablesEndWithTheOldRowsOnly) {
+    addRow(newDb_, "アクションマスタ", {{"アクションNo", 9}, {"アクション名", "new"}});
+    addRow(oldDb_, "アクションマスタ1", {{"アクションNo", 2}, {"アクション名", "b1"}});
+    addRow(oldDb_, "ルールマスタ1", {{"ルールNo", 4}, {"ルール名", "r1"}});
+
+    EXPECT_EQ(core_.Doアクション(), ProcedureResult::True);
+    EXPECT_EQ(core_.Doルール(), ProcedureResult::True);
+
+    EXPECT_EQ(count(newDb_, "アクションマスタ"), 0);
+    EXPECT_EQ(count(newDb_, "アクションマスタ1"), 1);
+    EXPECT_EQ(valueOf(newDb_, "SELECT アクション名 FROM アクションマスタ1").toString(), "b1");
+    EXPECT_EQ(valueOf(newDb_, "SELECT ルール名 FROM ルールマスタ1").toString(), "r1");
+}
+
+TEST_F(RanksTest, AFailingCopyFailsTheProcedure) {
+    oldDb_.Execute("DROP TABLE ルールマスタ1");
+    oldDb_.Execute("CREATE TABLE ルールマスタ1 (ルールNo LONG, 余分 TEXT(5))");
+    EXPECT_EQ(core_.Doルール(), ProcedureResult::False);
+    EXPECT_TRUE(log_.result().contains("【Err.Number】"));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "tests/dbconv/CoreFixture.h"
 
+#include "platform/jet/DataType.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 
@@ -197,6 +198,32 @@ TEST_F(SentListsTest, AFailingLookupFailsTheProcedure) {
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do送信済み]"));
     EXPECT_FALSE(log_.log().contains("SetKinmu"));
     EXPECT_EQ(count(newDb_, "送信済みリスト"), 0);
+}
+
+// A company name the new column cannot hold is recorded; the row is still saved and the walk goes on.
+TEST_F(SentListsTest, ACompanyThatDoesNotFitIsRecordedAndTheRowKept) {
+    const jet::TableDef old = oldDb_.TableDefs("送信済みリスト");
+    newDb_.Execute("DROP TABLE [送信済みリスト]");
+    jet::TableDef narrow = newDb_.CreateTableDef("送信済みリスト");
+    const auto append = [&](const QString& name, int type, long size) {
+        jet::Field field = narrow.CreateField(name, type, size);
+        if (type == jet::dbText) field.setAllowZeroLength(true);
+        narrow.AppendField(field);
+    };
+    for (const jet::Field& field : old.Fields()) append(field.Name(), field.Type(), field.Size());
+    append("会社_学校名", jet::dbText, 2);
+    append("部署名", jet::dbText, 100);
+    newDb_.AppendTableDef(narrow);
+    addRow(oldDb_, "顧客マスタ", {{"顧客番号", 1}, {"会社_学校名", "Acme"}, {"部署名", "Sales"}});
+    addRow(oldDb_, "送信済みリスト", {{"顧客番号", 1}, {"物件番号", 1}});
+    addRow(oldDb_, "送信済みリスト", {{"顧客番号", 2}, {"物件番号", 1}});
+
+    EXPECT_EQ(core_.Do送信済み(), ProcedureResult::True) << log_.result().toStdString();
+
+    EXPECT_EQ(count(newDb_, "送信済みリスト"), 2);
+    EXPECT_EQ(log_.result().count("【Err.Number】3163"), 1) << log_.result().toStdString();
+    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.SetKinmu]"));
+    EXPECT_FALSE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do送信済み]"));
 }
 
 }  // namespace

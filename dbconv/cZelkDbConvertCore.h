@@ -125,6 +125,19 @@ public:
 
 
     // ---- customers, wishes, sent lists, schedules ----
+    // Per-branch tables converted column by column.
+    ProcedureResult Do顧客() override;
+    ProcedureResult Do顧客希望() override;
+    ProcedureResult Do送信済み() override;
+    // Per-branch schedules and five single tables copied unchanged, ids kept.
+    ProcedureResult Doスケジュール() override;
+    ProcedureResult Doスケジュール管理() override;
+    ProcedureResult Do接客状況() override;
+    ProcedureResult Do帯送信用雛型説明() override;
+    ProcedureResult Doデータパスマスタ() override;
+    ProcedureResult Do客付ダウンロードマスタ() override;
+    // The condition met by a wish that holds no criterion at all, or whose kind is -1.
+    static QString MakeEmptyKiboCondition();
 
 
     // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network ----
@@ -231,6 +244,22 @@ private:
 
 
     // ---- customers, wishes, sent lists, schedules (helpers) ----
+    // Writes the converted columns of one row; the target row is pending (added, not yet saved).
+    using RowWriter = std::function<void(const jet::Recordset& source, jet::Recordset& target)>;
+    struct BranchWalk {
+        QString plainName;
+        QString sourceTail;  // WHERE and ORDER BY of the source statement
+        RowWriter writeRow;
+        bool countRecord;  // " - count:" after each table, or "RecordCount:" before it
+    };
+    void walkBranchTables(const BranchWalk& walk);
+    QStringList oldBranchTables(const QString& plainName);
+    void ensureNewBranchTable(const QString& plainName, const QString& table);
+    void convertBranchTable(const QString& table, const BranchWalk& walk);
+    void reportRow(qint32 total, qint32 done);
+    void SetKinmu(jet::Recordset& target);
+    void copyScheduleTables(bool& result);
+    ProcedureResult copyCustomerSideTable(const QString& procedure);
 
 
     // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network (helpers) ----

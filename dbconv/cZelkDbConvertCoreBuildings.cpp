@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -95,15 +96,6 @@ constexpr std::array<BuildingColumn, 74> kBuildingColumns{{
     {"区分", Rule::Text, nullptr},
 }};
 
-// The two short forms of the old version become the full names; anything else stays as trimmed.
-QString transactionType(const QString& trimmed, bool& rewritten) {
-    rewritten = true;
-    if (trimmed == QStringLiteral("一般")) return QStringLiteral("一般媒介");
-    if (trimmed == QStringLiteral("専任")) return QStringLiteral("専任媒介");
-    rewritten = false;
-    return trimmed;
-}
-
 }  // namespace
 
 ProcedureResult cZelkDbConvertCore::Do棟マスタ() {
@@ -127,7 +119,7 @@ void cZelkDbConvertCore::convertBuildings() {
         assignBuilding(source, target);
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(QStringLiteral("棟マスタ - count:") + QString::number(done));
 }
@@ -145,19 +137,19 @@ void cZelkDbConvertCore::assignBuilding(const jet::Recordset& source, jet::Recor
                 value = old();
                 break;
             case Rule::Text:
-                value = vb::Text(old());
+                value = ColumnReader::text(old());
                 break;
             case Rule::Number:
-                value = ruleNumber(old());
+                value = ColumnReader::number(old());
                 break;
             case Rule::LineNumber:
-                value = ruleLineNumber(old());
+                value = ColumnReader::lineNumber(old());
                 break;
             case Rule::Minutes:
-                value = ruleMinutes(old());
+                value = ColumnReader::minutes(old());
                 break;
             case Rule::TransactionType:
-                value = transactionType(ruleTrimmed(old()), rewritten);
+                value = ColumnReader::transactionType(old(), rewritten);
                 break;
             case Rule::UpdateTime:
                 value =
@@ -192,10 +184,10 @@ void cZelkDbConvertCore::convertBuildingLinks() {
         target.AddNew();
         for (const QString& name :
              {QStringLiteral("棟番号"), QStringLiteral("物件番号"), QStringLiteral("表示順位")})
-            target.setValue(name, ruleNumber(source.value(name)));
+            target.setValue(name, ColumnReader::number(source.value(name)));
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(QStringLiteral("棟物件 - count:") + QString::number(done));
 }

@@ -2,34 +2,104 @@
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
 
 QVariant ColumnReader::read(Reading reading, const QVariant& value) {
     switch (reading) {
         case Reading::Raw:
+        case Reading::Given:
             return value;
         case Reading::Text:
-            return vb::Text(value);
+            return text(value);
         case Reading::Trimmed:
-            return vb::Trim(vb::Text(value));
+            return trimmed(value);
         case Reading::OneLine:
-            return RemoveNewLines(vb::Text(value));
+            return RemoveNewLines(text(value));
         case Reading::Number:
-            return vb::Val(vb::Text(value));
+            return number(value);
+        case Reading::LineNumber:
+            return lineNumber(value);
+        case Reading::AgentNumber:
+            return agentNumber(value);
+        case Reading::Minutes:
+            return minutes(value);
+        case Reading::Flag2:
+            return flag(text(value), 2);
+        case Reading::Flag200:
+            return flag(text(value), 200);
+        case Reading::TrimmedFlag2:
+            return flag(trimmed(value), 2);
+        case Reading::TrimmedFlag200:
+            return flag(trimmed(value), 200);
     }
     return value;
 }
 
+QString ColumnReader::text(const QVariant& value) {
+    return vb::Text(value);
+}
+
+QString ColumnReader::trimmed(const QVariant& value) {
+    return vb::Trim(vb::Text(value));
+}
+
+double ColumnReader::number(const QVariant& value) {
+    return vb::Val(vb::Text(value));
+}
+
+QVariant ColumnReader::lineNumber(const QVariant& value) {
+    const double n = number(value);
+    return n >= 0 ? QVariant(n) : QVariant(qint16(-1));
+}
+
+QVariant ColumnReader::agentNumber(const QVariant& value) {
+    const double n = number(value);
+    return n > 0 ? QVariant(n) : QVariant(qint16(0));
+}
+
+QVariant ColumnReader::minutes(const QVariant& value) {
+    const double n = number(value);
+    return n >= 0 ? QVariant(n) : vb::Null();
+}
+
+namespace {
+struct TransactionWord {
+    const char* word;
+    const char* full;
+};
+constexpr TransactionWord kTransactionWords[] = {{"一般", "一般媒介"}, {"専任", "専任媒介"}};
+}  // namespace
+
+QString ColumnReader::transactionType(const QVariant& value, bool& rewritten) {
+    const QString text = trimmed(value);
+    for (const TransactionWord& t : kTransactionWords) {
+        if (text == QString::fromUtf8(t.word)) {
+            rewritten = true;
+            return QString::fromUtf8(t.full);
+        }
+    }
+    rewritten = false;
+    return text;
+}
+
+QString ColumnReader::flag(const QString& text, int width) {
+    return vb::Left(text + vb::String(width, QLatin1Char('0')), width);
+}
+
 QString ColumnReader::RemoveNewLines(const QString& text) {
-    QString result = text;
-    result.remove(QChar(13));
-    result.remove(QChar(10));
-    return vb::Trim(result);
+    return vb::Trim(
+        vb::Replace(vb::Replace(text, QString(QChar(13)), QString()), QString(QChar(10)), QString()));
 }
 
 void ColumnReader::copy(const jet::Recordset& from, jet::Recordset& to,
-                        std::span<const ColumnReading> columns) {
+                        std::span<const ColumnReading> columns, const QVariantMap& given) {
     for (const ColumnReading& entry : columns) {
         const QString name = QString::fromUtf8(entry.column);
-        to.setValue(name, read(entry.reading, from.value(name)));
+        if (entry.reading == Reading::Given) {
+            Q_ASSERT(given.contains(name));
+            to.setValue(name, given.value(name));
+        } else {
+            to.setValue(name, read(entry.reading, from.value(name)));
+        }
     }
 }

@@ -2,10 +2,13 @@
 
 #include "convert/common/cZelkConvertCommon.h"
 #include "db/cDbUtilities.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,22 @@ void cZelkDbConvertCore::beginSecondary(const QString& caption) {
 
 void cZelkDbConvertCore::updateSecondary(qint16 percent) {
     if (progress_) progress_->UpdateSecondary(percent, QString());
+}
+
+namespace {
+struct RowBarRule {
+    double uncounted;  // the percentage when there is no total
+    double ceiling;    // the highest percentage shown; 32767 is the bar's Integer limit
+};
+// In the order of RowBar.
+constexpr RowBarRule kRowBars[] = {{100.0, 100.0}, {100.0, 32767.0}, {0.0, 100.0}, {0.0, 32767.0}};
+}  // namespace
+
+void cZelkDbConvertCore::reportRowProgress(qint32 total, qint32 done, RowBar bar) {
+    const RowBarRule& rule = kRowBars[static_cast<int>(bar)];
+    const double percent = total > 0 ? static_cast<double>(done) / total * 100.0 : rule.uncounted;
+    updateSecondary(vb::CInt(std::min(percent, rule.ceiling)));
+    if (progress_) progress_->SetSecondaryDescription(ProgressCountText(total, done));
 }
 
 void cZelkDbConvertCore::endSecondary() {

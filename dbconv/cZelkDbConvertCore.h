@@ -85,7 +85,6 @@ public:
     // The Western "yyyy/mm" of an era or date text; an unset month "00" stays "00".
     static QString FormatYearMonth(const QString& text);
 
-
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks ----
     // Closing passes: the map and picture publication flags follow the owning property's option.
     void Change_緯度経度() override;
@@ -108,7 +107,6 @@ public:
     // Customer searches widened to the second and third mobile address; no stage calls it.
     QString ConvertMobileEmailSql(const QString& sql) const;
 
-
     // ---- step mail ----
     // Step-mail tables and delivery lists, each replaced by the old installation's rows, ids kept.
     ProcedureResult Doステップ認証() override;
@@ -122,7 +120,6 @@ public:
     ProcedureResult Doルールシナリオ() override;
     // Adds the support database's built-in step-mail series to every branch. No key reaches it.
     bool Doステップメールコンバート();
-
 
     // ---- customers, wishes, sent lists, schedules ----
     // Per-branch tables converted column by column.
@@ -138,7 +135,6 @@ public:
     ProcedureResult Do客付ダウンロードマスタ() override;
     // The condition met by a wish that holds no criterion at all, or whose kind is -1.
     static QString MakeEmptyKiboCondition();
-
 
     // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network ----
     // Partner agents: the agent table column by column, its fax list and the accounts copied.
@@ -176,7 +172,6 @@ public:
     ProcedureResult DoVPN管理者() override;
     ProcedureResult DoVPNマスタ() override;
 
-
     // "[total 件中 done 件まで処理完了]", the detail text of the row loops.
     static QString ProgressCountText(qint32 total, qint32 done);
 
@@ -207,12 +202,11 @@ private:
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
     void PhotoCodeMake(const QString& number, jet::Recordset& target, jet::Database& pictures);
     bool movieExists(qint32 number) const;
-    void propertyRowProgress(qint32 total, qint32 done);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
     std::shared_ptr<class cImageObject> movieImages_;
 
-
-    // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers) ----
+    // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers)
+    // ----
     void runFlagPass(const QString& procedure, const QString& word, const QStringList& statements);
     void convertBuildings();
     void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
@@ -225,23 +219,15 @@ private:
     void convertRankTable(const QString& table);
     void RenewalFeeListMake();
     static QString MonthUnitNormalize(const QString& text);
-    void reportRowDone(qint32 total, qint32 done);
-    static QVariant ruleNumber(const QVariant& value);
-    static QString ruleTrimmed(const QVariant& value);
-    static QVariant ruleLineNumber(const QVariant& value);
-    static QVariant ruleMinutes(const QVariant& value);
 
     QStringList renewalFees_;
-
 
     // ---- step mail (helpers) ----
     ProcedureResult copyStepMailTable(const QString& procedure);
     ProcedureResult copyStepMailFields(const QString& procedure);
-    void reportStepMailRow(qint32 total, qint32 done);
     // Gives every further branch a copy of branch 0's step-mail definitions, ids re-linked.
     bool StepMailDuplicateBranches();
     void mergeStepMailSeries();
-
 
     // ---- customers, wishes, sent lists, schedules (helpers) ----
     // Writes the converted columns of one row; the target row is pending (added, not yet saved).
@@ -256,14 +242,12 @@ private:
     QStringList oldBranchTables(const QString& plainName);
     void ensureNewBranchTable(const QString& plainName, const QString& table);
     void convertBranchTable(const QString& table, const BranchWalk& walk);
-    void reportRow(qint32 total, qint32 done);
     void SetKinmu(jet::Recordset& target);
     void copyScheduleTables(bool& result);
     ProcedureResult copyCustomerSideTable(const QString& procedure);
 
-
-    // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network (helpers) ----
-    // Fills one new row from one old row.
+    // ---- agents, layouts, drawings, templates, options, postal codes, mail database, branch network
+    // (helpers) ---- Fills one new row from one old row.
     using RowFiller = std::function<void(const jet::Recordset& from, jet::Recordset& to)>;
     // Counts and empties the table, then adds one new row per old row of the source SQL, reporting
     // each row, and logs the count.
@@ -288,9 +272,17 @@ private:
     QString trainName_;
     QString stationName_;
 
-
     void beginSecondary(const QString& caption);
     void updateSecondary(qint16 percent);
+    // How a row loop's bar reads a count it never had (no total) or outgrew (more rows than counted).
+    enum class RowBar {
+        FullCapped,     // no total: full; never past full
+        FullUncapped,   // no total: full; past full when the rows outgrow the count
+        EmptyCapped,    // no total: empty; never past full
+        EmptyUncapped,  // no total: empty; past full when the rows outgrow the count
+    };
+    // The secondary bar and its "[total 件中 done 件まで処理完了]" detail after a row.
+    void reportRowProgress(qint32 total, qint32 done, RowBar bar);
     void endSecondary();
 
     jet::Database oldDb_;

@@ -1,107 +1,115 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "services/cLogger2.h"
 
 #include <array>
+#include <functional>
+#include <variant>
 
 namespace {
 
-enum class Rule { Raw, Text, Number, LineNumber, Minutes, TransactionType, UpdateTime, One };
+// The rules that need more of the row than the column's own value.
+enum class Rule { TransactionType, UpdateTime, One };
 
 struct BuildingColumn {
     const char* column;
-    Rule rule;
+    std::variant<Reading, Rule> rule;
     const char* source;  // nullptr: the column of the same name
 };
 
 constexpr std::array<BuildingColumn, 74> kBuildingColumns{{
-    {"棟番号", Rule::Raw, nullptr},
-    {"棟コード", Rule::Raw, "棟番号"},
-    {"種別", Rule::Raw, nullptr},
-    {"沿線番号", Rule::LineNumber, nullptr},
-    {"沿線", Rule::Text, nullptr},
-    {"駅番号", Rule::LineNumber, nullptr},
-    {"駅名", Rule::Text, nullptr},
-    {"バス", Rule::Minutes, nullptr},
-    {"徒歩", Rule::Minutes, nullptr},
-    {"タイプ", Rule::Text, nullptr},
-    {"棟物件名", Rule::Text, nullptr},
-    {"棟物件名フリガナ", Rule::Text, nullptr},
-    {"郵便番号", Rule::Text, nullptr},
-    {"住所1", Rule::Text, nullptr},
-    {"住所2", Rule::Text, nullptr},
-    {"建物構造", Rule::Text, nullptr},
-    {"和暦築年月", Rule::Text, nullptr},
+    {"棟番号", Reading::Raw, nullptr},
+    {"棟コード", Reading::Raw, "棟番号"},
+    {"種別", Reading::Raw, nullptr},
+    {"沿線番号", Reading::LineNumber, nullptr},
+    {"沿線", Reading::Text, nullptr},
+    {"駅番号", Reading::LineNumber, nullptr},
+    {"駅名", Reading::Text, nullptr},
+    {"バス", Reading::Minutes, nullptr},
+    {"徒歩", Reading::Minutes, nullptr},
+    {"タイプ", Reading::Text, nullptr},
+    {"棟物件名", Reading::Text, nullptr},
+    {"棟物件名フリガナ", Reading::Text, nullptr},
+    {"郵便番号", Reading::Text, nullptr},
+    {"住所1", Reading::Text, nullptr},
+    {"住所2", Reading::Text, nullptr},
+    {"建物構造", Reading::Text, nullptr},
+    {"和暦築年月", Reading::Text, nullptr},
     {"取引態様", Rule::TransactionType, nullptr},
-    {"火災保険", Rule::Text, nullptr},
-    {"火災保険料", Rule::Number, nullptr},
-    {"保険期間", Rule::Text, nullptr},
-    {"HP公開", Rule::Raw, nullptr},
-    {"駐車場在否", Rule::Text, nullptr},
-    {"メモ", Rule::Raw, nullptr},
-    {"バス停種別", Rule::Text, nullptr},
-    {"バス停名", Rule::Text, nullptr},
-    {"バス停手段", Rule::Text, nullptr},
-    {"バス停時間", Rule::Minutes, nullptr},
-    {"沿線番号2", Rule::LineNumber, nullptr},
-    {"沿線2", Rule::Text, nullptr},
-    {"駅番号2", Rule::LineNumber, nullptr},
-    {"駅名2", Rule::Text, nullptr},
-    {"バス2", Rule::Minutes, nullptr},
-    {"徒歩2", Rule::Minutes, nullptr},
-    {"沿線番号3", Rule::LineNumber, nullptr},
-    {"沿線3", Rule::Text, nullptr},
-    {"駅番号3", Rule::LineNumber, nullptr},
-    {"駅名3", Rule::Text, nullptr},
-    {"バス3", Rule::Minutes, nullptr},
-    {"徒歩3", Rule::Minutes, nullptr},
-    {"西暦築年月", Rule::Text, nullptr},
-    {"Webコメント", Rule::Raw, nullptr},
-    {"沿線表示番号", Rule::Number, nullptr},
-    {"駅表示番号", Rule::Number, nullptr},
-    {"沿線表示番号2", Rule::Number, nullptr},
-    {"駅表示番号2", Rule::Number, nullptr},
-    {"沿線表示番号3", Rule::Number, nullptr},
-    {"駅表示番号3", Rule::Number, nullptr},
-    {"総戸数", Rule::Number, nullptr},
-    {"契約期間", Rule::Text, nullptr},
-    {"更新", Rule::Text, nullptr},
-    {"更新料", Rule::Text, nullptr},
-    {"距離", Rule::Number, nullptr},
-    {"距離2", Rule::Number, nullptr},
-    {"距離3", Rule::Number, nullptr},
-    {"小学校区", Rule::Text, nullptr},
-    {"中学校区", Rule::Raw, nullptr},
-    {"最寄施設距離", Rule::Number, nullptr},
-    {"小学校距離", Rule::Number, nullptr},
-    {"中学校距離", Rule::Number, nullptr},
-    {"保証会社利用", Rule::Number, nullptr},
-    {"保証会社名", Rule::Text, nullptr},
-    {"保証会社利用料", Rule::Text, nullptr},
+    {"火災保険", Reading::Text, nullptr},
+    {"火災保険料", Reading::Number, nullptr},
+    {"保険期間", Reading::Text, nullptr},
+    {"HP公開", Reading::Raw, nullptr},
+    {"駐車場在否", Reading::Text, nullptr},
+    {"メモ", Reading::Raw, nullptr},
+    {"バス停種別", Reading::Text, nullptr},
+    {"バス停名", Reading::Text, nullptr},
+    {"バス停手段", Reading::Text, nullptr},
+    {"バス停時間", Reading::Minutes, nullptr},
+    {"沿線番号2", Reading::LineNumber, nullptr},
+    {"沿線2", Reading::Text, nullptr},
+    {"駅番号2", Reading::LineNumber, nullptr},
+    {"駅名2", Reading::Text, nullptr},
+    {"バス2", Reading::Minutes, nullptr},
+    {"徒歩2", Reading::Minutes, nullptr},
+    {"沿線番号3", Reading::LineNumber, nullptr},
+    {"沿線3", Reading::Text, nullptr},
+    {"駅番号3", Reading::LineNumber, nullptr},
+    {"駅名3", Reading::Text, nullptr},
+    {"バス3", Reading::Minutes, nullptr},
+    {"徒歩3", Reading::Minutes, nullptr},
+    {"西暦築年月", Reading::Text, nullptr},
+    {"Webコメント", Reading::Raw, nullptr},
+    {"沿線表示番号", Reading::Number, nullptr},
+    {"駅表示番号", Reading::Number, nullptr},
+    {"沿線表示番号2", Reading::Number, nullptr},
+    {"駅表示番号2", Reading::Number, nullptr},
+    {"沿線表示番号3", Reading::Number, nullptr},
+    {"駅表示番号3", Reading::Number, nullptr},
+    {"総戸数", Reading::Number, nullptr},
+    {"契約期間", Reading::Text, nullptr},
+    {"更新", Reading::Text, nullptr},
+    {"更新料", Reading::Text, nullptr},
+    {"距離", Reading::Number, nullptr},
+    {"距離2", Reading::Number, nullptr},
+    {"距離3", Reading::Number, nullptr},
+    {"小学校区", Reading::Text, nullptr},
+    {"中学校区", Reading::Raw, nullptr},
+    {"最寄施設距離", Reading::Number, nullptr},
+    {"小学校距離", Reading::Number, nullptr},
+    {"中学校距離", Reading::Number, nullptr},
+    {"保証会社利用", Reading::Number, nullptr},
+    {"保証会社名", Reading::Text, nullptr},
+    {"保証会社利用料", Reading::Text, nullptr},
     {"棟情報更新", Rule::One, nullptr},
-    {"登録日", Rule::Raw, nullptr},
+    {"登録日", Reading::Raw, nullptr},
     {"更新日時", Rule::UpdateTime, nullptr},
-    {"写真1", Rule::Raw, nullptr},
-    {"写真2", Rule::Raw, nullptr},
-    {"写真3", Rule::Raw, nullptr},
-    {"写真4", Rule::Raw, nullptr},
-    {"写真5", Rule::Raw, nullptr},
-    {"備考", Rule::Raw, nullptr},
-    {"階建", Rule::Number, nullptr},
-    {"区分", Rule::Text, nullptr},
+    {"写真1", Reading::Raw, nullptr},
+    {"写真2", Reading::Raw, nullptr},
+    {"写真3", Reading::Raw, nullptr},
+    {"写真4", Reading::Raw, nullptr},
+    {"写真5", Reading::Raw, nullptr},
+    {"備考", Reading::Raw, nullptr},
+    {"階建", Reading::Number, nullptr},
+    {"区分", Reading::Text, nullptr},
 }};
 
-// The two short forms of the old version become the full names; anything else stays as trimmed.
-QString transactionType(const QString& trimmed, bool& rewritten) {
-    rewritten = true;
-    if (trimmed == QStringLiteral("一般")) return QStringLiteral("一般媒介");
-    if (trimmed == QStringLiteral("専任")) return QStringLiteral("専任媒介");
-    rewritten = false;
-    return trimmed;
+// The old column is read only by the rules that use it: a new-only column has none.
+QVariant special(Rule rule, const std::function<QVariant()>& old, bool& rewritten) {
+    switch (rule) {
+        case Rule::TransactionType:
+            return ColumnReader::transactionType(old(), rewritten);
+        case Rule::UpdateTime:
+            return rewritten ? QVariant(vb::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) : old();
+        case Rule::One:
+            return qint16(1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -127,7 +135,7 @@ void cZelkDbConvertCore::convertBuildings() {
         assignBuilding(source, target);
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(QStringLiteral("棟マスタ - count:") + QString::number(done));
 }
@@ -139,34 +147,9 @@ void cZelkDbConvertCore::assignBuilding(const jet::Recordset& source, jet::Recor
         const auto old = [&] {
             return source.value(QString::fromUtf8(column.source ? column.source : column.column));
         };
-        QVariant value;
-        switch (column.rule) {
-            case Rule::Raw:
-                value = old();
-                break;
-            case Rule::Text:
-                value = vb::Text(old());
-                break;
-            case Rule::Number:
-                value = ruleNumber(old());
-                break;
-            case Rule::LineNumber:
-                value = ruleLineNumber(old());
-                break;
-            case Rule::Minutes:
-                value = ruleMinutes(old());
-                break;
-            case Rule::TransactionType:
-                value = transactionType(ruleTrimmed(old()), rewritten);
-                break;
-            case Rule::UpdateTime:
-                value =
-                    rewritten ? QVariant(vb::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))) : old();
-                break;
-            case Rule::One:
-                value = qint16(1);
-                break;
-        }
+        const QVariant value = std::holds_alternative<Reading>(column.rule)
+                                   ? ColumnReader::read(std::get<Reading>(column.rule), old())
+                                   : special(std::get<Rule>(column.rule), old, rewritten);
         target.setValue(name, value);
     }
 }
@@ -192,10 +175,10 @@ void cZelkDbConvertCore::convertBuildingLinks() {
         target.AddNew();
         for (const QString& name :
              {QStringLiteral("棟番号"), QStringLiteral("物件番号"), QStringLiteral("表示順位")})
-            target.setValue(name, ruleNumber(source.value(name)));
+            target.setValue(name, ColumnReader::number(source.value(name)));
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(QStringLiteral("棟物件 - count:") + QString::number(done));
 }

@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -54,13 +55,15 @@ void cZelkDbConvertCore::convertCostsOf(const QString& target, const QString& pr
         while (!source.Eof()) {
             costs.AddNew();
             costs.setValue(QStringLiteral("物件番号"), source.value(QStringLiteral("物件番号")));
-            costs.setValue(QStringLiteral("表示順"), ruleNumber(source.value(QStringLiteral("表示順"))));
-            costs.setValue(QStringLiteral("諸費用名"), ruleTrimmed(source.value(QStringLiteral("諸費用名"))));
+            costs.setValue(QStringLiteral("表示順"),
+                           ColumnReader::number(source.value(QStringLiteral("表示順"))));
+            costs.setValue(QStringLiteral("諸費用名"),
+                           ColumnReader::trimmed(source.value(QStringLiteral("諸費用名"))));
             costs.setValue(QStringLiteral("諸費用額"), source.value(QStringLiteral("諸費用額")));
             costs.setValue(QStringLiteral("単位"), QStringLiteral("円"));
             costs.Update();
             source.MoveNext();
-            reportRowDone(total, ++done);
+            reportRowProgress(total, ++done, RowBar::EmptyUncapped);
         }
     }
     Logger().InfoOut(QStringLiteral("諸費用マスタ - count:") + QString::number(done));

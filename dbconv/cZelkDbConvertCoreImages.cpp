@@ -110,7 +110,7 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
                 deleted = true;
             }
             movies.MoveNext();
-            propertyRowProgress(total, ++done);
+            reportRowProgress(total, ++done, RowBar::FullCapped);
         }
         movies.Close();
     } catch (const vb::VbError& error) {
@@ -133,7 +133,7 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
             PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, newDb_);
             rows.Update();
             rows.MoveNext();
-            propertyRowProgress(total, ++done);
+            reportRowProgress(total, ++done, RowBar::FullCapped);
         }
         rows.Close();
     } catch (const vb::VbError& error) {

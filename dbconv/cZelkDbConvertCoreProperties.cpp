@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Era.h"
@@ -12,18 +13,12 @@
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 
+#include <variant>
+
 namespace {
 
+// The rules that need more of the row than the column's own value.
 enum class Rule {
-    Raw,
-    Text,
-    Trimmed,
-    Number,
-    LineNumber,
-    AgentNumber,
-    Minutes,
-    Flag2,
-    Flag200,
     One,
     Empty,
     EraYearMonth,
@@ -37,148 +32,148 @@ enum class Rule {
 
 struct ColumnRule {
     const char* column;
-    Rule rule;
+    std::variant<Reading, Rule> rule;
 };
 
 // Assigned in this order before the picture summary is computed.
 const ColumnRule kBeforePictures[] = {
-    {"物件分類", Rule::Number},
-    {"物件番号", Rule::Raw},
-    {"物件コード", Rule::Trimmed},
-    {"種別", Rule::Number},
-    {"沿線番号", Rule::LineNumber},
-    {"沿線", Rule::Trimmed},
-    {"駅番号", Rule::LineNumber},
-    {"駅名", Rule::Trimmed},
-    {"バス", Rule::Minutes},
-    {"徒歩", Rule::Minutes},
-    {"距離", Rule::Number},
-    {"タイプ", Rule::Trimmed},
-    {"賃料", Rule::Number},
-    {"坪賃料", Rule::Number},
-    {"共益費_管理費", Rule::Number},
-    {"坪管理費", Rule::Number},
-    {"向き", Rule::Trimmed},
-    {"面積㎡", Rule::Number},
-    {"間取番号", Rule::Number},
-    {"部屋数", Rule::Number},
-    {"間取", Rule::Trimmed},
-    {"間取詳細", Rule::Trimmed},
-    {"物件名", Rule::Trimmed},
-    {"物件名フリガナ", Rule::Trimmed},
-    {"号室", Rule::Trimmed},
-    {"郵便番号", Rule::Trimmed},
-    {"住所1", Rule::Trimmed},
-    {"住所2", Rule::Trimmed},
-    {"現況", Rule::Trimmed},
-    {"引渡年月", Rule::Trimmed},
-    {"引渡時期", Rule::Trimmed},
-    {"礼金", Rule::Number},
-    {"礼金単位", Rule::Trimmed},
-    {"敷金", Rule::Number},
-    {"敷金単位", Rule::Trimmed},
-    {"保証金", Rule::Number},
-    {"保証金単位", Rule::Trimmed},
-    {"敷引_償却", Rule::Number},
-    {"敷引_償却単位", Rule::Trimmed},
-    {"入居費用", Rule::Number},
-    {"建物構造", Rule::Trimmed},
+    {"物件分類", Reading::Number},
+    {"物件番号", Reading::Raw},
+    {"物件コード", Reading::Trimmed},
+    {"種別", Reading::Number},
+    {"沿線番号", Reading::LineNumber},
+    {"沿線", Reading::Trimmed},
+    {"駅番号", Reading::LineNumber},
+    {"駅名", Reading::Trimmed},
+    {"バス", Reading::Minutes},
+    {"徒歩", Reading::Minutes},
+    {"距離", Reading::Number},
+    {"タイプ", Reading::Trimmed},
+    {"賃料", Reading::Number},
+    {"坪賃料", Reading::Number},
+    {"共益費_管理費", Reading::Number},
+    {"坪管理費", Reading::Number},
+    {"向き", Reading::Trimmed},
+    {"面積㎡", Reading::Number},
+    {"間取番号", Reading::Number},
+    {"部屋数", Reading::Number},
+    {"間取", Reading::Trimmed},
+    {"間取詳細", Reading::Trimmed},
+    {"物件名", Reading::Trimmed},
+    {"物件名フリガナ", Reading::Trimmed},
+    {"号室", Reading::Trimmed},
+    {"郵便番号", Reading::Trimmed},
+    {"住所1", Reading::Trimmed},
+    {"住所2", Reading::Trimmed},
+    {"現況", Reading::Trimmed},
+    {"引渡年月", Reading::Trimmed},
+    {"引渡時期", Reading::Trimmed},
+    {"礼金", Reading::Number},
+    {"礼金単位", Reading::Trimmed},
+    {"敷金", Reading::Number},
+    {"敷金単位", Reading::Trimmed},
+    {"保証金", Reading::Number},
+    {"保証金単位", Reading::Trimmed},
+    {"敷引_償却", Reading::Number},
+    {"敷引_償却単位", Reading::Trimmed},
+    {"入居費用", Reading::Number},
+    {"建物構造", Reading::Trimmed},
     {"和暦築年月", Rule::EraYearMonth},
     {"西暦築年月", Rule::WesternYearMonth},
-    {"階建", Rule::Number},
-    {"階", Rule::Number},
-    {"階迄", Rule::Number},
-    {"元付業者No", Rule::AgentNumber},
-    {"客付業者No", Rule::AgentNumber},
+    {"階建", Reading::Number},
+    {"階", Reading::Number},
+    {"階迄", Reading::Number},
+    {"元付業者No", Reading::AgentNumber},
+    {"客付業者No", Reading::AgentNumber},
     {"取引態様", Rule::Transaction},
-    {"火災保険", Rule::Trimmed},
-    {"火災保険料", Rule::Number},
-    {"保険期間", Rule::Trimmed},
-    {"HP公開", Rule::Raw},
-    {"登録日", Rule::Trimmed},
-    {"レインズ番号", Rule::Trimmed},
-    {"確認日", Rule::Trimmed},
-    {"特色", Rule::Trimmed},
-    {"種目コード", Rule::Flag2},
-    {"特選コード", Rule::Flag200},
-    {"特色コード", Rule::Flag200},
+    {"火災保険", Reading::Trimmed},
+    {"火災保険料", Reading::Number},
+    {"保険期間", Reading::Trimmed},
+    {"HP公開", Reading::Raw},
+    {"登録日", Reading::Trimmed},
+    {"レインズ番号", Reading::Trimmed},
+    {"確認日", Reading::Trimmed},
+    {"特色", Reading::Trimmed},
+    {"種目コード", Reading::Flag2},
+    {"特選コード", Reading::Flag200},
+    {"特色コード", Reading::Flag200},
     {"駐車場料金", Rule::ParkingFee},
     {"駐車場在否", Rule::ParkingPresence},
-    {"客付", Rule::Text},
-    {"客付単位", Rule::Trimmed},
-    {"広告料", Rule::Text},
-    {"広告単位", Rule::Trimmed},
-    {"メモ", Rule::Trimmed},
-    {"バス停種別", Rule::Trimmed},
-    {"バス停名", Rule::Trimmed},
-    {"バス停手段", Rule::Trimmed},
-    {"バス停時間", Rule::Minutes},
-    {"沿線番号2", Rule::LineNumber},
-    {"沿線2", Rule::Trimmed},
-    {"駅番号2", Rule::LineNumber},
-    {"駅名2", Rule::Trimmed},
-    {"バス2", Rule::Minutes},
-    {"徒歩2", Rule::Minutes},
-    {"距離2", Rule::Number},
-    {"沿線番号3", Rule::LineNumber},
-    {"沿線3", Rule::Trimmed},
-    {"駅番号3", Rule::LineNumber},
-    {"駅名3", Rule::Trimmed},
-    {"バス3", Rule::Minutes},
-    {"徒歩3", Rule::Minutes},
-    {"距離3", Rule::Number},
+    {"客付", Reading::Text},
+    {"客付単位", Reading::Trimmed},
+    {"広告料", Reading::Text},
+    {"広告単位", Reading::Trimmed},
+    {"メモ", Reading::Trimmed},
+    {"バス停種別", Reading::Trimmed},
+    {"バス停名", Reading::Trimmed},
+    {"バス停手段", Reading::Trimmed},
+    {"バス停時間", Reading::Minutes},
+    {"沿線番号2", Reading::LineNumber},
+    {"沿線2", Reading::Trimmed},
+    {"駅番号2", Reading::LineNumber},
+    {"駅名2", Reading::Trimmed},
+    {"バス2", Reading::Minutes},
+    {"徒歩2", Reading::Minutes},
+    {"距離2", Reading::Number},
+    {"沿線番号3", Reading::LineNumber},
+    {"沿線3", Reading::Trimmed},
+    {"駅番号3", Reading::LineNumber},
+    {"駅名3", Reading::Trimmed},
+    {"バス3", Reading::Minutes},
+    {"徒歩3", Reading::Minutes},
+    {"距離3", Reading::Number},
     {"物件情報更新", Rule::One},
-    {"Webコメント", Rule::Trimmed},
-    {"仲介手数料", Rule::Number},
-    {"仲介手数料単位", Rule::Trimmed},
-    {"沿線表示番号", Rule::Number},
-    {"駅表示番号", Rule::Number},
-    {"沿線表示番号2", Rule::Number},
-    {"駅表示番号2", Rule::Number},
-    {"沿線表示番号3", Rule::Number},
-    {"駅表示番号3", Rule::Number},
-    {"総戸数", Rule::Number},
-    {"広告可", Rule::Raw},
-    {"公開オプション", Rule::Number},
-    {"区分", Rule::Trimmed},
-    {"契約期間", Rule::Trimmed},
-    {"更新", Rule::Trimmed},
-    {"更新料", Rule::Trimmed},
-    {"携帯Webコメント", Rule::Trimmed},
-    {"小学校区", Rule::Trimmed},
-    {"中学校区", Rule::Trimmed},
-    {"オーナーNo", Rule::AgentNumber},
-    {"自社", Rule::Raw},
-    {"契約タイプ", Rule::Number},
-    {"更新料金", Rule::Number},
-    {"更新料金単位", Rule::Trimmed},
-    {"更新期間", Rule::Number},
-    {"契約更新期間", Rule::Number},
-    {"契約更新期間ヶ月", Rule::Number},
-    {"フリーレント", Rule::Number},
-    {"めやす賃料", Rule::Number},
+    {"Webコメント", Reading::Trimmed},
+    {"仲介手数料", Reading::Number},
+    {"仲介手数料単位", Reading::Trimmed},
+    {"沿線表示番号", Reading::Number},
+    {"駅表示番号", Reading::Number},
+    {"沿線表示番号2", Reading::Number},
+    {"駅表示番号2", Reading::Number},
+    {"沿線表示番号3", Reading::Number},
+    {"駅表示番号3", Reading::Number},
+    {"総戸数", Reading::Number},
+    {"広告可", Reading::Raw},
+    {"公開オプション", Reading::Number},
+    {"区分", Reading::Trimmed},
+    {"契約期間", Reading::Trimmed},
+    {"更新", Reading::Trimmed},
+    {"更新料", Reading::Trimmed},
+    {"携帯Webコメント", Reading::Trimmed},
+    {"小学校区", Reading::Trimmed},
+    {"中学校区", Reading::Trimmed},
+    {"オーナーNo", Reading::AgentNumber},
+    {"自社", Reading::Raw},
+    {"契約タイプ", Reading::Number},
+    {"更新料金", Reading::Number},
+    {"更新料金単位", Reading::Trimmed},
+    {"更新期間", Reading::Number},
+    {"契約更新期間", Reading::Number},
+    {"契約更新期間ヶ月", Reading::Number},
+    {"フリーレント", Reading::Number},
+    {"めやす賃料", Reading::Number},
     {"編集日", Rule::EditDate},
-    {"評価点", Rule::Number},
-    {"物件担当者", Rule::Trimmed},
-    {"成約日", Rule::Trimmed},
-    {"調整費用", Rule::Number},
-    {"調整費用単位", Rule::Trimmed},
-    {"めやす表示", Rule::Raw},
-    {"フリーレント単位", Rule::Trimmed},
-    {"保証会社利用", Rule::Number},
-    {"保証会社名", Rule::Trimmed},
-    {"保証会社利用料", Rule::Trimmed},
-    {"確認予定日", Rule::Raw},
-    {"最寄施設距離", Rule::Number},
-    {"小学校距離", Rule::Number},
-    {"中学校距離", Rule::Number},
-    {"車長", Rule::Number},
-    {"車幅", Rule::Number},
-    {"車高", Rule::Number},
-    {"重量", Rule::Number},
-    {"消費税", Rule::Raw},
-    {"間取予備", Rule::Text},
-    {"担当者", Rule::Text},
+    {"評価点", Reading::Number},
+    {"物件担当者", Reading::Trimmed},
+    {"成約日", Reading::Trimmed},
+    {"調整費用", Reading::Number},
+    {"調整費用単位", Reading::Trimmed},
+    {"めやす表示", Reading::Raw},
+    {"フリーレント単位", Reading::Trimmed},
+    {"保証会社利用", Reading::Number},
+    {"保証会社名", Reading::Trimmed},
+    {"保証会社利用料", Reading::Trimmed},
+    {"確認予定日", Reading::Raw},
+    {"最寄施設距離", Reading::Number},
+    {"小学校距離", Reading::Number},
+    {"中学校距離", Reading::Number},
+    {"車長", Reading::Number},
+    {"車幅", Reading::Number},
+    {"車高", Reading::Number},
+    {"重量", Reading::Number},
+    {"消費税", Reading::Raw},
+    {"間取予備", Reading::Text},
+    {"担当者", Reading::Text},
 };
 
 // Assigned after the picture summary.
@@ -188,19 +183,15 @@ const ColumnRule kAfterPictures[] = {
 };
 
 QString textOf(const jet::Recordset& row, const QString& column) {
-    return vb::Text(row.value(column));
+    return ColumnReader::text(row.value(column));
 }
 
 QString trimmedOf(const jet::Recordset& row, const QString& column) {
-    return vb::Trim(textOf(row, column));
+    return ColumnReader::trimmed(row.value(column));
 }
 
 double numberOf(const jet::Recordset& row, const QString& column) {
-    return vb::Val(textOf(row, column));
-}
-
-QString flagText(const QString& text, int width) {
-    return vb::Left(text + vb::String(width, QLatin1Char('0')), width);
+    return ColumnReader::number(row.value(column));
 }
 
 bool hasEraLetter(const QString& text) {
@@ -217,19 +208,6 @@ QString eraYearMonth(const jet::Recordset& row) {
 QString westernYearMonth(const jet::Recordset& row) {
     const QString western = trimmedOf(row, QStringLiteral("西暦築年月"));
     return hasEraLetter(western) ? cZelkDbConvertCore::FormatYearMonth(eraYearMonth(row)) : western;
-}
-
-// The two short words of the old transaction type, with their full forms.
-struct TransactionWord {
-    const char* word;
-    const char* full;
-};
-const TransactionWord kTransactionWords[] = {{"一般", "一般媒介"}, {"専任", "専任媒介"}};
-
-const TransactionWord* transactionWord(const QString& trimmed) {
-    for (const TransactionWord& t : kTransactionWords)
-        if (trimmed == QString::fromUtf8(t.word)) return &t;
-    return nullptr;
 }
 
 bool isParkingLess(const jet::Recordset& row) {
@@ -252,30 +230,6 @@ bool isPublished(const QVariant& value) {
 // The value of one column of the new row; rewritten is the transaction-type flag of the row.
 QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, bool& rewritten) {
     switch (rule) {
-        case Rule::Raw:
-            return row.value(column);
-        case Rule::Text:
-            return textOf(row, column);
-        case Rule::Trimmed:
-            return trimmedOf(row, column);
-        case Rule::Number:
-            return numberOf(row, column);
-        case Rule::LineNumber: {
-            const double n = numberOf(row, column);
-            return n >= 0 ? QVariant(n) : QVariant(qint16(-1));
-        }
-        case Rule::AgentNumber: {
-            const double n = numberOf(row, column);
-            return n > 0 ? QVariant(n) : QVariant(qint16(0));
-        }
-        case Rule::Minutes: {
-            const double n = numberOf(row, column);
-            return n >= 0 ? QVariant(n) : vb::Null();
-        }
-        case Rule::Flag2:
-            return flagText(textOf(row, column), 2);
-        case Rule::Flag200:
-            return flagText(textOf(row, column), 200);
         case Rule::One:
             return qint16(1);
         case Rule::Empty:
@@ -284,12 +238,8 @@ QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, b
             return eraYearMonth(row);
         case Rule::WesternYearMonth:
             return westernYearMonth(row);
-        case Rule::Transaction: {
-            const QString trimmed = trimmedOf(row, column);
-            const TransactionWord* word = transactionWord(trimmed);
-            rewritten = word != nullptr;
-            return word ? QString::fromUtf8(word->full) : trimmed;
-        }
+        case Rule::Transaction:
+            return ColumnReader::transactionType(row.value(column), rewritten);
         case Rule::ParkingFee:
             return isParkingLess(row) ? QVariant(qint16(-1)) : QVariant(numberOf(row, column));
         case Rule::ParkingPresence:
@@ -308,7 +258,10 @@ void assignColumns(const ColumnRule (&rules)[N], const jet::Recordset& source, j
                    bool& rewritten) {
     for (const ColumnRule& r : rules) {
         const QString column = QString::fromUtf8(r.column);
-        target.setValue(column, valueFor(r.rule, source, column, rewritten));
+        const QVariant value = std::holds_alternative<Reading>(r.rule)
+                                   ? ColumnReader::read(std::get<Reading>(r.rule), source.value(column))
+                                   : valueFor(std::get<Rule>(r.rule), source, column, rewritten);
+        target.setValue(column, value);
     }
 }
 
@@ -345,18 +298,11 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
         assignColumns(kAfterPictures, source, target, rewritten);
         target.Update();
         source.MoveNext();
-        propertyRowProgress(total, ++done);
+        reportRowProgress(total, ++done, RowBar::FullCapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
     source.Close();
     target.Close();
-}
-
-void cZelkDbConvertCore::propertyRowProgress(qint32 total, qint32 done) {
-    // The total is read before the loop and may lag behind; the bar stops at full.
-    const double percent = total > 0 ? double(done) / total * 100 : 100;
-    updateSecondary(vb::CInt(qMin(percent, 100.0)));
-    if (progress_) progress_->SetSecondaryDescription(ProgressCountText(total, done));
 }
 
 QString cZelkDbConvertCore::FormatYearMonth(const QString& text) {

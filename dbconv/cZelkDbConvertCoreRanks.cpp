@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StrConv.h"
 #include "platform/vb/Strings.h"
@@ -79,13 +80,15 @@ void cZelkDbConvertCore::convertRankTable(const QString& table) {
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
-        target.setValue(QStringLiteral("番号"), ruleNumber(source.value(QStringLiteral("番号"))));
-        target.setValue(QStringLiteral("切替フラグ"), ruleNumber(source.value(QStringLiteral("切替フラグ"))));
+        target.setValue(QStringLiteral("番号"), ColumnReader::number(source.value(QStringLiteral("番号"))));
+        target.setValue(QStringLiteral("切替フラグ"),
+                        ColumnReader::number(source.value(QStringLiteral("切替フラグ"))));
         target.setValue(QStringLiteral("ランク名称"), vb::Text(source.value(QStringLiteral("ランク名称"))));
-        target.setValue(QStringLiteral("表示順位"), ruleNumber(source.value(QStringLiteral("表示順位"))));
+        target.setValue(QStringLiteral("表示順位"),
+                        ColumnReader::number(source.value(QStringLiteral("表示順位"))));
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     for (qint32 k = 1; k <= fees; ++k) {
         target.AddNew();
@@ -94,7 +97,7 @@ void cZelkDbConvertCore::convertRankTable(const QString& table) {
         target.setValue(QStringLiteral("表示順位"), k);
         target.setValue(QStringLiteral("ランク名称"), renewalFees_.at(k - 1));
         target.Update();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
 }

@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnReader.h"
 #include "dbconv/cBukkenSearchSqlConverter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
@@ -51,26 +52,26 @@ void cZelkDbConvertCore::convertSearchTable(const QString& table) {
         const auto in = [&](const char* name) { return source.value(QString::fromUtf8(name)); };
         target.AddNew();
         target.setValue(QStringLiteral("番号"), in("番号"));
-        target.setValue(QStringLiteral("タイトル"), ruleTrimmed(in("タイトル")));
-        target.setValue(QStringLiteral("並び順"), ruleNumber(in("並び順")));
+        target.setValue(QStringLiteral("タイトル"), ColumnReader::trimmed(in("タイトル")));
+        target.setValue(QStringLiteral("並び順"), ColumnReader::number(in("並び順")));
         target.setValue(QStringLiteral("物件モード"), in("物件モード"));
         target.setValue(QStringLiteral("ページ公開"), in("ページ公開"));
-        target.setValue(QStringLiteral("表示名"), ruleTrimmed(in("表示名")));
-        target.setValue(QStringLiteral("ファイル名"), ruleTrimmed(in("ファイル名")));
+        target.setValue(QStringLiteral("表示名"), ColumnReader::trimmed(in("表示名")));
+        target.setValue(QStringLiteral("ファイル名"), ColumnReader::trimmed(in("ファイル名")));
         target.setValue(QStringLiteral("HP表示"), in("HP表示"));
-        target.setValue(QStringLiteral("物件種別"), ruleNumber(in("物件種別")));
+        target.setValue(QStringLiteral("物件種別"), ColumnReader::number(in("物件種別")));
         target.setValue(QStringLiteral("物件種目コード"), vb::Text(in("物件種目コード")));
         const QString sql = vb::Text(in("検索SQL"));
         target.setValue(QStringLiteral("検索SQL"),
                         isPropertyMode(in("物件モード")) ? ConvertBukkenSearchSql(sql) : sql);
-        target.setValue(QStringLiteral("グループ番号"), ruleNumber(in("グループ番号")));
+        target.setValue(QStringLiteral("グループ番号"), ColumnReader::number(in("グループ番号")));
         target.setValue(QStringLiteral("Title"), vb::Text(in("Title")));
         target.setValue(QStringLiteral("description"), vb::Text(in("description")));
         target.setValue(QStringLiteral("keywords"), vb::Text(in("keywords")));
-        target.setValue(QStringLiteral("分類"), ruleNumber(in("分類")));
+        target.setValue(QStringLiteral("分類"), ColumnReader::number(in("分類")));
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
 }
@@ -94,14 +95,16 @@ void cZelkDbConvertCore::convertFixedKeys() {
         target.AddNew();
         target.setValue(QStringLiteral("オートNo"), source.value(QStringLiteral("オートNo")));
         target.setValue(QStringLiteral("固定キー名称"),
-                        ruleTrimmed(source.value(QStringLiteral("固定キー名称"))));
-        target.setValue(QStringLiteral("固定キー"), ruleTrimmed(source.value(QStringLiteral("固定キー"))));
+                        ColumnReader::trimmed(source.value(QStringLiteral("固定キー名称"))));
+        target.setValue(QStringLiteral("固定キー"),
+                        ColumnReader::trimmed(source.value(QStringLiteral("固定キー"))));
         target.setValue(QStringLiteral("固定キー定義"),
                         ConvertBukkenSearchSql(vb::Text(source.value(QStringLiteral("固定キー定義")))));
-        target.setValue(QStringLiteral("モード"), ruleNumber(source.value(QStringLiteral("モード"))));
+        target.setValue(QStringLiteral("モード"),
+                        ColumnReader::number(source.value(QStringLiteral("モード"))));
         target.Update();
         source.MoveNext();
-        reportRowDone(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
     source.Close();

@@ -1,7 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
-#include "dbconv/StepMailRow.h"
+#include "dbconv/ColumnReader.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 
@@ -10,9 +10,6 @@
 #include <span>
 
 namespace {
-
-using Rule = StepMailRow::Rule;
-using Column = StepMailRow::Column;
 
 // A step-mail table moved unchanged from the old main database, ids kept.
 struct StepMailCopy {
@@ -36,33 +33,33 @@ constexpr std::array<StepMailCopy, 7> kStepMailCopies{{
      "ルールシナリオID", false},
 }};
 
-constexpr Column kScenarioColumns[] = {
-    {"シナリオID", Rule::Number},
-    {"区分ID", Rule::Number},
-    {"アカウントNo", Rule::Number},
-    {"シナリオ名", Rule::Trimmed},
-    {"メモ", Rule::Text},
-    {"配信対象", Rule::Number},
-    {"配信フラグ", Rule::Raw},
-    {"削除フラグ", Rule::Raw},
-    {"重複登録", Rule::Raw},
-    {"自動登録", Rule::Raw},
-    {"登録アクション", Rule::Number},
-    {"対象SQL", Rule::Text},
-    {"終了条件", Rule::Number},
-    {"終了アクション", Rule::Number},
-    {"移行シナリオID", Rule::Number},
-    {"表示順", Rule::Number},
-    {"分割番号", Rule::Number},
-    {"更新日時", Rule::Raw},
-    {"更新者", Rule::Text},
+constexpr ColumnReading kScenarioColumns[] = {
+    {"シナリオID", Reading::Number},
+    {"区分ID", Reading::Number},
+    {"アカウントNo", Reading::Number},
+    {"シナリオ名", Reading::Trimmed},
+    {"メモ", Reading::Text},
+    {"配信対象", Reading::Number},
+    {"配信フラグ", Reading::Raw},
+    {"削除フラグ", Reading::Raw},
+    {"重複登録", Reading::Raw},
+    {"自動登録", Reading::Raw},
+    {"登録アクション", Reading::Number},
+    {"対象SQL", Reading::Text},
+    {"終了条件", Reading::Number},
+    {"終了アクション", Reading::Number},
+    {"移行シナリオID", Reading::Number},
+    {"表示順", Reading::Number},
+    {"分割番号", Reading::Number},
+    {"更新日時", Reading::Raw},
+    {"更新者", Reading::Text},
 };
 
-constexpr Column kManuscriptColumns[] = {
-    {"原稿ID", Rule::Number},     {"区分ID", Rule::Number}, {"メール対象", Rule::Number},
-    {"メール形式", Rule::Number}, {"タイトル", Rule::Text}, {"件名テキスト", Rule::Text},
-    {"本文テキスト", Rule::Text}, {"表示順", Rule::Number}, {"分割番号", Rule::Number},
-    {"更新日時", Rule::Raw},      {"更新者", Rule::Text},
+constexpr ColumnReading kManuscriptColumns[] = {
+    {"原稿ID", Reading::Number},     {"区分ID", Reading::Number}, {"メール対象", Reading::Number},
+    {"メール形式", Reading::Number}, {"タイトル", Reading::Text}, {"件名テキスト", Reading::Text},
+    {"本文テキスト", Reading::Text}, {"表示順", Reading::Number}, {"分割番号", Reading::Number},
+    {"更新日時", Reading::Raw},      {"更新者", Reading::Text},
 };
 
 // A step-mail table copied column by column with the value rules, the old ids kept.
@@ -72,7 +69,7 @@ struct StepMailFieldCopy {
     const char* table;
     const char* orderBy;
     const char* idColumn;
-    std::span<const Column> columns;
+    std::span<const ColumnReading> columns;
 };
 
 const std::array<StepMailFieldCopy, 2> kStepMailFieldCopies{{
@@ -152,9 +149,9 @@ ProcedureResult cZelkDbConvertCore::copyStepMailFields(const QString& procedure)
         qint32 done = 0;
         for (; !source.Eof(); source.MoveNext()) {
             target.AddNew();
-            StepMailRow::write(source, target, copy.columns);
+            ColumnReader::copy(source, target, copy.columns);
             target.Update();
-            reportStepMailRow(total, ++done);
+            reportRowProgress(total, ++done, RowBar::EmptyCapped);
         }
         source.Close();
         target.Close();
@@ -162,9 +159,4 @@ ProcedureResult cZelkDbConvertCore::copyStepMailFields(const QString& procedure)
         utilities_->AdjustAutoNumberSeekCounter(newDb_, table, QString::fromUtf8(copy.idColumn));
         result = true;
     });
-}
-
-void cZelkDbConvertCore::reportStepMailRow(qint32 total, qint32 done) {
-    updateSecondary(std::min<qint16>(cProcessProgress::Percent(done, total), 100));
-    if (progress_) progress_->SetSecondaryDescription(ProgressCountText(total, done));
 }

@@ -1,7 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
-#include "dbconv/StepMailRow.h"
+#include "dbconv/ColumnReader.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
@@ -16,9 +16,6 @@
 
 namespace {
 
-using Rule = StepMailRow::Rule;
-using Column = StepMailRow::Column;
-
 constexpr long kSubscriptOutOfRange = 9;
 const QString kSource = QStringLiteral("cZelkDbConvertCore");
 const QString kBranchCountTable = QStringLiteral("送信済みリスト");
@@ -30,86 +27,86 @@ const QString kScenarios = QStringLiteral("シナリオマスタ");
 const QString kManuscripts = QStringLiteral("ステップ原稿マスタ");
 
 // The copies of branch 0's rows for a further branch; the engine gives the new ids.
-constexpr Column kCategoryCopy[] = {
-    {"分類", Rule::Number},    {"区分名", Rule::Text},  {"表示順", Rule::Number},
-    {"分割番号", Rule::Given}, {"更新日時", Rule::Raw}, {"更新者", Rule::Text},
+constexpr ColumnReading kCategoryCopy[] = {
+    {"分類", Reading::Number},    {"区分名", Reading::Text},  {"表示順", Reading::Number},
+    {"分割番号", Reading::Given}, {"更新日時", Reading::Raw}, {"更新者", Reading::Text},
 };
-constexpr Column kScenarioCopy[] = {
-    {"区分ID", Rule::Given},          {"アカウントNo", Rule::Number},
-    {"シナリオ名", Rule::Text},       {"メモ", Rule::Text},
-    {"配信対象", Rule::Number},       {"配信フラグ", Rule::Raw},
-    {"削除フラグ", Rule::Raw},        {"重複登録", Rule::Raw},
-    {"自動登録", Rule::Raw},          {"登録アクション", Rule::Number},
-    {"対象SQL", Rule::Text},          {"終了条件", Rule::Number},
-    {"終了アクション", Rule::Number}, {"移行シナリオID", Rule::Number},
-    {"表示順", Rule::Number},         {"分割番号", Rule::Given},
-    {"更新日時", Rule::Raw},          {"更新者", Rule::Text},
+constexpr ColumnReading kScenarioCopy[] = {
+    {"区分ID", Reading::Given},          {"アカウントNo", Reading::Number},
+    {"シナリオ名", Reading::Text},       {"メモ", Reading::Text},
+    {"配信対象", Reading::Number},       {"配信フラグ", Reading::Raw},
+    {"削除フラグ", Reading::Raw},        {"重複登録", Reading::Raw},
+    {"自動登録", Reading::Raw},          {"登録アクション", Reading::Number},
+    {"対象SQL", Reading::Text},          {"終了条件", Reading::Number},
+    {"終了アクション", Reading::Number}, {"移行シナリオID", Reading::Number},
+    {"表示順", Reading::Number},         {"分割番号", Reading::Given},
+    {"更新日時", Reading::Raw},          {"更新者", Reading::Text},
 };
-constexpr Column kManuscriptCopy[] = {
-    {"区分ID", Rule::Given},  {"メール対象", Rule::Number}, {"メール形式", Rule::Number},
-    {"タイトル", Rule::Text}, {"件名テキスト", Rule::Text}, {"本文テキスト", Rule::Raw},
-    {"表示順", Rule::Number}, {"分割番号", Rule::Given},    {"更新日時", Rule::Raw},
-    {"更新者", Rule::Text},
+constexpr ColumnReading kManuscriptCopy[] = {
+    {"区分ID", Reading::Given},  {"メール対象", Reading::Number}, {"メール形式", Reading::Number},
+    {"タイトル", Reading::Text}, {"件名テキスト", Reading::Text}, {"本文テキスト", Reading::Raw},
+    {"表示順", Reading::Number}, {"分割番号", Reading::Given},    {"更新日時", Reading::Raw},
+    {"更新者", Reading::Text},
 };
-constexpr Column kStepCopy[] = {
-    {"シナリオID", Rule::Given},
-    {"ステップNo", Rule::Number},
-    {"ステップ名", Rule::Text},
-    {"メモ", Rule::Text},
-    {"PC原稿ID", Rule::Given},
-    {"携帯原稿ID", Rule::Number},
-    {"間隔", Rule::Number},
-    {"間隔単位", Rule::Number},
-    {"配信時間", Rule::Number},
-    {"配信フラグ", Rule::Raw},
-    {"削除フラグ", Rule::Raw},
-    {"ループフラグ", Rule::Raw},
-    {"ループステップNo", Rule::Number},
-    {"最大ループ回数", Rule::Number},
-    {"更新日時", Rule::Raw},
-    {"更新者", Rule::Text},
+constexpr ColumnReading kStepCopy[] = {
+    {"シナリオID", Reading::Given},
+    {"ステップNo", Reading::Number},
+    {"ステップ名", Reading::Text},
+    {"メモ", Reading::Text},
+    {"PC原稿ID", Reading::Given},
+    {"携帯原稿ID", Reading::Number},
+    {"間隔", Reading::Number},
+    {"間隔単位", Reading::Number},
+    {"配信時間", Reading::Number},
+    {"配信フラグ", Reading::Raw},
+    {"削除フラグ", Reading::Raw},
+    {"ループフラグ", Reading::Raw},
+    {"ループステップNo", Reading::Number},
+    {"最大ループ回数", Reading::Number},
+    {"更新日時", Reading::Raw},
+    {"更新者", Reading::Text},
 };
 
 // The support series' rows as merged: display orders are the branch's, and a few columns keep
 // the support value as it is.
-constexpr Column kSeriesCategory[] = {
-    {"分類", Rule::Number},    {"区分名", Rule::Text},  {"表示順", Rule::Given},
-    {"分割番号", Rule::Given}, {"更新日時", Rule::Raw}, {"更新者", Rule::Text},
+constexpr ColumnReading kSeriesCategory[] = {
+    {"分類", Reading::Number},    {"区分名", Reading::Text},  {"表示順", Reading::Given},
+    {"分割番号", Reading::Given}, {"更新日時", Reading::Raw}, {"更新者", Reading::Text},
 };
-constexpr Column kSeriesScenario[] = {
-    {"区分ID", Rule::Given},          {"アカウントNo", Rule::Raw},
-    {"シナリオ名", Rule::Text},       {"メモ", Rule::Text},
-    {"配信対象", Rule::Number},       {"配信フラグ", Rule::Raw},
-    {"削除フラグ", Rule::Raw},        {"重複登録", Rule::Raw},
-    {"自動登録", Rule::Raw},          {"登録アクション", Rule::Number},
-    {"対象SQL", Rule::Text},          {"終了条件", Rule::Number},
-    {"終了アクション", Rule::Number}, {"移行シナリオID", Rule::Number},
-    {"表示順", Rule::Given},          {"分割番号", Rule::Given},
-    {"更新日時", Rule::Raw},          {"更新者", Rule::Text},
+constexpr ColumnReading kSeriesScenario[] = {
+    {"区分ID", Reading::Given},          {"アカウントNo", Reading::Raw},
+    {"シナリオ名", Reading::Text},       {"メモ", Reading::Text},
+    {"配信対象", Reading::Number},       {"配信フラグ", Reading::Raw},
+    {"削除フラグ", Reading::Raw},        {"重複登録", Reading::Raw},
+    {"自動登録", Reading::Raw},          {"登録アクション", Reading::Number},
+    {"対象SQL", Reading::Text},          {"終了条件", Reading::Number},
+    {"終了アクション", Reading::Number}, {"移行シナリオID", Reading::Number},
+    {"表示順", Reading::Given},          {"分割番号", Reading::Given},
+    {"更新日時", Reading::Raw},          {"更新者", Reading::Text},
 };
-constexpr Column kSeriesManuscript[] = {
-    {"区分ID", Rule::Given},  {"メール対象", Rule::Number}, {"メール形式", Rule::Number},
-    {"タイトル", Rule::Text}, {"件名テキスト", Rule::Text}, {"本文テキスト", Rule::Text},
-    {"表示順", Rule::Given},  {"分割番号", Rule::Given},    {"更新日時", Rule::Raw},
-    {"更新者", Rule::Text},
+constexpr ColumnReading kSeriesManuscript[] = {
+    {"区分ID", Reading::Given},  {"メール対象", Reading::Number}, {"メール形式", Reading::Number},
+    {"タイトル", Reading::Text}, {"件名テキスト", Reading::Text}, {"本文テキスト", Reading::Text},
+    {"表示順", Reading::Given},  {"分割番号", Reading::Given},    {"更新日時", Reading::Raw},
+    {"更新者", Reading::Text},
 };
-constexpr Column kSeriesStep[] = {
-    {"シナリオID", Rule::Given},
-    {"ステップNo", Rule::Number},
-    {"ステップ名", Rule::Text},
-    {"メモ", Rule::Raw},
-    {"PC原稿ID", Rule::Given},
-    {"携帯原稿ID", Rule::Number},
-    {"間隔", Rule::Number},
-    {"間隔単位", Rule::Number},
-    {"配信時間", Rule::Number},
-    {"配信フラグ", Rule::Raw},
-    {"削除フラグ", Rule::Raw},
-    {"ループフラグ", Rule::Raw},
-    {"ループステップNo", Rule::Number},
-    {"最大ループ回数", Rule::Number},
-    {"更新日時", Rule::Raw},
-    {"更新者", Rule::Text},
+constexpr ColumnReading kSeriesStep[] = {
+    {"シナリオID", Reading::Given},
+    {"ステップNo", Reading::Number},
+    {"ステップ名", Reading::Text},
+    {"メモ", Reading::Raw},
+    {"PC原稿ID", Reading::Given},
+    {"携帯原稿ID", Reading::Number},
+    {"間隔", Reading::Number},
+    {"間隔単位", Reading::Number},
+    {"配信時間", Reading::Number},
+    {"配信フラグ", Reading::Raw},
+    {"削除フラグ", Reading::Raw},
+    {"ループフラグ", Reading::Raw},
+    {"ループステップNo", Reading::Number},
+    {"最大ループ回数", Reading::Number},
+    {"更新日時", Reading::Raw},
+    {"更新者", Reading::Text},
 };
 
 // A category, scenario or manuscript of the template (branch 0, or the support database) and its
@@ -126,7 +123,7 @@ using IdMap = QList<IdLink>;
 struct Definitions {
     const QString& table;
     const char* idColumn;
-    std::span<const Column> columns;
+    std::span<const ColumnReading> columns;
 };
 
 QString number(qint32 value) {
@@ -144,10 +141,10 @@ IdMap walked(const IdMap& map) {
 
 // Adds a copy of the source's current row; the new id is the one the engine hands out at AddNew.
 qint32 addCopy(const jet::Recordset& source, jet::Recordset& target, const QString& idColumn,
-               std::span<const Column> columns, const QVariantMap& given) {
+               std::span<const ColumnReading> columns, const QVariantMap& given) {
     target.AddNew();
     const qint32 id = idOf(target, idColumn);
-    StepMailRow::write(source, target, columns, given);
+    ColumnReader::copy(source, target, columns, given);
     target.Update();
     return id;
 }
@@ -251,7 +248,7 @@ std::optional<qint32> seriesCategory(jet::Database& db, qint32 branch) {
 double largestOrder(jet::Database& db, const QString& table, const QString& condition) {
     jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT MAX(表示順) AS 最大表示順 FROM ") + table +
                                          QStringLiteral(" WHERE ") + condition);
-    return StepMailRow::read(Rule::Number, rs.value(QStringLiteral("最大表示順"))).toDouble();
+    return ColumnReader::number(rs.value(QStringLiteral("最大表示順")));
 }
 
 QString inBranch(qint32 category, qint32 branch) {
@@ -339,10 +336,8 @@ void mergeSteps(jet::Database& db, jet::Database& support, const SeriesSlots& me
         support.OpenRecordset(QStringLiteral("SELECT * FROM ステップマスタ ORDER BY PC原稿ID"));
     jet::Recordset own = db.OpenRecordset(QStringLiteral("SELECT * FROM ステップマスタ ORDER BY ステップID"));
     for (; !source.Eof(); source.MoveNext()) {
-        const double scenarioId =
-            StepMailRow::read(Rule::Number, source.value(QStringLiteral("シナリオID"))).toDouble();
-        const double manuscriptId =
-            StepMailRow::read(Rule::Number, source.value(QStringLiteral("PC原稿ID"))).toDouble();
+        const double scenarioId = ColumnReader::number(source.value(QStringLiteral("シナリオID")));
+        const double manuscriptId = ColumnReader::number(source.value(QStringLiteral("PC原稿ID")));
         // No merged manuscript at all: the support series is incomplete.
         if (merged.manuscripts.isEmpty()) vb::raise(kSubscriptOutOfRange, kSource);
         const qint32 scenario = counterpart(merged.scenarios, scenarioId);
@@ -366,7 +361,7 @@ bool cZelkDbConvertCore::StepMailDuplicateBranches() {
         beginSecondary(tableCaption(QStringLiteral("分割用ステップ")));
         for (qint32 branch = 1; branch < branches; ++branch) {
             duplicateBranch(newDb_, branch);
-            reportStepMailRow(branches, branch);
+            reportRowProgress(branches, branch, RowBar::EmptyCapped);
         }
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
@@ -394,7 +389,7 @@ void cZelkDbConvertCore::mergeStepMailSeries() {
         const std::optional<qint32> series = seriesCategory(newDb_, branch);
         if (series) merged.categories[0] = {*series, *series};
         mergeCategories(newDb_, convertDb_, branch, series, merged);
-        reportStepMailRow(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyCapped);
         // The series' numbering goes on after what the branch's series category holds already.
         const qint32 home = merged.categories[0].newCategory;
         const double scenarioStart =
@@ -403,8 +398,8 @@ void cZelkDbConvertCore::mergeStepMailSeries() {
         const double manuscriptStart =
             series ? largestOrder(newDb_, kManuscripts, inBranch(home, branch)) : 0;
         mergeManuscripts(newDb_, convertDb_, branch, manuscriptStart, merged);
-        reportStepMailRow(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyCapped);
         mergeSteps(newDb_, convertDb_, merged);
-        reportStepMailRow(total, ++done);
+        reportRowProgress(total, ++done, RowBar::EmptyCapped);
     }
 }

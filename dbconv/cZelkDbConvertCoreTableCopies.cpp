@@ -98,11 +98,7 @@ void cZelkDbConvertCore::convertRowsByRule(jet::Database& source, const QString&
         to.AddNew();
         fill(from, to);
         to.Update();
-        ++done;
-        // Rows the count did not see (none in a quiet database) show a full bar.
-        const double share = total > 0 ? double(done) / double(total) * 100.0 : 100.0;
-        updateSecondary(vb::CInt(std::min(share, 32767.0)));
-        if (progress_) progress_->SetSecondaryDescription(ProgressCountText(total, done));
+        reportRowProgress(total, ++done, RowBar::FullUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
 }

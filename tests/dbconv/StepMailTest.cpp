@@ -1,7 +1,6 @@
 #include "tests/dbconv/StepMailFixture.h"
 
 #include "db/cDbUtilities.h"
-#include "dbconv/StepMailRow.h"
 #include "platform/jet/DataType.h"
 #include "platform/vb/Variant.h"
 
@@ -10,44 +9,6 @@
 namespace {
 
 using Procedure = ProcedureResult (cZelkDbConvertCore::*)();
-
-// ---- value rules ----
-
-struct RuleCase {
-    const char* name;
-    StepMailRow::Rule rule;
-    QVariant value;
-    QVariant expected;  // Null stands for "the value itself, Null kept"
-};
-
-const RuleCase kRules[] = {
-    {"RawKeepsNull", StepMailRow::Rule::Raw, vb::Null(), vb::Null()},
-    {"TextOfNull", StepMailRow::Rule::Text, vb::Null(), QString("")},
-    {"TextKeepsBlanks", StepMailRow::Rule::Text, QString(" a\t "), QString(" a\t ")},
-    {"TextOfNumber", StepMailRow::Rule::Text, 12, QString("12")},
-    {"TextOfYesNo", StepMailRow::Rule::Text, true, QString("True")},
-    {"TrimmedKeepsTabs", StepMailRow::Rule::Trimmed, QString("  a\tb\t "), QString("a\tb\t")},
-    {"TrimmedOfNull", StepMailRow::Rule::Trimmed, vb::Null(), QString("")},
-    {"NumberOfNull", StepMailRow::Rule::Number, vb::Null(), 0.0},
-    {"NumberOfText", StepMailRow::Rule::Number, QString(" 1 2.5x"), 12.5},
-    {"NumberOfNonNumber", StepMailRow::Rule::Number, QString("abc"), 0.0},
-    {"NumberOfNumber", StepMailRow::Rule::Number, 42, 42.0},
-};
-
-class StepMailRuleTest : public ::testing::TestWithParam<RuleCase> {};
-
-TEST_P(StepMailRuleTest, ReadsTheValueByItsRule) {
-    const RuleCase& c = GetParam();
-    const QVariant read = StepMailRow::read(c.rule, c.value);
-    if (vb::IsNull(c.expected)) {
-        EXPECT_TRUE(vb::IsNull(read));
-    } else {
-        EXPECT_EQ(read, c.expected);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, StepMailRuleTest, ::testing::ValuesIn(kRules),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- plain copies ----
 

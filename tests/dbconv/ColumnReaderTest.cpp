@@ -1,0 +1,89 @@
+#include "dbconv/ColumnReader.h"
+
+#include "platform/vb/Variant.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadingCase {
+    const char* name;
+    Reading reading;
+    QVariant value;
+    QVariant expected;  // Null stands for "Null comes out"
+};
+
+const QString k200Zeros(200, QLatin1Char('0'));
+
+const ReadingCase kReadings[] = {
+    {"RawKeepsNull", Reading::Raw, vb::Null(), vb::Null()},
+    {"GivenKeepsTheValue", Reading::Given, 7, 7},
+    {"TextOfNull", Reading::Text, vb::Null(), QString("")},
+    {"TextKeepsBlanks", Reading::Text, QString(" a\t "), QString(" a\t ")},
+    {"TextOfNumber", Reading::Text, 12, QString("12")},
+    {"TextOfYesNo", Reading::Text, true, QString("True")},
+    {"TrimmedKeepsTabs", Reading::Trimmed, QString("  a\tb\t "), QString("a\tb\t")},
+    {"TrimmedOfNull", Reading::Trimmed, vb::Null(), QString("")},
+    {"OneLineDropsBreaksThenTrims", Reading::OneLine, QString(" a\r\nb\rc\n "), QString("abc")},
+    {"OneLineOfNull", Reading::OneLine, vb::Null(), QString("")},
+    {"NumberOfNull", Reading::Number, vb::Null(), 0.0},
+    {"NumberOfText", Reading::Number, QString(" 1 2.5x"), 12.5},
+    {"NumberOfNonNumber", Reading::Number, QString("abc"), 0.0},
+    {"NumberOfNumber", Reading::Number, 42, 42.0},
+    {"LineNumberKeepsZero", Reading::LineNumber, QString("0"), 0.0},
+    {"LineNumberOfNegative", Reading::LineNumber, QString("-3"), QVariant(qint16(-1))},
+    {"AgentNumberKeepsPositive", Reading::AgentNumber, 5, 5.0},
+    {"AgentNumberOfZero", Reading::AgentNumber, QString("0"), QVariant(qint16(0))},
+    {"AgentNumberOfNegative", Reading::AgentNumber, -2, QVariant(qint16(0))},
+    {"MinutesKeepsZero", Reading::Minutes, 0, 0.0},
+    {"MinutesOfNegative", Reading::Minutes, QString("-1"), vb::Null()},
+    {"Flag2Pads", Reading::Flag2, QString("1"), QString("10")},
+    {"Flag2Cuts", Reading::Flag2, QString(" 123"), QString(" 1")},
+    {"Flag200OfNull", Reading::Flag200, vb::Null(), k200Zeros},
+    {"TrimmedFlag2TrimsFirst", Reading::TrimmedFlag2, QString(" 1 "), QString("10")},
+    {"TrimmedFlag200OfBlank", Reading::TrimmedFlag200, QString("  "), k200Zeros},
+};
+
+class ColumnReaderTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(ColumnReaderTest, ReadsTheValueByItsReading) {
+    const ReadingCase& c = GetParam();
+    const QVariant read = ColumnReader::read(c.reading, c.value);
+    if (vb::IsNull(c.expected)) {
+        EXPECT_TRUE(vb::IsNull(read));
+    } else {
+        EXPECT_EQ(read, c.expected);
+        EXPECT_EQ(read.typeId(), c.expected.typeId());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, ColumnReaderTest, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TransactionCase {
+    const char* name;
+    QVariant value;
+    QString expected;
+    bool rewritten;
+};
+
+const TransactionCase kTransactions[] = {
+    {"GeneralInFull", QString(" 一般 "), QString("一般媒介"), true},
+    {"ExclusiveInFull", QString("専任"), QString("専任媒介"), true},
+    {"FullWordKept", QString("専任媒介 "), QString("専任媒介"), false},
+    {"NullIsEmpty", vb::Null(), QString(""), false},
+};
+
+class TransactionTypeTest : public ::testing::TestWithParam<TransactionCase> {};
+
+TEST_P(TransactionTypeTest, WritesTheShortWordsInFull) {
+    const TransactionCase& c = GetParam();
+    bool rewritten = !c.rewritten;
+    EXPECT_EQ(ColumnReader::transactionType(c.value, rewritten), c.expected);
+    EXPECT_EQ(rewritten, c.rewritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, TransactionTypeTest, ::testing::ValuesIn(kTransactions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,6 +1,6 @@
 #include "services/mFolderDialog.h"
 
-#include "platform/win/SpecialFolder.h"
+#include "platform/win/KnownFolders.h"
 
 bool CanConfirmFolder(const QString& path) {
     return path.size() > 2;

@@ -1,13 +1,13 @@
 #include "services/cFileTimeStamp.h"
 #include "services/cRegistry.h"
 #include "services/cShellExecute.h"
-#include "services/cSpecialFolder.h"
+#include "services/cSystemFolders.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/SpecialFolder.h"
+#include "platform/win/KnownFolders.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "services/cSpecialFolder.h"
+#include "services/cSystemFolders.h"
 
-#include "platform/win/SpecialFolder.h"
+#include "platform/win/KnownFolders.h"
 
 QString cSpecialFolder::GetSpecialFolder(qint32 enmFolder) const {
     return win::specialFolderPath(enmFolder);

@@ -1,4 +1,4 @@
-#include "platform/win/SpecialFolder.h"
+#include "platform/win/KnownFolders.h"
 
 #include "tests/support/TempDir.h"
 

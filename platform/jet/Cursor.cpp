@@ -219,13 +219,18 @@ void Cursor::checkUpdatable() const {
     if (!updatable_) error::raise(error::ReadOnly, kSource);
 }
 
+// Moving drops a pending edit and the deleted mark of the row left behind.
+void Cursor::leaveRow() {
+    mode_ = Mode::None;
+    overlay_.clear();
+    deleted_ = false;
+}
+
 void Cursor::moveFirst() {
     checkUsable();
     if (empty_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
-        mode_ = Mode::None;
-        overlay_.clear();
-        deleted_ = false;
+        leaveRow();
         sqlite3_reset(select_);
         edited_.clear();
         step();
@@ -237,9 +242,7 @@ void Cursor::moveNext() {
     checkUsable();
     if (atEnd_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
-        mode_ = Mode::None;
-        overlay_.clear();
-        deleted_ = false;
+        leaveRow();
         step();
         ++position_;
         if (!atEnd_ && position_ + 1 > reached_) reached_ = position_ + 1;
@@ -250,9 +253,7 @@ void Cursor::moveLast() {
     checkUsable();
     if (empty_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
-        mode_ = Mode::None;
-        overlay_.clear();
-        deleted_ = false;
+        leaveRow();
         // SQLite walks forward only: count the rows, then walk again to the last one.
         sqlite3_reset(select_);
         edited_.clear();

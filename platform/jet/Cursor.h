@@ -63,6 +63,7 @@ private:
     void checkUsable() const;
     void checkRow() const;
     void checkUpdatable() const;
+    void leaveRow();
     void prepareDefaults();
     void validate(int column) const;
     void insertRow();

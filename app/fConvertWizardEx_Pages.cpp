@@ -306,9 +306,9 @@ void fConvertWizardEx::ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpa
     labFilesCount1_->setText(formatBytes(count) + QStringLiteral(" 個"));
     // Files the scan could not list are never dropped in silence.
     labSkipped1_->setText(formatBytes(list ? scanSkipped_.size() : 0) + QStringLiteral(" 個"));
-    setTextColor(labSkipped1_, list && !scanSkipped_.isEmpty() ? QColor(255, 0, 0)
-                                                                : QApplication::palette(labSkipped1_).color(
-                                                                      QPalette::WindowText));
+    setTextColor(labSkipped1_, list && !scanSkipped_.isEmpty()
+                                   ? QColor(255, 0, 0)
+                                   : QApplication::palette(labSkipped1_).color(QPalette::WindowText));
 }
 
 bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {

@@ -118,7 +118,8 @@ QString fConvertWizardEx::runFailure() {
     } else {
         wait();
         if (!Converter->Backup())
-            failure = QStringLiteral("データベースのバックアップに失敗したため、データコンバートを開始しませんでした。");
+            failure = QStringLiteral(
+                "データベースのバックアップに失敗したため、データコンバートを開始しませんでした。");
         else if (!Converter->Convert(selection()))
             failure = QStringLiteral("データコンバートでエラーが発生したため中止しました。");
     }

@@ -125,7 +125,8 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
         skipped_.clear();
         fs::SkippedEntries skippedFolders;
         completed = fs::walkTree(
-            root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); }, &skippedFolders);
+            root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); },
+            &skippedFolders);
         if (completed) noteSkipped(skippedFolders, skippedFiles_, filter);
     } catch (const vb::VbError& error) {
         MessageBoxService().Show(QStringLiteral("【Err.Number】") + QString::number(error.number()) +

@@ -127,7 +127,8 @@ bool cConverterCommon::CloseDB() {
     }
     if (progress_) {
         if (runFailed_)
-            progress_->EndPrimary(QStringLiteral("コンバート処理でエラーが発生しました"), cProcessProgress::kRed);
+            progress_->EndPrimary(QStringLiteral("コンバート処理でエラーが発生しました"),
+                                  cProcessProgress::kRed);
         else if (abort_)
             progress_->EndPrimary(QStringLiteral("コンバート処理を中断しました"), cProcessProgress::kRed);
         else if (!passedOver_.isEmpty())
@@ -158,12 +159,14 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
 }
 
 bool cConverterCommon::Backup() {
-    const bool done = onDatabaseSet(QStringLiteral("Backup"),
-                                    QStringLiteral("データベースをバックアップしてます..."), &IDatabaseSet::Backup);
+    const bool done =
+        onDatabaseSet(QStringLiteral("Backup"), QStringLiteral("データベースをバックアップしてます..."),
+                      &IDatabaseSet::Backup);
     if (abort_ || !databaseSet_) return done;
     backedUp_ = done;
     if (!done)
-        reportNotStarted(QStringLiteral("新しいデータベースのバックアップに失敗したため、コンバートを開始しません。"));
+        reportNotStarted(
+            QStringLiteral("新しいデータベースのバックアップに失敗したため、コンバートを開始しません。"));
     return done;
 }
 
@@ -188,7 +191,8 @@ bool cConverterCommon::Convert(const QString& selection) {
     logLabel(QStringLiteral("Convert"));
     // Without a backup a failure part way would leave no way back.
     if (databaseSet_ && !backedUp_) {
-        reportNotStarted(QStringLiteral("新しいデータベースのバックアップがないため、コンバートを開始しません。"));
+        reportNotStarted(
+            QStringLiteral("新しいデータベースのバックアップがないため、コンバートを開始しません。"));
         return false;
     }
     convertStarted_ = true;
@@ -258,16 +262,16 @@ void cConverterCommon::reportNotStarted(const QString& reason) {
 
 void cConverterCommon::reportUnfinished(const QString& failingProcedure) const {
     QStringList lines;
-    lines << (failingProcedure.isEmpty()
-                  ? QStringLiteral("データコンバートは途中で中止されました。")
-                  : QStringLiteral("データコンバートは ") + failingProcedure +
-                        QStringLiteral(" でエラーが発生したため中止しました。"));
+    lines << (failingProcedure.isEmpty() ? QStringLiteral("データコンバートは途中で中止されました。")
+                                         : QStringLiteral("データコンバートは ") + failingProcedure +
+                                               QStringLiteral(" でエラーが発生したため中止しました。"));
     lines << QStringLiteral("新しいデータベースはコンバートの途中の状態です。");
     const QStringList backups = databaseSet_ ? databaseSet_->BackupFiles() : QStringList();
     if (backups.isEmpty()) {
         lines << QStringLiteral("新しいデータベースのバックアップはありません。");
     } else {
-        lines << QStringLiteral("コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。");
+        lines << QStringLiteral(
+            "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。");
         const QStringList originals = {newDatabasePath_, newMailDatabasePath_};
         for (int i = 0; i < backups.size(); ++i)
             lines << QStringLiteral("  ") + backups[i] + QStringLiteral(" → ") + originals.value(i);
@@ -288,8 +292,9 @@ void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {
     ResultText().AppendLine(countLine(totals));
     ResultText().AppendLine(sizeLine(totals));
     if (passedOver_.isEmpty()) return;
-    const QString passed = QString::number(passedOver_.size()) +
-                           QStringLiteral(" 個の項目はコンバートされていません（上の一覧を確認してください）。");
+    const QString passed =
+        QString::number(passedOver_.size()) +
+        QStringLiteral(" 個の項目はコンバートされていません（上の一覧を確認してください）。");
     Logger().WarnOut(passed);
     ResultText().AppendLine(passed);
 }

@@ -164,7 +164,7 @@ private:
     bool convertStarted_ = false;
     QStringList passedOver_;
     QSet<QString> succeededKeys_;  // keys whose procedure ran to success in this Convert
-    QString runningProcedure_;      // the log label of the procedure running now
+    QString runningProcedure_;     // the log label of the procedure running now
     QString failedProcedure_;
     QString converterName_;
     QString oldDatabasePath_;

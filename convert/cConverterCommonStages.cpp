@@ -25,8 +25,9 @@ struct TableProcedure {
     bool branchOnly;  // run with application type 1 only
 };
 
-#define PLAIN(procedure) #procedure, [](IDbConvertCore& core, const QString&) { return core.procedure(); }
-#define KEYED(procedure) #procedure, [](IDbConvertCore& core, const QString& key) { return core.procedure(key); }
+#define PLAIN(procedure) #procedure, [](IDbConvertCore & core, const QString&) { return core.procedure(); }
+#define KEYED(procedure) \
+#procedure, [](IDbConvertCore & core, const QString& key) { return core.procedure(key); }
 
 const TableProcedure kTableProcedures[] = {
     {"共通定義マスタ", Stage::Master, PLAIN(Do共通定義), false},
@@ -135,9 +136,11 @@ struct FolderProcedure {
     EditionRule rule;
 };
 
-#define PLAIN(procedure) #procedure, [](IFileConvertCore& core, const Exclusions&) { return core.procedure(); }
-#define EXCLUDING(procedure, flag) \
-    #procedure, [](IFileConvertCore& core, const Exclusions& exclusions) { return core.procedure(exclusions.flag); }
+#define PLAIN(procedure) \
+#procedure, [](IFileConvertCore & core, const Exclusions&) { return core.procedure(); }
+#define EXCLUDING(procedure, flag)          \
+#procedure, [](IFileConvertCore & core, \
+                   const Exclusions& exclusions) { return core.procedure(exclusions.flag); }
 
 const FolderProcedure kFolderProcedures[] = {
     {"system", Stage::System, PLAIN(DoSystem), EditionRule::Any},
@@ -157,8 +160,8 @@ const FolderProcedure kFolderProcedures[] = {
     {"sns", Stage::System, PLAIN(DoSns), EditionRule::Edition2},
     {"plugin", Stage::System, PLAIN(DoPlugin), EditionRule::Edition2},
     {"db", Stage::System, PLAIN(DoDb), EditionRule::Edition2},
-    {"dyn", Stage::System, "DoDyn", [](IFileConvertCore& core, const Exclusions&) { return core.DoDyn(false); },
-     EditionRule::Edition2},
+    {"dyn", Stage::System, "DoDyn",
+     [](IFileConvertCore& core, const Exclusions&) { return core.DoDyn(false); }, EditionRule::Edition2},
     {"inquiry", Stage::System, PLAIN(DoInquiry), EditionRule::Any},
     {"filemanager", Stage::System, PLAIN(DoFileManager), EditionRule::Any},
     {"custfilemanager", Stage::System, PLAIN(DoCustFileManager), EditionRule::Any},
@@ -276,7 +279,8 @@ void cConverterCommon::passOver(const QString& stage, const QString& key) {
     passedOver_.append(key);
     Logger().WarnOut(stage + QLatin1Char('.') + key +
                      QStringLiteral(" はコンバートする処理がないため、コンバートしていません"));
-    ResultText().AppendLine(key + QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
+    ResultText().AppendLine(key +
+                            QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
 }
 
 // A table key runs its procedure in its stage, with application type 1 for the branch-only keys; a

@@ -2,9 +2,9 @@
 
 #include "convert/mConvIni.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
-#include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
 
 namespace {

@@ -44,6 +44,6 @@ QString DatabasePasswordProblem(const QString& versionKey) {
                QStringLiteral("] セクションがないか、空です。");
     for (const QString& line : lines)
         if (namesKey(line, versionKey)) return QString();
-    return QStringLiteral("設定ファイル conv.ini の [") + kPasswordSection + QStringLiteral("] セクションに ") +
-           versionKey + QStringLiteral(" の設定がありません。");
+    return QStringLiteral("設定ファイル conv.ini の [") + kPasswordSection +
+           QStringLiteral("] セクションに ") + versionKey + QStringLiteral(" の設定がありません。");
 }

@@ -142,7 +142,7 @@ TEST_F(ScanWindowTest, FailureReportsAndLeavesNoList) {
 // the data folders would not have been listed anyway and is not reported.
 TEST_F(ScanWindowTest, ReportsLinkedFoldersAndNamesWithoutAWindowsForm) {
     makeOld("db/C6VmrDB.mdb", 4);
-    makeOld("db/a\\b.txt", 2);                     // a native name holding "\"
+    makeOld("db/a\\b.txt", 2);  // a native name holding "\"
     makeOldFolder("system/x\\y");
     makeFile(oldDir_, "elsewhere/photo.jpg", 9);
     const QString target = oldDir_.nativeFile("elsewhere");
@@ -155,10 +155,11 @@ TEST_F(ScanWindowTest, ReportsLinkedFoldersAndNamesWithoutAWindowsForm) {
 
     const QString native = oldDir_.nativeFile("db/old");
     skipped.sort();
-    EXPECT_EQ(skipped, (QStringList{
-                           "Windows のファイル名にできない名前のため取得していません：" + native + "/db/a\\b.txt",
-                           "Windows のファイル名にできない名前のため取得していません：" + native + "/system/x\\y",
-                           "シンボリックリンクのフォルダのため取得していません：" + native + "/jpeg"}));
+    EXPECT_EQ(
+        skipped,
+        (QStringList{"Windows のファイル名にできない名前のため取得していません：" + native + "/db/a\\b.txt",
+                     "Windows のファイル名にできない名前のため取得していません：" + native + "/system/x\\y",
+                     "シンボリックリンクのフォルダのため取得していません：" + native + "/jpeg"}));
     QStringList groups = listing();
     groups.sort();
     EXPECT_EQ(groups, (QStringList{":", "\\db: C6VmrDB.mdb=4", "\\system:"}));

@@ -49,10 +49,12 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     ASSERT_EQ(wizard_->activePage(), 6);
     // Done only when every selected key had its procedure; a key passed over is listed, never hidden.
     const QStringList passedOver = Converter->PassedOverKeys();
-    EXPECT_EQ(wizard_->resultState(), passedOver.isEmpty() ? fConvertWizardEx::Done : fConvertWizardEx::Incomplete)
+    EXPECT_EQ(wizard_->resultState(),
+              passedOver.isEmpty() ? fConvertWizardEx::Done : fConvertWizardEx::Incomplete)
         << box_->prompts().join(" / ").toStdString();
     for (const QString& key : passedOver)
-        EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため")) << key.toStdString();
+        EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため"))
+            << key.toStdString();
     std::cout << "passed over: " << passedOver.join(",").toStdString() << "\n";
     const QString oldMain = root_.windows() + "old\\db\\C6VmrDB.mdb";
     const QString newMain = root_.windows() + "new\\db\\C7VmrDB.mdb";

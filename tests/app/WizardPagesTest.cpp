@@ -124,9 +124,11 @@ TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
     next();
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
     const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
-    EXPECT_TRUE(result.startsWith("コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
+    EXPECT_TRUE(result.startsWith(
+        "コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
         << result.toStdString();
-    EXPECT_TRUE(result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
+    EXPECT_TRUE(
+        result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
     EXPECT_TRUE(result.contains("Windows のファイル名にできない名前のため取得していません：" +
                                 oldDir_.nativeFile("db/a\\b.dat")));
 }
@@ -315,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Without its password entry in conv.ini the old database cannot be opened: the box says so, not
 // that the user is unknown.
 TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
-    converter_->settingsProblem = "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
+    converter_->settingsProblem =
+        "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
     toLogin();
     control<QLineEdit>("txtLogin")->setText("admin");
     control<QLineEdit>("txtPassword")->setText("pw");

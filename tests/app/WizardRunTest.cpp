@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"OpenDb", "データベースが開けません。", "OpenDb"},
                       FailureCase{"Check", "データベースバージョンが違います。", "OpenDb,Check,CloseDb"},
                       // Nothing is converted without a backup to go back to.
-                      FailureCase{"Backup",
-                                  "データベースのバックアップに失敗したため、データコンバートを開始しませんでした。",
-                                  "OpenDb,Check,Backup,CloseDb"},
+                      FailureCase{
+                          "Backup",
+                          "データベースのバックアップに失敗したため、データコンバートを開始しませんでした。",
+                          "OpenDb,Check,Backup,CloseDb"},
                       FailureCase{"Convert", "データコンバートでエラーが発生したため中止しました。",
                                   "OpenDb,Check,Backup,Convert,CloseDb"},
                       // A close that lost what was written is an error, and nothing is compacted.
@@ -149,7 +150,8 @@ TEST_F(WizardRunTest, PassedOverKeysEndTheRunIncomplete) {
     EXPECT_EQ(operations(), kOperations);
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
     expectResultPage(
-        "データコンバートは終了しましたが、コンバートされていないデータがあります。下の内容を確認してください。",
+        "データコンバートは終了しましたが、コンバートされていないデータがあります。下の内容を確認してください"
+        "。",
         QColor(255, 0, 0), true);
     EXPECT_TRUE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().contains("特色マスタ"));
     EXPECT_TRUE(shown("cmdPrevious"));

@@ -141,10 +141,12 @@ TEST_F(DatabaseRunTest, AFailedRunNamesTheBackupCopies) {
     const QStringList backups = restoreFiles();
     ASSERT_EQ(backups.size(), 2);
     const QString text = ResultText().Text();
-    EXPECT_TRUE(text.contains("データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。"));
+    EXPECT_TRUE(
+        text.contains("データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。"));
     for (const QString& backup : backups) {
         const QString original = backup.mid(QStringLiteral("CNV_").size() + 17);
-        EXPECT_TRUE(text.contains("  " + program + "db\\restore\\" + backup + " → " + program + "db\\" + original))
+        EXPECT_TRUE(
+            text.contains("  " + program + "db\\restore\\" + backup + " → " + program + "db\\" + original))
             << text.toStdString();
     }
 }

@@ -266,8 +266,9 @@ TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
     cC7VmrConverterEx live;
     live.setOldApplicationPath(temp.windows() + "old");
 
-    const QString expected = c.content ? QString("設定ファイル conv.ini") + c.problem
-                                       : "設定ファイル conv.ini が見つかりません（" + program + "conv.ini）。";
+    const QString expected = c.content
+                                 ? QString("設定ファイル conv.ini") + c.problem
+                                 : "設定ファイル conv.ini が見つかりません（" + program + "conv.ini）。";
     EXPECT_EQ(live.SettingsProblem(), expected);
     EXPECT_FALSE(live.OpenDb());
     EXPECT_EQ(ResultText().Text(), expected + "\r\n");
@@ -279,14 +280,13 @@ TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ConvIniProblemTest,
-    testing::Values(
-        ConvIniCase{"NoFile", nullptr, ""},
-        ConvIniCase{"NoSection", "[ConveterSettings]\r\nFolderHistory=\r\n",
-                    " に [DatabasePasswords] セクションがないか、空です。"},
-        ConvIniCase{"NoOldKey", "[DatabasePasswords]\r\nC7Vmr=pw-new-7\r\n",
-                    " の [DatabasePasswords] セクションに C6Vmr の設定がありません。"},
-        ConvIniCase{"NoNewKey", "[DatabasePasswords]\r\nc6vmr = pw-old-6\r\nC2k14=pw-new-14\r\n",
-                    " の [DatabasePasswords] セクションに C7Vmr の設定がありません。"}),
+    testing::Values(ConvIniCase{"NoFile", nullptr, ""},
+                    ConvIniCase{"NoSection", "[ConveterSettings]\r\nFolderHistory=\r\n",
+                                " に [DatabasePasswords] セクションがないか、空です。"},
+                    ConvIniCase{"NoOldKey", "[DatabasePasswords]\r\nC7Vmr=pw-new-7\r\n",
+                                " の [DatabasePasswords] セクションに C6Vmr の設定がありません。"},
+                    ConvIniCase{"NoNewKey", "[DatabasePasswords]\r\nc6vmr = pw-old-6\r\nC2k14=pw-new-14\r\n",
+                                " の [DatabasePasswords] セクションに C7Vmr の設定がありません。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFixture, AnEmptyPasswordEntryIsNoProblem) {

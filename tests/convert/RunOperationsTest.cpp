@@ -145,8 +145,9 @@ TEST_F(RunOperationsTest, AnAbortDuringTheStagesSaysTheDatabasesAreHalfConverted
     ASSERT_TRUE(driver->OpenDB());
     ASSERT_TRUE(driver->Backup());
     EXPECT_TRUE(driver->Convert("1111"));
-    EXPECT_TRUE(ResultText().Text().contains("データコンバートは途中で中止されました。\r\n"
-                                             "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("データコンバートは途中で中止されました。\r\n"
+                                     "新しいデータベースはコンバートの途中の状態です。\r\n"));
     driver->CloseDB();
     EXPECT_EQ(caption->captions.last(), "コンバート処理を中断しました");
 }

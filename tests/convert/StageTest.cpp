@@ -290,23 +290,22 @@ TEST_P(FailureTest, AFailingProcedureEndsItsStageAndTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Procedures, FailureTest,
-    testing::Values(
-        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Do種目",
-                    "[cZelkDbConvertCore.Do共通定義]"},
-        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Change_緯度経度",
-                    "[cZelkDbConvertCore.Do共通定義]"},
-        FailureCase{"Doルールシナリオ", ProcedureResult::Empty, "1000", "MasterToConvert", "Do管理者",
-                    "[cZelkDbConvertCore.Doルールシナリオ]"},
-        FailureCase{"Do棟マスタ", ProcedureResult::False, "1000", "MasterToConvert", "Do棟物件",
-                    "[cZelkDbConvertCore.Do棟マスタ]"},
-        FailureCase{"DoHtml", ProcedureResult::False, "0100", "SystemToConvert", "DoIcon",
-                    "[cZelkFileConvertCore.DoHtml]"},
-        FailureCase{"DoIcon", ProcedureResult::False, "0111", "SystemToConvert", "PhotoMastEggDataCheck",
-                    "[cZelkFileConvertCore.DoIcon]"},
-        FailureCase{"DoメールID", ProcedureResult::False, "0010", "MailToConvert", "DoMail",
-                    "[cZelkDbConvertCore.DoメールID]"},
-        FailureCase{"DoSystem", ProcedureResult::False, "0101", "SystemToConvert", "DoLog",
-                    "[cZelkFileConvertCore.DoSystem]"}));
+    testing::Values(FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Do種目",
+                                "[cZelkDbConvertCore.Do共通定義]"},
+                    FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert",
+                                "Change_緯度経度", "[cZelkDbConvertCore.Do共通定義]"},
+                    FailureCase{"Doルールシナリオ", ProcedureResult::Empty, "1000", "MasterToConvert",
+                                "Do管理者", "[cZelkDbConvertCore.Doルールシナリオ]"},
+                    FailureCase{"Do棟マスタ", ProcedureResult::False, "1000", "MasterToConvert", "Do棟物件",
+                                "[cZelkDbConvertCore.Do棟マスタ]"},
+                    FailureCase{"DoHtml", ProcedureResult::False, "0100", "SystemToConvert", "DoIcon",
+                                "[cZelkFileConvertCore.DoHtml]"},
+                    FailureCase{"DoIcon", ProcedureResult::False, "0111", "SystemToConvert",
+                                "PhotoMastEggDataCheck", "[cZelkFileConvertCore.DoIcon]"},
+                    FailureCase{"DoメールID", ProcedureResult::False, "0010", "MailToConvert", "DoMail",
+                                "[cZelkDbConvertCore.DoメールID]"},
+                    FailureCase{"DoSystem", ProcedureResult::False, "0101", "SystemToConvert", "DoLog",
+                                "[cZelkFileConvertCore.DoSystem]"}));
 
 TEST_F(StageTest, AFailingKeyTakesNoStepAndWritesNoTimeRecord) {
     journal->script.insert("Do特選", ProcedureResult::False);
@@ -333,8 +332,9 @@ TEST_F(StageTest, AbortDuringAMasterKeyPassesOverTheRestAndStopsTheRun) {
     EXPECT_FALSE(records().contains("[cC6VmrConverterEx.SystemToConvert]"));
     EXPECT_TRUE(driver->HasDbCore());
     // No failing procedure to name, but the databases are half converted all the same.
-    EXPECT_TRUE(ResultText().Text().startsWith("データコンバートは途中で中止されました。\r\n"
-                                               "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    EXPECT_TRUE(
+        ResultText().Text().startsWith("データコンバートは途中で中止されました。\r\n"
+                                       "新しいデータベースはコンバートの途中の状態です。\r\n"));
     EXPECT_FALSE(driver->RunFailed());
 }
 
@@ -407,7 +407,8 @@ TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
     EXPECT_EQ(messages.at(1), "[cC6VmrConverterEx.MasterToConvert]");
     EXPECT_EQ(messages.at(2), "MasterToConvert.共通定義マスタ の処理時間：2秒");
     // The key without a procedure takes no step but says so; the next key's time covers both.
-    EXPECT_EQ(messages.at(3), "MasterToConvert.種目マスタ はコンバートする処理がないため、コンバートしていません");
+    EXPECT_EQ(messages.at(3),
+              "MasterToConvert.種目マスタ はコンバートする処理がないため、コンバートしていません");
     EXPECT_EQ(messages.at(4), "MasterToConvert.特選マスタ の処理時間：4秒");
     EXPECT_TRUE(messages.contains("MasterToConvert の処理時間：2分26秒"));
     EXPECT_TRUE(messages.contains("Convert の処理時間：2分26秒"));
@@ -484,11 +485,14 @@ TEST_F(StageTest, AKeyWithoutItsProcedureIsReportedNeverHidden) {
 
     EXPECT_EQ(driver->PassedOverKeys(), QStringList({"特色マスタ", "icon"}));
     const QStringList messages = records();
-    EXPECT_TRUE(messages.contains("MasterToConvert.特色マスタ はコンバートする処理がないため、コンバートしていません"));
-    EXPECT_TRUE(messages.contains("SystemToConvert.icon はコンバートする処理がないため、コンバートしていません"));
+    EXPECT_TRUE(messages.contains(
+        "MasterToConvert.特色マスタ はコンバートする処理がないため、コンバートしていません"));
+    EXPECT_TRUE(
+        messages.contains("SystemToConvert.icon はコンバートする処理がないため、コンバートしていません"));
     const QString result = ResultText().Text();
-    EXPECT_TRUE(result.startsWith("特色マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
-                                  "icon はコンバートする処理がないため、コンバートしていません。\r\n"));
+    EXPECT_TRUE(
+        result.startsWith("特色マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
+                          "icon はコンバートする処理がないため、コンバートしていません。\r\n"));
     EXPECT_TRUE(result.endsWith("2 個の項目はコンバートされていません（上の一覧を確認してください）。\r\n"));
     EXPECT_FALSE(steppedKeys("MasterToConvert").contains("特色マスタ"));
 
@@ -536,17 +540,20 @@ TEST_P(MovieCheckGateTest, RunsOnlyAfterHtmlAndJpegRanWithoutExclusion) {
               !c.runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, MovieCheckGateTest,
-    testing::Values(
-        MovieCheckCase{"BothRan", ProcedureResult::True, ProcedureResult::True, false, false, true},
-        MovieCheckCase{"HtmlPassedOver", ProcedureResult::Missing, ProcedureResult::True, false, false, false},
-        MovieCheckCase{"JpegPassedOver", ProcedureResult::True, ProcedureResult::Missing, false, false, false},
-        MovieCheckCase{"BothPassedOver", ProcedureResult::Missing, ProcedureResult::Missing, false, false,
-                       false},
-        MovieCheckCase{"HtmlExcluded", ProcedureResult::True, ProcedureResult::True, true, false, false},
-        MovieCheckCase{"JpegExcluded", ProcedureResult::True, ProcedureResult::True, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, MovieCheckGateTest,
+                         testing::Values(MovieCheckCase{"BothRan", ProcedureResult::True,
+                                                        ProcedureResult::True, false, false, true},
+                                         MovieCheckCase{"HtmlPassedOver", ProcedureResult::Missing,
+                                                        ProcedureResult::True, false, false, false},
+                                         MovieCheckCase{"JpegPassedOver", ProcedureResult::True,
+                                                        ProcedureResult::Missing, false, false, false},
+                                         MovieCheckCase{"BothPassedOver", ProcedureResult::Missing,
+                                                        ProcedureResult::Missing, false, false, false},
+                                         MovieCheckCase{"HtmlExcluded", ProcedureResult::True,
+                                                        ProcedureResult::True, true, false, false},
+                                         MovieCheckCase{"JpegExcluded", ProcedureResult::True,
+                                                        ProcedureResult::True, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageTest, MovieCheckLooksOnlyAtTheFoldersOfThisRun) {
     ASSERT_TRUE(driver->Convert("0100"));

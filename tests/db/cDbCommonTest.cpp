@@ -150,6 +150,7 @@ TEST_F(DatabaseSet, BackupNamesCarryOneStampBesideTheNewMainDatabase) {
     const QString mailCopy = restore + QStringLiteral("CNV_20240105093007042C7VmrMailDB.mdb");
     EXPECT_TRUE(fs::fileExists(mailCopy));
     EXPECT_EQ(rows(mainCopy, QStringLiteral("newpw")), 1);
+    EXPECT_EQ(set.BackupFiles(), QStringList({mainCopy, mailCopy}));
 
     // A later backup adds its own pair; one of the same name is overwritten.
     clock.advance(1);
@@ -167,6 +168,7 @@ TEST_F(DatabaseSet, FailedBackupKeepsTheMainCopy) {
     set.setNewMailDatabasePath(dir.windows() + QStringLiteral("mail\\none.mdb"));
     EXPECT_FALSE(set.Backup());
     EXPECT_EQ(fs::listFiles(dir.windows() + QStringLiteral("new\\db\\restore")).size(), 1);
+    EXPECT_TRUE(set.BackupFiles().isEmpty());  // half a backup restores nothing
     EXPECT_TRUE(capture.result().startsWith(QStringLiteral("【Err.Number】53\r\n")));
     EXPECT_TRUE(capture.log().contains(QStringLiteral("[cDbCommon.Backup]")));
     set.CloseDb();

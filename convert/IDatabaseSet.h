@@ -22,8 +22,8 @@ public:
     virtual QString NewDatabasePassword() const = 0;
 
     virtual bool OpenDb() = 0;
-    // Errors go to the caller.
-    virtual void CloseDb() = 0;
+    // Closes all five; False when any close failed (recorded by the set: rows may be lost).
+    virtual bool CloseDb() = 0;
     virtual bool Backup() = 0;
     virtual bool Compact() = 0;
 

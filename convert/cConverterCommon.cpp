@@ -115,7 +115,7 @@ bool cConverterCommon::OpenDB() {
 bool cConverterCommon::CloseDB() {
     logLabel(QStringLiteral("CloseDB"));
     showPrimaryCaption(QStringLiteral("データベースを閉じてます..."));
-    if (databaseSet_) databaseSet_->CloseDb();
+    const bool closed = !databaseSet_ || databaseSet_->CloseDb();
     if (progress_) {
         if (abort_)
             progress_->EndPrimary(QStringLiteral("コンバート処理を中断しました"), cProcessProgress::kRed);
@@ -123,7 +123,7 @@ bool cConverterCommon::CloseDB() {
             progress_->EndPrimary(QStringLiteral("コンバート処理を完了しました"),
                                   cProcessProgress::kWindowTextColor);
     }
-    return false;
+    return closed;
 }
 
 bool cConverterCommon::Check(bool expectedNewSeries) {

@@ -66,7 +66,8 @@ public:
     static QString FolderList();
 
     bool OpenDB();
-    // Closes the databases and shows the final caption; always False.
+    // Closes the databases and shows the final caption; False when a database could not be closed
+    // cleanly (a commit failed: rows were lost), so that the run ends as an error.
     bool CloseDB();
     bool Check(bool expectedNewSeries);
     bool Backup();

@@ -17,7 +17,7 @@ public:
     QString NewDatabasePassword() const override { return set_.NewDatabasePassword(); }
 
     bool OpenDb() override { return set_.OpenDb(); }
-    void CloseDb() override { set_.CloseDb(); }
+    bool CloseDb() override { return set_.CloseDb(); }
     bool Backup() override { return set_.Backup(); }
     bool Compact() override { return set_.Compact(); }
 

@@ -97,7 +97,7 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
     ASSERT_TRUE(profile->Backup());
     ASSERT_TRUE(profile->Convert("1111"));
     EXPECT_TRUE(journal->oldDatabaseOpen);
-    EXPECT_FALSE(profile->CloseDb());
+    EXPECT_TRUE(profile->CloseDb());
     ASSERT_TRUE(profile->Compact());
 
     const QStringList backups = restoreFiles();

@@ -229,6 +229,7 @@ public:
         QStringList calls;
         bool openResult = true;
         bool backupResult = true;
+        bool closeResult = true;
         bool compactResult = true;
         QString newDatabasePath;
         QString newDatabasePassword;
@@ -263,7 +264,10 @@ public:
         state->calls.append("OpenDb");
         return state->openResult;
     }
-    void CloseDb() override { state->calls.append("CloseDb"); }
+    bool CloseDb() override {
+        state->calls.append("CloseDb");
+        return state->closeResult;
+    }
     bool Backup() override {
         state->calls.append("Backup");
         return state->backupResult;

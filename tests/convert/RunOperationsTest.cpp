@@ -36,7 +36,7 @@ TEST_F(RunOperationsTest, AWizardRunGoesThroughEveryOperation) {
     ASSERT_TRUE(driver->Check(true));
     ASSERT_TRUE(driver->Backup());
     ASSERT_TRUE(driver->Convert("1111"));
-    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_TRUE(driver->CloseDB());
     ASSERT_TRUE(driver->Compact());
 
     const QStringList& setCalls = setState->calls;
@@ -109,7 +109,7 @@ TEST_F(RunOperationsTest, TheAbortFlagTurnsOperationsIntoSuccessWithoutWork) {
     EXPECT_EQ(records().size(), before);
     EXPECT_EQ(driver->ProcessedTargetFiles(), previous);
 
-    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_TRUE(driver->CloseDB());
     EXPECT_EQ(caption->captions.last(), "コンバート処理を中断しました");
     EXPECT_EQ(caption->color, cProcessProgress::kRed);
     EXPECT_EQ(setState->calls.mid(7), QStringList({"OpenDb", "CloseDb"}));

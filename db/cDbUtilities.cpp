@@ -365,6 +365,8 @@ void cDbUtilities::CopyTableData(jet::Database& db, const QString& sourceTable, 
     jet::Recordset target = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(targetTable));
     const QList<jet::Field> from = source.Fields();
     const QList<jet::Field> to = target.Fields();
+    // Fields go by position: a target with fewer fields has no place for the last ones.
+    if (to.size() < from.size()) raiseFieldMismatch();
     while (!source.Eof()) {
         target.AddNew();
         for (qsizetype i = 0; i < from.size(); ++i) to.at(i).setValue(from.at(i).Value());

@@ -171,7 +171,8 @@ void Connection::commitOrKeepFailure() noexcept {
         if (!keptFailure_) keptFailure_ = e;
     } catch (...) {
         if (!keptFailure_)
-            keptFailure_ = vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
+            keptFailure_ =
+                vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
     }
 }
 
@@ -187,12 +188,12 @@ void Connection::abandonBatch() {
 
 void Connection::raiseCommitFailure(const vb::VbError& cause) {
     const QString file = path_.section(QLatin1Char('\\'), -1);
-    throw vb::VbError(cause.number(),
-                      cause.description() +
-                          QStringLiteral("データベース '%1' への書き込みを確定できませんでした。"
-                                         "最後の確定より後の変更は保存されていません。")
-                              .arg(file),
-                      kSource);
+    throw vb::VbError(
+        cause.number(),
+        cause.description() + QStringLiteral("データベース '%1' への書き込みを確定できませんでした。"
+                                             "最後の確定より後の変更は保存されていません。")
+                                  .arg(file),
+        kSource);
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {

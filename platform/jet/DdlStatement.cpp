@@ -25,7 +25,8 @@ ColumnInfo columnOf(const DdlColumn& c) {
     column.defaultValue = c.defaultValue;
     column.allowZeroLength = isText(c.jetType) && c.allowZeroLength;
     column.required = c.required;
-    if (c.unicodeCompression) column.properties.append({QStringLiteral("UnicodeCompression"), dbBoolean, true});
+    if (c.unicodeCompression)
+        column.properties.append({QStringLiteral("UnicodeCompression"), dbBoolean, true});
     return column;
 }
 
@@ -51,7 +52,8 @@ void createTable(Connection& connection, const DdlTable& table) {
 void createIndex(Connection& connection, const DdlTableIndex& entry) {
     const auto table = connection.table(entry.table);
     if (!table) error::raise(error::TableNotFound, kSource, entry.table);
-    if (table->index(entry.index.name) >= 0) error::raise(error::AlreadyInCollection, kSource, entry.index.name);
+    if (table->index(entry.index.name) >= 0)
+        error::raise(error::AlreadyInCollection, kSource, entry.index.name);
     for (const QString& field : entry.index.fields) {
         if (table->column(field) < 0) error::raise(error::NotInCollection, kSource, field);
     }

@@ -77,12 +77,16 @@ bool storedAlike(const QVariant& written, const QVariant& stored) {
                    written.toLongLong() == (stored.toBool() ? -1 : 0);
         case QMetaType::Int:
         case QMetaType::LongLong:
-            return (w == QMetaType::Int || w == QMetaType::LongLong) && written.toLongLong() == stored.toLongLong();
+            return (w == QMetaType::Int || w == QMetaType::LongLong) &&
+                   written.toLongLong() == stored.toLongLong();
         case QMetaType::Double:
         case QMetaType::Float:
-            return w == QMetaType::Double && written.toDouble() == stored.toDouble();
+            // A whole number in a Currency column: SQLite keeps 100.0 there as the integer 100 anyway.
+            return (w == QMetaType::Double || w == QMetaType::Int || w == QMetaType::LongLong) &&
+                   written.toDouble() == stored.toDouble();
         case QMetaType::QDateTime:
-            return w == QMetaType::QString && written.toString() == ValueConverter::storedDate(stored.toDateTime());
+            return w == QMetaType::QString &&
+                   written.toString() == ValueConverter::storedDate(stored.toDateTime());
         case QMetaType::QString:
             return w == QMetaType::QString && written.toString() == stored.toString();
         default:
@@ -96,7 +100,8 @@ SqlWrite::SqlWrite(Connection& connection, const QString& jetSql, const QString&
     : connection_(connection) {
     findTarget(sqliteSql);
     if (sqlite3_column_count(statement_->handle()) > 0) error::raise(error::SelectNotExecutable, kSource);
-    if (!targetName_.isEmpty() && !Catalogue::isCatalogueTable(targetName_)) table_ = connection_.table(targetName_);
+    if (!targetName_.isEmpty() && !Catalogue::isCatalogueTable(targetName_))
+        table_ = connection_.table(targetName_);
     if (table_) prepareReturning(jetSql, sqliteSql);
 }
 
@@ -229,7 +234,8 @@ void SqlWrite::rewrite(const Row& row) {
                                                kSource);
     }
     rewrite_->reset();
-    for (size_t k = 0; k < columns_.size(); ++k) ValueConverter::bind(rewrite_->handle(), int(k) + 1, row.values[k]);
+    for (size_t k = 0; k < columns_.size(); ++k)
+        ValueConverter::bind(rewrite_->handle(), int(k) + 1, row.values[k]);
     rewrite_->bind(int(columns_.size()) + 1, row.rowid);
     rewrite_->run();
 }

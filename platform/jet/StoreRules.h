@@ -19,7 +19,8 @@ public:
     static std::vector<char> primaryKeyColumns(const TableInfo& table);
     // Raises 3058 (Null in a key), 3314 (required) or 3315 (zero-length) for a value made by
     // ValueConverter::toColumn.
-    static void check(const ColumnInfo& column, const QVariant& stored, bool inPrimaryKey, const QString& source);
+    static void check(const ColumnInfo& column, const QVariant& stored, bool inPrimaryKey,
+                      const QString& source);
 };
 
 }  // namespace jet

@@ -4,54 +4,22 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QThread>
-
-#include <csignal>
-#include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 // Exit codes of the child process.
-constexpr int kRaised = 0;       // the engine raised a disk error
-constexpr int kSilent = 1;       // nothing was raised: the rows went without a word
-constexpr int kWrongError = 2;   // something else was raised
-constexpr int kSetupFailed = 3;  // the child could not get as far as the failing write
+constexpr int kRaised = 0;      // the engine raised a disk error
+constexpr int kSilent = 1;      // nothing was raised: the rows went without a word
+constexpr int kWrongError = 2;  // something else was raised
 
 bool isDiskError(const vb::VbError& e) {
     return e.number() == 3026 || e.number() == 3043;
-}
-
-// Runs the work in a child process and returns its exit code (-1 when it died). Inside, limitFile()
-// caps the size of any file the process writes at its current size, as a full disk would.
-int inChild(const std::function<int()>& work) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
-        int code = kSetupFailed;
-        try {
-            code = work();
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void limitFile(const QString& nativePath) {
-    const rlim_t size = rlim_t(QFileInfo(nativePath).size());
-    struct rlimit limit = {size, size};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 // The outcome of a call expected to raise the disk error.
@@ -99,12 +67,12 @@ protected:
 
 TEST_F(JetCommitFailure, CloseRaisesTheFailedFinalCommitAndEarlierBatchesStay) {
     scratch.db.Close();
-    const int code = inChild([&] {
+    const int code = inChildProcess([&] {
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 40);
         db.Commit();
         addRows(db, 300);
-        limitFile(scratch.nativePath());
+        limitFileSize(scratch.nativePath());
         return outcomeOf([&] { db.Close(); });
     });
     EXPECT_EQ(code, kRaised);
@@ -116,10 +84,10 @@ TEST_F(JetCommitFailure, CloseRaisesTheFailedFinalCommitAndEarlierBatchesStay) {
 
 TEST_F(JetCommitFailure, ATimerCommitThatFailsIsRaisedByTheNextCall) {
     scratch.db.Close();
-    const int code = inChild([&] {
+    const int code = inChildProcess([&] {
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 300);
-        limitFile(scratch.nativePath());
+        limitFileSize(scratch.nativePath());
         QThread::msleep(300);
         QCoreApplication::processEvents();  // the engine's commit timer runs here, and fails
         const int next = outcomeOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close(); });
@@ -134,10 +102,10 @@ TEST_F(JetCommitFailure, ATimerCommitThatFailsIsRaisedByTheNextCall) {
 
 TEST_F(JetCommitFailure, ASiblingCommitThatFailsIsRaisedByTheNextCallOnItsOwnConnection) {
     scratch.db.Close();
-    const int code = inChild([&] {
+    const int code = inChildProcess([&] {
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 300);
-        limitFile(scratch.nativePath());
+        limitFileSize(scratch.nativePath());
         // Opening the same file again commits the first connection's batch, which fails.
         jet::Database sibling = jet::OpenDatabase(scratch.path(), scratch.connect());
         sibling.Close();
@@ -148,10 +116,10 @@ TEST_F(JetCommitFailure, ASiblingCommitThatFailsIsRaisedByTheNextCallOnItsOwnCon
 
 TEST_F(JetCommitFailure, AFailedCommitThatCloseFindsIsRaisedByClose) {
     scratch.db.Close();
-    const int code = inChild([&] {
+    const int code = inChildProcess([&] {
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 300);
-        limitFile(scratch.nativePath());
+        limitFileSize(scratch.nativePath());
         jet::Database sibling = jet::OpenDatabase(scratch.path(), scratch.connect());
         sibling.Close();
         const int closing = outcomeOf([&] { db.Close(); });

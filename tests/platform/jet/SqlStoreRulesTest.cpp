@@ -9,6 +9,13 @@
 
 #include <QDateTime>
 
+#include <ostream>
+
+// A failed comparison shows the value and its type.
+void PrintTo(const QVariant& value, std::ostream* os) {
+    *os << value.metaType().name() << " " << value.toString().toStdString();
+}
+
 namespace {
 
 QVariant err(int number) {
@@ -155,7 +162,8 @@ const SqlCase kCases[] = {
 };
 
 std::string trace(const SqlCase& c) {
-    return (QString::fromUtf8(c.column) + QStringLiteral(" <- ") + QString::fromUtf8(c.literal)).toStdString();
+    return (QString::fromUtf8(c.column) + QStringLiteral(" <- ") + QString::fromUtf8(c.literal))
+        .toStdString();
 }
 
 TEST_F(JetSqlStoreRules, AnInsertStoresWhatARecordsetStoresAndRefusesWhatItRefuses) {
@@ -211,10 +219,12 @@ TEST_F(JetSqlStoreRules, AnInsertThatLeavesTheAutonumberOutGetsTheNextOneOfTheSa
 TEST_F(JetSqlStoreRules, AnUpdateNeitherChangesAnAutonumberNorHalfDoesItsWork) {
     db().Execute(QStringLiteral("INSERT INTO T (Short) VALUES (30)"));
     db().Execute(QStringLiteral("INSERT INTO T (Short) VALUES (300)"));
-    EXPECT_EQ(JetScratch::errorOf([&] { db().Execute(QStringLiteral("UPDATE T SET ID = 7 WHERE ID = 1")); }), 3164);
+    EXPECT_EQ(JetScratch::errorOf([&] { db().Execute(QStringLiteral("UPDATE T SET ID = 7 WHERE ID = 1")); }),
+              3164);
     EXPECT_EQ(editByRecordset("ID", 7), err(3164));
     // The second row overflows: the first keeps its value too.
-    EXPECT_EQ(JetScratch::errorOf([&] { db().Execute(QStringLiteral("UPDATE T SET Short = Short * 1000")); }), 6);
+    EXPECT_EQ(JetScratch::errorOf([&] { db().Execute(QStringLiteral("UPDATE T SET Short = Short * 1000")); }),
+              6);
     EXPECT_EQ(read(1, "Short"), QVariant(30));
     EXPECT_EQ(read(2, "Short"), QVariant(300));
     EXPECT_EQ(db().Execute(QStringLiteral("UPDATE T SET Short = Short * 100 WHERE Short > 0")), 2);
@@ -287,12 +297,15 @@ TEST(JetSqlCreateTable, ATableMadeThroughExecuteIsKnownToTheCatalogue) {
     EXPECT_EQ(back.value(QStringLiteral("ID")), QVariant(105));
     EXPECT_EQ(back.value(QStringLiteral("Flag")), QVariant(true));
     back.Close();
-    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Short) VALUES (40000)")); }),
+    EXPECT_EQ(JetScratch::errorOf(
+                  [&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Short) VALUES (40000)")); }),
               6);
-    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Code) VALUES ('abcdef')")); }),
+    EXPECT_EQ(JetScratch::errorOf(
+                  [&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Code) VALUES ('abcdef')")); }),
               3163);
-    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Code) VALUES ('y')")); }),
-              3022);
+    EXPECT_EQ(
+        JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("INSERT INTO N (Code) VALUES ('y')")); }),
+        3022);
 }
 
 TEST(JetSqlCreateTable, WhatTheCatalogueCannotTakeIsNotCreated) {

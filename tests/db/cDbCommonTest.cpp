@@ -125,7 +125,7 @@ TEST_F(DatabaseSet, ACommitThatFailsAtCloseIsRecordedAndReported) {
 
 TEST_F(DatabaseSet, BackupAndCompactedCopiesAreOnDiskBeforeAnythingReliesOnThem) {
     createAll();
-    const QString mainFolder = fs::toNative(dir.windows() + QStringLiteral("new\db"));
+    const QString mainFolder = fs::toNative(dir.windows() + QStringLiteral("new\\db"));
     const QString compacted = mainFolder + QStringLiteral("/compact_C7VmrDB.mdb");
     QStringList syncs;  // each synced path, with whether the compacted copy still stood beside the database
     fs::setSyncHook([&](const QString& path) {

@@ -188,7 +188,7 @@ TEST_F(FileSystem, AReplacementIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
         replace();
         ASSERT_EQ(syncs.size(), 2);
         // First the new bytes, in a temporary file beside the target, while the target is untouched.
-        EXPECT_TRUE(syncs[0].startsWith(nat("") + u'.')) << syncs[0].toStdString();
+        EXPECT_TRUE(syncs[0].startsWith(dir_.native() + QStringLiteral("/."))) << syncs[0].toStdString();
         EXPECT_TRUE(syncs[0].endsWith(QStringLiteral("=old"))) << syncs[0].toStdString();
         // Then the folder, once the rename has put them in place.
         EXPECT_EQ(syncs[1], dir_.native() + QStringLiteral("=new"));
@@ -200,10 +200,10 @@ TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
     make("db/main.mdb", "x");
     QStringList syncs;
     fs::setSyncHook([&](const QString& path) { syncs << path; });
-    fs::syncFile(win("DB\main.mdb"));
+    fs::syncFile(win("DB\\main.mdb"));
     fs::syncFolder(win("db"));
     EXPECT_EQ(syncs, (QStringList{nat("db/main.mdb"), nat("db"), nat("db")}));
-    EXPECT_EQ(errorOf([&] { fs::syncFile(win("db\none.mdb")); }), 53);
+    EXPECT_EQ(errorOf([&] { fs::syncFile(win("db\\none.mdb")); }), 53);
 }
 
 TEST_F(FileSystem, RewrittenFileKeepsItsModeAndOwner) {

@@ -245,10 +245,13 @@ void fConvertWizardEx::cmdOldFolder_Click() {
         CopyFileGroups(scannedFiles_, kept);
         if (scannedFiles_) scannedFiles_->Clear();
         scannedFiles_.reset();
-        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_))
+        QStringList skipped;
+        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_, &skipped)) {
             txtOldFolder_->setText(folder);
-        else if (kept)
+            scanSkipped_ = skipped;
+        } else if (kept) {
             CopyFileGroups(kept, scannedFiles_);
+        }
         CheckFreeSpace(scannedFiles_);
         QApplication::restoreOverrideCursor();
         break;
@@ -301,6 +304,11 @@ void fConvertWizardEx::ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpa
     labNeedSpace1_->setText(formatBytes(neededSpace) + QStringLiteral(" ﾊﾞｲﾄ ( ") +
                             FormatKBSize(neededSpace) + QStringLiteral(" ) "));
     labFilesCount1_->setText(formatBytes(count) + QStringLiteral(" 個"));
+    // Files the scan could not list are never dropped in silence.
+    labSkipped1_->setText(formatBytes(list ? scanSkipped_.size() : 0) + QStringLiteral(" 個"));
+    setTextColor(labSkipped1_, list && !scanSkipped_.isEmpty()
+                                   ? QColor(255, 0, 0)
+                                   : QApplication::palette(labSkipped1_).color(QPalette::WindowText));
 }
 
 bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {
@@ -319,6 +327,12 @@ bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {
 }
 
 bool fConvertWizardEx::CheckLogin() {
+    // Without its password entry the old database cannot be opened: say so, not "user not found".
+    const QString problem = Converter->SettingsProblem();
+    if (!problem.isEmpty()) {
+        box(problem, IMessageBox::vbCritical);
+        return false;
+    }
     UserLogin->setEditionSymbol(Converter->ApplicationSymbol());
     UserLogin->setDatabasePath(Converter->OldDatabasePath());
     UserLogin->setDatabasePassword(Converter->OldDatabasePassword());

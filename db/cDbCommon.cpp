@@ -70,6 +70,7 @@ bool cDbCommon::CloseDb() {
 }
 
 bool cDbCommon::Backup() {
+    backupFiles_.clear();
     try {
         const QString folder = FindPathName(newPath_, true) + QStringLiteral("restore");
         if (!fs::folderExists(folder)) MakeSureDirectoryPathExists(folder);
@@ -78,8 +79,11 @@ bool cDbCommon::Backup() {
         // A file copy holds only what the engine has committed.
         commitIfOpen(newDb_);
         commitIfOpen(newMailDb_);
-        fs::copyFile(newPath_, folder + QLatin1Char('\\') + prefix + StripPath(newPath_), true);
-        fs::copyFile(newMailPath_, folder + QLatin1Char('\\') + prefix + StripPath(newMailPath_), true);
+        const QStringList copies = {folder + QLatin1Char('\\') + prefix + StripPath(newPath_),
+                                    folder + QLatin1Char('\\') + prefix + StripPath(newMailPath_)};
+        fs::copyFile(newPath_, copies[0], true);
+        fs::copyFile(newMailPath_, copies[1], true);
+        backupFiles_ = copies;
         return true;
     } catch (const vb::VbError& error) {
         ReportError(QStringLiteral("[cDbCommon.Backup]"), error);

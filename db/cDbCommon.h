@@ -3,6 +3,7 @@
 #include "platform/jet/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The five databases of one run: the old main and mail databases, the new main and mail databases
 // and the converter's support database. Opens and closes them together, backs up the new ones
@@ -40,6 +41,8 @@ public:
     bool CloseDb();
     // Copies both new databases to "restore\CNV_" plus a 17-digit stamp beside the new main database.
     bool Backup();
+    // The copies the last successful Backup made (main, then mail); empty before one.
+    const QStringList& BackupFiles() const { return backupFiles_; }
     // Compacts both new databases, then replaces each by its compacted copy.
     bool Compact();
 
@@ -63,4 +66,5 @@ private:
     jet::Database newMailDb_;
     QString convertPath_;
     jet::Database convertDb_;
+    QStringList backupFiles_;
 };

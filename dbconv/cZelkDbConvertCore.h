@@ -202,6 +202,7 @@ private:
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
     void PhotoCodeMake(const QString& number, jet::Recordset& target, jet::Database& pictures);
     bool movieExists(qint32 number) const;
+    static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
     std::shared_ptr<class cImageObject> movieImages_;
 

@@ -102,6 +102,45 @@ TEST_F(WizardPagesTest, PreviousKeepsWhatWasEntered) {
     EXPECT_EQ(text("labFilesCount_1"), "2 個");
 }
 
+// What the scan could not list is counted on the folder page and listed in the run's result text,
+// and the run is not called complete.
+TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
+    makeFile(oldDir_, "db/a\\b.dat", 5);
+    makeFile(oldDir_, "elsewhere/p.jpg", 7);
+    ASSERT_TRUE(QFile::link(oldDir_.nativeFile("elsewhere"), oldDir_.nativeFile("jpeg")));
+    open();
+    next();
+    choose({oldFolder()});
+    EXPECT_EQ(text("labFilesCount_1"), "2 個");
+    EXPECT_EQ(text("labSkipped_1"), "2 個");
+    EXPECT_EQ(color("labSkipped_1"), QColor(255, 0, 0));
+    ASSERT_EQ(wizard_->scanSkipped().size(), 2);
+
+    next();
+    control<QLineEdit>("txtLogin")->setText("admin");
+    control<QLineEdit>("txtPassword")->setText("pw");
+    next();
+    next();
+    next();
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
+    const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
+    EXPECT_TRUE(result.startsWith(
+        "コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
+        << result.toStdString();
+    EXPECT_TRUE(
+        result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
+    EXPECT_TRUE(result.contains("Windows のファイル名にできない名前のため取得していません：" +
+                                oldDir_.nativeFile("db/a\\b.dat")));
+}
+
+TEST_F(WizardPagesTest, ACleanScanCountsNothingLeftOut) {
+    open();
+    next();
+    choose({oldFolder()});
+    EXPECT_EQ(text("labSkipped_1"), "0 個");
+    EXPECT_TRUE(wizard_->scanSkipped().isEmpty());
+}
+
 TEST_F(WizardPagesTest, ProgramFolderIsRefusedAndTheDialogOpensAgain) {
     open();
     next();
@@ -274,6 +313,23 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{4, "入力されたログイン名、パスワードのユーザーではこの機能を使用できる権限がありません。"},
         RightsCase{3, nullptr}, RightsCase{1, nullptr}),
     [](const auto& info) { return "Rights" + std::to_string(info.param.rights); });
+
+// Without its password entry in conv.ini the old database cannot be opened: the box says so, not
+// that the user is unknown.
+TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
+    converter_->settingsProblem =
+        "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
+    toLogin();
+    control<QLineEdit>("txtLogin")->setText("admin");
+    control<QLineEdit>("txtPassword")->setText("pw");
+    box_->boxes.clear();
+    next();
+    EXPECT_EQ(wizard_->activePage(), 3);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, converter_->settingsProblem);
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+    EXPECT_TRUE(login_->asked.isEmpty());
+}
 
 TEST_F(LoginTest, BlanksOnlyAreEmptyAndQuotesAndBarsVanish) {
     toLogin();

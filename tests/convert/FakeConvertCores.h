@@ -231,6 +231,7 @@ public:
         bool backupResult = true;
         bool closeResult = true;
         bool compactResult = true;
+        QStringList backupFiles;  // answered after a successful Backup
         QString newDatabasePath;
         QString newDatabasePassword;
     };
@@ -270,8 +271,10 @@ public:
     }
     bool Backup() override {
         state->calls.append("Backup");
+        backedUp = state->backupResult;
         return state->backupResult;
     }
+    QStringList BackupFiles() const override { return backedUp ? state->backupFiles : QStringList(); }
     bool Compact() override {
         state->calls.append("Compact");
         return state->compactResult;
@@ -283,4 +286,5 @@ public:
     jet::Database ConvertDatabase() override { return {}; }
 
     std::shared_ptr<State> state;
+    bool backedUp = false;
 };

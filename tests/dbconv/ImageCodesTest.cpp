@@ -188,7 +188,10 @@ TEST_F(MovieCheckTest, DeletesTheMoviesWithoutFile) {
     EXPECT_TRUE(log_.log().contains("【INFO】[cZelkDbConvertCore.PhotoMastEggDataCheck]"));
     EXPECT_EQ(captions_->captions.value(0), "コンバート中 → 画像マスタデータチェック");
     EXPECT_EQ(bar_->fills.back(), 100);
-    EXPECT_EQ(log_.result(), "");
+    // Every deleted row is counted: movies 4 (twice), 6 and 7.
+    const QString counted = "画像マスタ の動画データ 4 件を、動画ファイルがないため削除しました。";
+    EXPECT_EQ(log_.result(), counted + "\r\n");
+    EXPECT_TRUE(log_.log().contains("【INFO】" + counted));
 }
 
 TEST_F(MovieCheckTest, NothingDeletedReportsFalse) {
@@ -196,6 +199,7 @@ TEST_F(MovieCheckTest, NothingDeletedReportsFalse) {
     addMovie(8);
     EXPECT_FALSE(core_.PhotoMastEggDataCheck());
     EXPECT_EQ(count(newDb_, "画像マスタ"), 1);
+    EXPECT_EQ(log_.result(), "");
 }
 
 TEST_F(MovieCheckTest, NoMoviesReportsFalse) {

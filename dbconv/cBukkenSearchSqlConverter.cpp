@@ -35,6 +35,7 @@ QString valueBefore(const QString& text, int from, int end) {
 // CR, LF and tab part words as blanks do; every step of the rewrite looks for blanks.
 QString blanked(const QString& sql) {
     QString result = sql;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')}) result.replace(c, QLatin1Char(' '));
     return result;
 }

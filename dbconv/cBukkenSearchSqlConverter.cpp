@@ -80,51 +80,65 @@ bool endsAndTerm(const QString& text, qsizetype at) {
 bool hasTopLevelOr(const QString& text, const std::vector<int>& depth) {
     for (qsizetype i = 0; (i = text.indexOf(QStringLiteral("OR"), i, Qt::CaseInsensitive)) >= 0; ++i) {
         const bool wordStart = i == 0 || isBlank(text.at(i - 1)) || text.at(i - 1) == QLatin1Char(')');
-        const bool wordEnd = i + 2 >= text.size() || isBlank(text.at(i + 2)) || text.at(i + 2) == QLatin1Char('(');
+        const bool wordEnd =
+            i + 2 >= text.size() || isBlank(text.at(i + 2)) || text.at(i + 2) == QLatin1Char('(');
         if (wordStart && wordEnd && depth[std::size_t(i)] == 0) return true;
     }
     return false;
 }
 
-// The kind asked for by the conditions that the builder takes out of the statement: "種別" where a
-// column name starts (at the start, after a blank, "(" or ".") followed directly by "=", "<" or ">".
-// None: std::nullopt. The builder puts back a single top-level "AND 種別=n" only, so any other form
-// (another operator, other kinds, a term joined by OR or inside a sub-query) cannot be carried over
-// and fails the rewrite.
+// "種別" where a column name starts (at the start, after a blank, "(" or ".") and followed directly by
+// "=", "<" or ">": the comparisons that the builder takes out of the statement.
+bool isRemovedKindToken(const QString& where, qsizetype p) {
+    const QChar before = p == 0 ? QLatin1Char(' ') : where.at(p - 1);
+    if (!isBlank(before) && before != QLatin1Char('(') && before != QLatin1Char('.')) return false;
+    const qsizetype op = p + 2;
+    if (op >= where.size()) return false;
+    const QChar sign = where.at(op);
+    return sign == QLatin1Char('=') || sign == QLatin1Char('<') || sign == QLatin1Char('>');
+}
+
+// The kind of a comparison "種別=n" with n from 0 to 2, as the builder can put it back; -1 otherwise.
+int singleKind(const QString& where, qsizetype p) {
+    const qsizetype digit = p + 3;
+    if (where.at(p + 2) != QLatin1Char('=') || digit >= where.size()) return -1;
+    const QChar value = where.at(digit);
+    if (value < QLatin1Char('0') || value > QLatin1Char('2')) return -1;
+    if (digit + 1 < where.size() && isDigit(where.at(digit + 1))) return -1;
+    return value.digitValue();
+}
+
+// True when the comparison at p, with its table name and one pair of parentheses around it, is a
+// top-level term joined by AND (or the first after WHERE), so that taking it out changes nothing else.
+bool isTopLevelAndTerm(const QString& where, const std::vector<int>& depth, qsizetype p) {
+    qsizetype start = p;
+    if (p > 0 && where.at(p - 1) == QLatin1Char('.'))
+        while (start > 0 && !isBlank(where.at(start - 1)) && where.at(start - 1) != QLatin1Char('(')) --start;
+    qsizetype end = p + 4;
+    if (start > 0 && where.at(start - 1) == QLatin1Char('(') && end < where.size() &&
+        where.at(end) == QLatin1Char(')')) {
+        --start;
+        ++end;
+    }
+    const QString keyword = wordBefore(where, start);
+    const bool joined = keyword.compare(QStringLiteral("AND"), Qt::CaseInsensitive) == 0 ||
+                        keyword.compare(QStringLiteral("WHERE"), Qt::CaseInsensitive) == 0;
+    return joined && depth[std::size_t(start)] == 0 && endsAndTerm(where, end);
+}
+
+// The kind asked for by the comparisons that the builder takes out, std::nullopt when there are none.
+// The builder puts back a single top-level "AND 種別=n" only, so any other form (another operator,
+// other kinds, a term joined by OR or inside a sub-query) cannot be carried over and fails the rewrite.
 std::optional<int> removedKind(const QString& where) {
     const QString token = QStringLiteral("種別");
     const std::vector<int> depth = depths(where);
     std::optional<int> kind;
     for (qsizetype p = 0; (p = where.indexOf(token, p)) >= 0; p += token.size()) {
-        const QChar before = p == 0 ? QLatin1Char(' ') : where.at(p - 1);
-        if (!isBlank(before) && before != QLatin1Char('(') && before != QLatin1Char('.')) continue;
-        const qsizetype op = p + token.size();
-        if (op >= where.size()) continue;
-        const QChar sign = where.at(op);
-        if (sign != QLatin1Char('=') && sign != QLatin1Char('<') && sign != QLatin1Char('>')) continue;
-        const bool single = sign == QLatin1Char('=') && op + 1 < where.size() && where.at(op + 1) >= QLatin1Char('0') &&
-                            where.at(op + 1) <= QLatin1Char('2') &&
-                            (op + 2 >= where.size() || !isDigit(where.at(op + 2)));
-        if (!single) vb::raise(kInvalidProcedureCall, kSource);
-        const int value = where.at(op + 1).digitValue();
-        if (kind && *kind != value) vb::raise(kInvalidProcedureCall, kSource);
-        kind = value;
-        // The term with its table name and one pair of parentheses around it.
-        qsizetype start = p;
-        if (before == QLatin1Char('.'))
-            while (start > 0 && !isBlank(where.at(start - 1)) && where.at(start - 1) != QLatin1Char('(')) --start;
-        qsizetype end = op + 2;
-        const bool wrapped = start > 0 && where.at(start - 1) == QLatin1Char('(') && end < where.size() &&
-                             where.at(end) == QLatin1Char(')');
-        if (wrapped) {
-            --start;
-            ++end;
-        }
-        const QString keyword = wordBefore(where, start);
-        const bool andTerm = keyword.compare(QStringLiteral("AND"), Qt::CaseInsensitive) == 0 ||
-                             keyword.compare(QStringLiteral("WHERE"), Qt::CaseInsensitive) == 0;
-        if (depth[std::size_t(start)] != 0 || !andTerm || !endsAndTerm(where, end))
+        if (!isRemovedKindToken(where, p)) continue;
+        const int value = singleKind(where, p);
+        if (value < 0 || (kind && *kind != value) || !isTopLevelAndTerm(where, depth, p))
             vb::raise(kInvalidProcedureCall, kSource);
+        kind = value;
     }
     if (kind && hasTopLevelOr(where, depth)) vb::raise(kInvalidProcedureCall, kSource);
     return kind;

@@ -7,8 +7,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
-#include "services/cLogger2.h"
 #include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 
 #include <QStringList>
@@ -228,8 +228,8 @@ ProcedureResult cZelkDbConvertCore::Do顧客希望() {
 // which the selection's three-valued logic drops with them.
 void cZelkDbConvertCore::reportDroppedWishes(const QString& table, qint32 dropped) {
     if (dropped <= 0) return;
-    const qint32 nullKind = utilities_->GetRecordCount(
-        oldDb_, bracketed(table) + QStringLiteral(" WHERE 物件種別 IS NULL"));
+    const qint32 nullKind =
+        utilities_->GetRecordCount(oldDb_, bracketed(table) + QStringLiteral(" WHERE 物件種別 IS NULL"));
     const QString line = table + QStringLiteral(" - 変換しなかった希望:") + QString::number(dropped) +
                          QStringLiteral("件 (物件種別なし:") + QString::number(nullKind) +
                          QStringLiteral("件)");
@@ -317,9 +317,9 @@ void cZelkDbConvertCore::SetKinmu(jet::Recordset& target, const QString& custome
         return;
     }
     const QString customer = QString::number(vb::CLng(target.value(QStringLiteral("顧客番号"))));
-    jet::Recordset lookup = oldDb_.OpenRecordset(QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM ") +
-                                                 bracketed(customers) + QStringLiteral(" WHERE 顧客番号=") +
-                                                 customer);
+    jet::Recordset lookup =
+        oldDb_.OpenRecordset(QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM ") +
+                             bracketed(customers) + QStringLiteral(" WHERE 顧客番号=") + customer);
     try {
         const bool found = !lookup.Eof();
         target.setValue(QStringLiteral("会社_学校名"),

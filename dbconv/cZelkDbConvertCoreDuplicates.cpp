@@ -87,7 +87,8 @@ ProcedureResult cZelkDbConvertCore::Do重複項目() {
                                   if (commaListsAreMode4 && mode == 3 && items.contains(QLatin1Char(',')))
                                       mode = 4;
                                   if (!items.isEmpty() && mode == 2) items = withoutKindCode(items);
-                                  if (mode == 4 && reinsArea_.value_or(0) <= 1) items = rewriteAreaItems(items);
+                                  if (mode == 4 && reinsArea_.value_or(0) <= 1)
+                                      items = rewriteAreaItems(items);
                                   to.setValue(QStringLiteral("モード"), mode);
                                   to.setValue(QStringLiteral("種別"),
                                               vb::Val(vb::Text(from.value(QStringLiteral("種別")))));

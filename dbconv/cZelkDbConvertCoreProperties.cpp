@@ -325,7 +325,8 @@ QString cZelkDbConvertCore::FormatYearMonth(const QString& text) {
     // A text that is no date gives no year-month rather than stopping the conversion.
     if (!date) return QString();
     const QString year = QStringLiteral("%1").arg(date->date().year(), 4, 10, QLatin1Char('0'));
-    const QString month = monthUnset ? QStringLiteral("00")
-                                     : QStringLiteral("%1").arg(date->date().month(), 2, 10, QLatin1Char('0'));
+    const QString month = monthUnset
+                              ? QStringLiteral("00")
+                              : QStringLiteral("%1").arg(date->date().month(), 2, 10, QLatin1Char('0'));
     return year + QLatin1Char('/') + month;
 }

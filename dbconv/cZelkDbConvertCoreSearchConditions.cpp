@@ -37,7 +37,8 @@ QString cZelkDbConvertCore::rewriteSavedSearch(const QString& sql, const QString
     if (rewritten) return *rewritten;
     ++kept;
     Logger().WarnOut(label(QStringLiteral("ConvertBukkenSearchSql")) + QLatin1Char(' ') + table +
-                     QStringLiteral(" キー:") + key + QStringLiteral(" 検索条件を書き換えられないため元のまま保存しました"));
+                     QStringLiteral(" キー:") + key +
+                     QStringLiteral(" 検索条件を書き換えられないため元のまま保存しました"));
     return sql;
 }
 

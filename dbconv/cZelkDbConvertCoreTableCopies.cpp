@@ -12,7 +12,6 @@
 
 namespace {
 
-
 enum class Databases { Main, Mail };
 
 // One table of this family moved unchanged, ids kept.

@@ -76,7 +76,8 @@ TEST_F(CustomersTest, ConvertsEachColumnByItsRule) {
     // The old rows were added in descending number; the new ones are written in ascending number.
     QStringList ascending;
     for (int i = 1; i <= n; ++i) ascending << QString::number(i);
-    EXPECT_EQ(writeOrder(newDb_, "顧客マスタ", "顧客番号"), ascending) << "rows go in ascending customer number";
+    EXPECT_EQ(writeOrder(newDb_, "顧客マスタ", "顧客番号"), ascending)
+        << "rows go in ascending customer number";
 
     EXPECT_TRUE(log_.log().contains("【INFO】[cZelkDbConvertCore.Do顧客]"));
     EXPECT_TRUE(log_.log().contains(QStringLiteral("顧客マスタ - count:%1").arg(n)));

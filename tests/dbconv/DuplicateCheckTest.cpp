@@ -48,7 +48,8 @@ protected:
     // A null area writes the file without the ReinsArea key.
     void writeSettings(const QString& area) {
         fs::createFolderPath(temp_.windows() + QStringLiteral("old\\system"));
-        const QString areaLine = area.isNull() ? QString() : QStringLiteral("ReinsArea=") + area + QStringLiteral("\r\n");
+        const QString areaLine =
+            area.isNull() ? QString() : QStringLiteral("ReinsArea=") + area + QStringLiteral("\r\n");
         fs::writeFile(temp_.windows() + QStringLiteral("old\\system\\SysCfg.ini"),
                       text::encodeCp932(QStringLiteral("[Area]\r\n") + areaLine +
                                         QStringLiteral("TrainNm=山手線\r\nStationNm=渋谷\r\n")));

@@ -16,35 +16,89 @@ namespace {
 
 using Procedure = std::function<ProcedureResult(cZelkDbConvertCore&)>;
 
-#define PLAIN(procedure) {#procedure, [](cZelkDbConvertCore& core) { return core.procedure(); }}
-#define KEYED(procedure, key) {#procedure, [](cZelkDbConvertCore& core) { return core.procedure(key); }}
+#define PLAIN(procedure)                                                       \
+    {                                                                          \
+#procedure, [](cZelkDbConvertCore & core) { return core.procedure(); } \
+    }
+#define KEYED(procedure, key)                                                     \
+    {                                                                             \
+#procedure, [](cZelkDbConvertCore & core) { return core.procedure(key); } \
+    }
 
 // The master stage's table keys in the driver's order, each with its procedure.
 const std::pair<const char*, Procedure> kMasterStage[] = {
-    PLAIN(Do共通定義),      PLAIN(Do種目),           PLAIN(Do特選),
-    PLAIN(Do特色),          PLAIN(Doエリア),         PLAIN(Do沿線),
-    PLAIN(Do駅名),          PLAIN(Doエリア駅),       PLAIN(Do間取),
-    PLAIN(Do検索条件),      PLAIN(Do固定キー),       PLAIN(Doアクション),
-    PLAIN(Doルール),        PLAIN(Doランク),         KEYED(Do物件, "T_取扱物件"),
-    KEYED(Do物件, "T_不要物件"), PLAIN(Do諸費用),    PLAIN(Do価格履歴),
-    PLAIN(Do物件分類履歴),  PLAIN(Do顧客),           PLAIN(Do顧客希望),
-    PLAIN(Do送信済み),      PLAIN(Doスケジュール),   PLAIN(Doスケジュール管理),
-    PLAIN(Do接客状況),      PLAIN(Do帯送信用雛型説明), PLAIN(Do業者),
-    PLAIN(Do業者FAX),       PLAIN(Do口座番号),       PLAIN(Doデータパスマスタ),
-    PLAIN(Do客付ダウンロードマスタ), PLAIN(Do一覧表), PLAIN(Do印刷タイトル履歴),
-    PLAIN(Do図面),          PLAIN(Do評価),           PLAIN(Do評価点),
-    PLAIN(DoHP駅別),        PLAIN(DoHP詳細),         PLAIN(DoHPタグ),
-    PLAIN(Do雛型署名),      PLAIN(Do雛形説明),       PLAIN(Do重複項目),
-    PLAIN(Do緯度経度),      PLAIN(Doオプション機能), KEYED(Do郵便番号, "郵便番号"),
-    KEYED(Do郵便番号, "郵便番号_顧客"), PLAIN(Do検索条件グループマスタ), PLAIN(Do物件削除履歴),
-    PLAIN(DoCategory),      PLAIN(DoRecommend),      PLAIN(DoTrait),
-    PLAIN(DoSearchConditions), PLAIN(DoSearchSet),   PLAIN(DoCategoryType),
-    PLAIN(DoKind),          PLAIN(Doステップ認証),   PLAIN(Doステップメール区分マスタ),
-    PLAIN(Doシナリオ),      PLAIN(Doステップ),       PLAIN(Doステップ原稿),
-    PLAIN(Do配信顧客),      PLAIN(Do配信予定),       PLAIN(Do配信履歴),
-    PLAIN(Doルールシナリオ), PLAIN(Do管理者),        PLAIN(Do画像マスタ),
-    PLAIN(DoVPN共通定義),   PLAIN(DoVPN管理者),      PLAIN(DoVPNマスタ),
-    PLAIN(Do棟マスタ),      PLAIN(Do棟物件),         PLAIN(Do棟削除履歴),
+    PLAIN(Do共通定義),
+    PLAIN(Do種目),
+    PLAIN(Do特選),
+    PLAIN(Do特色),
+    PLAIN(Doエリア),
+    PLAIN(Do沿線),
+    PLAIN(Do駅名),
+    PLAIN(Doエリア駅),
+    PLAIN(Do間取),
+    PLAIN(Do検索条件),
+    PLAIN(Do固定キー),
+    PLAIN(Doアクション),
+    PLAIN(Doルール),
+    PLAIN(Doランク),
+    KEYED(Do物件, "T_取扱物件"),
+    KEYED(Do物件, "T_不要物件"),
+    PLAIN(Do諸費用),
+    PLAIN(Do価格履歴),
+    PLAIN(Do物件分類履歴),
+    PLAIN(Do顧客),
+    PLAIN(Do顧客希望),
+    PLAIN(Do送信済み),
+    PLAIN(Doスケジュール),
+    PLAIN(Doスケジュール管理),
+    PLAIN(Do接客状況),
+    PLAIN(Do帯送信用雛型説明),
+    PLAIN(Do業者),
+    PLAIN(Do業者FAX),
+    PLAIN(Do口座番号),
+    PLAIN(Doデータパスマスタ),
+    PLAIN(Do客付ダウンロードマスタ),
+    PLAIN(Do一覧表),
+    PLAIN(Do印刷タイトル履歴),
+    PLAIN(Do図面),
+    PLAIN(Do評価),
+    PLAIN(Do評価点),
+    PLAIN(DoHP駅別),
+    PLAIN(DoHP詳細),
+    PLAIN(DoHPタグ),
+    PLAIN(Do雛型署名),
+    PLAIN(Do雛形説明),
+    PLAIN(Do重複項目),
+    PLAIN(Do緯度経度),
+    PLAIN(Doオプション機能),
+    KEYED(Do郵便番号, "郵便番号"),
+    KEYED(Do郵便番号, "郵便番号_顧客"),
+    PLAIN(Do検索条件グループマスタ),
+    PLAIN(Do物件削除履歴),
+    PLAIN(DoCategory),
+    PLAIN(DoRecommend),
+    PLAIN(DoTrait),
+    PLAIN(DoSearchConditions),
+    PLAIN(DoSearchSet),
+    PLAIN(DoCategoryType),
+    PLAIN(DoKind),
+    PLAIN(Doステップ認証),
+    PLAIN(Doステップメール区分マスタ),
+    PLAIN(Doシナリオ),
+    PLAIN(Doステップ),
+    PLAIN(Doステップ原稿),
+    PLAIN(Do配信顧客),
+    PLAIN(Do配信予定),
+    PLAIN(Do配信履歴),
+    PLAIN(Doルールシナリオ),
+    PLAIN(Do管理者),
+    PLAIN(Do画像マスタ),
+    PLAIN(DoVPN共通定義),
+    PLAIN(DoVPN管理者),
+    PLAIN(DoVPNマスタ),
+    PLAIN(Do棟マスタ),
+    PLAIN(Do棟物件),
+    PLAIN(Do棟削除履歴),
     PLAIN(Doお勧め一覧),
 };
 
@@ -66,8 +120,10 @@ protected:
         const QString newPassword = ";pwd=" + Conventions::newPassword();
         oldDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMainDatabase(), oldPassword);
         newDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMainDatabase(), newPassword);
-        oldMailDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
-        newMailDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
+        oldMailDb_ =
+            jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
+        newMailDb_ =
+            jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
         convertDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::supportDatabase(), ";pwd=");
         core_.setOldDatabase(oldDb_);
         core_.setNewDatabase(newDb_);
@@ -113,7 +169,8 @@ TEST_F(MasterStageTest, EverySentListRowCarriesItsBranchCustomersCompany) {
         SCOPED_TRACE(branch);
         const QHash<qint64, QString> company = companies("顧客マスタ" + suffix);
         ASSERT_FALSE(company.isEmpty()) << "the generated branch has customers with a company";
-        jet::Recordset rs = newDb_.OpenRecordset("SELECT 顧客番号,会社_学校名 FROM [送信済みリスト" + suffix + "]");
+        jet::Recordset rs =
+            newDb_.OpenRecordset("SELECT 顧客番号,会社_学校名 FROM [送信済みリスト" + suffix + "]");
         int withCompany = 0;
         int rows = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++rows) {

@@ -72,7 +72,8 @@ TEST_F(SearchConditionsTest, StatementsKeptUnchangedAreReportedForReview) {
     // A search stored unchanged by its mode is no failure to rewrite.
     EXPECT_FALSE(log.contains("検索条件マスタ2 キー:"));
     const QString result = log_.result();
-    EXPECT_TRUE(result.contains("検索条件マスタ1: 書き換えられず元のまま保存した検索条件 2 件")) << result.toStdString();
+    EXPECT_TRUE(result.contains("検索条件マスタ1: 書き換えられず元のまま保存した検索条件 2 件"))
+        << result.toStdString();
     EXPECT_TRUE(result.contains("固定キーマスタ: 書き換えられず元のまま保存した検索条件 1 件"));
     EXPECT_FALSE(result.contains("検索条件マスタ:"));
     EXPECT_FALSE(result.contains("検索条件マスタ2:"));

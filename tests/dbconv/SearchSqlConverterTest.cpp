@@ -77,7 +77,8 @@ TEST(KindConditions, ThatCannotBeCarriedOverKeepTheStatement) {
         EXPECT_EQ(cBukkenSearchSqlConverter::Convert(QString::fromUtf8(sql)), QString::fromUtf8(sql)) << sql;
     }
     // Naming no property table is no failure: there is nothing to rewrite.
-    EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert("SELECT * FROM 顧客マスタ"), QString("SELECT * FROM 顧客マスタ"));
+    EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert("SELECT * FROM 顧客マスタ"),
+              QString("SELECT * FROM 顧客マスタ"));
     EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert(QString()), QString());
 }
 

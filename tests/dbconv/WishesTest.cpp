@@ -89,7 +89,8 @@ TEST_F(WishesTest, DropsTheWishesWithoutCriteria) {
     const long converted = count(newDb_, "顧客希望管理");
     EXPECT_EQ(details_->shown(), QStringLiteral("[%1 件中 %2 件まで処理完了]").arg(n).arg(converted));
     // The left-out wishes are counted, those without a kind apart.
-    const QString dropped = QStringLiteral("顧客希望管理 - 変換しなかった希望:%1件 (物件種別なし:1件)").arg(n - converted);
+    const QString dropped =
+        QStringLiteral("顧客希望管理 - 変換しなかった希望:%1件 (物件種別なし:1件)").arg(n - converted);
     EXPECT_TRUE(log_.log().contains(dropped)) << log_.log().toStdString();
     EXPECT_TRUE(log_.result().contains(dropped)) << log_.result().toStdString();
 }
@@ -98,7 +99,8 @@ TEST_F(WishesTest, DropsTheWishesWithoutCriteria) {
 TEST_F(WishesTest, WishesGoInCustomerAndWishOrder) {
     const int keys[][2] = {{3, 1}, {1, 2}, {2, 1}, {1, 1}, {3, 0}};
     for (const auto& key : keys)
-        addRow(oldDb_, "顧客希望管理", {{"顧客番号", key[0]}, {"希望番号", key[1]}, {"物件種別", 1}, {"賃料max", 5}});
+        addRow(oldDb_, "顧客希望管理",
+               {{"顧客番号", key[0]}, {"希望番号", key[1]}, {"物件種別", 1}, {"賃料max", 5}});
 
     ASSERT_EQ(core_.Do顧客希望(), ProcedureResult::True) << log_.result().toStdString();
 
@@ -192,9 +194,9 @@ TEST_F(SentListsTest, TakesCompanyAndDepartmentFromTheBranchOwnCustomers) {
     };
     // In the order of the rows in each new table: ascending customer, then property.
     const Expected expected[] = {
-        {"送信済みリスト", 0, 30, "Zero", "Z"},    {"送信済みリスト", 1, 10, " Acme ", ""},
-        {"送信済みリスト", 1, 20, " Acme ", ""},   {"送信済みリスト1", 1, 5, "Second", "S"},
-        {"送信済みリスト1", 2, 5, "", ""},         {"送信済みリスト2", 1, 7, "Third", "T"},
+        {"送信済みリスト", 0, 30, "Zero", "Z"},  {"送信済みリスト", 1, 10, " Acme ", ""},
+        {"送信済みリスト", 1, 20, " Acme ", ""}, {"送信済みリスト1", 1, 5, "Second", "S"},
+        {"送信済みリスト1", 2, 5, "", ""},       {"送信済みリスト2", 1, 7, "Third", "T"},
     };
     QString table;
     jet::Recordset rs;

@@ -21,12 +21,14 @@
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -286,6 +288,6 @@ bool fConvertTest::profileMissing() {
     return true;
 }
 
-int fConvertTest::box(const QString& prompt, int style) {
-    return MessageBoxService().Show(prompt, style, QString());
+int fConvertTest::box(const QString& prompt, int style, const QString& title) {
+    return MessageBoxService().Show(prompt, style, title);
 }

@@ -19,6 +19,7 @@ class IFileConvertCore;
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,7 +67,7 @@ private:
     void fillTree();
     void showKeys(const char* group);
     bool profileMissing();
-    int box(const QString& prompt, int style);
+    int box(const QString& prompt, int style, const QString& title = QString());
 
     // The conversion run.
     void mnuFileConvert_Click();

@@ -24,6 +24,7 @@
 namespace {
 
 const QString kLabel = QStringLiteral("[fConvertTest.Convert]");
+const QString kTitle = QStringLiteral("データコンバート");
 
 // A step that fails is reported and passed over: the run goes on with the next one.
 template <class Step>
@@ -81,7 +82,7 @@ bool fConvertTest::refuseRun(const char* group) {
     else if (qstrcmp(group, kFolderList) == 0 && (!scannedFiles_ || scannedFiles_->Count() == 0))
         reason = QStringLiteral("コンバート元のファイル一覧がありません。「開く」でフォルダを読み込み直してください。");
     if (reason.isEmpty()) return false;
-    box(reason, IMessageBox::vbExclamation);
+    box(reason, IMessageBox::vbExclamation, kTitle);
     return true;
 }
 
@@ -135,7 +136,7 @@ std::unique_ptr<IDatabaseSet> fConvertTest::openDatabases() {
         guarded(QStringLiteral("OpenDb"), [&databases, &opened] { opened = databases->OpenDb(); });
     }
     if (opened) return databases;
-    box(QStringLiteral("データベースが開けません。"), IMessageBox::vbExclamation);
+    box(QStringLiteral("データベースが開けません。"), IMessageBox::vbExclamation, kTitle);
     if (databases) {
         try {
             databases->CloseDb();

@@ -5,6 +5,7 @@
 #include "app/fSearchProcess.h"
 #include "convert/ConvertFactory.h"
 #include "convert/mSettings.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FakeConverter.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -130,7 +132,7 @@ protected:
         return nullptr;
     }
     QString logText() const {
-        QFile file(programDir_.nativeFile("conv" + QDate::currentDate().toString("yyyyMMdd") + ".log"));
+        QFile file(fs::toNative(ProgramFolder()) + "/conv" + QDate::currentDate().toString("yyyyMMdd") + ".log");
         if (!file.open(QIODevice::ReadOnly)) return {};
         return text::decodeCp932(file.readAll());
     }

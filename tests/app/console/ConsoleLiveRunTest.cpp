@@ -73,9 +73,13 @@ TEST_F(ConsoleLiveRunTest, TickedFolderKeysCopyTheirFolders) {
     const QStringList agents = filesBelow("old/b_agent");
     ASSERT_FALSE(agents.isEmpty());
     for (const QString& file : agents) EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/agent/" + file)) << file.toStdString();
+    // The icon folder leaves out its icon library and the thumbnail cache.
     const QStringList icons = filesBelow("old/icon");
     ASSERT_FALSE(icons.isEmpty());
-    for (const QString& file : icons) EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/icon/" + file)) << file.toStdString();
+    for (const QString& file : icons) {
+        const bool left = file == "cc_iclib.dll" || file == "Thumbs.db";
+        EXPECT_EQ(QFileInfo::exists(root_.native() + "/new/icon/" + file), !left) << file.toStdString();
+    }
     EXPECT_EQ(resultBox(), shownResultText());
     EXPECT_TRUE(console_->isEnabled());
 }

@@ -1,9 +1,11 @@
+#include "platform/vb/VbError.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/app/console/ConsoleFixture.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 namespace {
 

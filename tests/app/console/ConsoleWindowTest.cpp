@@ -189,7 +189,7 @@ TEST_F(ConsoleWindowTest, TheFolderDialogStartsAboveTheProgramFolder) {
     open();
     choose("mnuFileOpen");  // cancelled
     ASSERT_EQ(browser_->shown.size(), 1);
-    const QString parent = programDir_.windows().chopped(1).section('\\', 0, -2) + "\\";
+    const QString parent = programDir_.windows().chopped(1).section('\\', 0, -2);
     EXPECT_EQ(browser_->shown[0], "コンバート元のフォルダ名を指定してください|コンバート元指定|" + parent);
     EXPECT_TRUE(console_->sourceFolder().isEmpty());
     EXPECT_TRUE(treeTexts().isEmpty());

@@ -73,6 +73,7 @@ void fConvertTest::buildWindow() {
     auto* top = named(new QSplitter(Qt::Horizontal, splitter), "Splitter1_Top");
     TreeView1_ = named(new QTreeWidget(top), "TreeView1");
     TreeView1_->setHeaderHidden(true);
+    TreeView1_->setRootIsDecorated(false);
     TreeView1_->setColumnCount(1);
     ListView1_ = named(new QTreeWidget(top), "ListView1");
     ListView1_->setRootIsDecorated(false);

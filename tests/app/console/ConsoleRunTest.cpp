@@ -227,7 +227,7 @@ TEST_F(ConsoleRunTest, ScreenshotAfterARun) {
         ResultText().AppendLine("【Err.Number】3265");
         ResultText().AppendLine("【Err.Description】このコレクションには項目がありません。");
     };
-    clickNode(0);
+    clickNode(1);
     choose("mnuListDatabase");
     tickOnly({"共通定義マスタ", "種目マスタ", "沿線マスタ"});
     run();

@@ -101,6 +101,21 @@ public:
     // "[total 個中 done 個まで処理完了] ", the head of the file loops' detail text.
     static QString ProgressCountText(qint32 total, qint32 done);
 
+    // ---- flyer and information image numbers ----
+
+    // The new image number of an old one, compared as whole text; anything unknown becomes "999".
+    static QString ConvertImageNo(const QString& oldNumber);
+
+    // ---- steps of the system folder built by other procedures ----
+
+    // Converts the preset at the path, or every preset of the old installation when it is empty.
+    ProcedureResult DoCsvOutput(const QString& path);
+    // The old column layouts of the lists turned into grid layout files.
+    ProcedureResult DoSysCol();
+    // The dynamic-page server settings and the tweet templates of the system folder.
+    ProcedureResult DoDyn_srv();
+    ProcedureResult DoTwitter();
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -129,9 +144,17 @@ private:
     // result-text entry and warning record, the secondary bar ended. An early exit (nothing to do,
     // abort) leaves the bar as it is.
     ProcedureResult runProcedure(const QString& procedure, const Work& work);
+    // A procedure that does not exist yet: it fails through its error entry, so that nothing it
+    // should have migrated is reported as done.
+    ProcedureResult notBuilt(const QString& procedure);
     ProcedureResult copyFolder(const FolderCopy& folder);
     // The file loop of a copy, ending with the count line.
     Exit copyFiles(const FolderCopy& folder, const cSubItems& files);
+    // What a conversion does to one pair: write the target from the source. The loop stamps it.
+    using Conversion = std::function<void(const QString& source, const QString& target)>;
+    // The file loop of a conversion: the skip test (with the once-per-run list when checkList), the
+    // conversion, the stamp, the registration, the detail texts and the count line.
+    Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList, const Conversion& convert);
     bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
     void prepareFolder(const FolderCopy& folder) const;
     QString oldFolderPattern() const;

@@ -1,4 +1,4 @@
-#include "app/ConsolePlaceholder.h"
+#include "app/console/fConvertTest.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
             first = new fConvertWizardEx();
             break;
         case mCommon::StartResult::ShowConsole:
-            first = new ConsolePlaceholder();
+            first = new fConvertTest();
             break;
         default:
             return 0;

@@ -2,6 +2,8 @@
 // paths on screen, exact titles, nothing cut or overlapping, and a word when a file cannot be opened.
 #include "app/CaptionPanel.h"
 #include "app/QtTranslation.h"
+#include "app/mCommon.h"
+#include "services/QtMessageBox.h"
 #include "services/FolderChooserDialog.h"
 #include "platform/fs/DisplayPath.h"
 #include "services/cFastAddStringEx.h"
@@ -135,6 +137,31 @@ TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
     const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog.grab().save(folder + "/folder-chooser.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The updater's arguments as the box shows them: broken between words, never inside one.
+TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
+    QString shownText;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shownText] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            shownText = box->text();
+            const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+            QDir().mkpath(folder);
+            box->grab().save(folder + "/updater-box.png");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer->start();
+    QtMessageBox().Show(mCommon::GetUpdateCommand());
+    EXPECT_EQ(shownText, mCommon::GetUpdateCommand());
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
         checkBox(page, QStringLiteral("全てコンバート"), QString(), "chkAllConversion", 390, 1020, 1635);
     chkOverrides_ = checkBox(page, QStringLiteral("強制的に上書きする"),
                              QStringLiteral("コンバート先に同ファイルがあっても上書きを行います"),
-                             "chkOverrides", 4200, 1020, 1935);
+                             "chkOverrides", 4200, 1020, 2100);
     frame_ = place(new QFrame(page), "SSFrame1", 180, 1140 + 180, 6165, 2415);
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     struct Box {
@@ -216,6 +216,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
     }
     chkAllConversion_->raise();  // stands over the frame's top edge
     connect(chkAllConversion_, &QCheckBox::clicked, this, &fConvertWizardEx::chkAllConversion_Click);
+    setOptionsLayout(true);
     return page;
 }
 

@@ -82,11 +82,14 @@ private:
     void cmdCancel_Click();
     void cmdOldFolder_Click();
     void cmdOutLog_Click();
+    void openForUser(const QString& path);
     void chkAllConversion_Click();
     void chkConversion_Click(int index);
     void setCategory(int index, bool ticked);
     void loginTextChanged(QLineEdit* box);
 
+    // The chosen folder, kept in Windows form; the page shows it natively.
+    void showOldFolder(const QString& folder);
     bool CheckSourceFolder(const QString& folder, const QString& databasePath);
     bool CheckDatabaseSeries(const QString& databasePath, const QString& password, qint32 edition);
     void ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpace, qint64& neededSpace);
@@ -142,6 +145,7 @@ private:
     bool optionSync_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
+    QString oldFolder_;  // Windows form of what txtOldFolder shows
     std::unique_ptr<cFolderDialog> folderDialog_;  // its current folder is the folder history
     cGroupItemsPtr scannedFiles_;
     QStringList scanSkipped_;

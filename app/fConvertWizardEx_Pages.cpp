@@ -6,6 +6,7 @@
 #include "app/mCommon.h"
 #include "convert/cSeriesChecker.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -50,7 +51,8 @@ struct OptionsLayout {
     int frameHeight;
 };
 
-const OptionsLayout kFullLayout{1710, 2040, 2415};
+// The full frame ends above the navigation buttons (3720 on the page).
+const OptionsLayout kFullLayout{1730, 2040, 2340};
 const OptionsLayout kCompactLayout{870, 1230, 1845};
 
 QString formatBytes(qint64 bytes) {
@@ -191,7 +193,7 @@ bool fConvertWizardEx::leavePage(int page) {
 }
 
 bool fConvertWizardEx::leaveFolderPage() {
-    const QString folder = vb::Trim(txtOldFolder_->text());
+    const QString folder = vb::Trim(oldFolder_);
     if (folder.isEmpty() || !scannedFiles_) {
         box(pnlDescription_[2]->text(), IMessageBox::vbExclamation);
         return false;
@@ -247,7 +249,7 @@ void fConvertWizardEx::cmdOldFolder_Click() {
         scannedFiles_.reset();
         QStringList skipped;
         if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_, &skipped)) {
-            txtOldFolder_->setText(folder);
+            showOldFolder(folder);
             scanSkipped_ = skipped;
         } else if (kept) {
             CopyFileGroups(kept, scannedFiles_);
@@ -260,6 +262,11 @@ void fConvertWizardEx::cmdOldFolder_Click() {
     bringToFront();
     cmdOldFolder_->setEnabled(true);
     win::FlashWindow(this);
+}
+
+void fConvertWizardEx::showOldFolder(const QString& folder) {
+    oldFolder_ = folder;
+    txtOldFolder_->setText(fs::displayPath(folder));
 }
 
 bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& databasePath) {

@@ -6,6 +6,7 @@
 #include "app/fConvertProcessEx.h"
 #include "app/fConvertWizardEx.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
 #include "platform/win/FlashWindow.h"
@@ -163,7 +164,7 @@ void fConvertWizardEx::setUpResultPage() {
                                                : QApplication::palette(panel).color(QPalette::WindowText));
     panel->setPalette(palette);
     txtConversionResult_->setVisible(row.showResult);
-    if (row.showResult) txtConversionResult_->setPlainText(ResultText().Text());
+    if (row.showResult) txtConversionResult_->setPlainText(fs::displayText(ResultText().Text()));
 }
 
 void fConvertWizardEx::cmdOutLog_Click() {
@@ -171,10 +172,19 @@ void fConvertWizardEx::cmdOutLog_Click() {
     const QString path = AddBackslash(ProgramFolder()) +
                          vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
     if (Converter->OutProcessedfile(path))
-        win::IShell::current().execute(QStringLiteral("open"), path, QString());
+        openForUser(path);
     else
         box(QStringLiteral("処理したファイルはありません。"), IMessageBox::vbInformation);
     cmdOutLog_->setEnabled(true);
+}
+
+// Without a program to open it (no xdg-open, no association) the user is told where the file is.
+void fConvertWizardEx::openForUser(const QString& path) {
+    if (win::IShell::current().execute(QStringLiteral("open"), path, QString()) > 32) return;
+    box(QStringLiteral("ファイルを開けませんでした。") + QStringLiteral("\r\n") + fs::displayPath(path) +
+            QStringLiteral("\r\n") +
+            QStringLiteral("ファイルを開くプログラム（xdg-open）がないか、関連付けられたプログラムがありません。"),
+        IMessageBox::vbExclamation);
 }
 
 void fConvertWizardEx::CopyFileGroups(const cGroupItemsPtr& source, cGroupItemsPtr& target) {

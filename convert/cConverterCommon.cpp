@@ -2,6 +2,7 @@
 
 #include "convert/ConvertFactory.h"
 #include "convert/cSeriesChecker.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Events.h"
@@ -322,7 +323,7 @@ bool cConverterCommon::OutProcessedfile(const QString& path) {
     QString lines;
     const Totals totals = sumActed(*processedTarget_, [&lines](const cSubItem& entry) {
         vb::DoEvents();
-        lines += entry.Name() + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
+        lines += fs::displayPath(entry.Name()) + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
                  QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
     });
     lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");

@@ -53,13 +53,20 @@ void cDbCommon::closeOpened() {
     }
 }
 
-void cDbCommon::CloseDb() {
-    oldDb_.Close();
-    newDb_.Close();
-    oldMailDb_.Close();
-    newMailDb_.Close();
-    convertDb_.Close();
+// Each database is closed even when one before it fails: a failed close (a commit the engine could
+// not make) must not leave the others open and uncommitted. Every failure is recorded.
+bool cDbCommon::CloseDb() {
+    bool closed = true;
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) {
+        try {
+            db->Close();
+        } catch (const vb::VbError& error) {
+            ReportError(QStringLiteral("[cDbCommon.CloseDb]"), error);
+            closed = false;
+        }
+    }
     for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) *db = jet::Database();
+    return closed;
 }
 
 bool cDbCommon::Backup() {
@@ -90,6 +97,7 @@ void cDbCommon::compactInto(const QString& database, const QString& compacted) c
 
 void cDbCommon::replaceByCompacted(const QString& compacted, const QString& database) {
     fs::moveFile(compacted, database, true);
+    fs::syncFolder(FindPathName(database, false));
 }
 
 bool cDbCommon::Compact() {

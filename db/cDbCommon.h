@@ -36,7 +36,9 @@ public:
 
     // True when all five are open; on a failure none stays open.
     bool OpenDb();
-    void CloseDb();
+    // Closes all five, in the order they were opened; False when any failed (recorded like the
+    // failures of the other operations: a commit the engine could not make loses rows).
+    bool CloseDb();
     // Copies both new databases to "restore\CNV_" plus a 17-digit stamp beside the new main database.
     bool Backup();
     // The copies the last successful Backup made (main, then mail); empty before one.

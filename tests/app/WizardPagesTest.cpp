@@ -1,3 +1,4 @@
+#include "platform/fs/DisplayPath.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tests/app/WizardFixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(WizardPagesTest, PreviousKeepsWhatWasEntered) {
     EXPECT_EQ(control<QLineEdit>("txtLogin")->text(), "admin");
     previous();
     EXPECT_EQ(wizard_->activePage(), 2);
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     EXPECT_EQ(text("labFilesCount_1"), "2 個");
 }
 
@@ -153,7 +154,7 @@ TEST_F(WizardPagesTest, ProgramFolderIsRefusedAndTheDialogOpensAgain) {
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbExclamation);
     EXPECT_EQ(box_->boxes[0].title, "データコンバート");
     EXPECT_EQ(browser_->shown.size(), 2);
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
 }
 
 // A link to the program folder is the program folder.
@@ -180,7 +181,7 @@ TEST_F(WizardPagesTest, MissingDatabaseIsNamedAndCancelKeepsTheFormerChoice) {
     EXPECT_EQ(box_->boxes[0].prompt,
               "コンバート元のデータベース C6VmrDB.mdb が見つかりません。\r\n正しい場所を指定してください。");
     EXPECT_EQ(browser_->shown.size(), 3);  // opened again, then cancelled
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     EXPECT_EQ(wizard_->scannedFiles(), former);
 }
 
@@ -216,7 +217,7 @@ TEST_F(WizardPagesTest, AbortedRescanKeepsTheFormerListAndFolder) {
     choose({oldFolder()});
     stopScanOnShow();
     choose({second.windows()});
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     ASSERT_NE(wizard_->scannedFiles(), nullptr);
     QStringList names;
     for (const auto& group : *wizard_->scannedFiles())
@@ -410,7 +411,7 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
             if (!c.exclusionsShown) EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
         }
-        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 161 : 123);
+        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 156 : 123);
     }
 }
 

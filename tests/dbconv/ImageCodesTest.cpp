@@ -134,6 +134,18 @@ TEST_F(ImageCodesTest, OrderFarBelowOneIsAnInvalidArgument) {
     EXPECT_TRUE(log_.result().startsWith("【Err.Number】5\r\n"));
 }
 
+// A display order near the Long limit puts the slot beyond it: the overflow error, recorded once.
+TEST_F(ImageCodesTest, AnAbsurdOrderIsAnOverflow) {
+    addRow(newDb_, kHandled, {{"物件番号", 1}, {"画像有無コード", "old"}});
+    addRow(newDb_, kHandled, {{"物件番号", 2}, {"画像有無コード", "old"}});
+    addPictures(newDb_, 1, {{1, 2147483647, 1}});
+    addPictures(newDb_, 2, {{2, 2147483645, 1}});
+    core_.BukkenMastDataCheck(kHandled);
+    EXPECT_EQ(codeOf(kHandled, 1), "old");
+    EXPECT_EQ(codeOf(kHandled, 2), "old");
+    EXPECT_EQ(log_.result().count("【Err.Number】6\r\n"), 2) << log_.result().toStdString();
+}
+
 // A property without a number cannot own pictures: zero summary, no failure.
 TEST_F(ImageCodesTest, PropertyWithoutNumberHasNoPictures) {
     addRow(oldDb_, kHandled, {{"物件コード", "A"}});

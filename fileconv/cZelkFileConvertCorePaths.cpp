@@ -15,8 +15,9 @@ const QString kFolderName =
     QStringLiteral(R"((?:(?:c_|b_|t_)harbel2000[a-z](?:_svr)?|(?:c|b|t)\d{1,}(?:bn_?\d{0,})?)(?=\\|$))");
 // Group 1: what lies before the installation folder; group 2: the folder's name.
 const QString kInstallationFolder = QStringLiteral(R"((.+?)\\()") + kFolderName + QLatin1Char(')');
-// Every place in a value where an installation folder could begin.
-const QString kCandidate = QStringLiteral(R"((?<=.)\\)") + kFolderName;
+// Every place in a value where an installation folder could begin (not at its very start: something
+// must lie before the folder).
+const QString kCandidate = QStringLiteral(R"(\\)") + kFolderName;
 
 bool isNetworkPath(const QString& path) {
     return path.startsWith(QStringLiteral("\\\\"));
@@ -49,7 +50,11 @@ qint32 cZelkFileConvertCore::installationCandidates(const QString& path, const Q
     regExp_.setGlobal(true);
     regExp_.setIgnoreCase(true);
     regExp_.setPattern(kCandidate + QStringLiteral("(?=") + tail + QLatin1Char(')'));
-    return regExp_.Execute(path).Count();
+    const rx::MatchCollection matches = regExp_.Execute(path);
+    qint32 count = 0;
+    for (int i = 0; i < matches.Count(); ++i)
+        if (matches.Item(i).FirstIndex() > 0) ++count;
+    return count;
 }
 
 // A value naming more than one folder that could be the old installation is left as it is: guessing

@@ -13,6 +13,8 @@
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "platform/jet/DbEngine.h"
+#include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,8 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 // What a folder run must do with one old file.
 struct Expectation {
-    enum Kind { Copied, Converted, Excluded, Unchecked } kind;
+    // Rewritten: copied, then changed in place (its text is checked by its own test).
+    enum Kind { Copied, Rewritten, Converted, Excluded, Unchecked } kind;
     QString target;  // below the program folder, for Copied and Converted
     QString rule;    // why, for Excluded and Unchecked
 };
@@ -127,9 +130,17 @@ protected:
         core.setOldApplicationFiles(scanned_);
         core.setProcessedSourceFiles(run.source);
         core.setProcessedTargetFiles(run.target);
+        // Wired as the driver's system stage wires it.
+        core.setOldDatabase(jet::OpenDatabase(oldRoot() + "\\" + Conventions::oldMainDatabase(),
+                                              ";pwd=" + Conventions::oldPassword()));
+        core.setNewDatabase(jet::OpenDatabase(newRoot() + "\\" + Conventions::newMainDatabase(),
+                                              ";pwd=" + Conventions::newPassword()));
+        core.setConvertDatabase(jet::OpenDatabase(newRoot() + "\\" + Conventions::supportDatabase(), ";pwd="));
+        core.setSystemName("＠harbel-Velmor");
         core.setOldApplicationPath(oldRoot());
         core.setConvertEdition(2);
         core.setVersionMark("C7Vmr");
+        driverView.InitPropertySql();
         const std::pair<const char*, std::function<ProcedureResult()>> procedures[] = {
             {"system", [&] { return driverView.DoSystem(); }},
             {"dyn_srv", [&] { return core.DoDyn_srv(); }},
@@ -185,11 +196,35 @@ protected:
         }
         for (const char* key : {"draw", "html", "jpeg", "temp"})
             if (folder == key && !built(key)) return excluded("this folder key is not built yet");
-        if (matches(relative, R"(\.(dcf|ems)$)") && !built("draw")) return excluded("drawings: not built yet");
-        if (folder == "draw" || folder == "html" || folder == "jpeg" || folder == "temp")
-            return Expectation{Expectation::Unchecked, {}, "image, page and template folders"};
         const QString plain = withoutPrefix(relative);
         const bool prefixed = plain != relative;
+        if (matches(relative, R"(\.(dcf|ems)$)")) {
+            if (!built("draw")) return excluded("drawings: not built yet");
+            return copied(plain);
+        }
+        if (folder == "draw") {
+            if (matches(plain, R"(^draw\\\d+p3\.txt$)")) return copied(plain);
+            return excluded("draw: only the p3 lists and the drawings");
+        }
+        if (folder == "html" || folder == "jpeg") {
+            const bool images = matches(plain, R"(^(html\\(kaiin\\)?(\d+|a)|jpeg\\(\d+|a|drw))\\)");
+            if (images && matches("\\" + plain, R"(\\a\\applet\.ear$|\\a\\e3D\.jar$|\\(a).*?\.egg$|\\(a).*?pax\.html$)"))
+                return excluded("html and jpeg: the EGG and applet files");
+            if (images) return copied(plain);
+            const bool recreated =
+                matches(plain, R"(\.html$)") &&
+                (matches(plain, R"(^html\\((kaiin|mail)\\)?[^\\]*$)") ||
+                 matches(plain, R"(^html\\((kaiin|mail)\\)?(i|syousai)\\)"));
+            if (recreated) return excluded("html: pages the new installation makes again");
+            if (matches(plain, R"(^html\\option\\css\\content\.css$)"))
+                return Expectation{Expectation::Rewritten, plain, {}};
+            return copied(plain);
+        }
+        if (folder == "temp") {
+            if (matches(plain, R"(^temp\\temptou\\.*designtemplate_(tz|h_tk|h_tz|h_tp|tk|tp))"))
+                return Expectation{Expectation::Rewritten, plain, {}};
+            return copied(plain);
+        }
         if (folder == "log") {
             if (matches(relative, R"(^(?:b_|t_)?log\\(?:c_|b_|t_)2000-.*?\.log$)")) return copied(plain);
             return excluded("log: only the dated logs");
@@ -304,6 +339,11 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
                     EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name())) << what;
                     break;
                 }
+                case Expectation::Rewritten:
+                    targets.insert(expected.target.toLower());
+                    ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
+                    EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name())) << what;
+                    break;
                 case Expectation::Converted: {
                     targets.insert(expected.target.toLower());
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
@@ -322,7 +362,6 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
         if (targets.contains(it.key())) continue;
         if (it.key() == "dyn\\orig\\update") continue;
         if (it.key().startsWith("system\\") && built("system")) continue;
-        if (matches(it.key(), R"(^(draw|html|jpeg|temp)\\|\.(dcf|ems)$)")) continue;
         ADD_FAILURE() << "unexpected " << it.key().toStdString();
     }
 }

@@ -116,6 +116,20 @@ public:
     ProcedureResult DoDyn_srv();
     ProcedureResult DoTwitter();
 
+    // ---- output, web-page folders and flyers ----
+
+    // Converts every flyer of the old installation first, then copies the output folder without its
+    // CSV files.
+    ProcedureResult DoOutput() override;
+    ProcedureResult DoSns() override;
+    // Copies the dyn folder and leaves the marker "dyn\orig\update" that the new installation reads.
+    ProcedureResult DoDyn() override;
+    // Every flyer (.adv) below the old installation converted to the same place below the program folder.
+    ProcedureResult DoAdvDoc();
+    // The agents' TEL and FAX tags of a copied UTF-8 file spelled Tel and Fax: mode 0 the "@" form, else
+    // the "%" form. A file without any of them is not touched.
+    void ReplaceAgentTelFaxTags(const QString& source, const QString& target, qint16 mode);
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -134,6 +148,13 @@ private:
         const char* exclusionLog = nullptr;
         // Tested only once the overwrite rule chose to copy, so a file left alone is still registered.
         bool excludeAfterCheck = false;
+        // An excluded file is only counted: no log lines of its own before the exclusion, no detail text.
+        bool quietExclusion = false;
+        // Run on each file once copied, and once after the last file before the count line.
+        void (cZelkFileConvertCore::*afterCopy)(const QString& source, const QString& target) = nullptr;
+        void (cZelkFileConvertCore::*afterLoop)() = nullptr;
+        // A failure also names the file in hand in a second warning line.
+        bool logFileInHand = false;
     };
     static const FolderCopy kAgent, kPlan, kReins, kLog, kMail, kInquiry, kFileManager, kCustFileManager,
         kIcon, kPlacement, kAdv, kPlugin, kZipup;
@@ -143,7 +164,8 @@ private:
     // The common shape: edition check, entry record, the body under an error trap, the error's
     // result-text entry and warning record, the secondary bar ended. An early exit (nothing to do,
     // abort) leaves the bar as it is.
-    ProcedureResult runProcedure(const QString& procedure, const Work& work);
+    ProcedureResult runProcedure(const QString& procedure, const Work& work,
+                                 const std::function<void(long errorNumber)>& afterFailure = {});
     // A procedure that does not exist yet: it fails through its error entry, so that nothing it
     // should have migrated is reported as done.
     ProcedureResult notBuilt(const QString& procedure);
@@ -187,4 +209,29 @@ private:
     std::unique_ptr<cFileTimeStamp> timeStamp_;
     bool forceOverride_ = false;
     bool abort_ = false;
+
+    // ---- output, web-page folders and flyers ----
+    static const FolderCopy kOutput, kSns, kDyn, kDynSrv, kTwitter;
+    // The body of a folder copy: folder test, preparation, caption, selection and the file loop.
+    Exit copyFolderFiles(const FolderCopy& folder);
+    // The file loop of a conversion with its own skip test (true: leave the pair alone).
+    using SkipTest = std::function<bool(const QString& source, const QString& target)>;
+    Exit convertFiles(const QString& procedure, const cSubItems& files, const SkipTest& skip,
+                      const Conversion& convert);
+    static bool isFlyer(const QString& path);
+    // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
+    void convertFlyer(const QString& source, const QString& target);
+    void mergeFlyerSection(const QString& source, const QString& target, const QString& section,
+                           const QStringList& imageKeys, bool keepImageNumbers);
+    void rewriteSnsTemplate(const QString& source, const QString& target);
+    void rewriteTweetSettings(const QString& source, const QString& target);
+    void leaveDynMarker();
+    // A source listed by the scan that no longer exists: logged at info level and counted.
+    void noteVanished(const QString& source);
+    // What follows the old installation folder when the value begins with it; null otherwise.
+    QString belowOldInstallation(const QString& path) const;
+    qint32 installationCandidates(const QString& path, const QString& tail);
+    bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
+    QString fileInHand_;
+    qint32 vanished_ = 0;
 };

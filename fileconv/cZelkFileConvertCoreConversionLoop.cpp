@@ -6,6 +6,16 @@
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
                                                               bool checkList, const Conversion& convert) {
+    return convertFiles(
+        procedure, files,
+        [&](const QString& source, const QString& target) {
+            return CheckConvertTarget(source, target, forceOverride_, checkList);
+        },
+        convert);
+}
+
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
+                                                              const SkipTest& skipTest, const Conversion& convert) {
     const qint32 total = files.Count();
     qint32 done = 0;
     for (const cSubItemPtr& entry : files) {
@@ -14,7 +24,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        const bool skip = CheckConvertTarget(source, target, forceOverride_, checkList);
+        const bool skip = skipTest(source, target);
         ++done;
         if (skip) {
             describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));

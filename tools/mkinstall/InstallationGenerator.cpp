@@ -6,6 +6,7 @@
 #include "tools/mkinstall/DataFolders.h"
 #include "tools/mkinstall/NewInstallation.h"
 #include "tools/mkinstall/OldMainData.h"
+#include "tools/mkinstall/OldPublishedFiles.h"
 #include "tools/mkinstall/OldSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
@@ -60,13 +61,15 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     folders.writeOldData(data.propertyFiles(), filesFor(options.scale));
     OldSettings settings(root, rng.fork(4));
     settings.write();
+    OldPublishedFiles published(root, options.branches, rng.fork(6));
+    published.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
     report.adminPassword = admin.password;
     report.properties = data.properties();
     report.customers = data.customers();
-    report.files = folders.filesWritten() + settings.filesWritten();
+    report.files = folders.filesWritten() + settings.filesWritten() + published.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

@@ -41,7 +41,8 @@ ProcedureResult cZelkFileConvertCore::DoHtml(bool exclusion) {
         const QString old = oldFolderPattern();
         if (exclusion) {
             Logger().DebugOut(QStringLiteral("画像フォルダのファイルコピーをスキップします"));
-        } else if (DoImages(old + kHtmlImages, QStringLiteral("Htmlフォルダ"), QString()) != ProcedureResult::True) {
+        } else if (DoImages(old + kHtmlImages, QStringLiteral("Htmlフォルダ"), QString()) !=
+                   ProcedureResult::True) {
             return Exit::Aborted;  // the image copy has made its own entry, or met the abort
         }
         if (DoHtmlOptions() != ProcedureResult::True) return Exit::Aborted;
@@ -76,7 +77,8 @@ ProcedureResult cZelkFileConvertCore::DoHtmlOptions() {
         PageCopy copy;
         copy.procedure = QStringLiteral("DoHtmlOptions");
         copy.afterCopy = [this](const QString& source, const QString& target) {
-            if (!utilities_->RegExpTest(belowProgramFolder(target), kContentCss) || !fs::fileExists(target)) return;
+            if (!utilities_->RegExpTest(belowProgramFolder(target), kContentCss) || !fs::fileExists(target))
+                return;
             if (AppendContentCss(target)) CopyTimeStamp(source, target);
         };
         return copyPages(copy, *files);
@@ -87,7 +89,8 @@ ProcedureResult cZelkFileConvertCore::DoHtmlOptions() {
 // style sheet saved as UTF-8 gets the text in UTF-8: code-page bytes would break it.
 bool cZelkFileConvertCore::AppendContentCss(const QString& path) {
     const QByteArray bytes = fs::readFile(path);
-    const text::Encoding encoding = bytes.startsWith(kUtf8Mark) ? text::Encoding::Utf8 : text::Encoding::Cp932;
+    const text::Encoding encoding =
+        bytes.startsWith(kUtf8Mark) ? text::Encoding::Utf8 : text::Encoding::Cp932;
     const QString text = text::decode(bytes, encoding);
     jet::Recordset css = convertDb_.OpenRecordset(QStringLiteral("SELECT * FROM CSS WHERE ID=1"));
     if (css.Eof() || text.contains(kAppendedMark, Qt::CaseSensitive)) {

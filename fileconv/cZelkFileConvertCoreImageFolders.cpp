@@ -55,8 +55,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy,
             case PageRule::PassOver:
                 break;
             case PageRule::Recreated:
-                Logger().DebugOut(QStringLiteral("システムで再作成される為コピーされません (") + StripPath(target) +
-                                  QLatin1Char(')'));
+                Logger().DebugOut(QStringLiteral("システムで再作成される為コピーされません (") +
+                                  StripPath(target) + QLatin1Char(')'));
                 break;
             case PageRule::Excluded:
                 Logger().DebugOut(QStringLiteral("EGGファイル/EGG用のHTMLファイルはコピー対象外です (") +
@@ -103,7 +103,8 @@ ProcedureResult cZelkFileConvertCore::DoImages(const QString& pattern, const QSt
         cStopWatch watch;
         watch.StartNew();
         cGroupItemsPtr list;
-        if (!folderFilter.isEmpty()) list = utilities_->FilterGroupsByName(oldApplicationFiles_.get(), folderFilter);
+        if (!folderFilter.isEmpty())
+            list = utilities_->FilterGroupsByName(oldApplicationFiles_.get(), folderFilter);
         watch.Stoped();
         Logger().DebugOut(watchLine(QStringLiteral("DoImages.0->"), watch));
         watch.StartNew();
@@ -133,7 +134,8 @@ ProcedureResult cZelkFileConvertCore::DoJpeg(bool exclusion) {
         watch.StartNew();
         if (exclusion) {
             Logger().DebugOut(kImagesSkipped);
-        } else if (DoImages(old + kJpegImages, QStringLiteral("Jpegフォルダ"), QString()) != ProcedureResult::True ||
+        } else if (DoImages(old + kJpegImages, QStringLiteral("Jpegフォルダ"), QString()) !=
+                       ProcedureResult::True ||
                    abort_) {
             // The image copy has made its own entry, or stopped for the abort.
             return Exit::Aborted;

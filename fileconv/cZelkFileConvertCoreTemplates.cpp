@@ -81,7 +81,8 @@ ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {
         if (!folderPresent(QStringLiteral(R"(\\(?:b_|t_)?temp)"))) return Exit::NothingToDo;
         beginSecondary(QStringLiteral("コピー中 → Tempフォルダ"));
         cGroupItemsPtr list;
-        const cSubItemsPtr files = GetMatchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(temp\\.*)$)"), list);
+        const cSubItemsPtr files =
+            GetMatchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(temp\\.*)$)"), list);
         if (!files) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoTemp");
@@ -102,7 +103,8 @@ void cZelkFileConvertCore::ConvertDesignTemplate(const QString& source, const QS
     QByteArray bytes = fs::readFile(target);
     int replaced = 0;
     for (const Replacement& replacement : row->replacements)
-        replaced += replaceKeepingBytes(bytes, QString::fromUtf8(replacement.from), QString::fromUtf8(replacement.to));
+        replaced += replaceKeepingBytes(bytes, QString::fromUtf8(replacement.from),
+                                        QString::fromUtf8(replacement.to));
     if (replaced == 0) return;
     fs::writeFile(target, bytes);
     CopyTimeStamp(source, target);

@@ -46,7 +46,9 @@ protected:
         core_.setConvertDatabase(support);
     }
 
-    QString target(const char* relative) const { return newFolder_ + QLatin1Char('\\') + QString::fromUtf8(relative); }
+    QString target(const char* relative) const {
+        return newFolder_ + QLatin1Char('\\') + QString::fromUtf8(relative);
+    }
 
     void expectFate(const PathCase& c, const QString& source) {
         const QString path = target(c.target);
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"memberTopPage", "html\\kaiin\\index.html", "html\\kaiin\\index.html", Fate::NotCopied},
         PathCase{"mailTopPage", "html\\mail\\index.html", "html\\mail\\index.html", Fate::NotCopied},
         PathCase{"listPage", "html\\i\\list\\p1.html", "html\\i\\list\\p1.html", Fate::NotCopied},
-        PathCase{"detailPage", "Html\\Kaiin\\Syousai\\P2.HTML", "html\\kaiin\\syousai\\p2.html", Fate::NotCopied},
+        PathCase{"detailPage", "Html\\Kaiin\\Syousai\\P2.HTML", "html\\kaiin\\syousai\\p2.html",
+                 Fate::NotCopied},
         PathCase{"mailDetailPage", "html\\mail\\syousai\\x\\d.html", "html\\mail\\syousai\\x\\d.html",
                  Fate::NotCopied},
         PathCase{"memberListPage", "html\\kaiin\\list\\p1.html", "html\\kaiin\\list\\p1.html", Fate::Copied},
@@ -167,8 +170,8 @@ TEST_F(FolderFixture, DrawingsAndImagesIgnoreTheRunsProcessedList) {
     EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
     EXPECT_TRUE(fs::fileExists(target("draw\\2p3.txt")));
     EXPECT_TRUE(fs::fileExists(target("jpeg\\1\\2p1.jpg")));
-    for (const char* line : {"DoDraw.copy.1->", "DoDraw.copy.2->", "DoImages.0->", "DoImages.1->", "DoImages.2->",
-                             "DoImages.3->", "DoJpeg.0->", "DoJpeg.1->"})
+    for (const char* line : {"DoDraw.copy.1->", "DoDraw.copy.2->", "DoImages.0->", "DoImages.1->",
+                             "DoImages.2->", "DoImages.3->", "DoJpeg.0->", "DoJpeg.1->"})
         EXPECT_TRUE(log_.log().contains(QString::fromUtf8(line))) << line;
 }
 
@@ -203,14 +206,15 @@ TEST_F(FolderFixture, HtmlRunsItsThreeCopiesInOrder) {
     addOldFile(QStringLiteral("html\\option\\top.htm"));
     addOldFile(QStringLiteral("html\\index.html"));
     EXPECT_EQ(core_.DoHtml(false), ProcedureResult::True);
-    EXPECT_EQ(captions_->captions,
-              QStringList({"コピー中 → Htmlフォルダ (画像ファイル)", "コピー中 → Optionフォルダ", "コピー中 → Htmlフォルダ"}));
+    EXPECT_EQ(captions_->captions, QStringList({"コピー中 → Htmlフォルダ (画像ファイル)",
+                                                "コピー中 → Optionフォルダ", "コピー中 → Htmlフォルダ"}));
     const QString log = log_.log();
     EXPECT_TRUE(log.contains("DoImages - count:1"));
     EXPECT_TRUE(log.contains("DoHtmlOptions - count:1"));
     EXPECT_TRUE(log.contains("DoHtml - count:3"));
     EXPECT_TRUE(log.contains("システムで再作成される為コピーされません (index.html)"));
-    EXPECT_LT(log.indexOf("[cZelkFileConvertCore.DoImages]"), log.indexOf("[cZelkFileConvertCore.DoHtmlOptions]"));
+    EXPECT_LT(log.indexOf("[cZelkFileConvertCore.DoImages]"),
+              log.indexOf("[cZelkFileConvertCore.DoHtmlOptions]"));
     // The image passed over and the page recreated show no detail text; the option page, already
     // copied, is left alone.
     EXPECT_EQ(details_->captions.size(), 3);
@@ -254,13 +258,15 @@ TEST_F(FolderFixture, AbortStopsTheImageCopyAndTheFolder) {
 TEST_F(FolderFixture, ImageFilterNarrowsTheSearch) {
     addOldFile(QStringLiteral("jpeg\\1\\1p1.jpg"));
     addOldFile(QStringLiteral("jpeg\\2\\1p2.jpg"));
-    const QString pattern = cFileUtilities::EscapeRegExp(oldFolder_) + QStringLiteral(R"(\\(jpeg\\\d+\\.*)$)");
+    const QString pattern =
+        cFileUtilities::EscapeRegExp(oldFolder_) + QStringLiteral(R"(\\(jpeg\\\d+\\.*)$)");
     EXPECT_EQ(core_.DoImages(pattern, QStringLiteral("Jpegフォルダ"), QStringLiteral(R"(\\jpeg\\2$)")),
               ProcedureResult::True);
     EXPECT_FALSE(fs::fileExists(target("jpeg\\1\\1p1.jpg")));
     EXPECT_TRUE(fs::fileExists(target("jpeg\\2\\1p2.jpg")));
     // A filter that matches no folder searches everything.
-    EXPECT_EQ(core_.DoImages(pattern, QStringLiteral("Jpegフォルダ"), QStringLiteral("nowhere")), ProcedureResult::True);
+    EXPECT_EQ(core_.DoImages(pattern, QStringLiteral("Jpegフォルダ"), QStringLiteral("nowhere")),
+              ProcedureResult::True);
     EXPECT_TRUE(fs::fileExists(target("jpeg\\1\\1p1.jpg")));
 }
 

@@ -52,7 +52,8 @@ TEST_P(ContentCssTest, AppendsTheStyleSheetOnce) {
     const CssCase& c = GetParam();
     makeSupport(c.withRow);
     addOldFile(QStringLiteral("html\\option\\css\\content.css"), c.source);
-    if (c.targetNewer) addNewFile(QStringLiteral("html\\option\\css\\content.css"), "kept", baseTime().addSecs(60));
+    if (c.targetNewer)
+        addNewFile(QStringLiteral("html\\option\\css\\content.css"), "kept", baseTime().addSecs(60));
     core_.setForceOverride(c.force);
     EXPECT_EQ(core_.DoHtml(false), ProcedureResult::True);
     EXPECT_EQ(fs::readFile(css()), c.expected);
@@ -93,7 +94,8 @@ TEST_F(SupportFixture, AppendsInTheSystemCodePage) {
     makeSupport(true, QStringLiteral("/* interior_movie 動画 */\r\n"));
     const QString path = addNewFile(QStringLiteral("x.css"), "a{}\r\n");
     EXPECT_TRUE(core_.AppendContentCss(path));
-    EXPECT_EQ(fs::readFile(path), "a{}\r\n" + text::encodeCp932(QStringLiteral("/* interior_movie 動画 */\r\n")));
+    EXPECT_EQ(fs::readFile(path),
+              "a{}\r\n" + text::encodeCp932(QStringLiteral("/* interior_movie 動画 */\r\n")));
     EXPECT_FALSE(core_.AppendContentCss(path));
 }
 
@@ -144,18 +146,24 @@ TEST_P(DesignTemplateTest, RewritesThePlaceholdersOfItsRow) {
 INSTANTIATE_TEST_SUITE_P(
     Temp, DesignTemplateTest,
     ::testing::Values(
-        TemplateCase{"tz", "temp\\temptou\\designtemplate_tz.html", kAllTexts,
-                     "%GoogleAnalytics%|%Title%|%賃料(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
-        TemplateCase{"htk", "temp\\temptou\\designtemplate_h_tk.html", kAllTexts,
-                     "%GoogleAnalytics%|%Title%|%価格(棟)%|k_toulist.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
-        TemplateCase{"htz", "temp\\temptou\\designtemplate_h_tz.html", kAllTexts,
-                     "%GoogleAnalytics%|%Title%|%価格(棟)%|k_bukken.css|z_toulist.css|p_bukken.css|%GoogleAnalytics%"},
-        TemplateCase{"htp", "temp\\temptou\\DesignTemplate_H_TP\\index.html", kAllTexts,
-                     "%GoogleAnalytics%|%Title%|%価格(棟)%|k_bukken.css|z_bukken.css|p_toulist.css|%GoogleAnalytics%"},
+        TemplateCase{
+            "tz", "temp\\temptou\\designtemplate_tz.html", kAllTexts,
+            "%GoogleAnalytics%|%Title%|%賃料(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
+        TemplateCase{
+            "htk", "temp\\temptou\\designtemplate_h_tk.html", kAllTexts,
+            "%GoogleAnalytics%|%Title%|%価格(棟)%|k_toulist.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
+        TemplateCase{
+            "htz", "temp\\temptou\\designtemplate_h_tz.html", kAllTexts,
+            "%GoogleAnalytics%|%Title%|%価格(棟)%|k_bukken.css|z_toulist.css|p_bukken.css|%GoogleAnalytics%"},
+        TemplateCase{
+            "htp", "temp\\temptou\\DesignTemplate_H_TP\\index.html", kAllTexts,
+            "%GoogleAnalytics%|%Title%|%価格(棟)%|k_bukken.css|z_bukken.css|p_toulist.css|%GoogleAnalytics%"},
         TemplateCase{"tk", "temp\\temptou\\designtemplate_tk.html", kAllTexts,
-                     "%GoogleAnalytics%|%タイトル%|%価格(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
+                     "%GoogleAnalytics%|%タイトル%|%価格(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%"
+                     "GoogleAnalytics%"},
         TemplateCase{"tpFullWidth", "temp\\temptou\\ＤｅｓｉｇｎＴｅｍｐｌａｔｅ_ＴＰ.html", kAllTexts,
-                     "%GoogleAnalytics%|%タイトル%|%価格(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%GoogleAnalytics%"},
+                     "%GoogleAnalytics%|%タイトル%|%価格(棟)%|k_bukken.css|z_bukken.css|p_bukken.css|%"
+                     "GoogleAnalytics%"},
         TemplateCase{"otherTemplate", "temp\\temptou\\designtemplate_x.html", kAllTexts, kAllTexts},
         TemplateCase{"outsideTemptou", "temp\\designtemplate_tz.html", kAllTexts, kAllTexts},
         TemplateCase{"caseOfTexts", "temp\\temptou\\designtemplate_tz.html", "%googleanlytics%|%TITLE%",
@@ -175,7 +183,8 @@ TEST_F(TemplateTest, UntouchedTemplateKeepsItsBytesAndTime) {
 TEST_F(TemplateTest, RewriteKeepsEveryOtherByte) {
     const QByteArray head = QByteArray("\xED\x40\xEE\xF9\x87\x90\xFA\x55\x80\xFD", 10);
     const QByteArray utf8 = QStringLiteral("日本語のタイトル").toUtf8();
-    const QByteArray before = head + "%GoogleAnlytics%" + utf8 + text::encodeCp932(QStringLiteral("%タイトル%")) + "z_bukken.css";
+    const QByteArray before =
+        head + "%GoogleAnlytics%" + utf8 + text::encodeCp932(QStringLiteral("%タイトル%")) + "z_bukken.css";
     const QByteArray after = head + "%GoogleAnalytics%" + utf8 + "%Title%" + "z_toulist.css";
     addOldFile(QStringLiteral("temp\\temptou\\designtemplate_h_tz.html"), before);
     EXPECT_EQ(core_.DoTemp(false), ProcedureResult::True);

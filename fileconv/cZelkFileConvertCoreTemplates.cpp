@@ -5,6 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/StrConv.h"
+#include "platform/vb/VbError.h"
 #include "services/cFileUtilities.h"
 
 #include <vector>
@@ -73,6 +74,13 @@ int replaceKeepingBytes(QByteArray& bytes, const QString& from, const QString& t
     return count;
 }
 
+void markOutdated(const QString& path) {
+    try {
+        fs::setLastWriteTime(path, QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    } catch (const vb::VbError&) {
+    }
+}
+
 }  // namespace
 
 ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {
@@ -88,9 +96,17 @@ ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {
         copy.procedure = QStringLiteral("DoTemp");
         copy.afterCopy = [this](const QString& source, const QString& target) {
             const QString below = belowProgramFolder(target);
-            if (utilities_->RegExpTest(below, QStringLiteral(R"(\\(temp\\temptou)\\(.*)$)")) &&
-                designTemplateOf(below))
+            if (!utilities_->RegExpTest(below, QStringLiteral(R"(\\(temp\\temptou)\\(.*)$)")) ||
+                !designTemplateOf(below))
+                return;
+            try {
                 ConvertDesignTemplate(source, target);
+            } catch (const vb::VbError&) {
+                // The copy carries the source's time: without this the next run would judge it up to
+                // date and keep it unconverted.
+                markOutdated(target);
+                throw;
+            }
         };
         return copyPages(copy, *files);
     });

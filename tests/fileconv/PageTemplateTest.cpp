@@ -191,8 +191,9 @@ TEST_F(TemplateTest, RewriteKeepsEveryOtherByte) {
     EXPECT_EQ(fs::readFile(target("temp\\temptou\\designtemplate_h_tz.html")), after);
 }
 
-// The rewrite replaces the copy in one step: a failed write leaves the copy whole.
-TEST_F(TemplateTest, FailedRewriteLeavesTheCopyWhole) {
+// The rewrite replaces the copy in one step: a failed write leaves the copy whole, and a later run
+// copies and rewrites it again.
+TEST_F(TemplateTest, FailedRewriteLeavesTheCopyWholeAndToBeDoneAgain) {
     const QByteArray before = "%GoogleAnlytics% template";
     addOldFile(QStringLiteral("temp\\temptou\\designtemplate_tk.html"), before);
     addOldFile(QStringLiteral("temp\\temptou\\z.txt"));
@@ -206,6 +207,12 @@ TEST_F(TemplateTest, FailedRewriteLeavesTheCopyWhole) {
     EXPECT_EQ(fs::readFile(target("temp\\temptou\\designtemplate_tk.html")), before);
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoTemp]"));
     EXPECT_FALSE(fs::fileExists(target("temp\\temptou\\z.txt")));
+    // The next run, without forced overwriting, does not take the unconverted copy for done.
+    processedSource_->Clear();
+    processedTarget_->Clear();
+    EXPECT_EQ(core_.DoTemp(false), ProcedureResult::True);
+    EXPECT_EQ(fs::readFile(target("temp\\temptou\\designtemplate_tk.html")), "%GoogleAnalytics% template");
+    EXPECT_EQ(fs::lastWriteTime(target("temp\\temptou\\designtemplate_tk.html")), baseTime());
 }
 
 TEST_F(TemplateTest, ExcludedTemplatesLeaveEverythingAlone) {

@@ -224,4 +224,6 @@ private:
     bool folderPresent(const QString& suffix) const;
     // The path from its first backslash below the program folder; other paths unchanged.
     static QString belowProgramFolder(const QString& path);
+    // A copy whose rewrite failed gets an old time, so that the next run does not take it for done.
+    static void markOutdated(const QString& path);
 };

@@ -5,6 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/VbError.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
@@ -79,7 +80,12 @@ ProcedureResult cZelkFileConvertCore::DoHtmlOptions() {
         copy.afterCopy = [this](const QString& source, const QString& target) {
             if (!utilities_->RegExpTest(belowProgramFolder(target), kContentCss) || !fs::fileExists(target))
                 return;
-            if (AppendContentCss(target)) CopyTimeStamp(source, target);
+            try {
+                if (AppendContentCss(target)) CopyTimeStamp(source, target);
+            } catch (const vb::VbError&) {
+                markOutdated(target);
+                throw;
+            }
         };
         return copyPages(copy, *files);
     });

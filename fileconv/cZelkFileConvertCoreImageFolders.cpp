@@ -2,6 +2,8 @@
 // the image, page and template folders share.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/FileSystem.h"
+#include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -31,6 +33,13 @@ QString cZelkFileConvertCore::belowProgramFolder(const QString& path) {
     const QString program = AddBackslash(ProgramFolder());
     if (!path.startsWith(program, Qt::CaseInsensitive)) return path;
     return path.mid(program.size() - 1);
+}
+
+void cZelkFileConvertCore::markOutdated(const QString& path) {
+    try {
+        fs::setLastWriteTime(path, QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+    } catch (const vb::VbError&) {
+    }
 }
 
 bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {

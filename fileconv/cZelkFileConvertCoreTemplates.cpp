@@ -74,13 +74,6 @@ int replaceKeepingBytes(QByteArray& bytes, const QString& from, const QString& t
     return count;
 }
 
-void markOutdated(const QString& path) {
-    try {
-        fs::setLastWriteTime(path, QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
-    } catch (const vb::VbError&) {
-    }
-}
-
 }  // namespace
 
 ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {

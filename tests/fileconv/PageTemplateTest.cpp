@@ -99,7 +99,7 @@ TEST_F(SupportFixture, AppendsInTheSystemCodePage) {
     EXPECT_FALSE(core_.AppendContentCss(path));
 }
 
-TEST_F(SupportFixture, MissingCssTableFailsTheOptionPages) {
+TEST_F(SupportFixture, MissingCssTableFailsTheOptionPagesUntilTheNextRun) {
     jet::Database support = jet::CreateDatabase(temp_.windows() + QStringLiteral("Empty.mdb"));
     core_.setConvertDatabase(support);
     addOldFile(QStringLiteral("html\\option\\css\\content.css"), kSheet);
@@ -109,6 +109,12 @@ TEST_F(SupportFixture, MissingCssTableFailsTheOptionPages) {
     EXPECT_FALSE(fs::fileExists(newFolder_ + QStringLiteral("\\html\\top.htm")));
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoHtmlOptions]"));
     EXPECT_EQ(log_.result().count("【Err.Number】"), 1);
+    // Once the row is there, the next run without forced overwriting appends it.
+    processedSource_->Clear();
+    processedTarget_->Clear();
+    makeSupport(true);
+    EXPECT_EQ(core_.DoHtml(false), ProcedureResult::True);
+    EXPECT_EQ(fs::readFile(css()), kAppended);
 }
 
 // ---- design templates ----

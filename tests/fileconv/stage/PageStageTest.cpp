@@ -41,7 +41,7 @@ protected:
         cGroupItemsPtr scanned;
         cFileUtilities().ListFolderTree(oldRoot(), scanned, QString());
         profile_->setOldApplicationFiles(scanned);
-        opened_ = profile_->OpenDb();
+        opened_ = profile_->OpenDb() && profile_->Backup();
         if (opened_) converted_ = profile_->Convert(QStringLiteral("1100"));
         result_ = ResultText().Text();
     }

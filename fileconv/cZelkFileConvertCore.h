@@ -130,6 +130,24 @@ public:
     // the "%" form. A file without any of them is not touched.
     void ReplaceAgentTelFaxTags(const QString& source, const QString& target, qint16 mode);
 
+    // ---- image, page and template folders ----
+    // The flag leaves out the drawing files, the property-image folders of html or of jpeg (their
+    // other files are still copied), or the whole template folder.
+    ProcedureResult DoDraw(bool exclusion) override;
+    ProcedureResult DoHtml(bool exclusion) override;
+    ProcedureResult DoJpeg(bool exclusion) override;
+    ProcedureResult DoTemp(bool exclusion) override;
+    // The property images the whole pattern selects, under "コピー中 → " + word + " (画像ファイル)";
+    // a folder filter limits the search to the scanned folders it matches.
+    ProcedureResult DoImages(const QString& pattern, const QString& word, const QString& folderFilter);
+    // The option pages of html; the copied content.css gets the support database's style sheet.
+    ProcedureResult DoHtmlOptions();
+    // True when the style sheet of CSS row 1 was added at the end of the file.
+    bool AppendContentCss(const QString& path);
+    // Rewrites the placeholders and style-sheet names of a copied design template; when anything
+    // changed, the target gets the source's last-write time back.
+    void ConvertDesignTemplate(const QString& source, const QString& target);
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -234,4 +252,25 @@ private:
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
     qint32 vanished_ = 0;
+
+    // ---- image, page and template folders ----
+    // What a page loop does with one file before the overwrite rule, decided on its path below the
+    // program folder.
+    enum class PageRule { Copy, PassOver, Excluded, Recreated };
+    struct PageCopy {
+        QString procedure;
+        bool checkList = true;
+        std::function<PageRule(const QString& below)> rule;
+        std::function<void(const QString& source, const QString& target)> afterCopy;
+        // Stopwatch labels of each copied file's check and copy; none when empty.
+        QString checkWatch;
+        QString copyWatch;
+    };
+    Exit copyPages(const PageCopy& copy, const cSubItems& files);
+    void copyPage(const PageCopy& copy, const QString& source, const QString& target, const QString& count);
+    bool folderPresent(const QString& suffix) const;
+    // The path from its first backslash below the program folder; other paths unchanged.
+    static QString belowProgramFolder(const QString& path);
+    // A copy whose rewrite failed gets an old time, so that the next run does not take it for done.
+    static void markOutdated(const QString& path);
 };

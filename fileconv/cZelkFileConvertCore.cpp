@@ -52,8 +52,13 @@ void cZelkFileConvertCore::checkEdition() const {
 }
 
 ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work) {
+    return runProcedure(procedure, label(procedure), work);
+}
+
+ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const QString& entryLabel,
+                                                   const Work& work) {
     checkEdition();
-    Logger().InfoOut(label(procedure));
+    Logger().InfoOut(entryLabel);
     try {
         switch (work()) {
             case Exit::NothingToDo:

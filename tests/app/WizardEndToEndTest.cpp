@@ -53,4 +53,32 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
 }
 
+// The first run stamps the new system settings file, so the next run is no longer a first conversion
+// and does not force overwriting.
+TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
+    const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
+    auto toOptions = [this] {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    };
+    toOptions();
+    EXPECT_TRUE(box_->prompts().contains(first));
+    EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
+    next();
+    next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    wizard_.reset();
+    box_->boxes.clear();
+
+    toOptions();
+    EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tools/mkinstall/NewInstallation.h"
 #include "tools/mkinstall/OldMainData.h"
 #include "tools/mkinstall/OldSettings.h"
+#include "tools/mkinstall/OldSystemSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
 #include "tools/mkinstall/TargetFolder.h"
@@ -60,6 +61,8 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     folders.writeOldData(data.propertyFiles(), filesFor(options.scale));
     OldSettings settings(root, rng.fork(4));
     settings.write();
+    OldSystemSettings systemSettings(root, rng.fork(7));
+    systemSettings.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
@@ -67,6 +70,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     report.properties = data.properties();
     report.customers = data.customers();
     report.files = folders.filesWritten() + settings.filesWritten();
+    report.files += systemSettings.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

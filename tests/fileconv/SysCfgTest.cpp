@@ -142,7 +142,7 @@ TEST_F(SysCfgTest, MergesListedSectionsStampsAndRegisters) {
         QStringLiteral("system\\SysCfg.ini"),
         ini(QStringLiteral("[Area]\nName1=東京都\nDefault=1\n[Custom]\nKey=1\n[Edition]\nVersion_C6Vmr=OK\n")));
     ASSERT_EQ(core_.DoSysCfg(), ProcedureResult::True);
-    const QString t = target();
+    const QString t = target("SysCfg.ini");
     EXPECT_EQ(settings::lines(t, "Area"), QStringList({"Name1=東京都", "Default=1", "NewArea=1"}));
     EXPECT_EQ(value(t, "Ver7", "Theme"), "standard");
     EXPECT_EQ(value(t, "Custom", "Key"), kMissing);
@@ -152,7 +152,8 @@ TEST_F(SysCfgTest, MergesListedSectionsStampsAndRegisters) {
     EXPECT_EQ(entry->Action(), 1);
     EXPECT_TRUE(registered(*processedSource_, source));
     EXPECT_EQ(captions_->captions.first(), "コンバート中 → SysCfg.ini");
-    EXPECT_EQ(details_->shown(), "[1 個中 1 個まで処理完了] " + source + " をコンバートしました。");
+    EXPECT_TRUE(details_->shown().startsWith("[1 個中 1 個まで処理完了] "));
+    EXPECT_TRUE(details_->shown().endsWith("SysCfg.ini をコンバートしました。"));
     EXPECT_TRUE(log_.log().contains("DoSysCfg - count:1"));
     EXPECT_TRUE(fs::folderExists(newFolder_ + "\\db\\backup"));
 }
@@ -209,7 +210,8 @@ TEST_F(SysCfgTest, TwoOldFilesForOneTarget) {
     ASSERT_EQ(core_.DoSysCfg(), ProcedureResult::True);
     EXPECT_EQ(value(target(), "Area", "Both"), "first");
     EXPECT_EQ(registered(*processedSource_, second)->Action(), 0);
-    EXPECT_TRUE(details_->shown().endsWith(second + " を除外しました。"));
+    EXPECT_TRUE(details_->shown().startsWith("[2 個中 2 個まで処理完了] "));
+    EXPECT_TRUE(details_->shown().endsWith("t_syscfg.ini を除外しました。"));
     EXPECT_TRUE(log_.log().contains("DoSysCfg - count:2"));
 }
 

@@ -158,7 +158,7 @@ TEST_F(SysDatTest, HandsOnOnlyPresetsOutsideBothInstallations) {
     ASSERT_EQ(core_.DoSysDat(), ProcedureResult::True);
     const QString log = log_.log();
     EXPECT_EQ(log.count("DoSysDat→StackCall"), 4);
-    EXPECT_EQ(log.count("[cZelkFileConvertCore.DoCsvOutput"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("【INFO】[cZelkFileConvertCore.DoCsvOutput"), 1) << log.toStdString();
     EXPECT_TRUE(settings::stamped(target()));
 }
 

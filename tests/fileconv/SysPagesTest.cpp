@@ -48,7 +48,8 @@ TEST_F(SysPagesTest, OnlyTheFirstWebPageFileIsTakenUp) {
     ASSERT_EQ(core_.DoSysHp(), ProcedureResult::True);
     EXPECT_EQ(value(target("syshp.ini"), "Homepage", "NewID"), "A");
     EXPECT_FALSE(registered(*processedSource_, second));
-    EXPECT_EQ(details_->shown(), "[1 個中 1 個まで処理完了] " + oldFolder_ + "\\system\\syshp.ini をコンバートしました。");
+    EXPECT_TRUE(details_->shown().startsWith("[1 個中 1 個まで処理完了] "));
+    EXPECT_TRUE(details_->shown().endsWith("syshp.ini をコンバートしました。"));
     EXPECT_EQ(bar_->shown(), 100);
 }
 

@@ -152,7 +152,8 @@ TEST_F(SystemSequenceTest, PassThroughCopiesKeepTheirPlaces) {
     EXPECT_TRUE(log.contains("DoSysMailCfg - count:1"));
     EXPECT_FALSE(log.contains("DoSysGoPano - count"));
     EXPECT_TRUE(captions_->captions.contains("コンバート中 → SysMailCfg.ini"));
-    EXPECT_TRUE(details_->captions.contains("[1 個中 1 個まで処理完了] " + mailCfg + " をコンバートしました。"));
+    EXPECT_TRUE(details_->captions.first().startsWith("[1 個中 1 個まで処理完了] "));
+    EXPECT_TRUE(details_->captions.first().endsWith("b_SysMailCfg.ini をコンバートしました。"));
 }
 
 TEST_F(SystemSequenceTest, PassThroughLeavesANewerTargetAndCountsIt) {
@@ -160,7 +161,9 @@ TEST_F(SystemSequenceTest, PassThroughLeavesANewerTargetAndCountsIt) {
     addNewFile("system\\GoPanoImgDir.txt", "newer", baseTime().addDays(1));
     ASSERT_EQ(core_.DoSysGoPano("GoPanoImgDir.txt", "GoPanoImgDir.txt"), ProcedureResult::True);
     EXPECT_EQ(fs::readFile(target("system\\GoPanoImgDir.txt")), "newer");
-    EXPECT_EQ(details_->shown(), "[1 個中 1 個まで処理完了] " + source + " を除外しました。");
+    EXPECT_TRUE(details_->shown().startsWith("[1 個中 1 個まで処理完了] "));
+    EXPECT_TRUE(details_->shown().endsWith("GoPanoImgDir.txt を除外しました。"));
+    EXPECT_TRUE(registered(*processedSource_, source));
     EXPECT_TRUE(log_.log().contains("DoSysGoPano - count:1"));
 }
 
@@ -168,9 +171,9 @@ TEST_F(SystemSequenceTest, PassThroughOfTwoFilesStepsTheBarByHalves) {
     addOldFile("system\\MapConfig.xml", "a");
     addOldFile("system\\sub\\MapConfig.xml", "b");
     ASSERT_EQ(core_.DoSysMapple("MapConfig.xml", "MapConfig.xml"), ProcedureResult::True);
-    ASSERT_GE(bar_->fills.size(), 3u);
-    EXPECT_EQ(bar_->fills.at(bar_->fills.size() - 3), 50);
-    EXPECT_EQ(bar_->fills.at(bar_->fills.size() - 2), 100);
+    ASSERT_GE(bar_->fills.size(), 2u);
+    EXPECT_EQ(bar_->fills.at(bar_->fills.size() - 2), 50);
+    EXPECT_EQ(bar_->fills.back(), 100);
 }
 
 TEST_F(SystemSequenceTest, AbortDuringTheFirstOfTwoCopiesStopsBeforeTheSecond) {

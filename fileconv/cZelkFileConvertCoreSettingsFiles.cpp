@@ -9,7 +9,8 @@
 #include "services/cPrivateProfile.h"
 #include "services/mShlwVB.h"
 
-ProcedureResult cZelkFileConvertCore::convertSettingsFiles(const SettingsFile& file, const Conversion& convert) {
+ProcedureResult cZelkFileConvertCore::convertSettingsFiles(const SettingsFile& file,
+                                                           const Conversion& convert) {
     return runProcedure(file.procedure, [&] {
         beginSecondary(file.caption);
         cGroupItemsPtr list;
@@ -21,7 +22,8 @@ ProcedureResult cZelkFileConvertCore::convertSettingsFiles(const SettingsFile& f
             files->Add(first->Key(), first->Name())->setTag(first->Tag());
         }
         if (!file.seed.isEmpty() && !seedTargets(*files, file.seed)) return Exit::Aborted;
-        return convertFiles(file.countName.isEmpty() ? file.procedure : file.countName, *files, true, convert);
+        return convertFiles(file.countName.isEmpty() ? file.procedure : file.countName, *files, true,
+                            convert);
     });
 }
 

@@ -38,23 +38,24 @@ constexpr SampleValue kSampleHeader[] = {
 };
 
 // Columns the new lists do not have, by the list's property kind.
-const QStringList kCommonSortItems = {"元付業者No", "客付業者No", "種目コード", "特選コード", "特色コード",
-                                      "物件情報更新", "オーナーNo", "画像有無コード", "画像公開方式"};
+const QStringList kCommonSortItems = {"元付業者No", "客付業者No",     "種目コード",
+                                      "特選コード", "特色コード",     "物件情報更新",
+                                      "オーナーNo", "画像有無コード", "画像公開方式"};
 const QStringList kKindSortItems[] = {
     {"坪賃料", "坪管理費", "階迄", "車長", "車幅", "車高", "重量", "消費税"},
     {"総戸数", "小学校区", "中学校区", "小学校距離", "中学校距離", "向き", "間取番号", "部屋数", "間取詳細",
      "間取予備", "間取", "車長", "車幅", "車高", "重量", "消費税"},
-    {"向き", "間取番号", "部屋数", "間取詳細", "間取予備", "間取", "和暦築年月", "火災保険料", "火災保険",
-     "保険期間", "駐車場料金", "駐車場在否", "西暦築年月", "契約タイプ", "更新料金単位", "更新料金",
-     "契約更新期間ヶ月", "契約更新期間", "更新期間", "フリーレント単位", "フリーレント", "めやす賃料",
-     "めやす表示"},
+    {"向き",       "間取番号",         "部屋数",       "間取詳細",   "間取予備",         "間取",
+     "和暦築年月", "火災保険料",       "火災保険",     "保険期間",   "駐車場料金",       "駐車場在否",
+     "西暦築年月", "契約タイプ",       "更新料金単位", "更新料金",   "契約更新期間ヶ月", "契約更新期間",
+     "更新期間",   "フリーレント単位", "フリーレント", "めやす賃料", "めやす表示"},
 };
 
 const QStringList kSortListKeys = {"MastSortItem", "DBDelSortItem", "EstPrintSortItem"};
 const QStringList kOuterCommands = {"OuterFtpCmdHp", "OuterFtpCmdHpsort", "OuterFtpCmdFlash", "OuterFtpCmdPm",
                                     "OuterFtpCmdMailForm"};
-const QStringList kCarriedSections = {"Area",   "Internet", "MEMBER",   "Schedule",   "INDEX",  "CMatch",
-                                      "EMatch", "Shumoku",  "Evaluation", "Default", "Edition"};
+const QStringList kCarriedSections = {"Area",   "Internet", "MEMBER",     "Schedule", "INDEX",  "CMatch",
+                                      "EMatch", "Shumoku",  "Evaluation", "Default",  "Edition"};
 
 QString text(const cSubItemPtr& entry) {
     return vb::Text(entry->Value());
@@ -107,9 +108,9 @@ void cZelkFileConvertCore::optionLimits(cGroupItem& section) {
         utilities_->KeyExists(section, QStringLiteral("BackUpName"))) {
         const cSubItemPtr backup = utilities_->GetOrAddKey(section, QStringLiteral("BackUpName"));
         const QString value = text(backup);
-        backup->setValue(value.isEmpty()
-                             ? backupFolder
-                             : ReplacementDefaultPath(value, QStringLiteral(R"(\\(?:b_|t_)?(db\\backup.*))")));
+        backup->setValue(
+            value.isEmpty() ? backupFolder
+                            : ReplacementDefaultPath(value, QStringLiteral(R"(\\(?:b_|t_)?(db\\backup.*))")));
     }
 
     for (const QString& key : kSortListKeys) {

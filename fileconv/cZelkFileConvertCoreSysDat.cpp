@@ -40,7 +40,8 @@ void spreadImageComments(cGroupItem& section) {
     }
     for (const QString& prefix : kImageCommentPrefixes) {
         for (int slot = 0; slot <= kLastImageSlot; ++slot) {
-            if (std::find(std::begin(kDroppedSlots), std::end(kDroppedSlots), slot) != std::end(kDroppedSlots))
+            if (std::find(std::begin(kDroppedSlots), std::end(kDroppedSlots), slot) !=
+                std::end(kDroppedSlots))
                 continue;
             utilities.SetKeyValue(section, prefix + QString::number(slot), comments.at(slot));
         }
@@ -56,7 +57,8 @@ bool isBelow(const QString& path, const QString& folder) {
 // A preset the mapping moved is reached by the run over the whole old tree, and one inside either
 // installation is that run's or the new installation's own: only presets kept elsewhere go on.
 bool cZelkFileConvertCore::handsOnPreset(const QString& path) const {
-    return !vb::Trim(path).isEmpty() && !isBelow(path, ProgramFolder()) && !isBelow(path, oldApplicationPath_);
+    return !vb::Trim(path).isEmpty() && !isBelow(path, ProgramFolder()) &&
+           !isBelow(path, oldApplicationPath_);
 }
 
 void cZelkFileConvertCore::csvPresets(cGroupItem& section) {
@@ -64,7 +66,8 @@ void cZelkFileConvertCore::csvPresets(cGroupItem& section) {
         const cSubItemPtr entry = section.cSubItems().FindItem(0, key, 1);
         if (!entry) continue;
         const QString value = text(entry);
-        const QString mapped = ReplacementDefaultPath(value, QStringLiteral(R"(\\(?:b_|t_)?(system\\output.*))"));
+        const QString mapped =
+            ReplacementDefaultPath(value, QStringLiteral(R"(\\(?:b_|t_)?(system\\output.*))"));
         entry->setValue(mapped);
         Logger().DebugOut(QStringLiteral("DoSysDat→StackCall"));
         // What the preset conversion makes of it is its own to report.
@@ -83,7 +86,8 @@ ProcedureResult cZelkFileConvertCore::DoSysDat() {
             return [this, keys](cGroupItem& section) {
                 for (const QString& key : keys) {
                     const cSubItemPtr entry = section.cSubItems().FindItem(0, key, 1);
-                    if (entry && !text(entry).isEmpty()) entry->setValue(TestReplacementDefaultPath(text(entry)));
+                    if (entry && !text(entry).isEmpty())
+                        entry->setValue(TestReplacementDefaultPath(text(entry)));
                 }
             };
         };
@@ -91,11 +95,38 @@ ProcedureResult cZelkFileConvertCore::DoSysDat() {
             for (const QString& name : names) sections.push_back({name});
         };
         SettingsSections sections;
-        carried(sections, {"Window", "System", "Task", "CheckCols-1", "CheckCols-0", "CheckCols-5", "CheckCols-32",
-                           "Panel-1", "Panel-5", "Panel-7", "Panel-9", "Panel-28", "Panel-29", "Panel-30",
-                           "Panel-32", "Panel-33", "Panel-62", "Thumbnail", "SrchSetting-0", "HpDefault", "Color",
-                           "HpSort", "SendData", "Initial", "Plan", "CustListViewPrint", "CustomFixedProperty",
-                           "CustPrint", "Environ", "EstPrintFontSize", "Map", "MatchingProperty"});
+        carried(sections, {"Window",
+                           "System",
+                           "Task",
+                           "CheckCols-1",
+                           "CheckCols-0",
+                           "CheckCols-5",
+                           "CheckCols-32",
+                           "Panel-1",
+                           "Panel-5",
+                           "Panel-7",
+                           "Panel-9",
+                           "Panel-28",
+                           "Panel-29",
+                           "Panel-30",
+                           "Panel-32",
+                           "Panel-33",
+                           "Panel-62",
+                           "Thumbnail",
+                           "SrchSetting-0",
+                           "HpDefault",
+                           "Color",
+                           "HpSort",
+                           "SendData",
+                           "Initial",
+                           "Plan",
+                           "CustListViewPrint",
+                           "CustomFixedProperty",
+                           "CustPrint",
+                           "Environ",
+                           "EstPrintFontSize",
+                           "Map",
+                           "MatchingProperty"});
         sections.push_back({QStringLiteral("OutPutCSV"), [this](cGroupItem& s) { csvPresets(s); }});
         carried(sections, {"PcMail", "PhMail"});
         sections.push_back({QStringLiteral("Unit"), raiseTaxRate});
@@ -103,11 +134,11 @@ ProcedureResult cZelkFileConvertCore::DoSysDat() {
         sections.push_back({QStringLiteral("CsvOutPutFolder"), folders({"CsvOutFld"})});
         sections.push_back({QStringLiteral("ReinsFolder"), folders({"ReFld"})});
         sections.push_back({QStringLiteral("CsvGetFolder"), folders({"CsvGetFld"})});
-        carried(sections, {"ResizeSet", "SecretSet", "PlacementProperty", "ImageProperty", "FindList", "YousiNini",
-                           "SendDrawing", "SendList", "MessagePut", "RankName"});
+        carried(sections, {"ResizeSet", "SecretSet", "PlacementProperty", "ImageProperty", "FindList",
+                           "YousiNini", "SendDrawing", "SendList", "MessagePut", "RankName"});
         sections.push_back({QStringLiteral("DefaultEasyComment"), spreadImageComments});
-        sections.push_back(
-            {QStringLiteral("FileManageFolder"), folders({"FileManager", "AgentFileManager", "CustFileManager"})});
+        sections.push_back({QStringLiteral("FileManageFolder"),
+                            folders({"FileManager", "AgentFileManager", "CustFileManager"})});
         carried(sections, {"PlacementPut", "SaranariSet", "Edition"});
         convertSections(source, target, sections);
     });

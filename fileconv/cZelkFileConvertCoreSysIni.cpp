@@ -68,9 +68,10 @@ ProcedureResult cZelkFileConvertCore::DoSysTax() {
 // The export settings replace the new file whole. The bytes are copied as they are: decoding and
 // encoding again could change a character that the code page spells in two ways.
 ProcedureResult cZelkFileConvertCore::DoSysExp() {
-    const SettingsFile file{.procedure = QStringLiteral("DoSysExp"),
-                            .caption = QStringLiteral("コンバート中 → SysExp.ini"),
-                            .pattern = QStringLiteral(R"(\\(?:b_|t_)?(system\\)(?:b_|t_)?(sysexp\d{1,}\.ini)$)")};
+    const SettingsFile file{
+        .procedure = QStringLiteral("DoSysExp"),
+        .caption = QStringLiteral("コンバート中 → SysExp.ini"),
+        .pattern = QStringLiteral(R"(\\(?:b_|t_)?(system\\)(?:b_|t_)?(sysexp\d{1,}\.ini)$)")};
     return convertSettingsFiles(file, [this](const QString& source, const QString& target) {
         fs::writeFile(target, fs::readFile(source));
         convertSections(source, target, {{QStringLiteral("Edition")}});

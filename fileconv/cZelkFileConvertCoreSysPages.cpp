@@ -66,10 +66,12 @@ ProcedureResult cZelkFileConvertCore::DoSysHp() {
                             .pattern = QStringLiteral(R"(\\(?:b_|t_)?(system\\)(?:b_|t_)?(syshp\.ini)$)"),
                             .firstOnly = true};
     return convertSettingsFiles(file, [this](const QString& source, const QString& target) {
-        SettingsSections sections = {{QStringLiteral("HomePage"), addPageIdentifiers, QStringLiteral("Homepage")}};
+        SettingsSections sections = {
+            {QStringLiteral("HomePage"), addPageIdentifiers, QStringLiteral("Homepage")}};
         for (const char* name : {"Kyojyu", "Jigyo", "Chusya"})
             sections.push_back({QString::fromUtf8(name), fillBuildingListKeys});
-        for (const char* name : {"Kyojyu-kaiin", "Jigyo-kaiin", "Chusya-kaiin", "HPColor", "HPColor-kaiin", "Edition"})
+        for (const char* name :
+             {"Kyojyu-kaiin", "Jigyo-kaiin", "Chusya-kaiin", "HPColor", "HPColor-kaiin", "Edition"})
             sections.push_back({QString::fromUtf8(name)});
         convertSections(source, target, sections);
     });

@@ -98,10 +98,9 @@ ProcedureResult cZelkFileConvertCore::DoSearchFormState(const QString& caption, 
 ProcedureResult cZelkFileConvertCore::passThrough(const QString& procedure, const QString& argument,
                                                   const QString& caption, const QString& pattern) {
     // The entry record names the argument and has no closing bracket then.
-    const QString entry = argument.isNull()
-                              ? label(procedure)
-                              : QStringLiteral("[cZelkFileConvertCore.") + procedure + QLatin1Char('(') +
-                                    argument + QLatin1Char(')');
+    const QString entry = argument.isNull() ? label(procedure)
+                                            : QStringLiteral("[cZelkFileConvertCore.") + procedure +
+                                                  QLatin1Char('(') + argument + QLatin1Char(')');
     return runProcedure(procedure, entry, [&] {
         beginSecondary(QStringLiteral("コンバート中 → ") + caption);
         cGroupItemsPtr list;
@@ -112,7 +111,7 @@ ProcedureResult cZelkFileConvertCore::passThrough(const QString& procedure, cons
 }
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::passThroughFiles(const QString& procedure,
-                                                                 const cSubItems& files) {
+                                                                  const cSubItems& files) {
     const qint32 total = files.Count();
     qint32 done = 0;
     for (const cSubItemPtr& entry : files) {

@@ -48,7 +48,8 @@ protected:
         wire(core);
         Steps steps = cZelkFileConvertCore::SystemSteps();
         for (auto& step : steps)
-            if (QStringList({"DoSysCol()", "DoDyn_srv()", "DoTwitter()", "DoCsvOutput()"}).contains(step.call))
+            if (QStringList({"DoSysCol()", "DoDyn_srv()", "DoTwitter()", "DoCsvOutput()"})
+                    .contains(step.call))
                 step.run = [](cZelkFileConvertCore&) { return ProcedureResult::True; };
         return core.RunSystemSteps(steps);
     }
@@ -72,7 +73,8 @@ protected:
             const QString path = it.next();
             if (path.endsWith(".mdb") || path.endsWith(".log")) continue;
             const QString windows = fs::toWindows(path);
-            files[path.mid(root.size())] = fs::readFile(windows) + fs::lastWriteTime(windows).toString().toUtf8();
+            files[path.mid(root.size())] =
+                fs::readFile(windows) + fs::lastWriteTime(windows).toString().toUtf8();
         }
         return files;
     }
@@ -193,7 +195,8 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
     EXPECT_EQ(value(n("system\\systax.ini"), "PakingTax", "Rate"),
               converted("system\\systax.ini") ? "8" : "10");
     EXPECT_EQ(value(n("system\\systax.ini"), "Default", "Created"), "mkinstall");
-    EXPECT_TRUE(fs::readFile(n("system\\sysexp2.ini")).startsWith(fs::readFile(o("b_system\\b_sysexp2.ini"))));
+    EXPECT_TRUE(
+        fs::readFile(n("system\\sysexp2.ini")).startsWith(fs::readFile(o("b_system\\b_sysexp2.ini"))));
     EXPECT_TRUE(fs::readFile(n("system\\sysexp1.ini")).startsWith(fs::readFile(o("system\\sysexp1.ini"))));
     EXPECT_FALSE(fs::fileExists(n("system\\sysexp.ini")));
     EXPECT_FALSE(fs::fileExists(n("system\\sub\\sysexp3.ini")));
@@ -203,22 +206,24 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
         const char* target;
         const char* years;
     };
-    for (const Condition& c : {Condition{"system\\find\\b3.ini", "0"}, Condition{"system\\find\\b4.ini", "2"},
-                               Condition{"system\\find\\1.ini", "1"}, Condition{"system\\find2\\b10.ini", "0"},
-                               Condition{"system\\fixedkey\\5.ini", "1"}, Condition{"system\\schedul\\c1.ini", "0"},
-                               Condition{"system\\find\\b5.ini", "3"}, Condition{"system\\find3\\B5.ini", "1"},
-                               Condition{"system\\find\\b7.ini", "0"}, Condition{"system\\fixedkey\\6.ini", "1"},
-                               Condition{"system\\schedul2\\c2.ini", "1"}, Condition{"system\\schedul\\c3.ini", "2"}})
+    for (const Condition& c :
+         {Condition{"system\\find\\b3.ini", "0"}, Condition{"system\\find\\b4.ini", "2"},
+          Condition{"system\\find\\1.ini", "1"}, Condition{"system\\find2\\b10.ini", "0"},
+          Condition{"system\\fixedkey\\5.ini", "1"}, Condition{"system\\schedul\\c1.ini", "0"},
+          Condition{"system\\find\\b5.ini", "3"}, Condition{"system\\find3\\B5.ini", "1"},
+          Condition{"system\\find\\b7.ini", "0"}, Condition{"system\\fixedkey\\6.ini", "1"},
+          Condition{"system\\schedul2\\c2.ini", "1"}, Condition{"system\\schedul\\c3.ini", "2"}})
         EXPECT_EQ(value(n(c.target), "Items", "txtChikunensu"), c.years) << c.target;
     for (const char* missing : {"system\\schedul\\1.ini", "system\\fixedkey\\b1.ini", "system\\find\\x.ini"})
         EXPECT_FALSE(fs::fileExists(n(missing))) << missing;
     EXPECT_TRUE(settings::stamped(n("system\\find\\9.ini")));
 
     // Copied unchanged.
-    for (const char* same : {"system\\WinPos.xml", "system\\user1WinPos.xml", "system\\GoPanoConfig.xml",
-                             "system\\GoPanoImgDir.txt", "system\\MappleWindow.xml", "system\\sub\\MapConfig.xml",
-                             "system\\SysMailCfg.ini", "system\\b_SysMailCfg.ini", "system\\SearchFormState.xml",
-                             "b_system\\SearchFormState.xml"})
+    for (const char* same :
+         {"system\\WinPos.xml", "system\\user1WinPos.xml", "system\\GoPanoConfig.xml",
+          "system\\GoPanoImgDir.txt", "system\\MappleWindow.xml", "system\\sub\\MapConfig.xml",
+          "system\\SysMailCfg.ini", "system\\b_SysMailCfg.ini", "system\\SearchFormState.xml",
+          "b_system\\SearchFormState.xml"})
         EXPECT_EQ(fs::readFile(n(same)), fs::readFile(o(same))) << same;
     EXPECT_FALSE(fs::fileExists(n("b_system\\WinPos.xml")));
 
@@ -242,9 +247,11 @@ TEST_F(GeneratedSystemFolderTest, ASecondRunLeavesEveryFileAsItWas) {
     ASSERT_EQ(run(), ProcedureResult::True) << log_.result().toStdString();
     const QMap<QString, QByteArray> after = snapshot();
     ASSERT_EQ(after.keys(), before.keys());
-    for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     for (const cGroupItemPtr& folder : *processedTarget_)
-        for (const cSubItemPtr& file : folder->cSubItems()) EXPECT_EQ(file->Action(), 0) << file->Name().toStdString();
+        for (const cSubItemPtr& file : folder->cSubItems())
+            EXPECT_EQ(file->Action(), 0) << file->Name().toStdString();
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ class SearchConditionTest : public FileCoreFixture, public ::testing::WithParamI
 
 TEST_P(SearchConditionTest, SelectsPlacesAndRules) {
     const ConditionCase& c = GetParam();
-    addOldFile(QString::fromUtf8(c.old), ini(QStringLiteral("[Items]\ntxtChikunensu=%1\ncmbKind=2\n").arg(c.years)));
+    addOldFile(QString::fromUtf8(c.old),
+               ini(QStringLiteral("[Items]\ntxtChikunensu=%1\ncmbKind=2\n").arg(c.years)));
     ASSERT_EQ(core_.DoSearchCondition(c.kind), ProcedureResult::True);
     if (!c.target) {
         EXPECT_EQ(processedTarget_->Count(), 0);
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 class SearchConditionFileTest : public FileCoreFixture {};
 
 TEST_F(SearchConditionFileTest, MergesItemsAndEditionOnly) {
-    const QString t = addNewFile("system\\find\\b3.ini", ini("[Items]\nOwn=1\ntxtChikunensu=9\n[Ver7]\nK=1\n"));
+    const QString t =
+        addNewFile("system\\find\\b3.ini", ini("[Items]\nOwn=1\ntxtChikunensu=9\n[Ver7]\nK=1\n"));
     addOldFile("system\\find\\b3.ini",
                ini("[Items]\ntxtChikunensu=1\ntxtChikunensu=1\n[Edition]\nVersion_C6Vmr=OK\n[Other]\nK=1\n"));
     ASSERT_EQ(core_.DoSearchCondition(0), ProcedureResult::True);

@@ -54,19 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"SYSTEM", "SystemName=旧製品", "SystemName", "＠harbel-Velmor"},
         RuleCase{"SYSTEM", "Other=1", "ProgramName", "賃貸営業支援システム"},
-        RuleCase{"SYSTEM", "Other=1", "Other", "1"},
-        RuleCase{"Option", "MailMax=500", "MailMax", "300"},
+        RuleCase{"SYSTEM", "Other=1", "Other", "1"}, RuleCase{"Option", "MailMax=500", "MailMax", "300"},
         RuleCase{"Option", "MailMax=300.5", "MailMax", "300"},
         RuleCase{"Option", "MailMax=300", "MailMax", "300"},
-        RuleCase{"Option", "MailMax=0", "MailMax", "100"},
-        RuleCase{"Option", "MailMax=", "MailMax", "100"},
+        RuleCase{"Option", "MailMax=0", "MailMax", "100"}, RuleCase{"Option", "MailMax=", "MailMax", "100"},
         RuleCase{"Option", "MailMax=abc", "MailMax", "100"},
         RuleCase{"Option", "MailMax=-5", "MailMax", "-5"},
         RuleCase{"Option", "MailMax=250件", "MailMax", "250件"},
-        RuleCase{"Option", "Other=1", "MailMax", "100"},
-        RuleCase{"Option", "Startup=1", "Startup", "0"},
-        RuleCase{"Option", "Other=1", "Startup", "0"},
-        RuleCase{"Option", "Other=1", "NewOption", "1"},
+        RuleCase{"Option", "Other=1", "MailMax", "100"}, RuleCase{"Option", "Startup=1", "Startup", "0"},
+        RuleCase{"Option", "Other=1", "Startup", "0"}, RuleCase{"Option", "Other=1", "NewOption", "1"},
         RuleCase{"Option", "BackUpName=", "BackUpName", ""},
         RuleCase{"Option", "BackUpName={old}\\db\\backup", "BackUpName", "{old}\\db\\backup"},
         RuleCase{"Option", "ChkBackUp=1\nBackUpName=", "BackUpName", "{new}\\db\\backup"},
@@ -74,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{new}\\db\\backup\\daily"},
         RuleCase{"Option", "ChkBackUp=1\nBackUpName={old}\\b_db\\backup", "BackUpName", "{new}\\db\\backup"},
         RuleCase{"Option", "ChkBackUp=1\nBackUpName=D:\\backup", "BackUpName", "D:\\backup"},
-        RuleCase{"Option", "ChkBackUp=1\nBackUpName={old}\\data\\backup", "BackUpName", "{old}\\data\\backup"},
+        RuleCase{"Option", "ChkBackUp=1\nBackUpName={old}\\data\\backup", "BackUpName",
+                 "{old}\\data\\backup"},
         RuleCase{"Option", "MastSortItem0=賃料,坪賃料,車長", "MastSortItem0", "賃料"},
         RuleCase{"Option", "MastSortItem3=賃料,坪賃料,車長", "MastSortItem3", "賃料,坪賃料,車長"},
         RuleCase{"Option", "DBDelSortItem1=間取番号,間取,賃料,種目コード", "DBDelSortItem1", "賃料"},
@@ -84,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Upload", "Other=1", "UseFtpClient", "0"},
         RuleCase{"Upload", "UseFtpClient=", "UseFtpClient", "0"},
         RuleCase{"Upload", "UseFtpClient=1", "UseFtpClient", "1"},
-        RuleCase{"Upload", "OuterFtpCmdHp={old}\\temp\\ftp\\hp.bat", "OuterFtpCmdHp", "{new}\\temp\\ftp\\hp.bat"},
-        RuleCase{"Upload", "OuterFtpCmdMailForm={old}\\t_temp\\m.bat", "OuterFtpCmdMailForm", "{new}\\temp\\m.bat"},
+        RuleCase{"Upload", "OuterFtpCmdHp={old}\\temp\\ftp\\hp.bat", "OuterFtpCmdHp",
+                 "{new}\\temp\\ftp\\hp.bat"},
+        RuleCase{"Upload", "OuterFtpCmdMailForm={old}\\t_temp\\m.bat", "OuterFtpCmdMailForm",
+                 "{new}\\temp\\m.bat"},
         RuleCase{"Upload", "OuterFtpCmdPm=C:\\Tools\\ftp.exe", "OuterFtpCmdPm", "C:\\Tools\\ftp.exe"},
         RuleCase{"Upload", "OuterFtpCmdFlash={old}\\html\\up.bat", "OuterFtpCmdFlash", "{old}\\html\\up.bat"},
         RuleCase{"Upload", "Other=1", "OuterFtpCmdHp", nullptr},
@@ -98,10 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Printer", "Member1=（社）○○○○協会会員", "Member1", ""},
         RuleCase{"Printer", "Other=1", "Member1", ""},
         RuleCase{"Printer", "Member4=（社）全国協会会員", "Member4", "（社）全国協会会員"},
-        RuleCase{"Printer", "Other=1", "Member5", ""},
-        RuleCase{"Printer", "Other=1", "Logo", "logo.png"},
-        RuleCase{"Area", "Default=1", "Default", "1"},
-        RuleCase{"Area", "Other=1", "NewArea", "1"},
+        RuleCase{"Printer", "Other=1", "Member5", ""}, RuleCase{"Printer", "Other=1", "Logo", "logo.png"},
+        RuleCase{"Area", "Default=1", "Default", "1"}, RuleCase{"Area", "Other=1", "NewArea", "1"},
         RuleCase{"Evaluation", "Use=1", "Use", "1"},
         RuleCase{"Custom", "NotCarried=1", "NotCarried", nullptr}));
 
@@ -122,25 +119,27 @@ TEST_P(RemoveSortItemsTest, DropsWholeElements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RemoveSortItemsTest,
-    ::testing::Values(SortCase{"物件番号,種目コード,賃料", 3, "物件番号,賃料"}, SortCase{"賃料,種目コード", 3, "賃料"},
-                      SortCase{"種目コード", 3, ""}, SortCase{"", 0, ""},
-                      // every occurrence goes, not only the first one followed by a comma
-                      SortCase{"種目コード,賃料,種目コード", 3, "賃料"},
-                      // a name inside a longer one is not cut
-                      SortCase{"坪賃料単価,賃料", 0, "坪賃料単価,賃料"}, SortCase{"間取図,間取", 1, "間取図"},
-                      SortCase{"物件番号,更新料金単位,更新料金,更新料", 2, "物件番号,更新料"},
-                      SortCase{"賃料,坪賃料,車長", 0, "賃料"}, SortCase{"賃料,坪賃料,車長", 3, "賃料,坪賃料,車長"},
-                      SortCase{"賃料,坪賃料,車長", 7, "賃料,坪賃料,車長"}, SortCase{"車長,総戸数,向き", 1, ""},
-                      SortCase{"車長,向き,めやす表示", 2, "車長"}, SortCase{"オーナーNo,オーナーＮｏ", 3, "オーナーＮｏ"},
-                      SortCase{"賃料, 種目コード", 3, "賃料, 種目コード"}, SortCase{"賃料,,物件名", 0, "賃料,,物件名"}));
+    ::testing::Values(
+        SortCase{"物件番号,種目コード,賃料", 3, "物件番号,賃料"}, SortCase{"賃料,種目コード", 3, "賃料"},
+        SortCase{"種目コード", 3, ""}, SortCase{"", 0, ""},
+        // every occurrence goes, not only the first one followed by a comma
+        SortCase{"種目コード,賃料,種目コード", 3, "賃料"},
+        // a name inside a longer one is not cut
+        SortCase{"坪賃料単価,賃料", 0, "坪賃料単価,賃料"}, SortCase{"間取図,間取", 1, "間取図"},
+        SortCase{"物件番号,更新料金単位,更新料金,更新料", 2, "物件番号,更新料"},
+        SortCase{"賃料,坪賃料,車長", 0, "賃料"}, SortCase{"賃料,坪賃料,車長", 3, "賃料,坪賃料,車長"},
+        SortCase{"賃料,坪賃料,車長", 7, "賃料,坪賃料,車長"}, SortCase{"車長,総戸数,向き", 1, ""},
+        SortCase{"車長,向き,めやす表示", 2, "車長"}, SortCase{"オーナーNo,オーナーＮｏ", 3, "オーナーＮｏ"},
+        SortCase{"賃料, 種目コード", 3, "賃料, 種目コード"}, SortCase{"賃料,,物件名", 0, "賃料,,物件名"}));
 
 // ---- the procedure ----
 
 TEST_F(SysCfgTest, MergesListedSectionsStampsAndRegisters) {
     newSysCfg();
-    const QString source = addOldFile(
-        QStringLiteral("system\\SysCfg.ini"),
-        ini(QStringLiteral("[Area]\nName1=東京都\nDefault=1\n[Custom]\nKey=1\n[Edition]\nVersion_C6Vmr=OK\n")));
+    const QString source =
+        addOldFile(QStringLiteral("system\\SysCfg.ini"),
+                   ini(QStringLiteral(
+                       "[Area]\nName1=東京都\nDefault=1\n[Custom]\nKey=1\n[Edition]\nVersion_C6Vmr=OK\n")));
     ASSERT_EQ(core_.DoSysCfg(), ProcedureResult::True);
     const QString t = target("SysCfg.ini");
     EXPECT_EQ(settings::lines(t, "Area"), QStringList({"Name1=東京都", "Default=1", "NewArea=1"}));

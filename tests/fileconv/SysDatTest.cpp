@@ -7,18 +7,68 @@ using settings::ini;
 using settings::kMissing;
 
 const QString kNewSysDat = QStringLiteral(
-    "[Window]\nLeft=0\nTop=0\n[Unit]\nExciseTax=1.10\n[DefaultEasyComment]\nImageDef_k_1=間取図\nImageDef_k_6=新\n"
+    "[Window]\nLeft=0\nTop=0\n[Unit]\nExciseTax=1.10\n[DefaultEasyComment]\nImageDef_k_1=間取図\nImageDef_k_"
+    "6=新\n"
     "[OutPutCSV]\nRegulationsFile_客付業者マスタ=D:\\presets\\new.set4\n[Ver7Only]\nFlag=1\n");
 
-const QStringList kSectionOrder = {
-    "Window", "System", "Task", "CheckCols-1", "CheckCols-0", "CheckCols-5", "CheckCols-32", "Panel-1", "Panel-5",
-    "Panel-7", "Panel-9", "Panel-28", "Panel-29", "Panel-30", "Panel-32", "Panel-33", "Panel-62", "Thumbnail",
-    "SrchSetting-0", "HpDefault", "Color", "HpSort", "SendData", "Initial", "Plan", "CustListViewPrint",
-    "CustomFixedProperty", "CustPrint", "Environ", "EstPrintFontSize", "Map", "MatchingProperty", "OutPutCSV",
-    "PcMail", "PhMail", "Unit", "SixDay", "CustListCheck", "FAX", "ImageExtension", "CsvOutPutFolder",
-    "ReinsFolder", "CsvGetFolder", "ResizeSet", "SecretSet", "PlacementProperty", "ImageProperty", "FindList",
-    "YousiNini", "SendDrawing", "SendList", "MessagePut", "RankName", "DefaultEasyComment", "FileManageFolder",
-    "PlacementPut", "SaranariSet", "Edition"};
+const QStringList kSectionOrder = {"Window",
+                                   "System",
+                                   "Task",
+                                   "CheckCols-1",
+                                   "CheckCols-0",
+                                   "CheckCols-5",
+                                   "CheckCols-32",
+                                   "Panel-1",
+                                   "Panel-5",
+                                   "Panel-7",
+                                   "Panel-9",
+                                   "Panel-28",
+                                   "Panel-29",
+                                   "Panel-30",
+                                   "Panel-32",
+                                   "Panel-33",
+                                   "Panel-62",
+                                   "Thumbnail",
+                                   "SrchSetting-0",
+                                   "HpDefault",
+                                   "Color",
+                                   "HpSort",
+                                   "SendData",
+                                   "Initial",
+                                   "Plan",
+                                   "CustListViewPrint",
+                                   "CustomFixedProperty",
+                                   "CustPrint",
+                                   "Environ",
+                                   "EstPrintFontSize",
+                                   "Map",
+                                   "MatchingProperty",
+                                   "OutPutCSV",
+                                   "PcMail",
+                                   "PhMail",
+                                   "Unit",
+                                   "SixDay",
+                                   "CustListCheck",
+                                   "FAX",
+                                   "ImageExtension",
+                                   "CsvOutPutFolder",
+                                   "ReinsFolder",
+                                   "CsvGetFolder",
+                                   "ResizeSet",
+                                   "SecretSet",
+                                   "PlacementProperty",
+                                   "ImageProperty",
+                                   "FindList",
+                                   "YousiNini",
+                                   "SendDrawing",
+                                   "SendList",
+                                   "MessagePut",
+                                   "RankName",
+                                   "DefaultEasyComment",
+                                   "FileManageFolder",
+                                   "PlacementPut",
+                                   "SaranariSet",
+                                   "Edition"};
 
 class SysDatTest : public FileCoreFixture {
 protected:
@@ -67,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Unit", "ExciseTax=1.050", "ExciseTax", "1.050"},
         RuleCase{"Unit", "ExciseTax= 1.05", "ExciseTax", " 1.05"},
         RuleCase{"Unit", "ExciseTax=1.08", "ExciseTax", "1.08"},
-        RuleCase{"Unit", "ExciseTax=", "ExciseTax", ""},
-        RuleCase{"Unit", "Area=㎡", "ExciseTax", "1.10"},
+        RuleCase{"Unit", "ExciseTax=", "ExciseTax", ""}, RuleCase{"Unit", "Area=㎡", "ExciseTax", "1.10"},
         RuleCase{"CsvOutPutFolder", "CsvOutFld={old}\\output", "CsvOutFld", "{new}\\output"},
         RuleCase{"CsvOutPutFolder", "CsvOutFld=D:\\csv", "CsvOutFld", "D:\\csv"},
         RuleCase{"CsvOutPutFolder", "CsvOutFld=", "CsvOutFld", ""},
@@ -86,22 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DefaultEasyComment", "ImageDef3=x", "ImageDef_k_3", nullptr},
         RuleCase{"DefaultEasyComment", "ImageDef10=x", "ImageDef_z_10", nullptr},
         RuleCase{"DefaultEasyComment", "ImageDef05=x", "ImageDef_k_5", ""},
-        RuleCase{"OutPutCSV", "RegulationsFile_顧客マスタ={old}\\system\\output\\k.set1", "RegulationsFile_顧客マスタ",
-                 "{new}\\system\\output\\k.set1"},
+        RuleCase{"OutPutCSV", "RegulationsFile_顧客マスタ={old}\\system\\output\\k.set1",
+                 "RegulationsFile_顧客マスタ", "{new}\\system\\output\\k.set1"},
         RuleCase{"OutPutCSV", "RegulationsFile_T_取扱物件={old}\\b_system\\output\\b.set",
                  "RegulationsFile_T_取扱物件", "{new}\\system\\output\\b.set"},
-        RuleCase{"OutPutCSV", "RegulationsFile_送信済みリスト={old}\\output\\s.set2", "RegulationsFile_送信済みリスト",
-                 "{old}\\output\\s.set2"},
+        RuleCase{"OutPutCSV", "RegulationsFile_送信済みリスト={old}\\output\\s.set2",
+                 "RegulationsFile_送信済みリスト", "{old}\\output\\s.set2"},
         RuleCase{"OutPutCSV", "Other=1", "RegulationsFile_客付業者マスタ", "D:\\presets\\new.set4"},
-        RuleCase{"Window", "Left=5", "Left", "5"},
-        RuleCase{"Window", "Left=5", "Top", "0"},
-        RuleCase{"Panel-62", "Height=10", "Height", "10"},
-        RuleCase{"SaranariSet", "Use=1", "Use", "1"},
+        RuleCase{"Window", "Left=5", "Left", "5"}, RuleCase{"Window", "Left=5", "Top", "0"},
+        RuleCase{"Panel-62", "Height=10", "Height", "10"}, RuleCase{"SaranariSet", "Use=1", "Use", "1"},
         RuleCase{"Panel-2", "Height=10", "Height", nullptr}));
 
 TEST_F(SysDatTest, WritesTheListedSectionsInTheirOrder) {
     QString old;
-    for (auto it = kSectionOrder.crbegin(); it != kSectionOrder.crend(); ++it) old += "[" + *it + "]\nKey=1\n";
+    for (auto it = kSectionOrder.crbegin(); it != kSectionOrder.crend(); ++it)
+        old += "[" + *it + "]\nKey=1\n";
     old += "[NotListed]\nKey=1\n";
     addOldFile(QStringLiteral("system\\sysdat01.ini"), ini(old));
     ASSERT_EQ(core_.DoSysDat(), ProcedureResult::True);

@@ -36,7 +36,8 @@ TEST_P(SysEnvMapTest, KeepsOnlyTheProductsStillOffered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SysEnvMapTest,
-                         ::testing::Values(MapCase{"MAPPLE", nullptr, "MAPPLE"}, MapCase{"PROATLASW3", "X", "PROATLASW3"},
+                         ::testing::Values(MapCase{"MAPPLE", nullptr, "MAPPLE"},
+                                           MapCase{"PROATLASW3", "X", "PROATLASW3"},
                                            MapCase{"PROATLASW2", nullptr, "PROATLASW2"},
                                            MapCase{"PROATLASSV", nullptr, "PROATLASSV"},
                                            MapCase{"mapple", nullptr, ""}, MapCase{"ZENRIN", "MAPPLE", ""},
@@ -87,16 +88,18 @@ TEST_P(SysIniTargetTest, SelectsAndPlaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SysIniTargetTest,
-    ::testing::Values(TargetCase{"system\\usr01sysmail.ini", "system\\usr01sysmail.ini"},
-                      TargetCase{"b_system\\systax.ini", "system\\systax.ini"},
-                      TargetCase{"system\\sub\\windat.ini", "system\\sub\\windat.ini"},
-                      TargetCase{"t_system\\yamadasysenv.ini", "system\\yamadasysenv.ini"},
-                      TargetCase{"system\\sysexp12.ini", "system\\sysexp12.ini"},
-                      TargetCase{"b_system\\b_sysexp1.ini", "system\\sysexp1.ini"},
-                      TargetCase{"system\\sysexp.ini", nullptr}, TargetCase{"system\\sub\\sysexp1.ini", nullptr},
-                      TargetCase{"system\\sysenv.ini.bak", nullptr}, TargetCase{"html\\sysmail.ini", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Table, SysIniTargetTest,
+                         ::testing::Values(TargetCase{"system\\usr01sysmail.ini", "system\\usr01sysmail.ini"},
+                                           TargetCase{"b_system\\systax.ini", "system\\systax.ini"},
+                                           TargetCase{"system\\sub\\windat.ini", "system\\sub\\windat.ini"},
+                                           TargetCase{"t_system\\yamadasysenv.ini",
+                                                      "system\\yamadasysenv.ini"},
+                                           TargetCase{"system\\sysexp12.ini", "system\\sysexp12.ini"},
+                                           TargetCase{"b_system\\b_sysexp1.ini", "system\\sysexp1.ini"},
+                                           TargetCase{"system\\sysexp.ini", nullptr},
+                                           TargetCase{"system\\sub\\sysexp1.ini", nullptr},
+                                           TargetCase{"system\\sysenv.ini.bak", nullptr},
+                                           TargetCase{"html\\sysmail.ini", nullptr}));
 
 // The export settings are the old file's bytes, whatever the new file held, then stamped.
 TEST_F(SysIniTest, ExportSettingsReplaceTheNewFileByteForByte) {

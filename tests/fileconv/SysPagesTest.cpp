@@ -13,16 +13,17 @@ protected:
 };
 
 TEST_F(SysPagesTest, WebPageIdentifiersAndBuildingListKeys) {
-    addNewFile("system\\syshp.ini",
-               ini("[Homepage]\nNewID=NewV7\nTokuID=T7\nOwn=1\n[Kyojyu]\nToulistFont=メイリオ\nToulistBorderColor=&H0&\n"
-                   "[Jigyo]\nOwn=2\n[Ver7]\nKey=1\n"));
+    addNewFile("system\\syshp.ini", ini("[Homepage]\nNewID=NewV7\nTokuID=T7\nOwn=1\n[Kyojyu]\nToulistFont="
+                                        "メイリオ\nToulistBorderColor=&H0&\n"
+                                        "[Jigyo]\nOwn=2\n[Ver7]\nKey=1\n"));
     addOldFile("system\\syshp.ini",
                ini("[HomePage]\nPriceChangeID=\n[Kyojyu]\nBukkenFont=ＭＳ ゴシック\nBukkenFontSize=9\n"
                    "DescriptionFontItalic=1\n[HPColor]\nBack=1\n[Custom]\nKey=1\n"));
     ASSERT_EQ(core_.DoSysHp(), ProcedureResult::True);
     const QString t = target("syshp.ini");
     EXPECT_EQ(settings::sections(t).first(), "Homepage");
-    EXPECT_EQ(settings::lines(t, "Homepage"), QStringList({"PriceChangeID=", "NewID=New", "TokuID=Toku", "Own=1"}));
+    EXPECT_EQ(settings::lines(t, "Homepage"),
+              QStringList({"PriceChangeID=", "NewID=New", "TokuID=Toku", "Own=1"}));
     EXPECT_EQ(value(t, "Kyojyu", "ToulistFont"), "ＭＳ ゴシック");
     EXPECT_EQ(value(t, "Kyojyu", "ToulistFontSize"), "9");
     EXPECT_EQ(value(t, "Kyojyu", "TouDetailFontItalic"), "1");
@@ -58,7 +59,7 @@ TEST_F(SysPagesTest, OnlyTheFirstWebPageFileIsTakenUp) {
 struct ImageCase {
     const char* bug252;  // nullptr: no such key
     const char* key;
-    const char* old;      // nullptr: not in the old section
+    const char* old;  // nullptr: not in the old section
     const char* expected;
 };
 
@@ -82,13 +83,14 @@ TEST_P(SysInfImageTest, RenumbersUnlessTheOldFileSaysItIsDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SysInfImageTest,
-    ::testing::Values(ImageCase{"0", "AgentSelect2_0u", "24", "9"}, ImageCase{"0", "AgentSelect4_3d", "10", "14"},
-                      ImageCase{"0", "AgentSelect9_0", "abc", "999"}, ImageCase{"0", "AgentSelect9_7", "", ""},
-                      ImageCase{"0", "AgentSelect2_1d", "0", "1"}, ImageCase{"0", "AgentSelect4_0u", "5", "5"},
-                      ImageCase{nullptr, "AgentSelect2_0u", "24", "9"}, ImageCase{"2", "AgentSelect2_0u", "3", "12"},
-                      ImageCase{"1", "AgentSelect2_0u", "24", "24"}, ImageCase{"1", "AgentSelect9_0", "abc", "abc"},
-                      ImageCase{"1", "AgentSelect9_7", nullptr, ""}, ImageCase{"0", "AgentSelect9_7", nullptr, ""},
-                      ImageCase{"0", "Own", nullptr, "1"}));
+    ::testing::Values(
+        ImageCase{"0", "AgentSelect2_0u", "24", "9"}, ImageCase{"0", "AgentSelect4_3d", "10", "14"},
+        ImageCase{"0", "AgentSelect9_0", "abc", "999"}, ImageCase{"0", "AgentSelect9_7", "", ""},
+        ImageCase{"0", "AgentSelect2_1d", "0", "1"}, ImageCase{"0", "AgentSelect4_0u", "5", "5"},
+        ImageCase{nullptr, "AgentSelect2_0u", "24", "9"}, ImageCase{"2", "AgentSelect2_0u", "3", "12"},
+        ImageCase{"1", "AgentSelect2_0u", "24", "24"}, ImageCase{"1", "AgentSelect9_0", "abc", "abc"},
+        ImageCase{"1", "AgentSelect9_7", nullptr, ""}, ImageCase{"0", "AgentSelect9_7", nullptr, ""},
+        ImageCase{"0", "Own", nullptr, "1"}));
 
 TEST_F(SysPagesTest, InformationSettingsCarryTheirSectionsButNotTheFlag) {
     addOldFile("b_system\\b_sysinf.ini",
@@ -115,7 +117,8 @@ TEST_F(SysPagesTest, StepMailSettings) {
 }
 
 TEST_F(SysPagesTest, StampedTargetIsPassedOver) {
-    const QString t = addNewFile("system\\sysstep.ini", ini("[Property]\nSendHour=9\n[Edition]\nVersion_C7Vmr=OK\n"));
+    const QString t =
+        addNewFile("system\\sysstep.ini", ini("[Property]\nSendHour=9\n[Edition]\nVersion_C7Vmr=OK\n"));
     const QString source = addOldFile("system\\sysstep.ini", ini("[Property]\nSendHour=10\n"));
     ASSERT_EQ(core_.DoSysStep(), ProcedureResult::True);
     EXPECT_EQ(value(t, "Property", "SendHour"), "9");

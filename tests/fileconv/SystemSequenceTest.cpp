@@ -78,9 +78,9 @@ TEST_F(SystemSequenceTest, TheFirstFailingStepEndsTheSequence) {
 
 // Every step of the sequence but the four other families build, in order, over one old system folder.
 TEST_F(SystemSequenceTest, RunsTheSettingsStepsInOrder) {
-    for (const char* name : {"syscfg.ini", "sysdat.ini", "syshp.ini", "sysinf.ini", "sysenv.ini", "sysmail.ini",
-                             "windat.ini", "sysexp1.ini", "sysstep.ini", "systax.ini", "find\\1.ini",
-                             "fixedkey\\1.ini", "schedul\\c1.ini", "SysMailCfg.ini"})
+    for (const char* name : {"syscfg.ini", "sysdat.ini", "syshp.ini", "sysinf.ini", "sysenv.ini",
+                             "sysmail.ini", "windat.ini", "sysexp1.ini", "sysstep.ini", "systax.ini",
+                             "find\\1.ini", "fixedkey\\1.ini", "schedul\\c1.ini", "SysMailCfg.ini"})
         addOldFile(QStringLiteral("system\\") + QString::fromUtf8(name), ini("[Edition]\nOld=1\n"));
     for (const char* name : {"WinPos.xml", "GoPanoConfig.xml", "GoPanoImgDir.txt", "MapConfig.xml",
                              "MappleWindow.xml", "SearchFormState.xml"})
@@ -93,13 +93,27 @@ TEST_F(SystemSequenceTest, RunsTheSettingsStepsInOrder) {
     EXPECT_EQ(ran_, foreign);
     const QString log = log_.log();
     qsizetype at = 0;
-    for (const char* line : {"DoSysCfg - count:1", "DoSysDat - count:1", "DoSysHp - count:1", "DoSysInf - count:1",
-                             "DoSysEnv - count:1", "DoSysMail - count:1", "DoWinDat - count:1", "DoSysExp - count:1",
-                             "DoSysStep - count:1", "DoSysTax - count:1", "DoSysWinPos - count:1",
-                             "DoSysGoPano - count:1", "DoSysGoPano - count:1", "DoSysMapple - count:1",
-                             "DoSysMapple - count:1", "DoSearchFormState - count:1", "DoSysMailCfg - count:1",
-                             "DoSearchCondition.0 - count:1", "DoSearchCondition.1 - count:1",
-                             "DoSearchCondition.2 - count:1", "DoSystem - count:0"}) {
+    for (const char* line : {"DoSysCfg - count:1",
+                             "DoSysDat - count:1",
+                             "DoSysHp - count:1",
+                             "DoSysInf - count:1",
+                             "DoSysEnv - count:1",
+                             "DoSysMail - count:1",
+                             "DoWinDat - count:1",
+                             "DoSysExp - count:1",
+                             "DoSysStep - count:1",
+                             "DoSysTax - count:1",
+                             "DoSysWinPos - count:1",
+                             "DoSysGoPano - count:1",
+                             "DoSysGoPano - count:1",
+                             "DoSysMapple - count:1",
+                             "DoSysMapple - count:1",
+                             "DoSearchFormState - count:1",
+                             "DoSysMailCfg - count:1",
+                             "DoSearchCondition.0 - count:1",
+                             "DoSearchCondition.1 - count:1",
+                             "DoSearchCondition.2 - count:1",
+                             "DoSystem - count:0"}) {
         const qsizetype next = log.indexOf(QString::fromUtf8(line), at);
         ASSERT_GE(next, 0) << line;
         at = next + 1;

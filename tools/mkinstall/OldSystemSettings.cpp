@@ -92,7 +92,10 @@ void OldSystemSettings::writeSystemData() {
     branch.section("Unit").set("ExciseTax", "1.050");
     branch.section("CsvOutPutFolder").set("CsvOutFld", "");
     branch.section("CsvGetFolder").set("CsvGetFld", root_ + "b_reins\\get");
-    branch.section("DefaultEasyComment").set("ImageDef6", "").set("ImageDef9", "間取図").set("ImageDef27", "周辺");
+    branch.section("DefaultEasyComment")
+        .set("ImageDef6", "")
+        .set("ImageDef9", "間取図")
+        .set("ImageDef27", "周辺");
     branch.section("NotCarried").set("Key", "1");
     save("t_system\\t_sysdat02.ini", branch);
 
@@ -124,8 +127,9 @@ void OldSystemSettings::writeFurtherIni() {
         const char* file;
         const char* area;
     };
-    for (const Map& map : {Map{"system\\suzukisysenv.ini", "MAPPLE"}, Map{"b_system\\satosysenv.ini", "mapple"},
-                           Map{"system\\sub\\tanakasysenv.ini", "ZENRIN"}, Map{"t_system\\sysenv.ini", ""}}) {
+    for (const Map& map :
+         {Map{"system\\suzukisysenv.ini", "MAPPLE"}, Map{"b_system\\satosysenv.ini", "mapple"},
+          Map{"system\\sub\\tanakasysenv.ini", "ZENRIN"}, Map{"t_system\\sysenv.ini", ""}}) {
         IniText env;
         env.section("Mailer").set("Smtp", "smtp.branch.example.jp");
         env.section("MAP").set("エリア", QString::fromUtf8(map.area)).set("Zoom", "3");
@@ -157,9 +161,11 @@ void OldSystemSettings::writeSearchConditions() {
         const char* years;
     };
     static const Condition kConditions[] = {
-        {"system\\find\\b5.ini", "3"},       {"system\\find3\\B5.ini", "1"},   {"b_system\\find\\b7.ini", "1"},
-        {"b_system\\fixedkey\\6.ini", "1"},  {"system\\schedul2\\c2.ini", "1"}, {"t_system\\schedul\\c3.ini", "2"},
-        {"system\\schedul\\1.ini", "1"},     {"system\\fixedkey\\b1.ini", "1"}, {"system\\find\\x.ini", "1"}};
+        {"system\\find\\b5.ini", "3"},     {"system\\find3\\B5.ini", "1"},
+        {"b_system\\find\\b7.ini", "1"},   {"b_system\\fixedkey\\6.ini", "1"},
+        {"system\\schedul2\\c2.ini", "1"}, {"t_system\\schedul\\c3.ini", "2"},
+        {"system\\schedul\\1.ini", "1"},   {"system\\fixedkey\\b1.ini", "1"},
+        {"system\\find\\x.ini", "1"}};
     for (const Condition& c : kConditions) {
         IniText ini;
         ini.section("Items").set("txtChikunensu", c.years).set("cmbKind", "2");
@@ -171,9 +177,11 @@ void OldSystemSettings::writeSearchConditions() {
 }
 
 void OldSystemSettings::writePassThrough() {
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<設定 名前=\"表示\"/>\r\n");
-    for (const char* name : {"system\\GoPanoImgDir.txt", "system\\MappleWindow.xml", "system\\sub\\MapConfig.xml",
-                             "system\\user1WinPos.xml", "b_system\\SearchFormState.xml", "b_system\\WinPos.xml"})
+    const QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<設定 名前=\"表示\"/>\r\n");
+    for (const char* name :
+         {"system\\GoPanoImgDir.txt", "system\\MappleWindow.xml", "system\\sub\\MapConfig.xml",
+          "system\\user1WinPos.xml", "b_system\\SearchFormState.xml", "b_system\\WinPos.xml"})
         saveText(QString::fromUtf8(name), xml);
     IniText mailCfg;
     mailCfg.section("Account").set("Default", "2");

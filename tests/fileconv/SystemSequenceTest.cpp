@@ -209,4 +209,32 @@ TEST_F(SystemSequenceTest, AbortDuringTheFirstOfTwoCopiesStopsBeforeTheSecond) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// Set while the only file of a copy is copied, the flag stops the next step that has a file to look at.
+TEST_F(SystemSequenceTest, AbortDuringAnOnlyCopyStopsTheNextStepWithAFile) {
+    struct AbortOnDetail : FakeCaptionPanel {
+        cZelkFileConvertCore* core = nullptr;
+        void setCaption(const QString& caption) override {
+            FakeCaptionPanel::setCaption(caption);
+            core->setAbort(true);
+        }
+    };
+    auto panel = std::make_shared<AbortOnDetail>();
+    panel->core = &core_;
+    progress_->bindSecondaryDescription(panel);
+    addOldFile("system\\GoPanoConfig.xml", "a");
+    addOldFile("system\\MapConfig.xml", "b");
+    const Steps steps = {
+        {"pano",
+         [](cZelkFileConvertCore& core) { return core.DoSysGoPano("GoPanoConfig.xml", "GoPanoConfig.xml"); }},
+        {"none",
+         [](cZelkFileConvertCore& core) { return core.DoSysMapple("MappleWindow.xml", "MappleWindow.xml"); }},
+        {"map",
+         [](cZelkFileConvertCore& core) { return core.DoSysMapple("MapConfig.xml", "MapConfig.xml"); }}};
+    EXPECT_EQ(core_.RunSystemSteps(steps), ProcedureResult::False);
+    EXPECT_TRUE(fs::fileExists(target("system\\GoPanoConfig.xml")));
+    EXPECT_TRUE(log_.log().contains("DoSysGoPano - count:1"));
+    EXPECT_FALSE(fs::fileExists(target("system\\MapConfig.xml")));
+    EXPECT_EQ(log_.result(), "");
+}
+
 }  // namespace

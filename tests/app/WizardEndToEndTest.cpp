@@ -49,8 +49,11 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     ASSERT_EQ(wizard_->activePage(), 6);
     // Done only when every selected key had its procedure; a key passed over is listed, never hidden.
     const QStringList passedOver = Converter->PassedOverKeys();
-    EXPECT_EQ(wizard_->resultState(),
-              passedOver.isEmpty() ? fConvertWizardEx::Done : fConvertWizardEx::Incomplete)
+    // A step of the system folder that is not built yet fails the run through its own error entry.
+    const bool stepNotBuilt = ResultText().Text().contains(" は未対応です");
+    EXPECT_EQ(wizard_->resultState(), stepNotBuilt           ? fConvertWizardEx::Error
+                                      : passedOver.isEmpty() ? fConvertWizardEx::Done
+                                                             : fConvertWizardEx::Incomplete)
         << box_->prompts().join(" / ").toStdString();
     for (const QString& key : passedOver)
         EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため"))

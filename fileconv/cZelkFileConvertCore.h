@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class cFileTimeStamp;
 class cFileUtilities;
@@ -148,6 +149,40 @@ public:
     // changed, the target gets the source's last-write time back.
     void ConvertDesignTemplate(const QString& source, const QString& target);
 
+    // ---- system settings files ----
+
+    // The system folder's sequence: every settings conversion and pass-through copy, stopping at the
+    // first step that does not answer True.
+    ProcedureResult DoSystem() override;
+    // One step of the sequence, named by the call it makes.
+    struct SystemStep {
+        QString call;
+        std::function<ProcedureResult(cZelkFileConvertCore&)> run;
+    };
+    static const std::vector<SystemStep>& SystemSteps();
+    // DoSystem over the given steps (its folder test, order, stop and count line).
+    ProcedureResult RunSystemSteps(const std::vector<SystemStep>& steps);
+    // Settings files copied unchanged and reported as converted.
+    ProcedureResult DoSysWinPos();
+    ProcedureResult DoSysGoPano(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMapple(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMailCfg(const QString& caption, const QString& fileName);
+    ProcedureResult DoSearchFormState(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysCfg();
+    // The list without the elements that name a column the kind's list no longer has.
+    static QString RemoveSortItems(const QString& list, qint32 kind);
+    ProcedureResult DoSysDat();
+    ProcedureResult DoSysHp();
+    ProcedureResult DoSysInf();
+    ProcedureResult DoSysStep();
+    ProcedureResult DoSysEnv();
+    ProcedureResult DoSysMail();
+    ProcedureResult DoWinDat();
+    ProcedureResult DoSysExp();
+    ProcedureResult DoSysTax();
+    // Kind 0: the find folders, 1: fixedkey, 2: the schedul folders.
+    ProcedureResult DoSearchCondition(qint32 kind);
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -203,6 +238,46 @@ private:
     void ensureFolderOf(const QString& path) const;
     void registerIn(cGroupItems* list, const QString& path, qint32 action) const;
     QString programFolderName() const;
+
+    // ---- system settings files ----
+
+    // runProcedure with an entry record of the procedure's own.
+    ProcedureResult runProcedure(const QString& procedure, const QString& entryLabel, const Work& work,
+                                 const std::function<void(long errorNumber)>& afterFailure = {});
+    // A section of a settings file: carried over when it has no rule; otherwise the rule changes the
+    // old values before the keys that only the new file has are merged in.
+    using SectionRule = std::function<void(cGroupItem& section)>;
+    struct SettingsSection {
+        QString name;
+        SectionRule rule = {};
+        QString targetName = {};  // none: the same name
+    };
+    using SettingsSections = std::vector<SettingsSection>;
+    // What tells one settings conversion from another.
+    struct SettingsFile {
+        QString procedure;
+        QString caption;
+        QString pattern;  // after the old installation folder
+        QString seed = {};  // below the program folder: copied to every target not there yet
+        bool firstOnly = false;
+        QString countName = {};  // none: the procedure's name
+    };
+    ProcedureResult convertSettingsFiles(const SettingsFile& file, const Conversion& convert);
+    void convertSections(const QString& source, const QString& target, const SettingsSections& sections);
+    void rewriteSection(const QString& source, const QString& target, cGroupItems& image,
+                        const SettingsSection& section);
+    QStringList sectionLines(const QString& file, const QString& section);
+    // False when the abort flag stopped the pass.
+    bool seedTargets(const cSubItems& files, const QString& seed);
+    ProcedureResult passThrough(const QString& procedure, const QString& argument, const QString& caption,
+                                const QString& pattern);
+    Exit passThroughFiles(const QString& procedure, const cSubItems& files);
+    // The rules of the settings files that need the core's state.
+    void systemIdentity(cGroupItem& section) const;
+    void optionLimits(cGroupItem& section);
+    void uploadPaths(cGroupItem& section);
+    void csvPresets(cGroupItem& section);
+    bool handsOnPreset(const QString& path) const;
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint32 done, qint32 total);

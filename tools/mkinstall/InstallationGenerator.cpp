@@ -8,6 +8,7 @@
 #include "tools/mkinstall/OldMainData.h"
 #include "tools/mkinstall/OldPublishedFiles.h"
 #include "tools/mkinstall/OldSettings.h"
+#include "tools/mkinstall/OldSystemSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
 #include "tools/mkinstall/TargetFolder.h"
@@ -63,6 +64,8 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     settings.write();
     OldPublishedFiles published(root, options.branches, rng.fork(6));
     published.write();
+    OldSystemSettings systemSettings(root, rng.fork(7));
+    systemSettings.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
@@ -70,6 +73,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     report.properties = data.properties();
     report.customers = data.customers();
     report.files = folders.filesWritten() + settings.filesWritten() + published.filesWritten();
+    report.files += systemSettings.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

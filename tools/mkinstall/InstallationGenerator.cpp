@@ -5,6 +5,7 @@
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/DataFolders.h"
 #include "tools/mkinstall/NewInstallation.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/mkinstall/OldMainData.h"
 #include "tools/mkinstall/OldSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
@@ -60,13 +61,15 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     folders.writeOldData(data.propertyFiles(), filesFor(options.scale));
     OldSettings settings(root, rng.fork(4));
     settings.write();
+    OldLayoutFiles layouts(root, rng.fork(6));
+    layouts.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
     report.adminPassword = admin.password;
     report.properties = data.properties();
     report.customers = data.customers();
-    report.files = folders.filesWritten() + settings.filesWritten();
+    report.files = folders.filesWritten() + settings.filesWritten() + layouts.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

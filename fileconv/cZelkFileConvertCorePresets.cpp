@@ -151,7 +151,7 @@ qint32 cZelkFileConvertCore::ConvertCsvFields(cGroupItem& fields, qint32 oldCoun
         ++read;
         const std::optional<qint32> value = wholeNumber(entry->Value());
         if (!value) {
-            Logger().InfoOut(key + u"=" + vb::Text(entry->Value()) +
+            Logger().InfoOut(key + u'=' + vb::Text(entry->Value()) +
                              u" は位置の値ではないため除外しました"_s);
             continue;
         }

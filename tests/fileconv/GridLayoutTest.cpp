@@ -150,8 +150,8 @@ TEST_F(GridLayoutTest, EqualPositionsFallAsTheOrderSortLeavesThem) {
             if (e->Value().toInt() == n && !e->Key().endsWith("Align") && e->Key() != "RowHeight")
                 byValue << e->Key();
     EXPECT_EQ(byValue, QStringList({"E", "B", "D", "C", "A"}));
-    EXPECT_EQ(group.cSubItems().FindItem(0, "RowHeight")->Value().toInt(), 300);
-    EXPECT_EQ(group.cSubItems().FindItem(0, "AAlign")->Value().toInt(), 7);
+    EXPECT_EQ(group.cSubItems().FindItem(0, QStringLiteral("RowHeight"))->Value().toInt(), 300);
+    EXPECT_EQ(group.cSubItems().FindItem(0, QStringLiteral("AAlign"))->Value().toInt(), 7);
 }
 
 TEST_F(GridLayoutTest, SameNamedLayoutsMergeTheirSectionsAndDropPicturesFromTheSendList) {

@@ -284,6 +284,19 @@ void cZelkFileConvertCore::ConvertColumnSection(const QString& sourceFile, const
     setSection(ini, gridFile, targetSection, utilities_->GetSectionLines(sourceSection, &items));
 }
 
+void cZelkFileConvertCore::ConvertColumnLayoutSection(const QString& sourceFile, const QString& targetFile,
+                                                      cGroupItems& items, const QString& section, qint32 kind,
+                                                      bool renumber) {
+    cPrivateProfile& ini = *profile_;
+    utilities_->LoadSectionLines(section, &items, sectionOf(ini, sourceFile, section));
+    cGroupItem& group = *utilities_->GetOrAddSection(items, section);
+    RemoveObsoleteColumns(group, kind);
+    if (renumber) RenumberColumns(group);
+    // Keys only the new file has keep their own numbers.
+    utilities_->MergeSectionLines(section, &items, sectionOf(ini, targetFile, section));
+    setSection(ini, targetFile, section, utilities_->GetSectionLines(section, &items));
+}
+
 void cZelkFileConvertCore::removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern) {
     // mode 0: alignment keys, kept under their column name; 1: order keys; 2: every key, the
     // alignment keys tested by their column name and kept as they are.

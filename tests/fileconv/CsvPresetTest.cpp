@@ -48,7 +48,7 @@ TEST_F(CsvPresetTest, OldPropertyListTakesTheFourteenLateColumnsLast) {
     const QStringList& late = CsvPresetQueries::LateColumns();
     ASSERT_GT(list.size(), 40);
     EXPECT_EQ(list.mid(list.size() - 14), late);
-    for (const QString& name : late) EXPECT_EQ(list.count(name), 1) << name;
+    for (const QString& name : late) EXPECT_EQ(list.count(name), 1) << name.toStdString();
     // The view columns follow the table's own, before the late ones.
     EXPECT_EQ(list.at(list.size() - 15), "オーナー携帯電話");
     EXPECT_EQ(list.at(list.size() - 40), "諸費用名1");
@@ -92,31 +92,51 @@ TEST_F(CsvPresetTest, PositionsGoToTheirNamesAndBack) {
                           {1, "set1", "顧客番号"}, {2, "set2", "物件番号"}, {3, "set3", "成約済"},
                           {4, "set4", "業者No"}};
     for (const Case& c : cases) {
-        const QString relative = QStringLiteral("system\\output\\k%1.%2").arg(c.kind).arg(c.extension);
+        const QString relative = QStringLiteral("system\\output\\%1.%2")
+                                     .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.extension));
         addOldIni(relative, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(c.kind, c.column))}));
     }
     ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
     for (const Case& c : cases) {
         const QString target =
-            newPreset(QStringLiteral("system\\output\\k%1.%2").arg(c.kind).arg(c.extension));
+            newPreset(QStringLiteral("system\\output\\%1.%2")
+                          .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.extension)));
         const int position = value(target, "Fields", "Field1").toInt();
-        EXPECT_EQ(names(newLists_, c.kind).value(position), c.column) << c.column;
+        EXPECT_EQ(names(newLists_, c.kind).value(position), QString::fromUtf8(c.column));
         EXPECT_EQ(value(target, "Edition", "Version_C7Vmr"), "OK");
     }
     EXPECT_TRUE(log_.log().contains("DoCsvOutput - count:7"));
 }
 
-TEST_F(CsvPresetTest, ColumnsTheNewListLacksAreDroppedAndTheCountShrinks) {
-    QString gone;
-    for (const QString& name : names(oldLists_, 0))
-        if (newAt(0, name) < 0) {
-            gone = name;
-            break;
-        }
-    ASSERT_FALSE(gone.isEmpty());
-    addOldIni("system\\output\\a.set", preset("3", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")),
-                                                    QStringLiteral("Field2=%1").arg(oldAt(0, gone)),
-                                                    QStringLiteral("Field3=%1").arg(oldAt(0, "賃料"))}));
+// The schema's new lists hold every old column, so the lists here are made by hand.
+TEST_F(CsvPresetTest, ColumnsTheNewListLacksAreDroppedAndTheFieldsRenumbered) {
+    cGroupItems oldLists;
+    cGroupItems newLists;
+    auto list = [](cGroupItems& lists, const QStringList& names) {
+        cGroupItem& group = *lists.Add("0", QString());
+        for (int i = 0; i < names.size(); ++i) group.cSubItems().Add(QString(), names.at(i))->setIndex(i);
+    };
+    list(oldLists, {"物件番号", "旧列", "賃料"});
+    list(newLists, {" 賃料 ", "新列", "物件番号"});
+    cGroupItem fields;
+    for (const auto& [key, position] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Field1", "0"}, {"Field2", "1"}, {"All", "1"}, {"Field3", "2"}, {"Field4", "7"}})
+        fields.cSubItems().Add(QString::fromUtf8(key), QString())->setValue(QString::fromUtf8(position));
+    EXPECT_EQ(core_.ConvertCsvFields(fields, 4, 0, oldLists, newLists, false), 2);
+    QStringList lines;
+    for (const cSubItemPtr& entry : fields.cSubItems())
+        lines << entry->Key() + "=" + entry->Value().toString();
+    EXPECT_EQ(lines, QStringList({"Field1=2", "All=1", "Field2=0"}));
+    EXPECT_TRUE(log_.log().contains("旧(0):旧列(1)"));
+    EXPECT_TRUE(log_.log().contains("新(0):賃料(0)"));
+    EXPECT_TRUE(log_.log().contains("仮グループに登録:All"));
+    EXPECT_TRUE(log_.log().contains("元のグループに再セット:Field2"));
+}
+
+TEST_F(CsvPresetTest, TheConvertedPresetMergesItsSectionsWithTheNewOne) {
+    addOldIni("system\\output\\a.set",
+              preset("3", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")), "Field2=9999",
+                           QStringLiteral("Field3=%1").arg(oldAt(0, "賃料"))}));
     ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
     const QString target = newPreset("system\\output\\a.set");
     EXPECT_EQ(section(target, "Fields"), QStringList({QStringLiteral("Field1=%1").arg(newAt(0, "物件番号")),
@@ -276,9 +296,10 @@ TEST_F(OutsidePresetTest, OnlyAnExistingPresetFileOutsideBothInstallationsIsConv
     for (const QString& path :
          {inOld, inNew, text, odd, folder, temp_.windows() + QStringLiteral("none.set")}) {
         const QByteArray before = bytes(path);
-        EXPECT_EQ(core_.DoCsvOutput(path), ProcedureResult::True) << path;
-        EXPECT_EQ(bytes(path), before) << path;
-        EXPECT_FALSE(fs::fileExists(FindPathName(path, true) + "C7Vmr_" + StripPath(path))) << path;
+        EXPECT_EQ(core_.DoCsvOutput(path), ProcedureResult::True) << path.toStdString();
+        EXPECT_EQ(bytes(path), before) << path.toStdString();
+        EXPECT_FALSE(fs::fileExists(FindPathName(path, true) + "C7Vmr_" + StripPath(path)))
+            << path.toStdString();
     }
     EXPECT_EQ(log_.log().count("旧Ver.フォルダは別途処理します。"), 2);
     EXPECT_TRUE(

@@ -53,9 +53,9 @@ protected:
         core.setVersionMark("C7Vmr");
         core.setForceOverride(force);
         core.InitPropertySql();
-        ASSERT_EQ(core.DoSysCol(), ProcedureResult::True) << log_.result();
-        ASSERT_EQ(core.DoCsvOutput(outside()), ProcedureResult::True) << log_.result();
-        ASSERT_EQ(core.DoCsvOutput(QString()), ProcedureResult::True) << log_.result();
+        ASSERT_EQ(core.DoSysCol(), ProcedureResult::True) << log_.result().toStdString();
+        ASSERT_EQ(core.DoCsvOutput(outside()), ProcedureResult::True) << log_.result().toStdString();
+        ASSERT_EQ(core.DoCsvOutput(QString()), ProcedureResult::True) << log_.result().toStdString();
         oldDb.Close();
         newDb.Close();
     }
@@ -92,7 +92,7 @@ TEST_F(GeneratedLayoutsTest, EveryPresetAndGridFileIsConvertedOnceAndStamped) {
         "system\\output\\agent.set3",  "system\\output\\agent.set4",    "output\\meijin.set",
         "system\\output\\Bukken2.SET", "system\\output\\kokyaku2.set1", "output\\branch.set",
         "output\\sent.set2",           "output\\sub\\agents.set3",      "output\\agents.Set4"};
-    for (const QString& preset : presets) EXPECT_TRUE(stamped(newFile(preset))) << preset;
+    for (const QString& preset : presets) EXPECT_TRUE(stamped(newFile(preset))) << preset.toStdString();
     EXPECT_TRUE(stamped(outside()));
     EXPECT_TRUE(fs::fileExists(FindPathName(outside(), true) + "C7Vmr_kyakuzuke.set4"));
 
@@ -101,10 +101,10 @@ TEST_F(GeneratedLayoutsTest, EveryPresetAndGridFileIsConvertedOnceAndStamped) {
                                "SysGridB3.ini",       "SysGridTB0.ini",      "SysGridTB1.ini",
                                "SysGridTB2.ini",      "SysGridGB.ini",       "yamadaSysGridB1.ini",
                                "suzukiSysGridB0.ini", "suzukiSysGridUB0.ini"};
-    for (const QString& grid : grids) EXPECT_TRUE(stamped(newFile("System\\" + grid))) << grid;
-    for (const QString& symbol :
+    for (const QString& grid : grids) EXPECT_TRUE(stamped(newFile("System\\" + grid))) << grid.toStdString();
+    for (const char* symbol :
          {"BM", "C", "CL", "CM", "D", "G", "ML", "R", "RE", "S", "SI", "T0", "T1", "T2"})
-        EXPECT_TRUE(stamped(newFile(QStringLiteral("system\\syscol%1.ini").arg(symbol)))) << symbol;
+        EXPECT_TRUE(stamped(newFile(QStringLiteral("system\\syscol%1.ini").arg(QString::fromUtf8(symbol))))) << symbol;
 
     // The user's own layout: rent first, the hidden name nowhere before the columns it lacked, the
     // narrowed floor plan at width 0; the picture columns are gone.

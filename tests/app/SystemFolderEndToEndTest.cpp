@@ -83,12 +83,13 @@ TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) 
             const QString relative = file->Name().mid(QString(root_.windows() + "old\\").size());
             EXPECT_TRUE(stamped(newFile(relative))) << relative.toStdString();
         }
-    for (const QString& preset : {"system\\output\\bukken.set", "system\\output\\kokyaku.set1",
-                                  "output\\meijin.set", "output\\branch.set", "system\\output\\Bukken2.SET"})
+    for (const QString& preset :
+         QStringList{"system\\output\\bukken.set", "system\\output\\kokyaku.set1", "output\\meijin.set",
+                     "output\\branch.set", "system\\output\\Bukken2.SET"})
         EXPECT_TRUE(stamped(newFile(preset))) << preset.toStdString();
     EXPECT_TRUE(stamped(OldLayoutFiles::outsidePreset(root_.windows() + "old\\")));
     for (const QString& gridFile :
-         {"SysGridB0.ini", "SysGridUB0.ini", "SysGridGB.ini", "suzukiSysGridUB0.ini"})
+         QStringList{"SysGridB0.ini", "SysGridUB0.ini", "SysGridGB.ini", "suzukiSysGridUB0.ini"})
         EXPECT_TRUE(stamped(newFile("System\\" + gridFile))) << gridFile.toStdString();
     const QStringList order = profile::getSection(newFile("System\\suzukiSysGridUB0.ini"), "Bukken-Order");
     EXPECT_EQ(order.mid(0, 4), QStringList({"賃料=1", "物件番号=2", "駅名=3", "間取=4"}));

@@ -5,6 +5,7 @@
 #include "tools/mkinstall/IniText.h"
 #include "tools/mkinstall/SampleText.h"
 
+#include <QDateTime>
 #include <QList>
 
 namespace {
@@ -73,7 +74,11 @@ void OldLayoutFiles::writeOutsidePreset() {
         path.left(path.lastIndexOf(u'\\') + 1) + "C7Vmr_" + path.mid(path.lastIndexOf(u'\\') + 1);
     if (fs::fileExists(backup)) fs::deleteFile(backup);
     save(path, preset({0, 1, 2}));
-    profile::writeString(root_ + "system\\SysDat.ini", "OutPutCSV", "RegulationsFile_客付業者マスタ", path);
+    // Only the key is added: the file keeps the time it was given.
+    const QString sysDat = root_ + "system\\SysDat.ini";
+    const QDateTime time = fs::lastWriteTime(sysDat);
+    profile::writeString(sysDat, "OutPutCSV", "RegulationsFile_客付業者マスタ", path);
+    fs::setLastWriteTime(sysDat, time);
 }
 
 void OldLayoutFiles::writeLayouts() {

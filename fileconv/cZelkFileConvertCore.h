@@ -183,6 +183,43 @@ public:
     // Kind 0: the find folders, 1: fixedkey, 2: the schedul folders.
     ProcedureResult DoSearchCondition(qint32 kind);
 
+    // ---- CSV output presets and grid column layouts ----
+
+    // Keeps the new database's property-list query, the kind-0 field list of the new presets.
+    void InitPropertySql() override;
+    const QString& PropertySql() const { return propertySql_; }
+    static QString BuildPropertySql();
+    // The preset kind of the extension, letter case ignored: ".set" 0 to ".set4" 4; -1 for any other.
+    static qint32 PresetKind(const QString& path);
+    // The field lists of the five kinds, groups "0" to "4", of the old and the new database; a null
+    // list is created. The old kind-0 list takes its fourteen late columns at its end.
+    void LoadCsvFieldGroups(cGroupItemsPtr& oldGroups, cGroupItemsPtr& newGroups);
+    // Translates the positions of a preset's Fields section from the old to the new lists and
+    // renumbers the kept fields from Field1; "All" stays. Returns the number of the last field.
+    qint32 ConvertCsvFields(cGroupItem& fields, qint32 oldCount, qint32 kind, cGroupItems& oldGroups,
+                            cGroupItems& newGroups, bool meijin);
+
+    // The grid file, and for B0 to B2 the user grid file, of one old layout file.
+    void ConvertGridLayout(const QString& source, const QString& relativeTarget, qint32 kind, qint32 family);
+    // Creates or normalises the grid file of the layout and returns its path; prefix and symbol (with
+    // the "U" of a user layout) as in the old name.
+    QString CreateGridFile(const QString& relativeTarget, QString& prefix, QString& symbol, qint32 kind,
+                           bool user);
+    // One old property-list section into "Bukken-Order" (order pass) or "Bukken-Align" of the grid file.
+    void ConvertColumnSection(const QString& sourceFile, const QString& gridFile, cGroupItems& items,
+                              const QString& sourceSection, const QString& targetSection, bool orderPass);
+    // Mode 1 keeps the order keys, mode 0 the alignment keys under their column names; never the
+    // obsolete columns, FrozenCol or RowHeight.
+    void RemoveObsoleteGridColumns(cGroupItem& group, qint16 mode);
+    void RenumberColumns(cGroupItem& group);
+    void SetGridColumnValidity(const QString& prefix, const QString& symbol, qint16 kind, qint32 family,
+                               bool user);
+    // One column section of a same-named layout file.
+    void ConvertColumnLayoutSection(const QString& sourceFile, const QString& targetFile, cGroupItems& items,
+                                    const QString& section, qint32 kind, bool renumber);
+    // Kind 2 drops the obsolete picture columns; kind 5 drops nothing.
+    void RemoveObsoleteColumns(cGroupItem& group, qint32 kind);
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -348,4 +385,31 @@ private:
     static QString belowProgramFolder(const QString& path);
     // A copy whose rewrite failed gets an old time, so that the next run does not take it for done.
     static void markOutdated(const QString& path);
+
+    // ---- CSV output presets and grid column layouts ----
+    // What a conversion made of one pair: the target (the loop stamps and registers it), files of its
+    // own (stamped and registered already), or nothing (passed over; it said why itself).
+    enum class Converted { Target, OwnFiles, PassedOver };
+    // The conversion loop's variable parts; an empty one takes the plain loop's behaviour.
+    struct ConversionSteps {
+        std::function<QString(const cSubItem& entry)> target;
+        std::function<bool(const QString& source, const QString& target)> skip;
+        std::function<Converted(const QString& source, const QString& target)> convert;
+    };
+    Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList,
+                      const ConversionSteps& steps);
+    struct PresetRun;
+    struct LayoutSymbol;
+    bool skipPreset(const PresetRun& run, const QString& source, const QString& target);
+    bool convertPreset(const PresetRun& run, const QString& source, const QString& target);
+    void backUpPreset(const QString& path);
+    bool insideKnownFolder(const QString& path);
+    static const LayoutSymbol* layoutSymbolOf(const QString& source);
+    QStringList gridFilesOf(const QString& relativeTarget, const LayoutSymbol& symbol) const;
+    bool skipGridLayout(const QString& source, const QStringList& gridFiles);
+    bool writtenInThisRun(const QString& target) const;
+    void convertSameNamedLayout(const QString& source, const QString& target, const LayoutSymbol& symbol);
+    void removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern);
+    QString propertySql_;
+    std::shared_ptr<class cGridColumnValidity> validity_;
 };

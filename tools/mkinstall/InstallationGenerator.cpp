@@ -5,6 +5,7 @@
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/DataFolders.h"
 #include "tools/mkinstall/NewInstallation.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/mkinstall/OldMainData.h"
 #include "tools/mkinstall/OldPublishedFiles.h"
 #include "tools/mkinstall/OldSettings.h"
@@ -66,6 +67,8 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     published.write();
     OldSystemSettings systemSettings(root, rng.fork(7));
     systemSettings.write();
+    OldLayoutFiles layouts(root, rng.fork(6));
+    layouts.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
@@ -74,6 +77,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     report.customers = data.customers();
     report.files = folders.filesWritten() + settings.filesWritten() + published.filesWritten();
     report.files += systemSettings.filesWritten();
+    report.files += layouts.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

@@ -275,7 +275,8 @@ void cConverterCommon::reportUnfinished(const QString& failingProcedure) const {
             "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。");
         const QStringList originals = {newDatabasePath_, newMailDatabasePath_};
         for (int i = 0; i < backups.size(); ++i)
-            lines << QStringLiteral("  ") + backups[i] + QStringLiteral(" → ") + originals.value(i);
+            lines << QStringLiteral("  ") + fs::displayPath(backups[i]) + QStringLiteral(" → ") +
+                         fs::displayPath(originals.value(i));
     }
     for (const QString& line : lines) {
         Logger().WarnOut(line);

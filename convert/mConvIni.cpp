@@ -1,5 +1,6 @@
 #include "convert/mConvIni.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "services/ProgramFolder.h"
 #include "services/cPrivateProfile.h"
@@ -37,7 +38,8 @@ QString DatabasePassword(const QString& versionKey) {
 QString DatabasePasswordProblem(const QString& versionKey) {
     const QString path = ConvIniPath();
     if (!fs::fileExists(path))
-        return QStringLiteral("設定ファイル conv.ini が見つかりません（") + path + QStringLiteral("）。");
+        return QStringLiteral("設定ファイル conv.ini が見つかりません（") + fs::displayPath(path) +
+               QStringLiteral("）。");
     const QStringList lines = passwordProfile(versionKey).GetSectionValues();
     if (lines.isEmpty())
         return QStringLiteral("設定ファイル conv.ini に [") + kPasswordSection +

@@ -147,7 +147,8 @@ TEST_F(DatabaseRunTest, AFailedRunNamesTheBackupCopies) {
     for (const QString& backup : backups) {
         const QString original = backup.mid(QStringLiteral("CNV_").size() + 17);
         EXPECT_TRUE(
-            text.contains("  " + program + "db\\restore\\" + backup + " → " + program + "db\\" + original))
+            text.contains("  " + fs::displayPath(program + "db\\restore\\" + backup) + " → " +
+                          fs::displayPath(program + "db\\" + original)))
             << text.toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include "convert/cC7VmrConverterEx.h"
 #include "convert/mConvIni.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
@@ -268,7 +269,8 @@ TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
 
     const QString expected = c.content
                                  ? QString("設定ファイル conv.ini") + c.problem
-                                 : "設定ファイル conv.ini が見つかりません（" + program + "conv.ini）。";
+                                 : "設定ファイル conv.ini が見つかりません（" +
+                                       fs::displayPath(program + "conv.ini") + "）。";
     EXPECT_EQ(live.SettingsProblem(), expected);
     EXPECT_FALSE(live.OpenDb());
     EXPECT_EQ(ResultText().Text(), expected + "\r\n");

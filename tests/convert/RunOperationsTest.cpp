@@ -1,4 +1,5 @@
 #include "DriverFixture.h"
+#include "platform/fs/DisplayPath.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 
@@ -122,16 +123,17 @@ TEST_F(RunOperationsTest, AFailedStageNamesTheBackupsToRestoreAndEndsInError) {
     EXPECT_FALSE(driver->Convert("1111"));
     EXPECT_TRUE(driver->CloseDB());
 
-    const QString newMain = temp.windows() + "new\\db\\C7VmrDB.mdb";
-    const QString newMail = temp.windows() + "new\\db\\C7VmrMailDB.mdb";
+    // Paths on screen are native.
+    const QString newMain = fs::displayPath(temp.windows() + "new\\db\\C7VmrDB.mdb");
+    const QString newMail = fs::displayPath(temp.windows() + "new\\db\\C7VmrMailDB.mdb");
     EXPECT_EQ(ResultText().Text(),
               "データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。\r\n"
               "新しいデータベースはコンバートの途中の状態です。\r\n"
               "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。\r\n"
-              "  Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrDB.mdb → " +
+              "  /new/db/restore/CNV_20260304050607000C7VmrDB.mdb → " +
                   newMain +
                   "\r\n"
-                  "  Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrMailDB.mdb → " +
+                  "  /new/db/restore/CNV_20260304050607000C7VmrMailDB.mdb → " +
                   newMail + "\r\n");
     EXPECT_TRUE(records().contains("新しいデータベースはコンバートの途中の状態です。"));
     EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");

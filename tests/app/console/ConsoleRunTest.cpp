@@ -84,7 +84,7 @@ TEST_F(ConsoleRunTest, TextBoxShowsTheLastKeysResultText) {
 TEST_F(ConsoleRunTest, TextBoxShowsPathsAsNativePaths) {
     journal_->onCall = [](const QString&) { ResultText().AppendLine("コピーできません: Z:\\srv\\old\\agent\\a.txt"); };
     choose("mnuListDatabase");
-    tickOnly({"種目マスタ"});
+    tickOnly({"沿線マスタ"});
     run();
     EXPECT_EQ(resultBox(), "コピーできません: /srv/old/agent/a.txt\n\n");
 }

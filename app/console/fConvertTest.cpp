@@ -8,7 +8,7 @@
 #include "convert/IFileConvertCore.h"
 #include "convert/cC7VmrConverterEx.h"
 #include "convert/mSettings.h"
-#include "platform/fs/FileSystem.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Events.h"
@@ -202,7 +202,7 @@ void fConvertTest::mnuEdition_Click(int index) {
 void fConvertTest::mnuFileOpen_Click() {
     if (!folderDialog_->FolderBrowse()) return;
     sourceFolder_ = folderDialog_->FolderPath();
-    statusPanel_->setText(fs::toNative(sourceFolder_));
+    statusPanel_->setText(fs::displayPath(sourceFolder_));
     if (scannedFiles_) scannedFiles_->Clear();
     scannedFiles_.reset();
     setEnabled(false);
@@ -219,7 +219,7 @@ void fConvertTest::fillTree() {
     for (const cGroupItemPtr& group : *scannedFiles_) {
         auto* node = new QTreeWidgetItem(TreeView1_);
         node->setData(0, Qt::UserRole, group->Name());
-        node->setText(0, fs::toNative(group->Name()) + QStringLiteral(" (") +
+        node->setText(0, fs::displayPath(group->Name()) + QStringLiteral(" (") +
                              QString::number(group->cSubItems().Count()) + QStringLiteral(")"));
     }
 }
@@ -234,7 +234,7 @@ void fConvertTest::TreeView1_NodeClick(QTreeWidgetItem* node) {
     for (const cSubItemPtr& entry : group->cSubItems()) {
         auto* row = new QTreeWidgetItem(ListView1_);
         row->setText(0, StripPath(entry->Name()));
-        row->setText(1, fs::toNative(entry->Name()));
+        row->setText(1, fs::displayPath(entry->Name()));
         row->setText(2, vb::Text(entry->Value()));
     }
 }

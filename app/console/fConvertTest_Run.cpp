@@ -5,6 +5,7 @@
 #include "app/console/ConsoleProcedures.h"
 #include "app/console/fConvertTest.h"
 #include "app/fConvertProcessEx.h"
+#include "platform/fs/DisplayPath.h"
 #include "convert/ConvertFactory.h"
 #include "convert/mSettings.h"
 #include "platform/vb/Events.h"
@@ -40,11 +41,12 @@ void guarded(const QString& step, Step&& run) {
     }
 }
 
-// A key the console reaches but the core has no procedure for yet is said, never passed over in silence.
+// A key the console reaches but the core has no procedure for yet is said as the driver says it,
+// never passed over in silence.
 void reportMissing(const QString& key) {
-    ResultText().AppendLine(QStringLiteral("【未実装】") + key +
-                            QStringLiteral("：このキーの処理はまだありません。実行していません。"));
-    Logger().WarnOut(kLabel + QLatin1Char(' ') + key + QStringLiteral(" は処理が未実装のため実行していません。"));
+    const QString passedOver = QStringLiteral(" はコンバートする処理がないため、コンバートしていません");
+    Logger().WarnOut(QStringLiteral("fConvertTest.Convert.") + key + passedOver);
+    ResultText().AppendLine(key + passedOver + QStringLiteral("。"));
 }
 
 }  // namespace
@@ -231,7 +233,7 @@ void fConvertTest::walkKeys(const char* group, const std::function<ProcedureResu
 void fConvertTest::showResult() {
     QString text = ResultText().Text();
     if (!text.isEmpty()) text += QStringLiteral("\r\n");
-    Text1_->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Text1_->setPlainText(fs::displayText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Text1_->moveCursor(QTextCursor::End);
 }
 

@@ -81,6 +81,14 @@ TEST_F(ConsoleRunTest, TextBoxShowsTheLastKeysResultText) {
     EXPECT_EQ(resultBox(), "沿線: 12 件\n\n");
 }
 
+TEST_F(ConsoleRunTest, TextBoxShowsPathsAsNativePaths) {
+    journal_->onCall = [](const QString&) { ResultText().AppendLine("コピーできません: Z:\\srv\\old\\agent\\a.txt"); };
+    choose("mnuListDatabase");
+    tickOnly({"沿線マスタ"});
+    run();
+    EXPECT_EQ(resultBox(), "コピーできません: /srv/old/agent/a.txt\n\n");
+}
+
 TEST_F(ConsoleRunTest, TheLastKeyUntickedLeavesTheTextBoxEmpty) {
     journal_->onCall = [](const QString&) { ResultText().AppendLine("something"); };
     choose("mnuListDatabase");
@@ -110,8 +118,8 @@ TEST_F(ConsoleRunTest, AKeyWithoutAProcedureIsReported) {
         if (fConvertProcessEx* w = progressWindow()) barAtEnd = w->pnlPrimaryProgress()->value();
     };
     run();
-    EXPECT_EQ(resultBox(), "【未実装】system：このキーの処理はまだありません。実行していません。\n\n");
-    EXPECT_TRUE(logText().contains("[fConvertTest.Convert] system は処理が未実装のため実行していません。"));
+    EXPECT_EQ(resultBox(), "system はコンバートする処理がないため、コンバートしていません。\n\n");
+    EXPECT_TRUE(logText().contains("fConvertTest.Convert.system はコンバートする処理がないため、コンバートしていません"));
     EXPECT_EQ(barAtEnd, 1);  // agent's step taken when system is called
 }
 
@@ -120,7 +128,7 @@ TEST_F(ConsoleRunTest, AKeyUnknownToTheConsoleIsReportedToo) {
     choose("mnuEditionItem_1");
     choose("mnuListDatabase");
     run();
-    EXPECT_EQ(resultBox(), "【未実装】新しいマスタ：このキーの処理はまだありません。実行していません。\n\n");
+    EXPECT_EQ(resultBox(), "新しいマスタ はコンバートする処理がないため、コンバートしていません。\n\n");
 }
 
 TEST_F(ConsoleRunTest, ARaisingProcedureIsReportedAndTheRunGoesOn) {

@@ -1,5 +1,7 @@
 #include "app/CaptionPanel.h"
 
+#include "platform/fs/DisplayPath.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -8,7 +10,7 @@ constexpr quint32 kSystemColorBit = 0x80000000u;
 }
 
 void CaptionPanel::setCaption(const QString& caption) {
-    if (label_) label_->setText(caption);
+    if (label_) label_->setText(fs::displayText(caption));
 }
 
 void CaptionPanel::setForeColor(quint32 color) {

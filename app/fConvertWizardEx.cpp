@@ -145,6 +145,8 @@ QWidget* fConvertWizardEx::buildFolderPage() {
     labNeedSpace1_ = valueLabel(page, "labNeedSpace_1", 2520);
     label(page, QStringLiteral("コンバート先のファイル空き容量"), "labFreeSpace_0", 180, 2880);
     labFreeSpace1_ = valueLabel(page, "labFreeSpace_1", 2880);
+    label(page, QStringLiteral("取得できなかったファイル・フォルダ"), "labSkipped_0", 180, 3240);
+    labSkipped1_ = valueLabel(page, "labSkipped_1", 3240);
     connect(cmdOldFolder_, &QPushButton::clicked, this, &fConvertWizardEx::cmdOldFolder_Click);
     return page;
 }
@@ -174,7 +176,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
         checkBox(page, QStringLiteral("全てコンバート"), QString(), "chkAllConversion", 390, 1020, 1635);
     chkOverrides_ = checkBox(page, QStringLiteral("強制的に上書きする"),
                              QStringLiteral("コンバート先に同ファイルがあっても上書きを行います"),
-                             "chkOverrides", 4200, 1020, 1935);
+                             "chkOverrides", 4200, 1020, 2100);
     frame_ = place(new QFrame(page), "SSFrame1", 180, 1140 + 180, 6165, 2415);
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     struct Box {
@@ -214,6 +216,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
     }
     chkAllConversion_->raise();  // stands over the frame's top edge
     connect(chkAllConversion_, &QCheckBox::clicked, this, &fConvertWizardEx::chkAllConversion_Click);
+    setOptionsLayout(true);
     return page;
 }
 

@@ -4,6 +4,7 @@
 #include "services/cGroupItems.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -25,7 +26,9 @@ class QStackedWidget;
 class fConvertWizardEx : public QWidget, public IAbortable {
     Q_OBJECT
 public:
-    enum ResultState { Done = 0, Interrupted = 1, Error = 2 };
+    // Incomplete: the run ended without an error, but something selected was not converted (a key
+    // without its procedure, a file the scan could not list).
+    enum ResultState { Done = 0, Interrupted = 1, Error = 2, Incomplete = 3 };
     static constexpr int kPageCount = 6;
 
     fConvertWizardEx();
@@ -37,6 +40,8 @@ public:
     int activePage() const { return activePage_; }
     int resultState() const { return resultState_; }
     const cGroupItemsPtr& scannedFiles() const { return scannedFiles_; }
+    // What the last complete scan left out, one line per entry.
+    const QStringList& scanSkipped() const { return scanSkipped_; }
 
     // A deep copy of names and sizes; without a source the target is left as it is.
     static void CopyFileGroups(const cGroupItemsPtr& source, cGroupItemsPtr& target);
@@ -77,11 +82,14 @@ private:
     void cmdCancel_Click();
     void cmdOldFolder_Click();
     void cmdOutLog_Click();
+    void openForUser(const QString& path);
     void chkAllConversion_Click();
     void chkConversion_Click(int index);
     void setCategory(int index, bool ticked);
     void loginTextChanged(QLineEdit* box);
 
+    // The chosen folder, kept in Windows form; the page shows it natively.
+    void showOldFolder(const QString& folder);
     bool CheckSourceFolder(const QString& folder, const QString& databasePath);
     bool CheckDatabaseSeries(const QString& databasePath, const QString& password, qint32 edition);
     void ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpace, qint64& neededSpace);
@@ -92,6 +100,8 @@ private:
     void setOptionsLayout(bool full);
     bool RunConversion();
     bool runOperations();
+    QString runFailure();
+    void reportScanSkipped() const;
     void bindProgress();
     void endRun();
     void bringToFront();
@@ -114,6 +124,7 @@ private:
     QLabel* labFilesCount1_;
     QLabel* labNeedSpace1_;
     QLabel* labFreeSpace1_;
+    QLabel* labSkipped1_;
     // Login page.
     QLineEdit* txtLogin_;
     QLineEdit* txtPassword_;
@@ -134,8 +145,10 @@ private:
     bool optionSync_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
+    QString oldFolder_;  // Windows form of what txtOldFolder shows
     std::unique_ptr<cFolderDialog> folderDialog_;  // its current folder is the folder history
     cGroupItemsPtr scannedFiles_;
+    QStringList scanSkipped_;
     std::shared_ptr<cProcessProgress> progress_;
     QPointer<fConvertProcessEx> progressWindow_;
 };

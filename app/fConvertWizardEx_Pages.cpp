@@ -6,6 +6,7 @@
 #include "app/mCommon.h"
 #include "convert/cSeriesChecker.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -50,7 +51,8 @@ struct OptionsLayout {
     int frameHeight;
 };
 
-const OptionsLayout kFullLayout{1710, 2040, 2415};
+// The full frame ends above the navigation buttons (3720 on the page).
+const OptionsLayout kFullLayout{1730, 2040, 2340};
 const OptionsLayout kCompactLayout{870, 1230, 1845};
 
 QString formatBytes(qint64 bytes) {
@@ -191,7 +193,7 @@ bool fConvertWizardEx::leavePage(int page) {
 }
 
 bool fConvertWizardEx::leaveFolderPage() {
-    const QString folder = vb::Trim(txtOldFolder_->text());
+    const QString folder = vb::Trim(oldFolder_);
     if (folder.isEmpty() || !scannedFiles_) {
         box(pnlDescription_[2]->text(), IMessageBox::vbExclamation);
         return false;
@@ -245,10 +247,13 @@ void fConvertWizardEx::cmdOldFolder_Click() {
         CopyFileGroups(scannedFiles_, kept);
         if (scannedFiles_) scannedFiles_->Clear();
         scannedFiles_.reset();
-        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_))
-            txtOldFolder_->setText(folder);
-        else if (kept)
+        QStringList skipped;
+        if (fSearchProcess::SearchSourceFiles(this, folder, scannedFiles_, &skipped)) {
+            showOldFolder(folder);
+            scanSkipped_ = skipped;
+        } else if (kept) {
             CopyFileGroups(kept, scannedFiles_);
+        }
         CheckFreeSpace(scannedFiles_);
         QApplication::restoreOverrideCursor();
         break;
@@ -257,6 +262,11 @@ void fConvertWizardEx::cmdOldFolder_Click() {
     bringToFront();
     cmdOldFolder_->setEnabled(true);
     win::FlashWindow(this);
+}
+
+void fConvertWizardEx::showOldFolder(const QString& folder) {
+    oldFolder_ = folder;
+    txtOldFolder_->setText(fs::displayPath(folder));
 }
 
 bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& databasePath) {
@@ -301,6 +311,11 @@ void fConvertWizardEx::ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpa
     labNeedSpace1_->setText(formatBytes(neededSpace) + QStringLiteral(" ﾊﾞｲﾄ ( ") +
                             FormatKBSize(neededSpace) + QStringLiteral(" ) "));
     labFilesCount1_->setText(formatBytes(count) + QStringLiteral(" 個"));
+    // Files the scan could not list are never dropped in silence.
+    labSkipped1_->setText(formatBytes(list ? scanSkipped_.size() : 0) + QStringLiteral(" 個"));
+    setTextColor(labSkipped1_, list && !scanSkipped_.isEmpty()
+                                   ? QColor(255, 0, 0)
+                                   : QApplication::palette(labSkipped1_).color(QPalette::WindowText));
 }
 
 bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {
@@ -319,6 +334,12 @@ bool fConvertWizardEx::CheckFreeSpace(const cGroupItemsPtr& list) {
 }
 
 bool fConvertWizardEx::CheckLogin() {
+    // Without its password entry the old database cannot be opened: say so, not "user not found".
+    const QString problem = Converter->SettingsProblem();
+    if (!problem.isEmpty()) {
+        box(problem, IMessageBox::vbCritical);
+        return false;
+    }
     UserLogin->setEditionSymbol(Converter->ApplicationSymbol());
     UserLogin->setDatabasePath(Converter->OldDatabasePath());
     UserLogin->setDatabasePassword(Converter->OldDatabasePassword());

@@ -6,6 +6,7 @@
 #include "app/fConvertProcessEx.h"
 #include "app/fConvertWizardEx.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
 #include "platform/win/FlashWindow.h"
@@ -32,10 +33,13 @@ struct ResultRow {
 
 const ResultRow kResults[] = {
     {"データコンバートが完了しました。「終了」ボタンをクリックしてください。", QColor(0, 0, 255), true},
+    // The result text says how far the conversion got and which backups restore the databases.
     {"データコンバートを中止しました。コンバートは完了していません。再度データコンバートを実行してください。",
-     QColor(), false},
+     QColor(), true},
     {"データコンバートでエラーが発生したため中止しました。問題を解決の上、再度データコンバートを実行してくだ"
      "さい。",
+     QColor(255, 0, 0), true},
+    {"データコンバートは終了しましたが、コンバートされていないデータがあります。下の内容を確認してください。",
      QColor(255, 0, 0), true},
 };
 
@@ -48,6 +52,7 @@ bool fConvertWizardEx::RunConversion() {
     progressWindow_ = new fConvertProcessEx();
     progressWindow_->ShowProgress(this, this);
     ResultText().setText(QString());
+    reportScanSkipped();
     bindProgress();
     Converter->setProcessProgress(progress_);
     Converter->setOldApplicationFiles(scannedFiles_);
@@ -75,35 +80,55 @@ void fConvertWizardEx::bindProgress() {
     progress_->bindIntervalTimer(std::make_shared<IntervalTimer>(w.IntervalTimer()));
 }
 
+void fConvertWizardEx::reportScanSkipped() const {
+    if (scanSkipped_.isEmpty()) return;
+    ResultText().AppendLine(QStringLiteral("コンバート元の次のファイル・フォルダは取得できなかったため、") +
+                            QStringLiteral("コンバートされません。"));
+    for (const QString& line : scanSkipped_) ResultText().AppendLine(QStringLiteral("  ") + line);
+}
+
 bool fConvertWizardEx::runOperations() {
-    const auto wait = [] { AppContext::current().wait(1.0f); };
-    QString failure;
-    if (!Converter->OpenDb()) {
-        failure = QStringLiteral("データベースが開けません。");
-    } else {
-        wait();
-        if (!Converter->Check()) {
-            Converter->CloseDb();
-            failure = QStringLiteral("データベースバージョンが違います。");
-        } else {
-            wait();
-            Converter->Backup();
-            if (!Converter->Convert(selection())) {
-                Converter->CloseDb();
-                failure = QStringLiteral("データコンバートでエラーが発生したため中止しました。");
-            }
-        }
-    }
+    const QString failure = runFailure();
     if (!failure.isEmpty()) {
         box(failure, IMessageBox::vbExclamation);  // over the still open progress window
         return false;
     }
-    Converter->CloseDb();
+    const auto wait = [] { AppContext::current().wait(1.0f); };
     wait();
     Converter->Compact();
     wait();
-    resultState_ = Converter->Abort() ? Interrupted : Done;
+    if (Converter->Abort())
+        resultState_ = Interrupted;
+    else if (!Converter->PassedOverKeys().isEmpty() || !scanSkipped_.isEmpty())
+        resultState_ = Incomplete;
+    else
+        resultState_ = Done;
     return true;
+}
+
+// Runs the operations up to the close of the databases; the failure message, or the empty text.
+// A failed backup stops the run before anything is converted, and a close that loses what was
+// written fails the run.
+QString fConvertWizardEx::runFailure() {
+    const auto wait = [] { AppContext::current().wait(1.0f); };
+    if (!Converter->OpenDb()) return QStringLiteral("データベースが開けません。");
+    wait();
+    QString failure;
+    if (!Converter->Check()) {
+        failure = QStringLiteral("データベースバージョンが違います。");
+    } else {
+        wait();
+        if (!Converter->Backup())
+            failure = QStringLiteral(
+                "データベースのバックアップに失敗したため、データコンバートを開始しませんでした。");
+        else if (!Converter->Convert(selection()))
+            failure = QStringLiteral("データコンバートでエラーが発生したため中止しました。");
+    }
+    const bool closed = Converter->CloseDb();
+    if (failure.isEmpty() && !closed)
+        failure = QStringLiteral("データベースを閉じる際にエラーが発生しました。") +
+                  QStringLiteral("コンバートした内容が保存されていない可能性があります。");
+    return failure;
 }
 
 void fConvertWizardEx::endRun() {
@@ -139,7 +164,7 @@ void fConvertWizardEx::setUpResultPage() {
                                                : QApplication::palette(panel).color(QPalette::WindowText));
     panel->setPalette(palette);
     txtConversionResult_->setVisible(row.showResult);
-    if (row.showResult) txtConversionResult_->setPlainText(ResultText().Text());
+    if (row.showResult) txtConversionResult_->setPlainText(fs::displayText(ResultText().Text()));
 }
 
 void fConvertWizardEx::cmdOutLog_Click() {
@@ -147,10 +172,19 @@ void fConvertWizardEx::cmdOutLog_Click() {
     const QString path = AddBackslash(ProgramFolder()) +
                          vb::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
     if (Converter->OutProcessedfile(path))
-        win::IShell::current().execute(QStringLiteral("open"), path, QString());
+        openForUser(path);
     else
         box(QStringLiteral("処理したファイルはありません。"), IMessageBox::vbInformation);
     cmdOutLog_->setEnabled(true);
+}
+
+// Without a program to open it (no xdg-open, no association) the user is told where the file is.
+void fConvertWizardEx::openForUser(const QString& path) {
+    if (win::IShell::current().execute(QStringLiteral("open"), path, QString()) > 32) return;
+    box(QStringLiteral("ファイルを開けませんでした。") + QStringLiteral("\r\n") + fs::displayPath(path) +
+            QStringLiteral("\r\n") +
+            QStringLiteral("ファイルを開くプログラム（xdg-open）がないか、関連付けられたプログラムがありません。"),
+        IMessageBox::vbExclamation);
 }
 
 void fConvertWizardEx::CopyFileGroups(const cGroupItemsPtr& source, cGroupItemsPtr& target) {

@@ -17,6 +17,7 @@
 #include "services/mShlwVB.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -49,9 +50,40 @@ fSearchProcess::fSearchProcess()
     WindowFont::apply(this);
 }
 
-bool fSearchProcess::SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list) {
+bool fSearchProcess::SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list,
+                                       QStringList* skipped) {
     fSearchProcess window;
-    return window.run(owner, root, list);
+    const bool completed = window.run(owner, root, list);
+    if (completed && skipped) *skipped = window.skipped_;
+    return completed;
+}
+
+QString fSearchProcess::SkippedText(const fs::SkippedEntry& entry) {
+    return (entry.reason == fs::SkippedEntry::Reason::LinkedFolder
+                ? QStringLiteral("シンボリックリンクのフォルダのため取得していません：")
+                : QStringLiteral("Windows のファイル名にできない名前のため取得していません：")) +
+           entry.nativePath;
+}
+
+void fSearchProcess::noteSkipped(const fs::SkippedEntries& folders, const fs::SkippedEntries& files,
+                                 const rx::RegExp& filter) {
+    fs::SkippedEntries kept;
+    for (const fs::SkippedEntry& folder : folders) {
+        // The path the folder would have, its parent being a folder the walk could name.
+        const QFileInfo native(folder.nativePath);
+        QString path;
+        try {
+            path = AddBackslash(fs::toWindows(native.path())) + native.fileName();
+        } catch (const vb::VbError&) {
+            continue;
+        }
+        if (filter.Test(path)) kept.push_back(folder);
+    }
+    kept.insert(kept.end(), files.begin(), files.end());
+    for (const fs::SkippedEntry& entry : kept) {
+        skipped_.append(SkippedText(entry));
+        Logger().WarnOut(QStringLiteral("[fSearchProcess.SearchFolders] ") + skipped_.last());
+    }
 }
 
 rx::RegExp fSearchProcess::FolderFilter(const QString& root) {
@@ -89,8 +121,13 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
     try {
         totalSize_ = treeSize(root);
         listedSize_ = 0;
-        completed =
-            fs::walkTree(root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); });
+        skippedFiles_.clear();
+        skipped_.clear();
+        fs::SkippedEntries skippedFolders;
+        completed = fs::walkTree(
+            root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); },
+            &skippedFolders);
+        if (completed) noteSkipped(skippedFolders, skippedFiles_, filter);
     } catch (const vb::VbError& error) {
         MessageBoxService().Show(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
                                      QStringLiteral("\r\n【Err.Description】") + error.description(),
@@ -119,7 +156,7 @@ bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list, cons
 
 bool fSearchProcess::listFiles(const QString& folder, cGroupItems& list) {
     auto group = list.Add(QString(), folder);
-    for (const QString& name : fs::listFiles(folder)) {
+    for (const QString& name : fs::listFiles(folder, &skippedFiles_)) {
         if (aborted_) return false;
         const QString path = AddBackslash(folder) + name;
         Logger().DebugOut(QStringLiteral("Targetfile=") + path);

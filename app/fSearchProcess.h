@@ -2,7 +2,10 @@
 
 #include "services/cGroupItems.h"
 
+#include "platform/fs/Listing.h"
 #include "platform/regexp/RegExp.h"
+
+#include <QStringList>
 
 #include <QWidget>
 
@@ -18,8 +21,13 @@ public:
     fSearchProcess();
 
     // Scans the tree below root into `list`: true and a complete new list; false after a stop or a
-    // failure, with no list (a partial listing is never handed out).
-    static bool SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list);
+    // failure, with no list (a partial listing is never handed out). What the scan could not list in
+    // the data folders (symbolic links to folders, names without a Windows form) is logged and, after
+    // a complete scan, described line by line in `skipped`.
+    static bool SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list,
+                                  QStringList* skipped = nullptr);
+    // How the scan reports an entry it left out, naming it natively.
+    static QString SkippedText(const fs::SkippedEntry& entry);
 
     // The folder filter: a data folder's name right below the root (anchored there, so that folder
     // names above the root never match).
@@ -31,6 +39,9 @@ protected:
 
 private:
     bool run(QWidget* owner, const QString& root, cGroupItemsPtr& list);
+    // Keeps the folders left out where they would have been listed, and every file left out.
+    void noteSkipped(const fs::SkippedEntries& folders, const fs::SkippedEntries& files,
+                     const rx::RegExp& filter);
     bool SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter);
     bool SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter);
     bool listFiles(const QString& folder, cGroupItems& list);
@@ -46,4 +57,6 @@ private:
     QString root_;
     qint64 totalSize_ = 0;
     qint64 listedSize_ = 0;
+    fs::SkippedEntries skippedFiles_;
+    QStringList skipped_;
 };

@@ -3,6 +3,7 @@
 #include "services/cGroupItems.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class cProcessProgress;
@@ -58,4 +59,10 @@ public:
     virtual QString VersionMark() const = 0;
     virtual QString DatabaseList() const = 0;
     virtual QString FolderList() const = 0;
+    // The keys the last Convert passed over because their procedure does not exist; a run with any
+    // is not complete.
+    virtual QStringList PassedOverKeys() const { return {}; }
+    // Why the databases cannot be opened with the settings of conv.ini (a missing file, section or
+    // password entry, named), or the empty text. Never holds a password.
+    virtual QString SettingsProblem() const { return {}; }
 };

@@ -3,6 +3,7 @@
 #include "platform/jet/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The driver's view of the set of five databases (old main, new main, old mail, new mail, support):
 // set the passwords and paths, open, back up, close, compact. The set records its own failures in the
@@ -22,9 +23,11 @@ public:
     virtual QString NewDatabasePassword() const = 0;
 
     virtual bool OpenDb() = 0;
-    // Errors go to the caller.
-    virtual void CloseDb() = 0;
+    // False when a database could not be closed cleanly (a final commit lost); the failure is recorded.
+    virtual bool CloseDb() = 0;
     virtual bool Backup() = 0;
+    // The copies the last successful Backup made, the new main database's first, then the mail one's.
+    virtual QStringList BackupFiles() const = 0;
     virtual bool Compact() = 0;
 
     virtual jet::Database OldDatabase() = 0;

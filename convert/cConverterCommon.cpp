@@ -2,6 +2,7 @@
 
 #include "convert/ConvertFactory.h"
 #include "convert/cSeriesChecker.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Events.h"
@@ -97,6 +98,10 @@ void cConverterCommon::showPrimaryCaption(const QString& caption) const {
 
 bool cConverterCommon::OpenDB() {
     logLabel(QStringLiteral("OpenDB"));
+    runFailed_ = false;
+    backedUp_ = false;
+    convertStarted_ = false;
+    passedOver_.clear();
     databaseSet_.reset();
     if (const auto& make = CurrentConvertFactory().databaseSet) databaseSet_ = make();
     if (databaseSet_) {
@@ -115,15 +120,26 @@ bool cConverterCommon::OpenDB() {
 bool cConverterCommon::CloseDB() {
     logLabel(QStringLiteral("CloseDB"));
     showPrimaryCaption(QStringLiteral("データベースを閉じてます..."));
-    if (databaseSet_) databaseSet_->CloseDb();
+    const bool closed = !databaseSet_ || databaseSet_->CloseDb();
+    if (!closed) {
+        runFailed_ = true;
+        // What the run wrote last may be gone: the databases are no better than half converted.
+        if (convertStarted_) reportUnfinished(label(QStringLiteral("CloseDB")));
+    }
     if (progress_) {
-        if (abort_)
+        if (runFailed_)
+            progress_->EndPrimary(QStringLiteral("コンバート処理でエラーが発生しました"),
+                                  cProcessProgress::kRed);
+        else if (abort_)
             progress_->EndPrimary(QStringLiteral("コンバート処理を中断しました"), cProcessProgress::kRed);
+        else if (!passedOver_.isEmpty())
+            progress_->EndPrimary(QStringLiteral("コンバート処理を終了しました（未処理の項目があります）"),
+                                  cProcessProgress::kRed);
         else
             progress_->EndPrimary(QStringLiteral("コンバート処理を完了しました"),
                                   cProcessProgress::kWindowTextColor);
     }
-    return false;
+    return closed;
 }
 
 bool cConverterCommon::Check(bool expectedNewSeries) {
@@ -136,6 +152,7 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
     checker.setDatabasePassword(databaseSet_->NewDatabasePassword());
     Logger().DebugOut(checker.Version());
     if (checker.IsNewSeries() == expectedNewSeries) return true;
+    runFailed_ = true;
     ResultText().AppendLine(StripPath(databaseSet_->NewDatabasePath()) +
                             QStringLiteral(" のデータベースバージョンが違います。") +
                             QStringLiteral("コンバート作業を中止し、弊社窓口へご連絡ください。"));
@@ -143,8 +160,15 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
 }
 
 bool cConverterCommon::Backup() {
-    return onDatabaseSet(QStringLiteral("Backup"), QStringLiteral("データベースをバックアップしてます..."),
-                         &IDatabaseSet::Backup);
+    const bool done =
+        onDatabaseSet(QStringLiteral("Backup"), QStringLiteral("データベースをバックアップしてます..."),
+                      &IDatabaseSet::Backup);
+    if (abort_ || !databaseSet_) return done;
+    backedUp_ = done;
+    if (!done)
+        reportNotStarted(
+            QStringLiteral("新しいデータベースのバックアップに失敗したため、コンバートを開始しません。"));
+    return done;
 }
 
 bool cConverterCommon::Compact() {
@@ -166,6 +190,16 @@ bool cConverterCommon::onDatabaseSet(const QString& step, const QString& caption
 bool cConverterCommon::Convert(const QString& selection) {
     if (abort_) return true;
     logLabel(QStringLiteral("Convert"));
+    // Without a backup a failure part way would leave no way back.
+    if (databaseSet_ && !backedUp_) {
+        reportNotStarted(
+            QStringLiteral("新しいデータベースのバックアップがないため、コンバートを開始しません。"));
+        return false;
+    }
+    convertStarted_ = true;
+    passedOver_.clear();
+    succeededKeys_.clear();
+    failedProcedure_.clear();
     processedSource_ = std::make_shared<cGroupItems>();
     processedTarget_ = std::make_shared<cGroupItems>();
     ensureDbCore();
@@ -178,9 +212,14 @@ bool cConverterCommon::Convert(const QString& selection) {
 
     cStopWatch runWatch;
     runWatch.StartNew();
-    if (!runSelectedStages(selection)) return abort_;
+    if (!runSelectedStages(selection)) {
+        if (!abort_) runFailed_ = true;
+        reportUnfinished(abort_ ? QString() : failedProcedure_);
+        return abort_;
+    }
     runWatch.Stoped();
     writeTotals(runWatch.ElapsedMilliseconds());
+    if (abort_) reportUnfinished(QString());
     dbCore_.reset();
     fileCore_.reset();
     return true;
@@ -210,7 +249,37 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
         return true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Convert")), error);
+        failedProcedure_ = runningProcedure_.isEmpty() ? label(QStringLiteral("Convert")) : runningProcedure_;
+        runningProcedure_.clear();
         return false;
+    }
+}
+
+void cConverterCommon::reportNotStarted(const QString& reason) {
+    runFailed_ = true;
+    Logger().WarnOut(reason);
+    ResultText().AppendLine(reason);
+}
+
+void cConverterCommon::reportUnfinished(const QString& failingProcedure) const {
+    QStringList lines;
+    lines << (failingProcedure.isEmpty() ? QStringLiteral("データコンバートは途中で中止されました。")
+                                         : QStringLiteral("データコンバートは ") + failingProcedure +
+                                               QStringLiteral(" でエラーが発生したため中止しました。"));
+    lines << QStringLiteral("新しいデータベースはコンバートの途中の状態です。");
+    const QStringList backups = databaseSet_ ? databaseSet_->BackupFiles() : QStringList();
+    if (backups.isEmpty()) {
+        lines << QStringLiteral("新しいデータベースのバックアップはありません。");
+    } else {
+        lines << QStringLiteral(
+            "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。");
+        const QStringList originals = {newDatabasePath_, newMailDatabasePath_};
+        for (int i = 0; i < backups.size(); ++i)
+            lines << QStringLiteral("  ") + backups[i] + QStringLiteral(" → ") + originals.value(i);
+    }
+    for (const QString& line : lines) {
+        Logger().WarnOut(line);
+        ResultText().AppendLine(line);
     }
 }
 
@@ -223,6 +292,12 @@ void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {
     ResultText().AppendLine(QStringLiteral("処理時間は ") + duration + QStringLiteral(" でした。"));
     ResultText().AppendLine(countLine(totals));
     ResultText().AppendLine(sizeLine(totals));
+    if (passedOver_.isEmpty()) return;
+    const QString passed =
+        QString::number(passedOver_.size()) +
+        QStringLiteral(" 個の項目はコンバートされていません（上の一覧を確認してください）。");
+    Logger().WarnOut(passed);
+    ResultText().AppendLine(passed);
 }
 
 void cConverterCommon::AddProcessedFile(const QString& sourcePath, const QString& targetPath) {
@@ -248,7 +323,7 @@ bool cConverterCommon::OutProcessedfile(const QString& path) {
     QString lines;
     const Totals totals = sumActed(*processedTarget_, [&lines](const cSubItem& entry) {
         vb::DoEvents();
-        lines += entry.Name() + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
+        lines += fs::displayPath(entry.Name()) + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
                  QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
     });
     lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");

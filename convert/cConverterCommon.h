@@ -6,10 +6,13 @@
 #include "services/cGroupItems.h"
 #include "services/cSubItems.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class cProcessProgress;
 class cStopWatch;
@@ -66,7 +69,8 @@ public:
     static QString FolderList();
 
     bool OpenDB();
-    // Closes the databases and shows the final caption; always False.
+    // Closes the databases and shows the final caption, which tells a failed, aborted or incomplete
+    // run from a complete one; False when a database could not be closed cleanly.
     bool CloseDB();
     bool Check(bool expectedNewSeries);
     bool Backup();
@@ -80,13 +84,18 @@ public:
     // What the last Convert registered; empty before the first.
     cGroupItemsPtr ProcessedSourceFiles() const { return processedSource_; }
     cGroupItemsPtr ProcessedTargetFiles() const { return processedTarget_; }
+    // The keys of the last Convert whose procedure does not exist: passed over, never converted.
+    const QStringList& PassedOverKeys() const { return passedOver_; }
+    // Whether an operation of the run since the last OpenDB failed.
+    bool RunFailed() const { return runFailed_; }
     // Whether the cores are alive (a Convert ended early keeps them).
     bool HasDbCore() const { return dbCore_ != nullptr; }
     bool HasFileCore() const { return fileCore_ != nullptr; }
 
 private:
     // Runs one key's procedure: Missing takes no step, True a step, False or Empty ends the stage.
-    using KeyHandler = std::function<ProcedureResult(const QString& key)>;
+    // Nothing when the key has no procedure in the stage or its condition keeps it from running.
+    using KeyHandler = std::function<std::optional<ProcedureResult>(const QString& key)>;
 
     // A category of the selection: its stage, its share of the primary bar and the database files
     // registered after the stage.
@@ -114,6 +123,12 @@ private:
     void handDbCoreMasterSettings();
     void handFileCoreSettings(bool systemPass);
     void runImageCheck();
+    bool imageCheckAllowed() const;
+    void passOver(const QString& stage, const QString& key);
+    // The result text of a conversion that stopped part way: what failed (nothing for an abort), that
+    // the new databases are half converted, and the backups to restore.
+    void reportUnfinished(const QString& failingProcedure) const;
+    void reportNotStarted(const QString& reason);
 
     void ensureDbCore();
     void ensureFileCore();
@@ -143,6 +158,14 @@ private:
     bool exclusionDraw_ = false;
     cSubItems tableKeys_;
     cSubItems folderKeys_;
+    // The run's outcome so far.
+    bool runFailed_ = false;
+    bool backedUp_ = false;
+    bool convertStarted_ = false;
+    QStringList passedOver_;
+    QSet<QString> succeededKeys_;  // keys whose procedure ran to success in this Convert
+    QString runningProcedure_;     // the log label of the procedure running now
+    QString failedProcedure_;
     QString converterName_;
     QString oldDatabasePath_;
     QString oldMailDatabasePath_;

@@ -3,6 +3,7 @@
 
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
@@ -19,12 +20,14 @@ enum class Stage { Master, System, Mail, Log };
 struct TableProcedure {
     const char* key;
     Stage stage;
+    const char* name;  // the procedure's name, as its log label has it
     ProcedureResult (*run)(IDbConvertCore& core, const QString& key);
     bool branchOnly;  // run with application type 1 only
 };
 
-#define PLAIN(procedure) [](IDbConvertCore& core, const QString&) { return core.procedure(); }
-#define KEYED(procedure) [](IDbConvertCore& core, const QString& key) { return core.procedure(key); }
+#define PLAIN(procedure) #procedure, [](IDbConvertCore & core, const QString&) { return core.procedure(); }
+#define KEYED(procedure) \
+#procedure, [](IDbConvertCore & core, const QString& key) { return core.procedure(key); }
 
 const TableProcedure kTableProcedures[] = {
     {"共通定義マスタ", Stage::Master, PLAIN(Do共通定義), false},
@@ -128,13 +131,16 @@ enum class EditionRule {
 struct FolderProcedure {
     const char* key;
     Stage stage;
+    const char* name;  // the procedure's name, as its log label has it
     ProcedureResult (*run)(IFileConvertCore& core, const Exclusions& exclusions);
     EditionRule rule;
 };
 
-#define PLAIN(procedure) [](IFileConvertCore& core, const Exclusions&) { return core.procedure(); }
-#define EXCLUDING(procedure, flag) \
-    [](IFileConvertCore& core, const Exclusions& exclusions) { return core.procedure(exclusions.flag); }
+#define PLAIN(procedure) \
+#procedure, [](IFileConvertCore & core, const Exclusions&) { return core.procedure(); }
+#define EXCLUDING(procedure, flag)          \
+#procedure, [](IFileConvertCore & core, \
+                   const Exclusions& exclusions) { return core.procedure(exclusions.flag); }
 
 const FolderProcedure kFolderProcedures[] = {
     {"system", Stage::System, PLAIN(DoSystem), EditionRule::Any},
@@ -195,6 +201,14 @@ QString listText(const Procedure (&table)[N]) {
     return keys.join(QLatin1Char(','));
 }
 
+// The cores' class names, the first part of their procedures' log labels.
+const QString kDbCoreName = QStringLiteral("cZelkDbConvertCore");
+const QString kFileCoreName = QStringLiteral("cZelkFileConvertCore");
+
+QString procedureLabel(const QString& core, const char* procedure) {
+    return QStringLiteral("[") + core + QLatin1Char('.') + QString::fromUtf8(procedure) + QLatin1Char(']');
+}
+
 const QString kMasterStage = QStringLiteral("MasterToConvert");
 const QString kSystemStage = QStringLiteral("SystemToConvert");
 const QString kMailStage = QStringLiteral("MailToConvert");
@@ -232,14 +246,24 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
         keyWatch.StartNew();
         const QString& key = entry->Key();
         // While the flag is set every remaining key takes its step without running.
-        switch (abort_ ? ProcedureResult::True : handler(key)) {
-            case ProcedureResult::Missing:
-                continue;
-            case ProcedureResult::False:
-            case ProcedureResult::Empty:
-                return false;
-            case ProcedureResult::True:
-                break;
+        if (!abort_) {
+            const std::optional<ProcedureResult> result = handler(key);
+            if (!result) continue;
+            switch (*result) {
+                case ProcedureResult::Missing:
+                    runningProcedure_.clear();
+                    passOver(stage, key);
+                    continue;
+                case ProcedureResult::False:
+                case ProcedureResult::Empty:
+                    failedProcedure_ = runningProcedure_;
+                    runningProcedure_.clear();
+                    return false;
+                case ProcedureResult::True:
+                    if (!runningProcedure_.isEmpty()) succeededKeys_.insert(key);
+                    runningProcedure_.clear();
+                    break;
+            }
         }
         if (progress_) progress_->StepPrimary();
         keyWatch.Stoped();
@@ -249,41 +273,41 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
     return true;
 }
 
-namespace {
-
-// A table key's procedure in a stage; Missing when the stage has none for it, the core lacks it or
-// the application type keeps it from running.
-ProcedureResult runTableKey(Stage stage, const QString& key, IDbConvertCore* core, qint32 applicationType) {
-    const TableProcedure* procedure = tableProcedure(stage, key);
-    if (!procedure || !core || (procedure->branchOnly && applicationType != 1))
-        return ProcedureResult::Missing;
-    return procedure->run(*core, key);
+// A key that is passed over is never hidden: the run says which keys were not converted.
+void cConverterCommon::passOver(const QString& stage, const QString& key) {
+    passedOver_.append(key);
+    Logger().WarnOut(stage + QLatin1Char('.') + key +
+                     QStringLiteral(" はコンバートする処理がないため、コンバートしていません"));
+    ResultText().AppendLine(key +
+                            QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
 }
 
-// A folder key's procedure in a stage, under the edition rule read from the file core. A key that
-// takes its step without running answers True.
-ProcedureResult runFolderKey(Stage stage, const QString& key, IFileConvertCore* core,
-                             const Exclusions& exclusions) {
-    const FolderProcedure* procedure = folderProcedure(stage, key);
-    if (!procedure || !core) return ProcedureResult::Missing;
-    if (procedure->rule != EditionRule::Any && core->ConvertEdition() != 2)
-        return procedure->rule == EditionRule::Edition2StepAlways ? ProcedureResult::True
-                                                                  : ProcedureResult::Missing;
-    return procedure->run(*core, exclusions);
-}
-
-}  // namespace
-
+// A table key runs its procedure in its stage, with application type 1 for the branch-only keys; a
+// missing core leaves every key without its procedure.
 cConverterCommon::KeyHandler cConverterCommon::tableKeys(int stage) {
-    return [this, stage](const QString& key) {
-        return runTableKey(Stage(stage), key, dbCore_.get(), applicationType_);
+    return [this, stage](const QString& key) -> std::optional<ProcedureResult> {
+        const TableProcedure* procedure = tableProcedure(Stage(stage), key);
+        if (!procedure || (procedure->branchOnly && applicationType_ != 1)) return std::nullopt;
+        if (!dbCore_) return ProcedureResult::Missing;
+        runningProcedure_ = procedureLabel(kDbCoreName, procedure->name);
+        return procedure->run(*dbCore_, key);
     };
 }
 
+// A folder key runs under the edition rule read from the file core; a key that takes its step
+// without running answers True.
 cConverterCommon::KeyHandler cConverterCommon::folderKeys(int stage) {
-    return [this, stage](const QString& key) {
+    return [this, stage](const QString& key) -> std::optional<ProcedureResult> {
+        const FolderProcedure* procedure = folderProcedure(Stage(stage), key);
+        if (!procedure) return std::nullopt;
+        if (!fileCore_) return ProcedureResult::Missing;
+        if (procedure->rule != EditionRule::Any && fileCore_->ConvertEdition() != 2) {
+            if (procedure->rule == EditionRule::Edition2StepAlways) return ProcedureResult::True;
+            return std::nullopt;
+        }
+        runningProcedure_ = procedureLabel(kFileCoreName, procedure->name);
         const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
-        return runFolderKey(Stage(stage), key, fileCore_.get(), exclusions);
+        return procedure->run(*fileCore_, exclusions);
     };
 }
 
@@ -318,10 +342,20 @@ bool cConverterCommon::MasterToConvert() {
     return true;
 }
 
-// The movie check needs the html and jpeg folders in place; after an abort they may not be, and it
-// would delete rows whose files were simply not copied yet.
+// The movie check deletes every movie row whose file it cannot find, so it may run only when the
+// html and jpeg folders were both copied in this run: not after an abort, an exclusion, a failure
+// or a folder procedure that does not exist.
+bool cConverterCommon::imageCheckAllowed() const {
+    return !abort_ && !exclusionHtml_ && !exclusionJpeg_ && succeededKeys_.contains(QStringLiteral("html")) &&
+           succeededKeys_.contains(QStringLiteral("jpeg"));
+}
+
 void cConverterCommon::runImageCheck() {
-    if (abort_) return;
+    if (!imageCheckAllowed()) {
+        Logger().InfoOut(QStringLiteral("PhotoMastEggDataCheck は html と jpeg のフォルダがこの実行で") +
+                         QStringLiteral("コンバートされていないため、実行しませんでした"));
+        return;
+    }
     ensureDbCore();
     if (!dbCore_) return;
     dbCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));

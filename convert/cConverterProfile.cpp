@@ -3,6 +3,8 @@
 #include "convert/mConvIni.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
 namespace {
@@ -114,4 +116,22 @@ QString cConverterProfile::NewSystemConfigPath() const {
 
 QString cConverterProfile::ConvertDatabasePath() const {
     return programFilePath(QStringLiteral("db\\ConvertDB.mdb"));
+}
+
+// The old databases' entry matters only while the edition fits the profile (the getters refuse
+// otherwise); the new databases' entry always.
+QString cConverterProfile::SettingsProblem() const {
+    if (!definition_.editionRefused(driver_.ConvertEdition())) {
+        const QString oldProblem = DatabasePasswordProblem(definition_.oldPasswordKey);
+        if (!oldProblem.isEmpty()) return oldProblem;
+    }
+    return DatabasePasswordProblem(definition_.newPasswordKey);
+}
+
+bool cConverterProfile::OpenDb() {
+    const QString problem = SettingsProblem();
+    if (problem.isEmpty()) return driver_.OpenDB();
+    Logger().WarnOut(QStringLiteral("[") + definition_.converterName + QStringLiteral(".OpenDB] ") + problem);
+    ResultText().AppendLine(problem);
+    return false;
 }

@@ -30,7 +30,8 @@ public:
     QString NewDatabasePassword() const override;
     QString NewSystemConfigPath() const override;
     QString ConvertDatabasePath() const override;
-    bool OpenDb() override { return driver_.OpenDB(); }
+    // Refuses to open with a password entry missing from conv.ini: the result text says which.
+    bool OpenDb() override;
     bool CloseDb() override { return driver_.CloseDB(); }
     bool Check() override { return driver_.Check(definition_.expectedNewSeries); }
     bool Backup() override { return driver_.Backup(); }
@@ -47,6 +48,8 @@ public:
     QString VersionMark() const override { return definition_.versionMark; }
     QString DatabaseList() const override { return cConverterCommon::DatabaseList(); }
     QString FolderList() const override { return cConverterCommon::FolderList(); }
+    QStringList PassedOverKeys() const override { return driver_.PassedOverKeys(); }
+    QString SettingsProblem() const override;
 
     // The driver, for the tests' eyes.
     const cConverterCommon& driver() const { return driver_; }

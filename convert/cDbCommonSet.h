@@ -17,8 +17,9 @@ public:
     QString NewDatabasePassword() const override { return set_.NewDatabasePassword(); }
 
     bool OpenDb() override { return set_.OpenDb(); }
-    void CloseDb() override { set_.CloseDb(); }
+    bool CloseDb() override;
     bool Backup() override { return set_.Backup(); }
+    QStringList BackupFiles() const override { return set_.BackupFiles(); }
     bool Compact() override { return set_.Compact(); }
 
     jet::Database OldDatabase() override { return set_.OldDatabase(); }

@@ -53,16 +53,24 @@ void cDbCommon::closeOpened() {
     }
 }
 
-void cDbCommon::CloseDb() {
-    oldDb_.Close();
-    newDb_.Close();
-    oldMailDb_.Close();
-    newMailDb_.Close();
-    convertDb_.Close();
+// Each database is closed even when one before it fails: a failed close (a commit the engine could
+// not make) must not leave the others open and uncommitted. Every failure is recorded.
+bool cDbCommon::CloseDb() {
+    bool closed = true;
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) {
+        try {
+            db->Close();
+        } catch (const vb::VbError& error) {
+            ReportError(QStringLiteral("[cDbCommon.CloseDb]"), error);
+            closed = false;
+        }
+    }
     for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) *db = jet::Database();
+    return closed;
 }
 
 bool cDbCommon::Backup() {
+    backupFiles_.clear();
     try {
         const QString folder = FindPathName(newPath_, true) + QStringLiteral("restore");
         if (!fs::folderExists(folder)) MakeSureDirectoryPathExists(folder);
@@ -71,8 +79,11 @@ bool cDbCommon::Backup() {
         // A file copy holds only what the engine has committed.
         commitIfOpen(newDb_);
         commitIfOpen(newMailDb_);
-        fs::copyFile(newPath_, folder + QLatin1Char('\\') + prefix + StripPath(newPath_), true);
-        fs::copyFile(newMailPath_, folder + QLatin1Char('\\') + prefix + StripPath(newMailPath_), true);
+        const QStringList copies = {folder + QLatin1Char('\\') + prefix + StripPath(newPath_),
+                                    folder + QLatin1Char('\\') + prefix + StripPath(newMailPath_)};
+        fs::copyFile(newPath_, copies[0], true);
+        fs::copyFile(newMailPath_, copies[1], true);
+        backupFiles_ = copies;
         return true;
     } catch (const vb::VbError& error) {
         ReportError(QStringLiteral("[cDbCommon.Backup]"), error);
@@ -86,6 +97,7 @@ void cDbCommon::compactInto(const QString& database, const QString& compacted) c
 
 void cDbCommon::replaceByCompacted(const QString& compacted, const QString& database) {
     fs::moveFile(compacted, database, true);
+    fs::syncFolder(FindPathName(database, false));
 }
 
 bool cDbCommon::Compact() {

@@ -3,6 +3,7 @@
 #include "platform/jet/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The five databases of one run: the old main and mail databases, the new main and mail databases
 // and the converter's support database. Opens and closes them together, backs up the new ones
@@ -35,9 +36,13 @@ public:
 
     // True when all five are open; on a failure none stays open.
     bool OpenDb();
-    void CloseDb();
+    // Closes all five, in the order they were opened; False when any failed (recorded like the
+    // failures of the other operations: a commit the engine could not make loses rows).
+    bool CloseDb();
     // Copies both new databases to "restore\CNV_" plus a 17-digit stamp beside the new main database.
     bool Backup();
+    // The copies the last successful Backup made (main, then mail); empty before one.
+    const QStringList& BackupFiles() const { return backupFiles_; }
     // Compacts both new databases, then replaces each by its compacted copy.
     bool Compact();
 
@@ -61,4 +66,5 @@ private:
     jet::Database newMailDb_;
     QString convertPath_;
     jet::Database convertDb_;
+    QStringList backupFiles_;
 };

@@ -45,15 +45,23 @@ bool isCounter(const jet::Field& field) {
                       QStringLiteral("cDbUtilities"));
 }
 
-// The target must have as many fields as the source, and a namesake of every source field.
+bool containsName(const QStringList& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(), [&name](const QString& n) { return sameName(n, name); });
+}
+
+// The target must have as many fields as the source, and a namesake of every source field; the log
+// names the columns that one side lacks, which the error's number and text do not.
 void checkFieldLists(const jet::Recordset& source, const QStringList& targetNames) {
-    if (source.Fields().size() != targetNames.size()) raiseFieldMismatch();
-    for (const jet::Field& field : source.Fields()) {
-        const QString name = field.Name();
-        if (std::none_of(targetNames.begin(), targetNames.end(),
-                         [&name](const QString& target) { return sameName(target, name); }))
-            raiseFieldMismatch();
-    }
+    QStringList sourceNames;
+    for (const jet::Field& field : source.Fields()) sourceNames << field.Name();
+    QStringList differences;
+    for (const QString& name : sourceNames)
+        if (!containsName(targetNames, name)) differences << QStringLiteral("コピー先にない列: ") + name;
+    for (const QString& name : targetNames)
+        if (!containsName(sourceNames, name)) differences << QStringLiteral("コピー元にない列: ") + name;
+    if (differences.isEmpty() && sourceNames.size() == targetNames.size()) return;
+    for (const QString& difference : differences) Logger().WarnOut(difference);
+    raiseFieldMismatch();
 }
 
 qint32 firstValue(jet::Database& db, const QString& sql, qint32 fallback) {
@@ -365,6 +373,8 @@ void cDbUtilities::CopyTableData(jet::Database& db, const QString& sourceTable, 
     jet::Recordset target = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(targetTable));
     const QList<jet::Field> from = source.Fields();
     const QList<jet::Field> to = target.Fields();
+    // Fields go by position: a target with fewer fields has no place for the last ones.
+    if (to.size() < from.size()) raiseFieldMismatch();
     while (!source.Eof()) {
         target.AddNew();
         for (qsizetype i = 0; i < from.size(); ++i) to.at(i).setValue(from.at(i).Value());

@@ -48,7 +48,8 @@ public:
                              bool copyRows);
     void CopyTableDefinitionNumbered(jet::Database& db, const QString& sourceTable, qint16 number,
                                      bool copyRows);
-    // Copies every row, field by field position.
+    // Copies every row, field by field position; a target with fewer fields than the source raises
+    // before any row is copied.
     void CopyTableData(jet::Database& db, const QString& sourceTable, const QString& targetTable);
     void CreateAdminMasterTable(jet::Database& db);
     void CreateStepAuthMasterTable(jet::Database& db);

@@ -13,12 +13,23 @@
 #include "services/ProgramFolder.h"
 #include "services/cPrivateProfile.h"
 
+#include <limits>
+
 namespace {
 
 const QString kMovieFolder = QStringLiteral("a\\");
 
 QString number(qint32 n) {
     return QString::number(n);
+}
+
+// A display order plus a slot offset, in 64 bits; beyond a Long it is the overflow error, as in VB.
+QString offsetSlot(qint32 order, qint32 offset) {
+    constexpr long kOverflow = 6;
+    const qint64 slot = qint64(order) + offset;
+    if (slot > std::numeric_limits<qint32>::max() || slot < std::numeric_limits<qint32>::min())
+        vb::raise(kOverflow, QStringLiteral("cImageObject"));
+    return QString::number(slot);
 }
 
 // Slots whose pictures always lie in the folder of pictures that are not on the web.
@@ -121,9 +132,9 @@ QString cImageObject::PictureFolder(qint16 intKokai, qint32 lngOrder) const {
         case 0:
             return number(0);
         case 1:
-            return number(lngOrder == 1 || lngOrder == 2 ? lngOrder : lngOrder + 8);
+            return lngOrder == 1 || lngOrder == 2 ? number(lngOrder) : offsetSlot(lngOrder, 8);
         case 2:
-            return number(lngOrder >= 1 && lngOrder <= 5 ? lngOrder + 3 : lngOrder + 7);
+            return offsetSlot(lngOrder, lngOrder >= 1 && lngOrder <= 5 ? 3 : 7);
         case 3:
             return number(3);
         case 4:

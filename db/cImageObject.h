@@ -43,7 +43,8 @@ public:
     qint32 PhotoIndexSrch(jet::Database& dbwk, qint32 m_Number, qint32 nMode, bool& nCancel) const;
     qint32 Photo_GroupGet(qint32 Index) const;
     qint32 Photo_OrderNumber(qint32 Index) const;
-    // The slot of a kind and display order as decimal text; the empty text for an unknown kind.
+    // The slot of a kind and display order as decimal text; the empty text for an unknown kind; error 6
+    // when an absurd display order puts the slot beyond a Long.
     QString PictureFolder(qint16 intKokai, qint32 lngOrder) const;
     QString PhotoFolderPath(qint32 Number, qint32 Index, qint32 Class, bool Up, qint32 Member) const;
 

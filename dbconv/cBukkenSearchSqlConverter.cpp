@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,118 @@ QString valueBefore(const QString& text, int from, int end) {
     return text.mid(from, end - 1 - from);
 }
 
+// CR, LF and tab part words as blanks do; every step of the rewrite looks for blanks.
+QString blanked(const QString& sql) {
+    QString result = sql;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')}) result.replace(c, QLatin1Char(' '));
+    return result;
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Parenthesis depth at each position of the text (the depth before the character).
+std::vector<int> depths(const QString& text) {
+    std::vector<int> result(static_cast<std::size_t>(text.size()) + 1, 0);
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        result[std::size_t(i)] = depth;
+        if (text.at(i) == QLatin1Char('(')) ++depth;
+        if (text.at(i) == QLatin1Char(')')) --depth;
+    }
+    result.back() = depth;
+    return result;
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ');
+}
+
+// The word that ends just before `at`, blanks skipped.
+QString wordBefore(const QString& text, qsizetype at) {
+    qsizetype end = at;
+    while (end > 0 && isBlank(text.at(end - 1))) --end;
+    qsizetype start = end;
+    while (start > 0 && !isBlank(text.at(start - 1)) && text.at(start - 1) != QLatin1Char(')')) --start;
+    return text.mid(start, end - start);
+}
+
+// True when what follows `at` (blanks skipped) ends the condition list or starts another AND term.
+bool endsAndTerm(const QString& text, qsizetype at) {
+    const QString rest = text.mid(at).trimmed();
+    return rest.isEmpty() || rest.startsWith(QStringLiteral("AND "), Qt::CaseInsensitive) ||
+           rest.startsWith(QStringLiteral("GROUP BY"), Qt::CaseInsensitive);
+}
+
+bool hasTopLevelOr(const QString& text, const std::vector<int>& depth) {
+    for (qsizetype i = 0; (i = text.indexOf(QStringLiteral("OR"), i, Qt::CaseInsensitive)) >= 0; ++i) {
+        const bool wordStart = i == 0 || isBlank(text.at(i - 1)) || text.at(i - 1) == QLatin1Char(')');
+        const bool wordEnd =
+            i + 2 >= text.size() || isBlank(text.at(i + 2)) || text.at(i + 2) == QLatin1Char('(');
+        if (wordStart && wordEnd && depth[std::size_t(i)] == 0) return true;
+    }
+    return false;
+}
+
+// "種別" where a column name starts (at the start, after a blank, "(" or ".") and followed directly by
+// "=", "<" or ">": the comparisons that the builder takes out of the statement.
+bool isRemovedKindToken(const QString& where, qsizetype p) {
+    const QChar before = p == 0 ? QLatin1Char(' ') : where.at(p - 1);
+    if (!isBlank(before) && before != QLatin1Char('(') && before != QLatin1Char('.')) return false;
+    const qsizetype op = p + 2;
+    if (op >= where.size()) return false;
+    const QChar sign = where.at(op);
+    return sign == QLatin1Char('=') || sign == QLatin1Char('<') || sign == QLatin1Char('>');
+}
+
+// The kind of a comparison "種別=n" with n from 0 to 2, as the builder can put it back; -1 otherwise.
+int singleKind(const QString& where, qsizetype p) {
+    const qsizetype digit = p + 3;
+    if (where.at(p + 2) != QLatin1Char('=') || digit >= where.size()) return -1;
+    const QChar value = where.at(digit);
+    if (value < QLatin1Char('0') || value > QLatin1Char('2')) return -1;
+    if (digit + 1 < where.size() && isDigit(where.at(digit + 1))) return -1;
+    return value.digitValue();
+}
+
+// True when the comparison at p, with its table name and one pair of parentheses around it, is a
+// top-level term joined by AND (or the first after WHERE), so that taking it out changes nothing else.
+bool isTopLevelAndTerm(const QString& where, const std::vector<int>& depth, qsizetype p) {
+    qsizetype start = p;
+    if (p > 0 && where.at(p - 1) == QLatin1Char('.'))
+        while (start > 0 && !isBlank(where.at(start - 1)) && where.at(start - 1) != QLatin1Char('(')) --start;
+    qsizetype end = p + 4;
+    if (start > 0 && where.at(start - 1) == QLatin1Char('(') && end < where.size() &&
+        where.at(end) == QLatin1Char(')')) {
+        --start;
+        ++end;
+    }
+    const QString keyword = wordBefore(where, start);
+    const bool joined = keyword.compare(QStringLiteral("AND"), Qt::CaseInsensitive) == 0 ||
+                        keyword.compare(QStringLiteral("WHERE"), Qt::CaseInsensitive) == 0;
+    return joined && depth[std::size_t(start)] == 0 && endsAndTerm(where, end);
+}
+
+// The kind asked for by the comparisons that the builder takes out, std::nullopt when there are none.
+// The builder puts back a single top-level "AND 種別=n" only, so any other form (another operator,
+// other kinds, a term joined by OR or inside a sub-query) cannot be carried over and fails the rewrite.
+std::optional<int> removedKind(const QString& where) {
+    const QString token = QStringLiteral("種別");
+    const std::vector<int> depth = depths(where);
+    std::optional<int> kind;
+    for (qsizetype p = 0; (p = where.indexOf(token, p)) >= 0; p += token.size()) {
+        if (!isRemovedKindToken(where, p)) continue;
+        const int value = singleKind(where, p);
+        if (value < 0 || (kind && *kind != value) || !isTopLevelAndTerm(where, depth, p))
+            vb::raise(kInvalidProcedureCall, kSource);
+        kind = value;
+    }
+    if (kind && hasTopLevelOr(where, depth)) vb::raise(kInvalidProcedureCall, kSource);
+    return kind;
+}
+
 QString replaceFirst(const QString& text, const QString& find, const QString& with, Qt::CaseSensitivity cs) {
     const int at = text.indexOf(find, 0, cs);
     return at < 0 ? text : text.left(at) + with + text.mid(at + find.size());
@@ -39,12 +152,16 @@ QString replaceFirst(const QString& text, const QString& find, const QString& wi
 }  // namespace
 
 QString cBukkenSearchSqlConverter::Convert(const QString& sql) {
+    return TryConvert(sql).value_or(sql);
+}
+
+std::optional<QString> cBukkenSearchSqlConverter::TryConvert(const QString& sql) {
     if (!sql.contains(QStringLiteral("T_不要物件")) && !sql.contains(QStringLiteral("T_取扱物件")))
         return sql;
     try {
-        return convert(sql);
+        return convert(blanked(sql));
     } catch (const vb::VbError&) {
-        return sql;
+        return std::nullopt;
     }
 }
 
@@ -54,7 +171,8 @@ QString cBukkenSearchSqlConverter::convert(const QString& sql) {
     where = ConvertAddressCondition(
         ConvertBusWalkCondition(ConvertPhotoCondition(ConvertBuildAgeCondition(where))));
     cSQLEstBuilder builder;
-    builder.setSyubetu(builder.Utilities().GetSyubetuValueQuery(where));
+    const std::optional<int> kind = removedKind(where);
+    builder.setSyubetu(kind ? *kind : builder.Utilities().GetSyubetuValueQuery(where));
     builder.setClassPattern(GetClassPattern(where, sql));
     where = ConvertExistsConditions(where, builder.ClassPattern());
     builder.setWhereParts(where);

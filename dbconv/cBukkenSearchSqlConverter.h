@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Rewrites a saved property search of the old schema into a statement of the new search builder:
 // keeps the old WHERE phrase, turns the old condition forms (building age, pictures, bus and walking
@@ -11,6 +12,9 @@ public:
     // The rewritten statement, or the old one unchanged when it names no property table or cannot be
     // rewritten.
     static QString Convert(const QString& sql);
+    // The rewritten statement, the old one when it names no property table, and std::nullopt when it
+    // names one but cannot be rewritten faithfully.
+    static std::optional<QString> TryConvert(const QString& sql);
     // Customer searches on the first mobile address widened to the second and third.
     static QString ConvertMobileEmail(const QString& sql);
 

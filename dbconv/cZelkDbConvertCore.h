@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class cDbUtilities;
 class cProcessProgress;
@@ -202,6 +203,7 @@ private:
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
     void PhotoCodeMake(const QString& number, jet::Recordset& target, jet::Database& pictures);
     bool movieExists(qint32 number) const;
+    static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
     std::shared_ptr<class cImageObject> movieImages_;
 
@@ -215,6 +217,8 @@ private:
     void convertCostsOf(const QString& target, const QString& properties, qint32 total, qint32& done);
     void convertSearchTable(const QString& table);
     void convertFixedKeys();
+    QString rewriteSavedSearch(const QString& sql, const QString& table, const QString& key, qint32& kept);
+    static void reportKeptSearches(const QString& table, qint32 kept);
     qint32 copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows);
     void convertRankTable(const QString& table);
     void RenewalFeeListMake();
@@ -237,12 +241,18 @@ private:
         QString sourceTail;  // WHERE and ORDER BY of the source statement
         RowWriter writeRow;
         bool countRecord;  // " - count:" after each table, or "RecordCount:" before it
+        std::function<void(const QString& table)> beginTable = {};
+        std::function<void(const QString& table, qint32 total, qint32 done)> endTable = {};
     };
     void walkBranchTables(const BranchWalk& walk);
     QStringList oldBranchTables(const QString& plainName);
+    // The per-branch tables of the plain name; a database without any fails with error 3078.
+    QStringList branchTables(jet::Database& db, const QString& plainName);
     void ensureNewBranchTable(const QString& plainName, const QString& table);
     void convertBranchTable(const QString& table, const BranchWalk& walk);
-    void SetKinmu(jet::Recordset& target);
+    QString branchCustomerTable(const QString& plain, const QString& table);
+    void SetKinmu(jet::Recordset& target, const QString& customers);
+    void reportDroppedWishes(const QString& table, qint32 dropped);
     void copyScheduleTables(bool& result);
     ProcedureResult copyCustomerSideTable(const QString& procedure);
 
@@ -267,10 +277,11 @@ private:
     bool TableHasField(jet::Database& db, const QString& table, const QString& column) const;
     void ReadSysCfgArea();
     QString rewriteAreaItems(const QString& items) const;
-    // The old installation's area settings, kept from one duplicate-check conversion to the next.
-    qint32 reinsArea_ = 0;
-    QString trainName_;
-    QString stationName_;
+    // The old installation's area settings of the current duplicate-check conversion; empty when the
+    // settings file does not hold the key.
+    std::optional<qint32> reinsArea_;
+    std::optional<QString> trainName_;
+    std::optional<QString> stationName_;
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint16 percent);

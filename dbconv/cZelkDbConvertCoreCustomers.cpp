@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 
@@ -209,33 +210,64 @@ ProcedureResult cZelkDbConvertCore::Do顧客希望() {
                     [&](bool& result) {
                         const QString tail = QStringLiteral(" WHERE NOT (") + MakeEmptyKiboCondition() +
                                              QStringLiteral(") ORDER BY 顧客番号,希望番号");
-                        walkBranchTables({QStringLiteral("顧客希望管理"), tail,
-                                          [](const jet::Recordset& source, jet::Recordset& target) {
-                                              ColumnReader::copy(source, target, kWishColumns);
-                                              target.setValue(QStringLiteral("築年数"), kAnyBuildingAge);
-                                          },
-                                          false});
+                        BranchWalk walk{QStringLiteral("顧客希望管理"), tail,
+                                        [](const jet::Recordset& source, jet::Recordset& target) {
+                                            ColumnReader::copy(source, target, kWishColumns);
+                                            target.setValue(QStringLiteral("築年数"), kAnyBuildingAge);
+                                        },
+                                        false};
+                        walk.endTable = [this](const QString& table, qint32 total, qint32 done) {
+                            reportDroppedWishes(table, total - done);
+                        };
+                        walkBranchTables(walk);
                         result = true;
                     });
+}
+
+// The wishes left out stay countable: empty ones and kind -1 by rule, and those whose kind is Null,
+// which the selection's three-valued logic drops with them.
+void cZelkDbConvertCore::reportDroppedWishes(const QString& table, qint32 dropped) {
+    if (dropped <= 0) return;
+    const qint32 nullKind =
+        utilities_->GetRecordCount(oldDb_, bracketed(table) + QStringLiteral(" WHERE 物件種別 IS NULL"));
+    const QString line = table + QStringLiteral(" - 変換しなかった希望:") + QString::number(dropped) +
+                         QStringLiteral("件 (物件種別なし:") + QString::number(nullKind) +
+                         QStringLiteral("件)");
+    Logger().InfoOut(line);
+    ResultText().AppendLine(line);
 }
 
 ProcedureResult cZelkDbConvertCore::Do送信済み() {
     return runTable(
         QStringLiteral("Do送信済み"), tableCaption(QStringLiteral("送信済み")), [&](bool& result) {
-            walkBranchTables({QStringLiteral("送信済みリスト"), QStringLiteral(" ORDER BY 顧客番号,物件番号"),
-                              [this](const jet::Recordset& source, jet::Recordset& target) {
-                                  ColumnReader::copy(source, target, kSentColumns);
-                                  SetKinmu(target);
-                              },
-                              true});
+            const QString plain = QStringLiteral("送信済みリスト");
+            QString customers;
+            BranchWalk walk{plain, QStringLiteral(" ORDER BY 顧客番号,物件番号"),
+                            [this, &customers](const jet::Recordset& source, jet::Recordset& target) {
+                                ColumnReader::copy(source, target, kSentColumns);
+                                SetKinmu(target, customers);
+                            },
+                            true};
+            walk.beginTable = [&](const QString& table) { customers = branchCustomerTable(plain, table); };
+            walkBranchTables(walk);
             result = true;
         });
+}
+
+// The customer table of the sent list's own branch (送信済みリスト2 -> 顧客マスタ2); empty when the old
+// database lacks it, so that the list's rows get no company rather than another branch's.
+QString cZelkDbConvertCore::branchCustomerTable(const QString& plain, const QString& table) {
+    const QString customers = QStringLiteral("顧客マスタ") + table.mid(plain.size());
+    if (utilities_->TableExists(oldDb_, customers)) return customers;
+    Logger().DebugOut(customers + QStringLiteral(" がありません: 会社_学校名と部署名は空になります"));
+    return QString();
 }
 
 void cZelkDbConvertCore::walkBranchTables(const BranchWalk& walk) {
     for (const QString& table : oldBranchTables(walk.plainName)) {
         ensureNewBranchTable(walk.plainName, table);
         Logger().DebugOut(table);
+        if (walk.beginTable) walk.beginTable(table);
         convertBranchTable(table, walk);
     }
 }
@@ -243,7 +275,11 @@ void cZelkDbConvertCore::walkBranchTables(const BranchWalk& walk) {
 // An old installation without the first branch's table is damaged: converting nothing would report
 // success over a lost table.
 QStringList cZelkDbConvertCore::oldBranchTables(const QString& plainName) {
-    const QStringList tables = utilities_->GetNumberedTableNames(oldDb_, plainName);
+    return branchTables(oldDb_, plainName);
+}
+
+QStringList cZelkDbConvertCore::branchTables(jet::Database& db, const QString& plainName) {
+    const QStringList tables = utilities_->GetNumberedTableNames(db, plainName);
     if (tables.isEmpty()) jet::error::raise(jet::error::TableNotFound, kSource, plainName);
     return tables;
 }
@@ -270,13 +306,20 @@ void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWa
     if (walk.countRecord) Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
     source.Close();
     target.Close();
+    if (walk.endTable) walk.endTable(table, total, done);
 }
 
-// Company and department come from the first branch's customer table, for every branch's list.
-void cZelkDbConvertCore::SetKinmu(jet::Recordset& target) {
+// Company and department of the row's customer in the branch's own customer table; none without it.
+void cZelkDbConvertCore::SetKinmu(jet::Recordset& target, const QString& customers) {
+    if (customers.isEmpty()) {
+        target.setValue(QStringLiteral("会社_学校名"), QString());
+        target.setValue(QStringLiteral("部署名"), QString());
+        return;
+    }
     const QString customer = QString::number(vb::CLng(target.value(QStringLiteral("顧客番号"))));
-    jet::Recordset lookup = oldDb_.OpenRecordset(
-        QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM 顧客マスタ WHERE 顧客番号=") + customer);
+    jet::Recordset lookup =
+        oldDb_.OpenRecordset(QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM ") +
+                             bracketed(customers) + QStringLiteral(" WHERE 顧客番号=") + customer);
     try {
         const bool found = !lookup.Eof();
         target.setValue(QStringLiteral("会社_学校名"),

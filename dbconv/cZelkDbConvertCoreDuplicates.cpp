@@ -19,43 +19,65 @@ QString withoutKindCode(const QString& items) {
     return joined;
 }
 
+// True when the section holds the key, whatever its value.
+bool hasKey(const cPrivateProfile& profile, const QString& key) {
+    for (const QString& line : profile.GetSectionValues()) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0 && vb::Trim(line.left(equals)).compare(key, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-// The old area settings; without the file the values read before stay.
+// The old installation's area settings, read afresh for each conversion: a value the file does not
+// hold stays unknown rather than carried over from an earlier run or read from another folder.
 void cZelkDbConvertCore::ReadSysCfgArea() {
+    reinsArea_.reset();
+    trainName_.reset();
+    stationName_.reset();
+    if (oldApplicationPath_.isEmpty()) return;
     const QString path = oldApplicationPath_ + QStringLiteral("\\system\\SysCfg.ini");
     if (!fs::fileExists(path)) return;
     cPrivateProfile profile;
     profile.setFileName(path);
     profile.setSectionName(QStringLiteral("Area"));
-    profile.setKeyName(QStringLiteral("ReinsArea"));
-    reinsArea_ = vb::CInt(profile.GetInteger());
-    profile.setKeyName(QStringLiteral("TrainNm"));
-    trainName_ = profile.GetStrValue();
-    profile.setKeyName(QStringLiteral("StationNm"));
-    stationName_ = profile.GetStrValue();
+    const QString area = QStringLiteral("ReinsArea");
+    const QString train = QStringLiteral("TrainNm");
+    const QString station = QStringLiteral("StationNm");
+    if (hasKey(profile, area)) {
+        profile.setKeyName(area);
+        reinsArea_ = vb::CInt(profile.GetInteger());
+    }
+    if (hasKey(profile, train)) {
+        profile.setKeyName(train);
+        trainName_ = profile.GetStrValue();
+    }
+    if (hasKey(profile, station)) {
+        profile.setKeyName(station);
+        stationName_ = profile.GetStrValue();
+    }
 }
 
 // In a single-area installation the line and station items name the area's own line and station.
-// A list rewritten from a comma list has no such element and stays; an empty station text keeps the
-// station item.
+// Only values the settings file actually holds replace an item; a list rewritten from a comma list has
+// no such element and stays; an empty station text keeps the station item.
 QString cZelkDbConvertCore::rewriteAreaItems(const QString& items) const {
     QStringList elements = items.split(QLatin1Char('|'));
     for (QString& element : elements) {
-        if (element == QStringLiteral("沿線番号"))
-            element = QString::number(reinsArea_);
-        else if (element == QStringLiteral("駅番号") && !stationName_.isEmpty())
-            element = stationName_;
+        if (element == QStringLiteral("沿線番号") && reinsArea_)
+            element = QString::number(*reinsArea_);
+        else if (element == QStringLiteral("駅番号") && stationName_ && !stationName_->isEmpty())
+            element = *stationName_;
     }
     return elements.join(QLatin1Char('|'));
 }
 
 ProcedureResult cZelkDbConvertCore::Do重複項目() {
-    checkEdition();
-    const bool commaListsAreMode4 = !utilities_->TableExists(oldDb_, QStringLiteral("重複処理済"));
     const QString table = QStringLiteral("重複処理マスタ");
     return runTable(
         QStringLiteral("Do重複項目"), tableCaption(QStringLiteral("重複処理")), [&](bool& result) {
+            const bool commaListsAreMode4 = !utilities_->TableExists(oldDb_, QStringLiteral("重複処理済"));
             ReadSysCfgArea();
             convertRowsByRule(oldDb_, QStringLiteral("SELECT * FROM ") + table, newDb_, table,
                               [&](const jet::Recordset& from, jet::Recordset& to) {
@@ -65,7 +87,8 @@ ProcedureResult cZelkDbConvertCore::Do重複項目() {
                                   if (commaListsAreMode4 && mode == 3 && items.contains(QLatin1Char(',')))
                                       mode = 4;
                                   if (!items.isEmpty() && mode == 2) items = withoutKindCode(items);
-                                  if (mode == 4 && reinsArea_ <= 1) items = rewriteAreaItems(items);
+                                  if (mode == 4 && reinsArea_.value_or(0) <= 1)
+                                      items = rewriteAreaItems(items);
                                   to.setValue(QStringLiteral("モード"), mode);
                                   to.setValue(QStringLiteral("種別"),
                                               vb::Val(vb::Text(from.value(QStringLiteral("種別")))));

@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool cZelkDbConvertCore::movieExists(qint32 number) const {
 bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
     const QString procedure = QStringLiteral("PhotoMastEggDataCheck");
     Logger().InfoOut(label(procedure));
-    bool deleted = false;
+    qint32 deleted = 0;
     try {
         beginSecondary(QStringLiteral("コンバート中 → 画像マスタデータチェック"));
         movieImages_ = std::make_shared<cImageObject>();
@@ -105,9 +106,12 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
         const qint32 total = qint32(movies.RecordCount());
         qint32 done = 0;
         while (!movies.Eof()) {
-            if (!movieExists(numberOf(movies, QStringLiteral("物件番号")))) {
+            const qint32 property = numberOf(movies, QStringLiteral("物件番号"));
+            if (!movieExists(property)) {
                 movies.Delete();
-                deleted = true;
+                ++deleted;
+                Logger().DebugOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
+                                  QStringLiteral(" の動画データを削除しました"));
             }
             movies.MoveNext();
             reportRowProgress(total, ++done, RowBar::FullCapped);
@@ -117,7 +121,17 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
         ReportError(label(procedure), error);
     }
     endSecondary();
-    return deleted;
+    reportDeletedMovies(deleted);
+    return deleted > 0;
+}
+
+// Every movie row the check deletes is counted where the user and support look.
+void cZelkDbConvertCore::reportDeletedMovies(qint32 deleted) {
+    if (deleted == 0) return;
+    const QString line = QStringLiteral("画像マスタ の動画データ ") + QString::number(deleted) +
+                         QStringLiteral(" 件を、動画ファイルがないため削除しました。");
+    Logger().InfoOut(line);
+    ResultText().AppendLine(line);
 }
 
 void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {

@@ -205,9 +205,15 @@ QString eraYearMonth(const jet::Recordset& row) {
     return era.isEmpty() && hasEraLetter(western) ? western : era;
 }
 
+// An era column that is no date falls back to the Western column's own era text; when neither reads,
+// the old Western text stays rather than the column being emptied.
 QString westernYearMonth(const jet::Recordset& row) {
     const QString western = trimmedOf(row, QStringLiteral("西暦築年月"));
-    return hasEraLetter(western) ? cZelkDbConvertCore::FormatYearMonth(eraYearMonth(row)) : western;
+    if (!hasEraLetter(western)) return western;
+    const QString fromEra = cZelkDbConvertCore::FormatYearMonth(eraYearMonth(row));
+    if (!fromEra.isEmpty()) return fromEra;
+    const QString fromWestern = cZelkDbConvertCore::FormatYearMonth(western);
+    return fromWestern.isEmpty() ? western : fromWestern;
 }
 
 bool isParkingLess(const jet::Recordset& row) {
@@ -305,16 +311,22 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     target.Close();
 }
 
+// Only a month part of "00" is an unset month: the last run of digits, which the year of "2005/10"
+// or "H20/10" is not.
 QString cZelkDbConvertCore::FormatYearMonth(const QString& text) {
     if (text.isEmpty()) return QString();
-    const QString unset = QStringLiteral("00");
-    const bool monthUnset = text.contains(unset);
+    qsizetype end = text.size();
+    while (end > 0 && !text.at(end - 1).isDigit()) --end;
+    qsizetype start = end;
+    while (start > 0 && text.at(start - 1).isDigit()) --start;
+    const bool monthUnset = end - start == 2 && text.mid(start, 2) == QStringLiteral("00");
     const std::optional<QDateTime> date =
-        vb::ReadDate(monthUnset ? QString(text).replace(unset, QStringLiteral("01")) : text);
+        vb::ReadDate(monthUnset ? text.left(start) + QStringLiteral("01") + text.mid(end) : text);
     // A text that is no date gives no year-month rather than stopping the conversion.
     if (!date) return QString();
     const QString year = QStringLiteral("%1").arg(date->date().year(), 4, 10, QLatin1Char('0'));
-    const QString month =
-        monthUnset ? unset : QStringLiteral("%1").arg(date->date().month(), 2, 10, QLatin1Char('0'));
+    const QString month = monthUnset
+                              ? QStringLiteral("00")
+                              : QStringLiteral("%1").arg(date->date().month(), 2, 10, QLatin1Char('0'));
     return year + QLatin1Char('/') + month;
 }

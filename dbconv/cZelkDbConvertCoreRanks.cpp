@@ -6,6 +6,7 @@
 #include "platform/vb/StrConv.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
 #include <array>
@@ -23,7 +24,7 @@ QString bracketed(const QString& table) {
 ProcedureResult cZelkDbConvertCore::Doアクション() {
     return runTable(QStringLiteral("Doアクション"), tableCaption(QStringLiteral("アクション")),
                     [&](bool& result) {
-                        // Without any old action table nothing was copied, and that counts as a failure.
+                        // Without any old action table the walk fails with a result-text entry naming it.
                         result = copyBranchTables(QStringLiteral("アクションマスタ"),
                                                   QStringLiteral("アクションNo"), true) > 0;
                     });
@@ -38,11 +39,11 @@ ProcedureResult cZelkDbConvertCore::Doルール() {
 
 // Every old branch table replaces the new one of the same name, created from the plain table first.
 qint32 cZelkDbConvertCore::copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows) {
-    for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain))
+    for (const QString& table : oldBranchTables(plain))
         if (!utilities_->TableExists(newDb_, table))
             utilities_->CopyTableDefinition(newDb_, plain, table, seedWithRows);
     qint32 copied = 0;
-    for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain)) {
+    for (const QString& table : oldBranchTables(plain)) {
         Logger().DebugOut(table);
         copied +=
             utilities_->CopyTableRecords(
@@ -58,11 +59,11 @@ qint32 cZelkDbConvertCore::copyBranchTables(const QString& plain, const QString&
 ProcedureResult cZelkDbConvertCore::Doランク() {
     return runTable(QStringLiteral("Doランク"), tableCaption(QStringLiteral("ランク")), [&](bool& result) {
         const QString plain = QStringLiteral("ランクマスタ");
-        for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain))
+        for (const QString& table : oldBranchTables(plain))
             if (!utilities_->TableExists(newDb_, table))
                 utilities_->CopyTableDefinition(newDb_, plain, table, true);
         RenewalFeeListMake();
-        for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain)) convertRankTable(table);
+        for (const QString& table : oldBranchTables(plain)) convertRankTable(table);
         result = true;
     });
 }
@@ -102,7 +103,8 @@ void cZelkDbConvertCore::convertRankTable(const QString& table) {
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
 }
 
-// Never raises: a list that cannot be read is the single empty entry.
+// Never raises: a list that cannot be read is the single empty entry, with a warning and a result-text
+// line so that the missing renewal-fee ranks are not passed over in silence.
 void cZelkDbConvertCore::RenewalFeeListMake() {
     renewalFees_ = QStringList{QString()};
     try {
@@ -118,13 +120,17 @@ void cZelkDbConvertCore::RenewalFeeListMake() {
             fees.MoveNext();
         }
         if (!found.isEmpty()) renewalFees_ = found;
-    } catch (const vb::VbError&) {
+    } catch (const vb::VbError& error) {
         renewalFees_ = QStringList{QString()};
+        Logger().WarnOut(label(QStringLiteral("RenewalFeeListMake")), error);
+        ResultText().AppendLine(QStringLiteral("更新料の一覧を作成できませんでした (") + error.description() +
+                                QStringLiteral(")。更新料ランクは空の1件だけになります。"));
     }
 }
 
 QString cZelkDbConvertCore::MonthUnitNormalize(const QString& text) {
-    static const std::array<const char*, 5> kMonthUnits{"ケ月", "ｹ月", "カ月", "か月", "ヵ月"};
+    // Narrowing turns カ into its half-width form, so that form is replaced as well.
+    static const std::array<const char*, 6> kMonthUnits{"ケ月", "ｹ月", "カ月", "ｶ月", "か月", "ヵ月"};
     QString result = vb::StrConvNarrow(text);
     for (const char* unit : kMonthUnits) result.replace(QString::fromUtf8(unit), QStringLiteral("ヶ月"));
     return result;

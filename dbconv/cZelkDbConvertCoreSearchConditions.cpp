@@ -5,6 +5,7 @@
 #include "dbconv/cBukkenSearchSqlConverter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
 namespace {
@@ -28,11 +29,30 @@ QString cZelkDbConvertCore::ConvertMobileEmailSql(const QString& sql) const {
     return cBukkenSearchSqlConverter::ConvertMobileEmail(sql);
 }
 
+// A statement that cannot be rewritten faithfully is stored as it was, with a warning naming its row,
+// so that the user can review the search after the migration.
+QString cZelkDbConvertCore::rewriteSavedSearch(const QString& sql, const QString& table, const QString& key,
+                                               qint32& kept) {
+    const std::optional<QString> rewritten = cBukkenSearchSqlConverter::TryConvert(sql);
+    if (rewritten) return *rewritten;
+    ++kept;
+    Logger().WarnOut(label(QStringLiteral("ConvertBukkenSearchSql")) + QLatin1Char(' ') + table +
+                     QStringLiteral(" キー:") + key +
+                     QStringLiteral(" 検索条件を書き換えられないため元のまま保存しました"));
+    return sql;
+}
+
+void cZelkDbConvertCore::reportKeptSearches(const QString& table, qint32 kept) {
+    if (kept == 0) return;
+    ResultText().AppendLine(table + QStringLiteral(": 書き換えられず元のまま保存した検索条件 ") +
+                            QString::number(kept) + QStringLiteral(" 件 (移行後に確認してください)"));
+}
+
 ProcedureResult cZelkDbConvertCore::Do検索条件() {
     return runTable(QStringLiteral("Do検索条件"), tableCaption(QStringLiteral("検索条件")),
                     [&](bool& result) {
                         const QString plain = QStringLiteral("検索条件マスタ");
-                        for (const QString& table : utilities_->GetNumberedTableNames(oldDb_, plain)) {
+                        for (const QString& table : oldBranchTables(plain)) {
                             if (!utilities_->TableExists(newDb_, table))
                                 utilities_->CopyTableDefinition(newDb_, plain, table, false);
                             Logger().DebugOut(table);
@@ -48,6 +68,7 @@ void cZelkDbConvertCore::convertSearchTable(const QString& table) {
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table));
     qint32 done = 0;
+    qint32 kept = 0;
     while (!source.Eof()) {
         const auto in = [&](const char* name) { return source.value(QString::fromUtf8(name)); };
         target.AddNew();
@@ -63,7 +84,9 @@ void cZelkDbConvertCore::convertSearchTable(const QString& table) {
         target.setValue(QStringLiteral("物件種目コード"), vb::Text(in("物件種目コード")));
         const QString sql = vb::Text(in("検索SQL"));
         target.setValue(QStringLiteral("検索SQL"),
-                        isPropertyMode(in("物件モード")) ? ConvertBukkenSearchSql(sql) : sql);
+                        isPropertyMode(in("物件モード"))
+                            ? rewriteSavedSearch(sql, table, vb::Text(in("番号")), kept)
+                            : sql);
         target.setValue(QStringLiteral("グループ番号"), ColumnReader::number(in("グループ番号")));
         target.setValue(QStringLiteral("Title"), vb::Text(in("Title")));
         target.setValue(QStringLiteral("description"), vb::Text(in("description")));
@@ -74,6 +97,7 @@ void cZelkDbConvertCore::convertSearchTable(const QString& table) {
         reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
+    reportKeptSearches(table, kept);
 }
 
 ProcedureResult cZelkDbConvertCore::Do固定キー() {
@@ -91,6 +115,7 @@ void cZelkDbConvertCore::convertFixedKeys() {
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM 固定キーマスタ"));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM 固定キーマスタ"));
     qint32 done = 0;
+    qint32 kept = 0;
     while (!source.Eof()) {
         target.AddNew();
         target.setValue(QStringLiteral("オートNo"), source.value(QStringLiteral("オートNo")));
@@ -99,7 +124,8 @@ void cZelkDbConvertCore::convertFixedKeys() {
         target.setValue(QStringLiteral("固定キー"),
                         ColumnReader::trimmed(source.value(QStringLiteral("固定キー"))));
         target.setValue(QStringLiteral("固定キー定義"),
-                        ConvertBukkenSearchSql(vb::Text(source.value(QStringLiteral("固定キー定義")))));
+                        rewriteSavedSearch(vb::Text(source.value(QStringLiteral("固定キー定義"))), table,
+                                           vb::Text(source.value(QStringLiteral("オートNo"))), kept));
         target.setValue(QStringLiteral("モード"),
                         ColumnReader::number(source.value(QStringLiteral("モード"))));
         target.Update();
@@ -107,6 +133,7 @@ void cZelkDbConvertCore::convertFixedKeys() {
         reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
+    reportKeptSearches(table, kept);
     source.Close();
     target.Close();
     utilities_->AdjustAutoNumberSeekCounter(newDb_, table, QStringLiteral("オートNo"));

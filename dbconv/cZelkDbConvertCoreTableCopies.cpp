@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr long kSubscriptOutOfRange = 9;
-
 enum class Databases { Main, Mail };
 
 // One table of this family moved unchanged, ids kept.
@@ -75,9 +73,8 @@ ProcedureResult cZelkDbConvertCore::copyListedTable(const QString& procedure) {
 
 void cZelkDbConvertCore::copyBranchTables(jet::Database& source, jet::Database& target,
                                           const QString& baseName, const QString& autoField) {
-    const QStringList names = utilities_->GetNumberedTableNames(source, baseName);
     // Nothing to walk: the old database lacks the table, which the conversion cannot pass over.
-    if (names.isEmpty()) vb::raise(kSubscriptOutOfRange, QStringLiteral("cZelkDbConvertCore"));
+    const QStringList names = branchTables(source, baseName);
     for (const QString& name : names) {
         if (!utilities_->TableExists(target, name))
             utilities_->CopyTableDefinition(target, baseName, name, false);

@@ -2,12 +2,13 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
+#include "services/FolderChooserDialog.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
 
-#include <QFileDialog>
-
 namespace {
+
+constexpr qint32 kDesktop = 0;
 
 QString nativeOrEmpty(const QString& path) {
     try {
@@ -17,20 +18,22 @@ QString nativeOrEmpty(const QString& path) {
     }
 }
 
+// The desktop holds every drive, so a tree rooted there is the whole file system here.
+QString nativeRoot(const QString& root) {
+    if (root.isEmpty() || root.compare(SpecialFolderPath(kDesktop), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("/");
+    const QString native = nativeOrEmpty(root);
+    return native.isEmpty() ? QStringLiteral("/") : native;
+}
+
 }  // namespace
 
 std::optional<IFolderBrowser::Choice> QtFolderBrowser::browse(const Request& request) {
-    QFileDialog dialog(request.owner.data());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!request.caption.isEmpty()) dialog.setWindowTitle(request.caption);
-    if (!request.title.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.title);
-    const QString start = nativeOrEmpty(request.startFolder);
-    if (!start.isEmpty()) dialog.setDirectory(start);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FolderChooserDialog dialog(request.owner.data(), nativeRoot(request.rootFolder),
+                               nativeOrEmpty(request.startFolder), request.title, request.caption);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFolder().isEmpty()) return std::nullopt;
     try {
-        const QString folder = fs::toWindows(dialog.selectedFiles().first());
+        const QString folder = fs::toWindows(dialog.selectedFolder());
         if (!CanConfirmFolder(folder)) return std::nullopt;
         const QString name = StripPath(folder);  // empty for a drive root
         return Choice{folder, name.isEmpty() ? folder : name};

@@ -1,5 +1,7 @@
 #include "services/QtMessageBox.h"
 
+#include "platform/fs/DisplayPath.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -58,7 +60,7 @@ int resultOf(int pressed) {
 int QtMessageBox::Show(const QString& prompt, int buttons, const QString& title) {
     const ButtonSet set = buttonsOf(buttons);
     QMessageBox box(iconOf(buttons), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title,
-                    prompt, set.buttons);
+                    fs::displayText(prompt), set.buttons);
     box.setDefaultButton((buttons & vbDefaultButton2) ? set.second : set.first);
     return resultOf(box.exec());
 }

@@ -1,4 +1,5 @@
-#include "app/ConsolePlaceholder.h"
+#include "app/console/fConvertTest.h"
+#include "app/QtTranslation.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
 
@@ -7,7 +8,8 @@
 // The converter's entry: the start procedure decides, then the first window runs the program.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("vmrconv"));
+    // No display name: the platform would add it to every window title.
+    QtTranslation::installJapanese();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     // The original received one argument text split at single blanks; rebuild it so that the
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
             first = new fConvertWizardEx();
             break;
         case mCommon::StartResult::ShowConsole:
-            first = new ConsolePlaceholder();
+            first = new fConvertTest();
             break;
         default:
             return 0;

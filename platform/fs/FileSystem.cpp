@@ -22,6 +22,11 @@ ReplaceHook& replaceHook() {
     return hook;
 }
 
+SyncHook& syncHook() {
+    static SyncHook hook;
+    return hook;
+}
+
 // A path resolved once, carried with its Windows form for error reports.
 struct Target {
     QString windows;
@@ -113,8 +118,21 @@ void noteRemoved(const QString& nativePath) {
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
 
-// Writes a temporary file beside the target and renames it over the target, so that a failure
-// at any step leaves the target as it was.
+// Forces what was written through the descriptor to disk. File systems that cannot sync a folder
+// say so with EINVAL; there is nothing more to do on them.
+bool syncDescriptor(int fd, const QString& nativePath) {
+    if (syncHook()) syncHook()(nativePath);
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+void syncFolderOf(const QString& folderNative, const Target& target) {
+    Descriptor fd(::open(native::encoded(folderNative), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || !syncDescriptor(fd.get(), folderNative)) target.fail();
+}
+
+// Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
+// the folder: a failure at any step leaves the target as it was, and once this returns the new
+// content is on disk under the target's name.
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     struct stat st;
@@ -134,6 +152,7 @@ void replaceAtomically(const Target& target, const Content& content) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
             if (::futimens(fd.get(), times) != 0) target.fail();
         }
+        if (!syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
         if (replaceHook()) replaceHook()(QFile::decodeName(temporary));
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
@@ -142,6 +161,7 @@ void replaceAtomically(const Target& target, const Content& content) {
         ::unlink(temporary.constData());
         throw;
     }
+    syncFolderOf(folder, target);
 }
 
 enum class FileTime { Access, Write };
@@ -376,6 +396,22 @@ qint64 freeSpace(const QString& folder) {
     struct stat st;
     if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     return QStorageInfo(target.native).bytesAvailable();
+}
+
+void syncFile(const QString& path) {
+    Target target(path);
+    Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || !syncDescriptor(fd.get(), target.native)) target.fail();
+    syncFolderOf(native::parentOf(target.native), target);
+}
+
+void syncFolder(const QString& path) {
+    Target target(path);
+    syncFolderOf(target.native, target);
+}
+
+void setSyncHook(SyncHook hook) {
+    syncHook() = std::move(hook);
 }
 
 void setReplaceHook(ReplaceHook hook) {

@@ -69,6 +69,16 @@ void createFolderPath(const QString& path);
 // Bytes free to this user on the file system of the folder.
 qint64 freeSpace(const QString& folder);
 
+// Forces a file's bytes to disk, then its folder's entries, so that a file just made (or renamed
+// into place) survives a crash. Writing and copying files through this layer already does this.
+void syncFile(const QString& path);
+// Forces a folder's entries to disk, after a rename into it.
+void syncFolder(const QString& path);
+
+// Test seam: called with the native path of each file or folder about to be synced.
+using SyncHook = std::function<void(const QString& nativePath)>;
+void setSyncHook(SyncHook hook);
+
 // Test seam: called with the temporary file's native path once its bytes are written, before it
 // replaces the target. A hook that throws stands for a failed write; the target stays as it was.
 using ReplaceHook = std::function<void(const QString& temporaryNativePath)>;

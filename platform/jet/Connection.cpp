@@ -78,28 +78,45 @@ Connection::Connection(sqlite3* db, const QString& path, const QString& nativePa
 }
 
 Connection::~Connection() {
-    close();
+    try {
+        close();
+    } catch (const vb::VbError& e) {
+        // Nobody is left to tell; every Database handle was dropped without Close.
+        qWarning("%s", e.what());
+    }
 }
 
-void Connection::checkOpen(const QString& source) const {
+void Connection::checkOpen(const QString& source) {
     if (!db_) error::raise(error::ObjectClosed, source);
+    if (keptFailure_) {
+        const vb::VbError failure = std::move(*keptFailure_);
+        keptFailure_.reset();
+        throw failure;
+    }
 }
 
 void Connection::close() {
     if (!db_) return;
-    commitQuietly();
+    std::optional<vb::VbError> failure = std::move(keptFailure_);
+    keptFailure_.reset();
+    try {
+        commit();
+    } catch (const vb::VbError& e) {
+        if (!failure) failure = e;
+    }
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();
     connections.erase(std::remove(connections.begin(), connections.end(), this), connections.end());
     tables_.clear();
     counters_.clear();
+    if (failure) throw *failure;
 }
 
 void Connection::commitSiblings() {
     for (Connection* other : openConnections()) {
         if (other != this && other->inTransaction_ && other->nativePath_ == nativePath_)
-            other->commitQuietly();
+            other->commitOrKeepFailure();
     }
 }
 
@@ -113,7 +130,7 @@ void Connection::beginWrite() {
     sinceBegin_.start();
     if (QCoreApplication::instance()) {
         QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
-            if (const auto connection = weak.lock()) connection->commitQuietly();
+            if (const auto connection = weak.lock()) connection->commitOrKeepFailure();
         });
     }
 }
@@ -136,17 +153,47 @@ void Connection::rowWritten() {
 void Connection::commit() {
     if (!db_ || (!inTransaction_ && !countersDirty_)) return;
     if (!inTransaction_) beginWrite();
-    saveCounters();
-    exec(db_, "COMMIT");
+    try {
+        saveCounters();
+        exec(db_, "COMMIT");
+    } catch (const vb::VbError& e) {
+        abandonBatch();
+        raiseCommitFailure(e);
+    }
     inTransaction_ = false;
 }
 
-void Connection::commitQuietly() noexcept {
+void Connection::commitOrKeepFailure() noexcept {
     try {
         commit();
+    } catch (const vb::VbError& e) {
+        // The first failure is the one that lost rows; a later one adds nothing the caller can use.
+        if (!keptFailure_) keptFailure_ = e;
     } catch (...) {
-        // The caller is already leaving with an error of its own; that one is what it reports.
+        if (!keptFailure_)
+            keptFailure_ =
+                vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
     }
+}
+
+// A failed COMMIT may or may not have ended the transaction (SQLite rolls back on a full disk or an
+// I/O error); either way the batch is gone, and what this connection remembers of it goes too.
+void Connection::abandonBatch() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    schemaChanged();
+    forgetMaxima();
+    for (const auto& counter : std::as_const(counters_)) counter->dirty = countersDirty_ = true;
+}
+
+void Connection::raiseCommitFailure(const vb::VbError& cause) {
+    const QString file = path_.section(QLatin1Char('\\'), -1);
+    throw vb::VbError(
+        cause.number(),
+        cause.description() + QStringLiteral("データベース '%1' への書き込みを確定できませんでした。"
+                                             "最後の確定より後の変更は保存されていません。")
+                                  .arg(file),
+        kSource);
 }
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {

@@ -3,11 +3,14 @@
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/TableInfo.h"
 
+#include "platform/vb/VbError.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -18,7 +21,9 @@ namespace jet {
 // an error leaves the engine, on Commit and on Close, and when the event loop next runs 200 ms after
 // the first write (so that an error raised by the caller's own code cannot leave rows uncommitted
 // for long). Rows written before a failure stay, and a plain copy of a flushed file is whole
-// (rollback journal, no WAL).
+// (rollback journal, no WAL). A commit that fails loses its batch, so it is never swallowed: the
+// caller gets the error, or, when nobody is waiting for that commit (the timer, another connection,
+// an error already on its way out), the next call on this connection and Close raise it.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Opens the file at its Windows-form path; creating it when asked. Raises 3024, 3031, 3343.
@@ -30,7 +35,10 @@ public:
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
-    void checkOpen(const QString& source) const;  // 3420 once closed
+    // 3420 once closed; a commit failure kept since the last call is raised here, once.
+    void checkOpen(const QString& source);
+    // Commits and closes; the handle is closed even when the commit fails, then the failure (or
+    // one kept from before) is raised.
     void close();
 
     // Commits what other connections of this process hold uncommitted on the same file, so that
@@ -39,15 +47,17 @@ public:
 
     void beginWrite();
     void rowWritten();
+    // Commits the pending batch; when that fails the batch is rolled back and the error raised.
     void commit();
-    void commitQuietly() noexcept;
+    // Commits for a caller that cannot take an error: a failure is kept for the next call.
+    void commitOrKeepFailure() noexcept;
     // Runs the work; when it fails, commits what was written before and lets the error go on.
     template <class Work>
     decltype(auto) guarded(Work&& work) {
         try {
             return work();
         } catch (...) {
-            commitQuietly();
+            commitOrKeepFailure();
             throw;
         }
     }
@@ -97,6 +107,8 @@ private:
     void savepoint(const char* what);
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
+    void abandonBatch();
+    [[noreturn]] void raiseCommitFailure(const vb::VbError& cause);
 
     sqlite3* db_;
     QString path_;
@@ -108,6 +120,7 @@ private:
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;
     QHash<QString, std::shared_ptr<AutoNumber>> counters_;
     bool countersDirty_ = false;
+    std::optional<vb::VbError> keptFailure_;
 };
 
 }  // namespace jet

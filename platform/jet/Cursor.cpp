@@ -5,6 +5,7 @@
 #include "platform/jet/FieldState.h"
 #include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
+#include "platform/jet/StoreRules.h"
 #include "platform/jet/ValueConverter.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -36,30 +37,6 @@ QString Cursor::fieldName(const char* reported) {
 }
 
 namespace {
-
-QString unquoteDefault(const QString& text) {
-    const QChar quote = text.front();
-    return text.mid(1, text.size() - 2).replace(QString(2, quote), QString(quote));
-}
-
-// The value a column's default text gives a new row; a default the column cannot hold gives Null.
-QVariant defaultFor(const ColumnInfo& column) {
-    QString text = column.defaultValue.trimmed();
-    if (text.startsWith(QLatin1Char('='))) text = text.mid(1).trimmed();
-    QVariant literal = text.isEmpty() ? vb::Null() : QVariant(text);
-    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front()) {
-        literal = unquoteDefault(text);
-    } else if (text.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) {
-        literal = QDateTime::currentDateTime();
-    } else if (text.compare(QLatin1String("Date()"), Qt::CaseInsensitive) == 0) {
-        literal = QDateTime(QDate::currentDate(), QTime(0, 0));
-    }
-    try {
-        return ValueConverter::toColumn(column, literal);
-    } catch (const vb::VbError&) {
-        return vb::Null();
-    }
-}
 
 int typeOfStorage(int storage) {
     switch (storage) {
@@ -323,19 +300,12 @@ void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
     defaults_.resize(columns);
     counters_.resize(columns);
-    inPrimaryKey_.assign(columns, 0);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];
-        defaults_[c] = defaultFor(column);
+        defaults_[c] = StoreRules::defaultFor(column);
         if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
     }
-    for (const IndexInfo& index : table_->indexes) {
-        if (!index.primary) continue;
-        for (const QString& name : index.fields) {
-            const int at = table_->column(name);
-            if (at >= 0) inPrimaryKey_[at] = 1;
-        }
-    }
+    inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     touched_.assign(columns, 0);
 }
 
@@ -374,16 +344,7 @@ void Cursor::edit() {
 }
 
 void Cursor::validate(int column) const {
-    const ColumnInfo& info = table_->columns[column];
-    const QVariant& value = buffer_[column];
-    const int id = value.metaType().id();
-    if (id == QMetaType::Nullptr || id == QMetaType::UnknownType) {
-        if (inPrimaryKey_[column]) error::raise(error::NullInIndex, kSource);
-        if (info.required) error::raise(error::FieldRequired, kSource, info.name);
-    } else if (id == QMetaType::QString && !info.allowZeroLength &&
-               static_cast<const QString*>(value.constData())->isEmpty()) {
-        error::raise(error::ZeroLengthNotAllowed, kSource, info.name);
-    }
+    StoreRules::check(table_->columns[column], buffer_[column], inPrimaryKey_[column] != 0, kSource);
 }
 
 void Cursor::update() {

@@ -2,8 +2,10 @@
 
 #include "platform/jet/Connection.h"
 #include "platform/jet/Cursor.h"
+#include "platform/jet/DdlStatement.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/SqlTranslator.h"
+#include "platform/jet/SqlWrite.h"
 #include "platform/jet/Statement.h"
 
 #include <sqlite3.h>
@@ -56,23 +58,26 @@ QString Database::Name() const {
 }
 
 void Database::Close() {
-    connection().close();
+    // Not through connection(): a kept commit failure must not stop the file from being closed.
+    if (!connection_ || !connection_->isOpen()) error::raise(error::ObjectClosed, kSource);
+    connection_->close();
 }
 
 long Database::Execute(const QString& sql) {
     Connection& c = connection();
     return c.guarded([&]() -> long {
+        if (DdlStatement::handles(sql)) {
+            DdlStatement::run(c, sql);
+            return 0;
+        }
         const TranslatedSql translated = translateSql(sql);
         if (translated.kind == TranslatedSql::SetCounter) {
             setAutoNumberSeed(translated.table, translated.column, translated.seed, translated.step);
             return 0;
         }
-        Statement statement(c.handle(), translated.sql, kSource);
-        if (sqlite3_column_count(statement.handle()) > 0) error::raise(error::SelectNotExecutable, kSource);
+        SqlWrite write(c, sql, translated.sql);
         c.beginWrite();
-        const qint64 before = sqlite3_total_changes64(c.handle());
-        statement.run();
-        const long changed = long(sqlite3_total_changes64(c.handle()) - before);
+        const long changed = write.run();
         if (changesSchema(sql)) {
             for (const QString& table : c.catalogue().dropOrphans()) c.forgetCounters(table);
             c.schemaChanged();

@@ -36,6 +36,8 @@ void CompactDatabase(const QString& source, const QString& target, const QString
     Statement vacuum(connection->handle(), QStringLiteral("VACUUM INTO ?"), kSource);
     vacuum.bind(1, fs::toNative(target)).run();
     connection->close();
+    // VACUUM INTO leaves the copy to the page cache; whoever replaces the database by it relies on it.
+    fs::syncFile(target);
 }
 
 }  // namespace jet

@@ -17,6 +17,8 @@ QString description(long number, const QString& name) {
         {DuplicateKey, QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、"
                                       "変更は反映されませんでした。")},
         {FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。")},
+        {DiskFull, QStringLiteral("ディスクの空き領域が不足しています。")},
+        {DiskError, QStringLiteral("ディスクまたはネットワークのエラーです。")},
         {ReadOnly, QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。")},
         {NotValidPassword, QStringLiteral("パスワードが正しくありません。")},
         {NullInIndex, QStringLiteral("インデックスまたは主キーには Null 値を入力できません。")},
@@ -24,6 +26,8 @@ QString description(long number, const QString& name) {
         {SelectNotExecutable, QStringLiteral("選択クエリは実行できません。")},
         {SyntaxError, QStringLiteral("クエリ式の構文エラーです。")},
         {TableNotFound, QStringLiteral("入力テーブルまたはクエリ '%1' が見つかりません。")},
+        {CharactersAfterEnd, QStringLiteral("SQL ステートメントの後に文字が見つかりました。")},
+        {PrimaryKeyExists, QStringLiteral("主キーは既に存在します。")},
         {TableExists, QStringLiteral("テーブル '%1' は既に存在します。")},
         {FieldExists, QStringLiteral("同じフィールド '%1' を複数回定義することはできません。")},
         {FieldTooSmall, QStringLiteral("フィールドが小さすぎて、追加しようとしたデータを入力できません。")},
@@ -82,6 +86,10 @@ void raiseSqlite(sqlite3* db, int rc, const QString& source) {
             raise(UnrecognizedFormat, source);
         case SQLITE_READONLY:
             raise(ReadOnly, source);
+        case SQLITE_FULL:
+            raise(DiskFull, source);
+        case SQLITE_IOERR:
+            raise(DiskError, source);
         case SQLITE_ERROR:
             if (message.startsWith(QLatin1String("no such table"))) {
                 raise(TableNotFound, source, nameAfter(message, QStringLiteral("no such table: ")));

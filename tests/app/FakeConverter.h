@@ -93,6 +93,8 @@ public:
     QString VersionMark() const override { return QStringLiteral("C7Vmr"); }
     QString DatabaseList() const override { return {}; }
     QString FolderList() const override { return {}; }
+    QStringList PassedOverKeys() const override { return passedOver; }
+    QString SettingsProblem() const override { return settingsProblem; }
 
     bool operation(const QString& name) {
         calls << name;
@@ -105,6 +107,8 @@ public:
     QHash<QString, std::function<void()>> hooks;
     QString selection;
     QStringList outPaths;
+    QStringList passedOver;
+    QString settingsProblem;
     std::shared_ptr<cProcessProgress> progress_;
     cGroupItemsPtr files_;
 

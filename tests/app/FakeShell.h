@@ -14,13 +14,14 @@ public:
 
     int execute(const QString& verb, const QString& path, const QString& parameters) override {
         executed.append({path, {verb, parameters}});
-        return kSuccess;
+        return executeResult;
     }
     win::StartResult startDetached(const QString& program, const QStringList& arguments) override {
         started.append({program, arguments});
         return startResult;
     }
 
+    int executeResult = kSuccess;
     win::StartResult startResult{true, 0, {}};
     QList<Call> executed;
     QList<Call> started;

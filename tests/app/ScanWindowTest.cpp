@@ -1,7 +1,9 @@
 #include "app/fSearchProcess.h"
 #include "platform/text/Cp932.h"
 #include "tests/app/AppFixture.h"
+#include "tests/db/PrintQString.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -134,6 +136,42 @@ TEST_F(ScanWindowTest, FailureReportsAndLeavesNoList) {
         << box_->boxes[0].prompt.toStdString();
     EXPECT_EQ(box_->boxes[0].title, "ファイル取得");
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+}
+
+// What the scan cannot list in a data folder is reported, never dropped in silence; a link outside
+// the data folders would not have been listed anyway and is not reported.
+TEST_F(ScanWindowTest, ReportsLinkedFoldersAndNamesWithoutAWindowsForm) {
+    makeOld("db/C6VmrDB.mdb", 4);
+    makeOld("db/a\\b.txt", 2);  // a native name holding "\"
+    makeOldFolder("system/x\\y");
+    makeFile(oldDir_, "elsewhere/photo.jpg", 9);
+    const QString target = oldDir_.nativeFile("elsewhere");
+    ASSERT_TRUE(QFile::link(target, oldDir_.nativeFile("db/old/jpeg")));
+    makeOldFolder("work");
+    ASSERT_TRUE(QFile::link(target, oldDir_.nativeFile("db/old/work/link")));
+
+    QStringList skipped;
+    ASSERT_TRUE(fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped));
+
+    const QString native = oldDir_.nativeFile("db/old");
+    skipped.sort();
+    EXPECT_EQ(
+        skipped,
+        (QStringList{"Windows のファイル名にできない名前のため取得していません：" + native + "/db/a\\b.txt",
+                     "Windows のファイル名にできない名前のため取得していません：" + native + "/system/x\\y",
+                     "シンボリックリンクのフォルダのため取得していません：" + native + "/jpeg"}));
+    QStringList groups = listing();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{":", "\\db: C6VmrDB.mdb=4", "\\system:"}));
+}
+
+TEST_F(ScanWindowTest, AStoppedScanReportsNothingSkipped) {
+    makeOld("db/a\\b.txt");
+    makeOld("db/a.mdb");
+    QStringList skipped{"before"};
+    whenShown([](fSearchProcess* w) { w->findChild<QPushButton*>("cmdAbort")->click(); });
+    EXPECT_FALSE(fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped));
+    EXPECT_EQ(skipped, QStringList{"before"});
 }
 
 TEST(FolderFilter, NeedsADataFolderRightBelowTheRoot) {

@@ -1,6 +1,9 @@
 #include "platform/jet/DbEngine.h"
+#include "services/cFastAddStringEx.h"
 #include "tests/app/WizardFixture.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+
+#include <iostream>
 
 namespace {
 
@@ -44,7 +47,15 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     next();
 
     ASSERT_EQ(wizard_->activePage(), 6);
-    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << box_->prompts().join(" / ").toStdString();
+    // Done only when every selected key had its procedure; a key passed over is listed, never hidden.
+    const QStringList passedOver = Converter->PassedOverKeys();
+    EXPECT_EQ(wizard_->resultState(),
+              passedOver.isEmpty() ? fConvertWizardEx::Done : fConvertWizardEx::Incomplete)
+        << box_->prompts().join(" / ").toStdString();
+    for (const QString& key : passedOver)
+        EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため"))
+            << key.toStdString();
+    std::cout << "passed over: " << passedOver.join(",").toStdString() << "\n";
     const QString oldMain = root_.windows() + "old\\db\\C6VmrDB.mdb";
     const QString newMain = root_.windows() + "new\\db\\C7VmrDB.mdb";
     const long lines = rows(oldMain, "k8rt2wq7zm", "沿線マスタ");

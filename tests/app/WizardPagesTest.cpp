@@ -1,3 +1,4 @@
+#include "platform/fs/DisplayPath.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tests/app/WizardFixture.h"
 
@@ -98,8 +99,47 @@ TEST_F(WizardPagesTest, PreviousKeepsWhatWasEntered) {
     EXPECT_EQ(control<QLineEdit>("txtLogin")->text(), "admin");
     previous();
     EXPECT_EQ(wizard_->activePage(), 2);
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     EXPECT_EQ(text("labFilesCount_1"), "2 個");
+}
+
+// What the scan could not list is counted on the folder page and listed in the run's result text,
+// and the run is not called complete.
+TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
+    makeFile(oldDir_, "db/a\\b.dat", 5);
+    makeFile(oldDir_, "elsewhere/p.jpg", 7);
+    ASSERT_TRUE(QFile::link(oldDir_.nativeFile("elsewhere"), oldDir_.nativeFile("jpeg")));
+    open();
+    next();
+    choose({oldFolder()});
+    EXPECT_EQ(text("labFilesCount_1"), "2 個");
+    EXPECT_EQ(text("labSkipped_1"), "2 個");
+    EXPECT_EQ(color("labSkipped_1"), QColor(255, 0, 0));
+    ASSERT_EQ(wizard_->scanSkipped().size(), 2);
+
+    next();
+    control<QLineEdit>("txtLogin")->setText("admin");
+    control<QLineEdit>("txtPassword")->setText("pw");
+    next();
+    next();
+    next();
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
+    const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
+    EXPECT_TRUE(result.startsWith(
+        "コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
+        << result.toStdString();
+    EXPECT_TRUE(
+        result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
+    EXPECT_TRUE(result.contains("Windows のファイル名にできない名前のため取得していません：" +
+                                oldDir_.nativeFile("db/a\\b.dat")));
+}
+
+TEST_F(WizardPagesTest, ACleanScanCountsNothingLeftOut) {
+    open();
+    next();
+    choose({oldFolder()});
+    EXPECT_EQ(text("labSkipped_1"), "0 個");
+    EXPECT_TRUE(wizard_->scanSkipped().isEmpty());
 }
 
 TEST_F(WizardPagesTest, ProgramFolderIsRefusedAndTheDialogOpensAgain) {
@@ -114,7 +154,7 @@ TEST_F(WizardPagesTest, ProgramFolderIsRefusedAndTheDialogOpensAgain) {
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbExclamation);
     EXPECT_EQ(box_->boxes[0].title, "データコンバート");
     EXPECT_EQ(browser_->shown.size(), 2);
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
 }
 
 // A link to the program folder is the program folder.
@@ -141,7 +181,7 @@ TEST_F(WizardPagesTest, MissingDatabaseIsNamedAndCancelKeepsTheFormerChoice) {
     EXPECT_EQ(box_->boxes[0].prompt,
               "コンバート元のデータベース C6VmrDB.mdb が見つかりません。\r\n正しい場所を指定してください。");
     EXPECT_EQ(browser_->shown.size(), 3);  // opened again, then cancelled
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     EXPECT_EQ(wizard_->scannedFiles(), former);
 }
 
@@ -177,7 +217,7 @@ TEST_F(WizardPagesTest, AbortedRescanKeepsTheFormerListAndFolder) {
     choose({oldFolder()});
     stopScanOnShow();
     choose({second.windows()});
-    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), oldFolder());
+    EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     ASSERT_NE(wizard_->scannedFiles(), nullptr);
     QStringList names;
     for (const auto& group : *wizard_->scannedFiles())
@@ -275,6 +315,23 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{3, nullptr}, RightsCase{1, nullptr}),
     [](const auto& info) { return "Rights" + std::to_string(info.param.rights); });
 
+// Without its password entry in conv.ini the old database cannot be opened: the box says so, not
+// that the user is unknown.
+TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
+    converter_->settingsProblem =
+        "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
+    toLogin();
+    control<QLineEdit>("txtLogin")->setText("admin");
+    control<QLineEdit>("txtPassword")->setText("pw");
+    box_->boxes.clear();
+    next();
+    EXPECT_EQ(wizard_->activePage(), 3);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, converter_->settingsProblem);
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+    EXPECT_TRUE(login_->asked.isEmpty());
+}
+
 TEST_F(LoginTest, BlanksOnlyAreEmptyAndQuotesAndBarsVanish) {
     toLogin();
     auto* login = control<QLineEdit>("txtLogin");
@@ -354,7 +411,7 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
             if (!c.exclusionsShown) EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
         }
-        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 161 : 123);
+        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 156 : 123);
     }
 }
 

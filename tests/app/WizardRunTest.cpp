@@ -103,7 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, RunFailureTest,
     ::testing::Values(FailureCase{"OpenDb", "データベースが開けません。", "OpenDb"},
                       FailureCase{"Check", "データベースバージョンが違います。", "OpenDb,Check,CloseDb"},
+                      // Nothing is converted without a backup to go back to.
+                      FailureCase{
+                          "Backup",
+                          "データベースのバックアップに失敗したため、データコンバートを開始しませんでした。",
+                          "OpenDb,Check,Backup,CloseDb"},
                       FailureCase{"Convert", "データコンバートでエラーが発生したため中止しました。",
+                                  "OpenDb,Check,Backup,Convert,CloseDb"},
+                      // A close that lost what was written is an error, and nothing is compacted.
+                      FailureCase{"CloseDb",
+                                  "データベースを閉じる際にエラーが発生しました。"
+                                  "コンバートした内容が保存されていない可能性があります。",
                                   "OpenDb,Check,Backup,Convert,CloseDb"}),
     [](const auto& info) { return std::string(info.param.operation); });
 
@@ -121,11 +131,30 @@ TEST_F(WizardRunTest, AbortFromTheProgressWindowEndsInterrupted) {
     EXPECT_TRUE(box_->prompts().contains("データコンバートを中止しますか？"));
     EXPECT_EQ(operations(), kOperations);
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Interrupted);
+    // The result text says how far the run got and which backups restore the databases.
     expectResultPage(
         "データコンバートを中止しました。コンバートは完了していません。再度データコンバートを実行してください"
         "。",
-        QApplication::palette().color(QPalette::WindowText), false);
+        QApplication::palette().color(QPalette::WindowText), true);
     EXPECT_EQ(control<QPushButton>("cmdPrevious")->text(), "最初に戻る");
+}
+
+// A key passed over is no failure, but the run is not called complete either.
+TEST_F(WizardRunTest, PassedOverKeysEndTheRunIncomplete) {
+    converter_->hooks["Convert"] = [this] {
+        converter_->passedOver = QStringList{"特色マスタ"};
+        ResultText().AppendLine("特色マスタ はコンバートする処理がないため、コンバートしていません。");
+    };
+    open();
+    run();
+    EXPECT_EQ(operations(), kOperations);
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
+    expectResultPage(
+        "データコンバートは終了しましたが、コンバートされていないデータがあります。下の内容を確認してください"
+        "。",
+        QColor(255, 0, 0), true);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().contains("特色マスタ"));
+    EXPECT_TRUE(shown("cmdPrevious"));
 }
 
 TEST_F(WizardRunTest, SecondRunAfterGoingBackKeepsTheChoicesAndStartsAnEmptyResult) {

@@ -97,7 +97,7 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
     ASSERT_TRUE(profile->Backup());
     ASSERT_TRUE(profile->Convert("1111"));
     EXPECT_TRUE(journal->oldDatabaseOpen);
-    EXPECT_FALSE(profile->CloseDb());
+    EXPECT_TRUE(profile->CloseDb());
     ASSERT_TRUE(profile->Compact());
 
     const QStringList backups = restoreFiles();
@@ -128,6 +128,27 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
     const QString list = temp.windows() + "list.txt";
     ASSERT_TRUE(profile->OutProcessedfile(list));
     EXPECT_TRUE(text::decodeCp932(fs::readFile(list)).startsWith(program + "db\\C7VmrDB.mdb ( "));
+}
+
+// A conversion that fails part way names the real backup copies to restore.
+TEST_F(DatabaseRunTest, AFailedRunNamesTheBackupCopies) {
+    journal->script.insert("Do顧客", ProcedureResult::False);
+    ASSERT_TRUE(profile->OpenDb());
+    ASSERT_TRUE(profile->Backup());
+    EXPECT_FALSE(profile->Convert("1111"));
+    EXPECT_TRUE(profile->CloseDb());
+
+    const QStringList backups = restoreFiles();
+    ASSERT_EQ(backups.size(), 2);
+    const QString text = ResultText().Text();
+    EXPECT_TRUE(
+        text.contains("データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。"));
+    for (const QString& backup : backups) {
+        const QString original = backup.mid(QStringLiteral("CNV_").size() + 17);
+        EXPECT_TRUE(
+            text.contains("  " + program + "db\\restore\\" + backup + " → " + program + "db\\" + original))
+            << text.toStdString();
+    }
 }
 
 TEST_F(DatabaseRunTest, AWrongPasswordFailsToOpenAndClosesWhatWasOpened) {

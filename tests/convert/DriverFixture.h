@@ -11,6 +11,7 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
+#include "tests/db/PrintQString.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -229,7 +229,9 @@ public:
         QStringList calls;
         bool openResult = true;
         bool backupResult = true;
+        bool closeResult = true;
         bool compactResult = true;
+        QStringList backupFiles;  // answered after a successful Backup
         QString newDatabasePath;
         QString newDatabasePassword;
     };
@@ -263,11 +265,16 @@ public:
         state->calls.append("OpenDb");
         return state->openResult;
     }
-    void CloseDb() override { state->calls.append("CloseDb"); }
+    bool CloseDb() override {
+        state->calls.append("CloseDb");
+        return state->closeResult;
+    }
     bool Backup() override {
         state->calls.append("Backup");
+        backedUp = state->backupResult;
         return state->backupResult;
     }
+    QStringList BackupFiles() const override { return backedUp ? state->backupFiles : QStringList(); }
     bool Compact() override {
         state->calls.append("Compact");
         return state->compactResult;
@@ -279,4 +286,5 @@ public:
     jet::Database ConvertDatabase() override { return {}; }
 
     std::shared_ptr<State> state;
+    bool backedUp = false;
 };

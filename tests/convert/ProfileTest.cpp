@@ -243,6 +243,61 @@ TEST_F(ProfileFixture, TheShippedConvIniHoldsTheBuiltInPasswords) {
     EXPECT_EQ(dormant.NewDatabasePassword(), "g6wb9rn4ep");
 }
 
+struct ConvIniCase {
+    const char* name;
+    const char* content;  // nullptr: no conv.ini at all
+    const char* problem;  // after "設定ファイル conv.ini"
+};
+
+class ConvIniProblemTest : public ProfileFixture, public testing::WithParamInterface<ConvIniCase> {};
+
+// A missing entry is named, instead of surfacing later as a wrong password or an unknown user.
+TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
+    const ConvIniCase& c = GetParam();
+    if (c.content)
+        fs::writeFile(program + "conv.ini", c.content);
+    else
+        fs::deleteFile(program + "conv.ini");
+    auto state = std::make_shared<FakeDatabaseSet::State>();
+    ConvertFactory factory;
+    factory.databaseSet = [state] { return std::make_unique<FakeDatabaseSet>(state); };
+    SetConvertFactory(factory);
+    ResultText().Clear();
+    cC7VmrConverterEx live;
+    live.setOldApplicationPath(temp.windows() + "old");
+
+    const QString expected = c.content
+                                 ? QString("設定ファイル conv.ini") + c.problem
+                                 : "設定ファイル conv.ini が見つかりません（" + program + "conv.ini）。";
+    EXPECT_EQ(live.SettingsProblem(), expected);
+    EXPECT_FALSE(live.OpenDb());
+    EXPECT_EQ(ResultText().Text(), expected + "\r\n");
+    EXPECT_EQ(state->calls, QStringList());  // nothing was opened with a password that is not there
+    EXPECT_FALSE(ResultText().Text().contains("pw-"));
+    SetConvertFactory(std::nullopt);
+    ResultText().Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ConvIniProblemTest,
+    testing::Values(ConvIniCase{"NoFile", nullptr, ""},
+                    ConvIniCase{"NoSection", "[ConveterSettings]\r\nFolderHistory=\r\n",
+                                " に [DatabasePasswords] セクションがないか、空です。"},
+                    ConvIniCase{"NoOldKey", "[DatabasePasswords]\r\nC7Vmr=pw-new-7\r\n",
+                                " の [DatabasePasswords] セクションに C6Vmr の設定がありません。"},
+                    ConvIniCase{"NoNewKey", "[DatabasePasswords]\r\nc6vmr = pw-old-6\r\nC2k14=pw-new-14\r\n",
+                                " の [DatabasePasswords] セクションに C7Vmr の設定がありません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFixture, AnEmptyPasswordEntryIsNoProblem) {
+    fs::writeFile(program + "conv.ini", "[DatabasePasswords]\r\nC6Vmr=\r\nC7Vmr=pw-new-7\r\n");
+    cC7VmrConverterEx live;
+    EXPECT_EQ(live.SettingsProblem(), QString());
+    // The dormant profile's old entry is not asked for while the edition does not fit it.
+    EXPECT_EQ(DatabasePasswordProblem("C2k13"),
+              "設定ファイル conv.ini の [DatabasePasswords] セクションに C2k13 の設定がありません。");
+}
+
 TEST_F(ProfileFixture, SettingsPassThroughToTheDriver) {
     cC7VmrConverterEx profile;
     profile.setAbort(true);

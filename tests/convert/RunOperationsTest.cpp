@@ -36,7 +36,7 @@ TEST_F(RunOperationsTest, AWizardRunGoesThroughEveryOperation) {
     ASSERT_TRUE(driver->Check(true));
     ASSERT_TRUE(driver->Backup());
     ASSERT_TRUE(driver->Convert("1111"));
-    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_TRUE(driver->CloseDB());
     ASSERT_TRUE(driver->Compact());
 
     const QStringList& setCalls = setState->calls;
@@ -81,6 +81,99 @@ TEST_F(RunOperationsTest, AWizardRunGoesThroughEveryOperation) {
         "2 個のファイルを処理しました。\r\n処理したファイル容量は 2,400 byte ( "));
 }
 
+TEST_F(RunOperationsTest, AFailedBackupStopsTheRunBeforeConvert) {
+    setState->backupResult = false;
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Check(true));
+
+    EXPECT_FALSE(driver->Backup());
+    EXPECT_FALSE(driver->Convert("1111"));
+
+    EXPECT_EQ(journal->calls, QStringList());  // no procedure ran
+    EXPECT_EQ(journal->dbCoresMade, 0);
+    EXPECT_EQ(ResultText().Text(),
+              "新しいデータベースのバックアップに失敗したため、コンバートを開始しません。\r\n"
+              "新しいデータベースのバックアップがないため、コンバートを開始しません。\r\n");
+    EXPECT_TRUE(driver->RunFailed());
+    EXPECT_TRUE(driver->CloseDB());
+    EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
+    EXPECT_EQ(caption->color, cProcessProgress::kRed);
+}
+
+TEST_F(RunOperationsTest, ConvertNeverStartsWithoutABackup) {
+    ASSERT_TRUE(driver->OpenDB());
+    EXPECT_FALSE(driver->Convert("1000"));
+    EXPECT_EQ(journal->dbCoresMade, 0);
+    // A new OpenDB needs a new backup.
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->OpenDB());
+    EXPECT_FALSE(driver->Convert("1000"));
+    ASSERT_TRUE(driver->Backup());
+    EXPECT_TRUE(driver->Convert("1000"));
+}
+
+TEST_F(RunOperationsTest, AFailedStageNamesTheBackupsToRestoreAndEndsInError) {
+    setState->backupFiles = {"Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrDB.mdb",
+                             "Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrMailDB.mdb"};
+    journal->script.insert("Do顧客", ProcedureResult::False);
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+
+    EXPECT_FALSE(driver->Convert("1111"));
+    EXPECT_TRUE(driver->CloseDB());
+
+    const QString newMain = temp.windows() + "new\\db\\C7VmrDB.mdb";
+    const QString newMail = temp.windows() + "new\\db\\C7VmrMailDB.mdb";
+    EXPECT_EQ(ResultText().Text(),
+              "データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。\r\n"
+              "新しいデータベースはコンバートの途中の状態です。\r\n"
+              "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。\r\n"
+              "  Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrDB.mdb → " +
+                  newMain +
+                  "\r\n"
+                  "  Z:\\new\\db\\restore\\CNV_20260304050607000C7VmrMailDB.mdb → " +
+                  newMail + "\r\n");
+    EXPECT_TRUE(records().contains("新しいデータベースはコンバートの途中の状態です。"));
+    EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
+    EXPECT_EQ(caption->color, cProcessProgress::kRed);
+}
+
+TEST_F(RunOperationsTest, AnAbortDuringTheStagesSaysTheDatabasesAreHalfConverted) {
+    journal->onCall = [this](const QString& procedure) {
+        if (procedure == "DoIcon") driver->setAbort(true);
+    };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    EXPECT_TRUE(driver->Convert("1111"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("データコンバートは途中で中止されました。\r\n"
+                                     "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    driver->CloseDB();
+    EXPECT_EQ(caption->captions.last(), "コンバート処理を中断しました");
+}
+
+TEST_F(RunOperationsTest, ALostFinalCommitEndsTheRunAsAnError) {
+    setState->closeResult = false;
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("0001"));
+
+    EXPECT_FALSE(driver->CloseDB());
+
+    EXPECT_TRUE(driver->RunFailed());
+    EXPECT_TRUE(ResultText().Text().contains(
+        "データコンバートは [cC6VmrConverterEx.CloseDB] でエラーが発生したため中止しました。\r\n"
+        "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
+}
+
+TEST_F(RunOperationsTest, AFailedCloseBeforeAnyConversionClaimsNoHalfConversion) {
+    setState->closeResult = false;
+    ASSERT_TRUE(driver->OpenDB());
+    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_FALSE(ResultText().Text().contains("途中の状態"));
+}
+
 TEST_F(RunOperationsTest, AFailedOpenIsReported) {
     setState->openResult = false;
     EXPECT_FALSE(driver->OpenDB());
@@ -109,7 +202,7 @@ TEST_F(RunOperationsTest, TheAbortFlagTurnsOperationsIntoSuccessWithoutWork) {
     EXPECT_EQ(records().size(), before);
     EXPECT_EQ(driver->ProcessedTargetFiles(), previous);
 
-    EXPECT_FALSE(driver->CloseDB());
+    EXPECT_TRUE(driver->CloseDB());
     EXPECT_EQ(caption->captions.last(), "コンバート処理を中断しました");
     EXPECT_EQ(caption->color, cProcessProgress::kRed);
     EXPECT_EQ(setState->calls.mid(7), QStringList({"OpenDb", "CloseDb"}));
@@ -121,6 +214,8 @@ TEST_F(RunOperationsTest, ASeriesMismatchIsOneResultLine) {
     EXPECT_EQ(ResultText().Text(),
               "C7VmrDB.mdb のデータベースバージョンが違います。"
               "コンバート作業を中止し、弊社窓口へご連絡ください。\r\n");
+    driver->CloseDB();
+    EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
 }
 
 TEST_F(RunOperationsTest, NothingSelectedStillWritesTheTotals) {

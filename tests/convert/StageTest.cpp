@@ -219,7 +219,9 @@ TEST_F(StageTest, KeysReachTheirProceduresWithTheirArguments) {
     EXPECT_LT(calls.indexOf("Doお勧め一覧"), calls.indexOf("Change_緯度経度"));
     EXPECT_EQ(calls.indexOf("Change_緯度経度") + 1, calls.indexOf("Change_画像マスタ"));
     EXPECT_EQ(calls.indexOf("InitPropertySql") + 1, calls.indexOf("DoSystem"));
-    EXPECT_EQ(calls.last(), "PhotoMastEggDataCheck");
+    // The jpeg folder was excluded: the movie check would find no movie and must not run.
+    EXPECT_EQ(journal->count("PhotoMastEggDataCheck"), 0);
+    EXPECT_EQ(calls.last(), "DoZipup");
     EXPECT_EQ(journal->count("Doメールアカウント"), 0);
     EXPECT_FALSE(journal->oldDatabaseOpen);  // no OpenDB in this run
     EXPECT_EQ(journal->lastSystemName, QString());
@@ -257,6 +259,7 @@ struct FailureCase {
     const char* selection;
     const char* stage;
     const char* notRun;  // a procedure after the failing one
+    const char* label;   // the failing procedure's log label
 };
 
 class FailureTest : public DriverFixture, public testing::WithParamInterface<FailureCase> {};
@@ -274,7 +277,12 @@ TEST_P(FailureTest, AFailingProcedureEndsItsStageAndTheRun) {
         EXPECT_FALSE(message.startsWith("Convert の処理時間")) << message.toStdString();
         EXPECT_FALSE(message.endsWith("個のファイルを処理しました。"));
     }
-    EXPECT_EQ(ResultText().Text(), QString());
+    // The result text names the failing procedure and says what state the databases are in.
+    EXPECT_TRUE(ResultText().Text().startsWith(QString("データコンバートは ") + c.label +
+                                               " でエラーが発生したため中止しました。\r\n"
+                                               "新しいデータベースはコンバートの途中の状態です。\r\n"))
+        << ResultText().Text().toStdString();
+    EXPECT_TRUE(driver->RunFailed());
     EXPECT_TRUE(driver->HasDbCore());
     EXPECT_TRUE(driver->HasFileCore());
     EXPECT_EQ(driver->ProcessedTargetFiles()->Count(), 0);
@@ -282,15 +290,22 @@ TEST_P(FailureTest, AFailingProcedureEndsItsStageAndTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Procedures, FailureTest,
-    testing::Values(
-        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Do種目"},
-        FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Change_緯度経度"},
-        FailureCase{"Doルールシナリオ", ProcedureResult::Empty, "1000", "MasterToConvert", "Do管理者"},
-        FailureCase{"Do棟マスタ", ProcedureResult::False, "1000", "MasterToConvert", "Do棟物件"},
-        FailureCase{"DoHtml", ProcedureResult::False, "0100", "SystemToConvert", "DoIcon"},
-        FailureCase{"DoIcon", ProcedureResult::False, "0111", "SystemToConvert", "PhotoMastEggDataCheck"},
-        FailureCase{"DoメールID", ProcedureResult::False, "0010", "MailToConvert", "DoMail"},
-        FailureCase{"DoSystem", ProcedureResult::False, "0101", "SystemToConvert", "DoLog"}));
+    testing::Values(FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert", "Do種目",
+                                "[cZelkDbConvertCore.Do共通定義]"},
+                    FailureCase{"Do共通定義", ProcedureResult::False, "1111", "MasterToConvert",
+                                "Change_緯度経度", "[cZelkDbConvertCore.Do共通定義]"},
+                    FailureCase{"Doルールシナリオ", ProcedureResult::Empty, "1000", "MasterToConvert",
+                                "Do管理者", "[cZelkDbConvertCore.Doルールシナリオ]"},
+                    FailureCase{"Do棟マスタ", ProcedureResult::False, "1000", "MasterToConvert", "Do棟物件",
+                                "[cZelkDbConvertCore.Do棟マスタ]"},
+                    FailureCase{"DoHtml", ProcedureResult::False, "0100", "SystemToConvert", "DoIcon",
+                                "[cZelkFileConvertCore.DoHtml]"},
+                    FailureCase{"DoIcon", ProcedureResult::False, "0111", "SystemToConvert",
+                                "PhotoMastEggDataCheck", "[cZelkFileConvertCore.DoIcon]"},
+                    FailureCase{"DoメールID", ProcedureResult::False, "0010", "MailToConvert", "DoMail",
+                                "[cZelkDbConvertCore.DoメールID]"},
+                    FailureCase{"DoSystem", ProcedureResult::False, "0101", "SystemToConvert", "DoLog",
+                                "[cZelkFileConvertCore.DoSystem]"}));
 
 TEST_F(StageTest, AFailingKeyTakesNoStepAndWritesNoTimeRecord) {
     journal->script.insert("Do特選", ProcedureResult::False);
@@ -316,7 +331,11 @@ TEST_F(StageTest, AbortDuringAMasterKeyPassesOverTheRestAndStopsTheRun) {
     EXPECT_TRUE(records().contains("MasterToConvert の処理時間：0秒"));
     EXPECT_FALSE(records().contains("[cC6VmrConverterEx.SystemToConvert]"));
     EXPECT_TRUE(driver->HasDbCore());
-    EXPECT_EQ(ResultText().Text(), QString());
+    // No failing procedure to name, but the databases are half converted all the same.
+    EXPECT_TRUE(
+        ResultText().Text().startsWith("データコンバートは途中で中止されました。\r\n"
+                                       "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    EXPECT_FALSE(driver->RunFailed());
 }
 
 TEST_F(StageTest, AbortDuringAMasterOnlyRunStillRegistersAndTotals) {
@@ -387,15 +406,19 @@ TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
     EXPECT_EQ(messages.first(), "[cC6VmrConverterEx.Convert]");
     EXPECT_EQ(messages.at(1), "[cC6VmrConverterEx.MasterToConvert]");
     EXPECT_EQ(messages.at(2), "MasterToConvert.共通定義マスタ の処理時間：2秒");
-    // The key without a procedure takes no step; the next key's time covers both.
-    EXPECT_EQ(messages.at(3), "MasterToConvert.特選マスタ の処理時間：4秒");
+    // The key without a procedure takes no step but says so; the next key's time covers both.
+    EXPECT_EQ(messages.at(3),
+              "MasterToConvert.種目マスタ はコンバートする処理がないため、コンバートしていません");
+    EXPECT_EQ(messages.at(4), "MasterToConvert.特選マスタ の処理時間：4秒");
     EXPECT_TRUE(messages.contains("MasterToConvert の処理時間：2分26秒"));
     EXPECT_TRUE(messages.contains("Convert の処理時間：2分26秒"));
     EXPECT_TRUE(messages.contains("1 個のファイルを処理しました。"));
     EXPECT_TRUE(messages.contains("処理したファイル容量は 2,000 byte ( 1.95 KB ) です。"));
     EXPECT_EQ(ResultText().Text(),
+              "種目マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
               "処理時間は 2分26秒 でした。\r\n1 個のファイルを処理しました。\r\n"
-              "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n");
+              "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n"
+              "1 個の項目はコンバートされていません（上の一覧を確認してください）。\r\n");
 }
 
 TEST_F(StageTest, TotalsCountWhatTheFileCoreActedOnInSixtyFourBits) {
@@ -449,6 +472,105 @@ TEST_F(StageTest, WithoutCoresEveryKeyIsPassedOver) {
     }
     EXPECT_TRUE(bar->fills.empty());
     EXPECT_TRUE(ResultText().Text().contains("2 個のファイルを処理しました。"));
+    // Nothing was converted, and the run says so for every key.
+    EXPECT_EQ(driver->PassedOverKeys().size(), 101);
+    EXPECT_TRUE(ResultText().Text().contains("101 個の項目はコンバートされていません"));
+}
+
+TEST_F(StageTest, AKeyWithoutItsProcedureIsReportedNeverHidden) {
+    journal->script.insert("Do特色", ProcedureResult::Missing);
+    journal->script.insert("DoIcon", ProcedureResult::Missing);
+
+    ASSERT_TRUE(driver->Convert("1100"));
+
+    EXPECT_EQ(driver->PassedOverKeys(), QStringList({"特色マスタ", "icon"}));
+    const QStringList messages = records();
+    EXPECT_TRUE(messages.contains(
+        "MasterToConvert.特色マスタ はコンバートする処理がないため、コンバートしていません"));
+    EXPECT_TRUE(
+        messages.contains("SystemToConvert.icon はコンバートする処理がないため、コンバートしていません"));
+    const QString result = ResultText().Text();
+    EXPECT_TRUE(
+        result.startsWith("特色マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
+                          "icon はコンバートする処理がないため、コンバートしていません。\r\n"));
+    EXPECT_TRUE(result.endsWith("2 個の項目はコンバートされていません（上の一覧を確認してください）。\r\n"));
+    EXPECT_FALSE(steppedKeys("MasterToConvert").contains("特色マスタ"));
+
+    // The progress window's last caption does not call the run complete.
+    driver->CloseDB();
+    EXPECT_EQ(caption->captions.last(), "コンバート処理を終了しました（未処理の項目があります）");
+    EXPECT_EQ(caption->color, cProcessProgress::kRed);
+}
+
+TEST_F(StageTest, KeysTheRunLeavesOutOnPurposeAreNotPassedOver) {
+    driver->setApplicationType(0);  // no VPN keys
+    driver->setConvertEdition(1);   // no edition-bound folders
+    ASSERT_TRUE(driver->Convert("1111"));
+    EXPECT_EQ(driver->PassedOverKeys(), QStringList());
+    EXPECT_FALSE(ResultText().Text().contains("コンバートしていません"));
+}
+
+struct MovieCheckCase {
+    const char* name;
+    ProcedureResult html;
+    ProcedureResult jpeg;
+    bool excludeHtml;
+    bool excludeJpeg;
+    bool runs;
+};
+
+class MovieCheckGateTest : public DriverFixture, public testing::WithParamInterface<MovieCheckCase> {};
+
+// The check deletes every movie row whose file it cannot find: it may run only when both folders
+// were copied in this run.
+TEST_P(MovieCheckGateTest, RunsOnlyAfterHtmlAndJpegRanWithoutExclusion) {
+    const MovieCheckCase& c = GetParam();
+    journal->script.insert("DoHtml", c.html);
+    journal->script.insert("DoJpeg", c.jpeg);
+    driver->setExclusionHtml(c.excludeHtml);
+    driver->setExclusionJpeg(c.excludeJpeg);
+    journal->photoCheckResult = true;
+
+    ASSERT_TRUE(driver->Convert("0100"));
+
+    EXPECT_EQ(journal->count("PhotoMastEggDataCheck"), c.runs ? 1 : 0);
+    EXPECT_EQ(journal->count("BukkenMastDataCheck(T_取扱物件)"), c.runs ? 1 : 0);
+    EXPECT_EQ(records().contains("PhotoMastEggDataCheck は html と jpeg のフォルダがこの実行で"
+                                 "コンバートされていないため、実行しませんでした"),
+              !c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MovieCheckGateTest,
+                         testing::Values(MovieCheckCase{"BothRan", ProcedureResult::True,
+                                                        ProcedureResult::True, false, false, true},
+                                         MovieCheckCase{"HtmlPassedOver", ProcedureResult::Missing,
+                                                        ProcedureResult::True, false, false, false},
+                                         MovieCheckCase{"JpegPassedOver", ProcedureResult::True,
+                                                        ProcedureResult::Missing, false, false, false},
+                                         MovieCheckCase{"BothPassedOver", ProcedureResult::Missing,
+                                                        ProcedureResult::Missing, false, false, false},
+                                         MovieCheckCase{"HtmlExcluded", ProcedureResult::True,
+                                                        ProcedureResult::True, true, false, false},
+                                         MovieCheckCase{"JpegExcluded", ProcedureResult::True,
+                                                        ProcedureResult::True, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageTest, MovieCheckLooksOnlyAtTheFoldersOfThisRun) {
+    ASSERT_TRUE(driver->Convert("0100"));
+    ASSERT_EQ(journal->count("PhotoMastEggDataCheck"), 1);
+    // A second run in which the folders are not there any more does not inherit the first one's.
+    journal->script.insert("DoJpeg", ProcedureResult::Missing);
+    ASSERT_TRUE(driver->Convert("0100"));
+    EXPECT_EQ(journal->count("PhotoMastEggDataCheck"), 1);
+}
+
+TEST_F(StageTest, ARaisedErrorNamesTheProcedureThatRaisedIt) {
+    journal->onCall = [](const QString& procedure) {
+        if (procedure == "DoAgent") vb::raise(70, "cZelkFileConvertCore");
+    };
+    EXPECT_FALSE(driver->Convert("0100"));
+    EXPECT_TRUE(ResultText().Text().contains(
+        "データコンバートは [cZelkFileConvertCore.DoAgent] でエラーが発生したため中止しました。"));
 }
 
 }  // namespace

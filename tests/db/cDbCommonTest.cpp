@@ -9,10 +9,13 @@
 #include "platform/vb/VbError.h"
 #include "tests/db/DdlDatabase.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 namespace {
 
@@ -89,6 +92,64 @@ TEST_F(DatabaseSet, OpensAllFiveAndClosesThem) {
     EXPECT_EQ(openCount(), 0);
     EXPECT_EQ(capture.result(), QString());
     EXPECT_EQ(rows(set.ConvertDatabasePath(), QString()), 1);
+}
+
+TEST_F(DatabaseSet, ACommitThatFailsAtCloseIsRecordedAndReported) {
+    createAll();
+    const int code = inChildProcess([&] {
+        LogCapture capture(dir.windows());
+        if (!set.OpenDb()) return 10;
+        jet::Recordset rs = set.NewDatabase().OpenRecordset(QStringLiteral("SELECT * FROM 顧客"));
+        for (int i = 0; i < 300; ++i) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("名前"), QString(50, u'顧'));
+            rs.Update();
+        }
+        rs.Close();
+        limitFileSize(fs::toNative(set.NewDatabasePath()));
+        if (set.CloseDb()) return 11;  // the lost rows went unreported
+        if (openCount() != 0) return 12;
+        const QString result = capture.result();
+        if (!result.startsWith(QStringLiteral("【Err.Number】3043\r\n【Err.Description】")) &&
+            !result.startsWith(QStringLiteral("【Err.Number】3026\r\n【Err.Description】")))
+            return 13;
+        if (!result.contains(QStringLiteral("C7VmrDB.mdb")) || result.contains(QStringLiteral("newpw")))
+            return 14;
+        if (!capture.log().contains(QStringLiteral("【WARN】[cDbCommon.CloseDb]"))) return 15;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    // The file is whole, without the batch that could not be committed.
+    EXPECT_EQ(rows(set.NewDatabasePath(), QStringLiteral("newpw")), 0);
+}
+
+TEST_F(DatabaseSet, BackupAndCompactedCopiesAreOnDiskBeforeAnythingReliesOnThem) {
+    createAll();
+    const QString mainFolder = fs::toNative(dir.windows() + QStringLiteral("new\\db"));
+    const QString compacted = mainFolder + QStringLiteral("/compact_C7VmrDB.mdb");
+    QStringList syncs;  // each synced path, with whether the compacted copy still stood beside the database
+    fs::setSyncHook([&](const QString& path) {
+        syncs << path + (QFileInfo::exists(compacted) ? QStringLiteral(" +copy") : QString());
+    });
+    ASSERT_TRUE(set.OpenDb());
+    ASSERT_TRUE(set.Backup());
+    const QStringList backupSyncs = syncs;
+    set.CloseDb();
+    syncs.clear();
+    ASSERT_TRUE(set.Compact());
+    fs::setSyncHook({});
+
+    // Each backup copy: its bytes in the restore folder, then the folder once renamed into place.
+    const QString restore = mainFolder + QStringLiteral("/restore");
+    ASSERT_EQ(backupSyncs.size(), 4);
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(backupSyncs[i].startsWith(restore + u'/')) << backupSyncs[i].toStdString();
+        EXPECT_EQ(backupSyncs[i + 1], restore);
+    }
+    // The compacted copy is synced before it replaces the database, the folder after the rename.
+    const int copySynced = syncs.indexOf(compacted + QStringLiteral(" +copy"));
+    ASSERT_GE(copySynced, 0) << syncs.join(u'\n').toStdString();
+    EXPECT_GT(syncs.lastIndexOf(mainFolder), copySynced) << syncs.join(u'\n').toStdString();
 }
 
 TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {

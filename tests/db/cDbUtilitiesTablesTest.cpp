@@ -42,7 +42,8 @@ const QString kSourceDdl = QStringLiteral(
     " CONSTRAINT PrimaryKey PRIMARY KEY (顧客ID));"
     "CREATE UNIQUE INDEX 名前順 ON 顧客 (名前, 件数);"
     "CREATE TABLE 逆順 (額 DOUBLE, 件数 LONG, 名前 TEXT(40));"
-    "CREATE TABLE 正順 (名前 TEXT(40), 件数 LONG, 額 DOUBLE);");
+    "CREATE TABLE 正順 (名前 TEXT(40), 件数 LONG, 額 DOUBLE);"
+    "CREATE TABLE 狭い (名前 TEXT(40), 件数 LONG);");
 
 struct FieldShape {
     QString name;
@@ -192,6 +193,18 @@ TEST_F(TableDefinitions, RowsAreCopiedByPosition) {
     EXPECT_EQ(rs.value(QStringLiteral("件数")).toInt(), 2);
     EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("額")).toDouble(), 3);
     rs.Close();
+}
+
+TEST_F(TableDefinitions, ATargetWithFewerFieldsIsRefusedBeforeAnyRowIsCopied) {
+    open(kSourceDdl);
+    db.Execute(QStringLiteral("INSERT INTO 正順 (名前, 件数, 額) VALUES ('a', 1, 2)"));
+    expectVbError(-2147220991L,
+                  [&] { tools.CopyTableData(db, QStringLiteral("正順"), QStringLiteral("狭い")); });
+    EXPECT_EQ(tools.GetRecordCount(db, QStringLiteral("狭い")), 0);
+    // More target fields than source fields is fine: the rest keep their defaults.
+    db.Execute(QStringLiteral("INSERT INTO 狭い (名前, 件数) VALUES ('b', 3)"));
+    tools.CopyTableData(db, QStringLiteral("狭い"), QStringLiteral("正順"));
+    EXPECT_EQ(tools.GetRecordCount(db, QStringLiteral("正順 WHERE 名前 = 'b' AND 件数 = 3")), 1);
 }
 
 TEST_F(TableDefinitions, AdministratorAndStepAuthenticationTables) {

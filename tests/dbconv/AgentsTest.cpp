@@ -64,10 +64,7 @@ TEST_F(AgentsTest, NullTextsBecomeEmptyAndNullValuesStayNull) {
 TEST_F(AgentsTest, RowsArriveInAgentNumberOrder) {
     for (int agent : {30, 10, 20}) addRow(oldDb_, "業者マスタ", {{"業者No", agent}});
     EXPECT_EQ(core_.Do業者(), ProcedureResult::True);
-    jet::Recordset rs = newDb_.OpenRecordset("SELECT 業者No FROM 業者マスタ");
-    QList<int> order;
-    for (; !rs.Eof(); rs.MoveNext()) order << rs.Fields(0).Value().toInt();
-    EXPECT_EQ(order, QList<int>({10, 20, 30}));
+    EXPECT_EQ(writeOrder(newDb_, "業者マスタ", "業者No"), QStringList({"10", "20", "30"}));
 }
 
 TEST_F(AgentsTest, EmptyOldTableEmptiesTheNewOne) {

@@ -72,6 +72,14 @@ TEST_F(BranchNetworkTest, EmptyTableRestartsTheCounter) {
     next.CancelUpdate();
 }
 
+// Branch rows are written in ascending VPNID, ids kept, and the next id follows the largest.
+TEST_F(BranchNetworkTest, BranchRowsGoInIdOrder) {
+    for (int id : {30, 10, 20}) addRow(oldDb_, "VPNマスタ", {{"VPNID", id}});
+    EXPECT_EQ(core_.DoVPNマスタ(), ProcedureResult::True) << log_.result().toStdString();
+    EXPECT_EQ(writeOrder(newDb_, "VPNマスタ", "VPNID"), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(nextCounter(newDb_, "VPNマスタ", "VPNID"), 31);
+}
+
 TEST_F(BranchNetworkTest, MissingNewTableFails) {
     newDb_.Execute("DROP TABLE VPN共通定義マスタ");
     addRow(oldDb_, "VPN共通定義マスタ", {{"VPNID", 1}});

@@ -49,3 +49,18 @@ QVariant CoreFixture::valueOf(jet::Database& db, const QString& sql) {
     jet::Recordset rs = db.OpenRecordset(sql);
     return rs.Eof() ? QVariant() : rs.Fields(0).Value();
 }
+
+QStringList CoreFixture::writeOrder(jet::Database& db, const QString& table, const QString& column) {
+    QStringList values;
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'));
+    for (; !rs.Eof(); rs.MoveNext()) values << rs.value(column).toString();
+    return values;
+}
+
+qint64 CoreFixture::nextCounter(jet::Database& db, const QString& table, const QString& column) {
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'));
+    rs.AddNew();
+    const qint64 next = rs.value(column).toLongLong();
+    rs.CancelUpdate();
+    return next;
+}

@@ -24,6 +24,11 @@ protected:
     static void addRow(jet::Database& db, const QString& table, const QVariantMap& values);
     static long count(jet::Database& db, const QString& table, const QString& where = QString());
     static QVariant valueOf(jet::Database& db, const QString& sql);
+    // One column's values in the order the rows were written: a plain scan of the table, which no
+    // index puts in key order.
+    static QStringList writeOrder(jet::Database& db, const QString& table, const QString& column);
+    // The id that the next added row gets from the table's counter column.
+    static qint64 nextCounter(jet::Database& db, const QString& table, const QString& column);
 
     int branches_;
     TempDir temp_;

@@ -73,9 +73,11 @@ TEST_F(CustomersTest, ConvertsEachColumnByItsRule) {
             newDb_, QStringLiteral("SELECT [%1] FROM 顧客マスタ WHERE 顧客番号=%2").arg(c.column).arg(i + 1));
         EXPECT_EQ(shown(value), c.expected) << c.column << " case " << i;
     }
-    jet::Recordset rs = newDb_.OpenRecordset("SELECT 顧客番号 FROM 顧客マスタ");
-    for (int expected = 1; !rs.Eof(); rs.MoveNext(), ++expected)
-        EXPECT_EQ(rs.value("顧客番号").toInt(), expected) << "rows go in ascending customer number";
+    // The old rows were added in descending number; the new ones are written in ascending number.
+    QStringList ascending;
+    for (int i = 1; i <= n; ++i) ascending << QString::number(i);
+    EXPECT_EQ(writeOrder(newDb_, "顧客マスタ", "顧客番号"), ascending)
+        << "rows go in ascending customer number";
 
     EXPECT_TRUE(log_.log().contains("【INFO】[cZelkDbConvertCore.Do顧客]"));
     EXPECT_TRUE(log_.log().contains(QStringLiteral("顧客マスタ - count:%1").arg(n)));

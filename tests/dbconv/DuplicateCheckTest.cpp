@@ -9,7 +9,7 @@ namespace {
 struct DuplicateCase {
     const char* name;
     bool marker;    // the old database has 重複処理済
-    int reinsArea;  // -1: no settings file
+    int reinsArea;  // -1: no settings file; -2: a settings file without ReinsArea
     QVariant mode;
     const char* items;
     int expectedMode;
@@ -30,7 +30,8 @@ const DuplicateCase kCases[] = {
     {"Mode1Trimmed", true, 5, 1, "  物件名|賃料  ", 1, "物件名|賃料"},
     {"WideAreaKeepsMode4", true, 2, 4, "沿線番号|駅番号|賃料", 4, "沿線番号|駅番号|賃料"},
     {"SingleAreaRewritesMode4", true, 1, 4, "沿線番号|駅番号|賃料", 4, "1|渋谷|賃料"},
-    {"NoSettingsRewritesMode4", true, -1, 4, "沿線番号|駅番号", 4, "0|駅番号"},
+    {"NoSettingsKeepsMode4Items", true, -1, 4, "沿線番号|駅番号", 4, "沿線番号|駅番号"},
+    {"NoAreaKeyKeepsTheLineItem", true, -2, 4, "沿線番号|駅番号", 4, "沿線番号|渋谷"},
     {"RewrittenCommaListStays", false, 0, 3, "沿線番号,駅番号", 4, "沿線番号,駅番号"},
 };
 
@@ -44,11 +45,14 @@ protected:
         CoreFixture::SetUp();
         core_.setOldApplicationPath(temp_.windows() + QStringLiteral("old"));
     }
+    // A null area writes the file without the ReinsArea key.
     void writeSettings(const QString& area) {
         fs::createFolderPath(temp_.windows() + QStringLiteral("old\\system"));
+        const QString areaLine =
+            area.isNull() ? QString() : QStringLiteral("ReinsArea=") + area + QStringLiteral("\r\n");
         fs::writeFile(temp_.windows() + QStringLiteral("old\\system\\SysCfg.ini"),
-                      text::encodeCp932(QStringLiteral("[Area]\r\nReinsArea=") + area +
-                                        QStringLiteral("\r\nTrainNm=山手線\r\nStationNm=渋谷\r\n")));
+                      text::encodeCp932(QStringLiteral("[Area]\r\n") + areaLine +
+                                        QStringLiteral("TrainNm=山手線\r\nStationNm=渋谷\r\n")));
     }
 };
 
@@ -58,6 +62,7 @@ TEST_P(DuplicateCaseTest, ModeAndItemsAreRewritten) {
     const DuplicateCase& c = GetParam();
     if (!c.marker) oldDb_.Execute("DROP TABLE 重複処理済");
     if (c.reinsArea >= 0) writeSettings(QString::number(c.reinsArea));
+    if (c.reinsArea == -2) writeSettings(QString());
     addRow(oldDb_, "重複処理マスタ", {{"ID", 1}, {"モード", c.mode}, {"種別", 3}, {"重複項目", c.items}});
 
     EXPECT_EQ(core_.Do重複項目(), ProcedureResult::True);
@@ -94,14 +99,39 @@ TEST_F(DuplicateCheckTest, AreaOutOfRangeFailsBeforeTheTableIsEmptied) {
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do重複項目]"));
 }
 
-// The settings read once stay with the core when a later run finds no file.
-TEST_F(DuplicateCheckTest, AreaSettingsOutliveTheFile) {
+// Each run reads the settings afresh: a later run without the file rewrites nothing.
+TEST_F(DuplicateCheckTest, AreaSettingsAreReadAfreshEachRun) {
     writeSettings("1");
     EXPECT_EQ(core_.Do重複項目(), ProcedureResult::True);
     fs::deleteFile(temp_.windows() + QStringLiteral("old\\system\\SysCfg.ini"));
-    addRow(oldDb_, "重複処理マスタ", {{"ID", 1}, {"モード", 4}, {"重複項目", "駅番号"}});
+    addRow(oldDb_, "重複処理マスタ", {{"ID", 1}, {"モード", 4}, {"重複項目", "沿線番号|駅番号"}});
     EXPECT_EQ(core_.Do重複項目(), ProcedureResult::True);
-    EXPECT_EQ(valueOf(newDb_, "SELECT 重複項目 FROM 重複処理マスタ").toString(), "渋谷");
+    EXPECT_EQ(valueOf(newDb_, "SELECT 重複項目 FROM 重複処理マスタ").toString(), "沿線番号|駅番号");
+}
+
+// Without an installation folder nothing is read, neither the earlier values nor a file elsewhere.
+TEST_F(DuplicateCheckTest, AnEmptyInstallationFolderReadsNothing) {
+    writeSettings("1");
+    EXPECT_EQ(core_.Do重複項目(), ProcedureResult::True);
+    core_.setOldApplicationPath(QString());
+    addRow(oldDb_, "重複処理マスタ", {{"ID", 1}, {"モード", 4}, {"重複項目", "沿線番号|駅番号"}});
+    EXPECT_EQ(core_.Do重複項目(), ProcedureResult::True);
+    EXPECT_EQ(valueOf(newDb_, "SELECT 重複項目 FROM 重複処理マスタ").toString(), "沿線番号|駅番号");
+}
+
+// The marker-table test fails inside the procedure's trap, after its entry record, like any step.
+TEST_F(DuplicateCheckTest, AMissingOldDatabaseFailsInsideTheTrap) {
+    cZelkDbConvertCore core;
+    core.setNewDatabase(newDb_);
+    core.setConvertEdition(2);
+    ProcedureResult result = ProcedureResult::True;
+    EXPECT_NO_THROW(result = core.Do重複項目());
+    EXPECT_EQ(result, ProcedureResult::False);
+    const QString log = log_.log();
+    const qsizetype entry = log.indexOf("【INFO】[cZelkDbConvertCore.Do重複項目]");
+    ASSERT_GE(entry, 0);
+    EXPECT_GT(log.indexOf("【WARN】[cZelkDbConvertCore.Do重複項目]"), entry);
+    EXPECT_TRUE(log_.result().startsWith("【Err.Number】"));
 }
 
 }  // namespace

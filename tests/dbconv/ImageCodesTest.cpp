@@ -134,6 +134,18 @@ TEST_F(ImageCodesTest, OrderFarBelowOneIsAnInvalidArgument) {
     EXPECT_TRUE(log_.result().startsWith("【Err.Number】5\r\n"));
 }
 
+// A display order near the Long limit puts the slot beyond it: the overflow error, recorded once.
+TEST_F(ImageCodesTest, AnAbsurdOrderIsAnOverflow) {
+    addRow(newDb_, kHandled, {{"物件番号", 1}, {"画像有無コード", "old"}});
+    addRow(newDb_, kHandled, {{"物件番号", 2}, {"画像有無コード", "old"}});
+    addPictures(newDb_, 1, {{1, 2147483647, 1}});
+    addPictures(newDb_, 2, {{2, 2147483645, 1}});
+    core_.BukkenMastDataCheck(kHandled);
+    EXPECT_EQ(codeOf(kHandled, 1), "old");
+    EXPECT_EQ(codeOf(kHandled, 2), "old");
+    EXPECT_EQ(log_.result().count("【Err.Number】6\r\n"), 2) << log_.result().toStdString();
+}
+
 // A property without a number cannot own pictures: zero summary, no failure.
 TEST_F(ImageCodesTest, PropertyWithoutNumberHasNoPictures) {
     addRow(oldDb_, kHandled, {{"物件コード", "A"}});
@@ -188,7 +200,10 @@ TEST_F(MovieCheckTest, DeletesTheMoviesWithoutFile) {
     EXPECT_TRUE(log_.log().contains("【INFO】[cZelkDbConvertCore.PhotoMastEggDataCheck]"));
     EXPECT_EQ(captions_->captions.value(0), "コンバート中 → 画像マスタデータチェック");
     EXPECT_EQ(bar_->fills.back(), 100);
-    EXPECT_EQ(log_.result(), "");
+    // Every deleted row is counted: movies 4 (twice), 6 and 7.
+    const QString counted = "画像マスタ の動画データ 4 件を、動画ファイルがないため削除しました。";
+    EXPECT_EQ(log_.result(), counted + "\r\n");
+    EXPECT_TRUE(log_.log().contains("【INFO】" + counted));
 }
 
 TEST_F(MovieCheckTest, NothingDeletedReportsFalse) {
@@ -196,6 +211,7 @@ TEST_F(MovieCheckTest, NothingDeletedReportsFalse) {
     addMovie(8);
     EXPECT_FALSE(core_.PhotoMastEggDataCheck());
     EXPECT_EQ(count(newDb_, "画像マスタ"), 1);
+    EXPECT_EQ(log_.result(), "");
 }
 
 TEST_F(MovieCheckTest, NoMoviesReportsFalse) {

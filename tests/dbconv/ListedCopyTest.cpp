@@ -97,6 +97,23 @@ TEST_P(ListedCopyTest, ReplacesTheNewRowsWithTheOldOnes) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// The copies keep the old ids; whether or not they re-seed, the next added row must not take one.
+TEST_P(ListedCopyTest, TheNextIdDoesNotCollideWithACopiedOne) {
+    const ListedCase& c = GetParam();
+    const QString table = c.table;
+    QString counter;
+    for (const jet::Field& field : newOf(c).TableDefs(table).Fields())
+        if (field.Attributes() & jet::dbAutoIncrField) counter = field.Name();
+    if (counter.isEmpty()) GTEST_SKIP() << "no counter column";
+    addRow(newOf(c), table, {{counter, 3}});
+    addRow(oldOf(c), table, {{counter, 40}});
+    addRow(oldOf(c), table, {{counter, 5}});
+
+    EXPECT_EQ((core_.*c.procedure)(), ProcedureResult::True) << log_.result().toStdString();
+
+    EXPECT_EQ(nextCounter(newOf(c), table, counter), 41);
+}
+
 // Unequal field lists fail with the toolkit's error, recorded under the procedure's label.
 TEST_P(ListedCopyTest, DifferentColumnCountsFail) {
     const ListedCase& c = GetParam();

@@ -114,7 +114,7 @@ TEST_F(MailTablesTest, NoBranchTableAtAllFails) {
     addRow(newMailDb_, "仕訳マスタ", {{"ID", 2}});
     EXPECT_EQ(core_.Do仕訳ルール(), ProcedureResult::False);
     EXPECT_EQ(count(newMailDb_, "仕訳マスタ"), 1);
-    EXPECT_TRUE(log_.result().startsWith("【Err.Number】9\r\n"));
+    EXPECT_TRUE(log_.result().startsWith("【Err.Number】3078\r\n"));
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do仕訳ルール]"));
 }
 

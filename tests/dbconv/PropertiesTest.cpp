@@ -176,6 +176,12 @@ TEST_F(PropertiesTest, BuildYearPairTakesTheEraTextFromEitherColumn) {
         {"S50/03", " H10/04", "S50/03", "1975/03"},
         {"S50/00", "S50/00", "S50/00", "1975/00"},
         {"H10/04", "", "H10/04", ""},
+        // A Western text in the era column keeps its year and month.
+        {"2005/10", "H10/04", "2005/10", "2005/10"},
+        // An era column that is no date: the Western column's own era text is converted.
+        {"不明", "H10/04", "不明", "1998/04"},
+        // Neither reads: the old Western text stays rather than nothing.
+        {"不明", "H??", "不明", "H??"},
     };
     int number = 1;
     for (const BuildYearCase& c : cases)
@@ -264,8 +270,12 @@ TEST(FormatYearMonth, ReadsEraAndWesternTexts) {
         {"H1/12", "1989/12"},
         {"S64/01", "1989/01"},
         {"1998/04", "1998/04"},
-        {"2000/04", "2010/00"},
-        {"H00/00", "1989/00"},
+        {"2000/04", "2000/04"},
+        {"2005/10", "2005/10"},
+        {"2000/00", "2000/00"},
+        {"H20/10", "2008/10"},
+        {"H10/00", "1998/00"},
+        {"S50年00月", "1975/00"},
         {"abc", ""},
     };
     for (const YearMonthCase& c : cases)

@@ -44,6 +44,38 @@ TEST_F(RanksTest, OldRanksReplaceTheLowFlagsAndTheRenewalFeesFollow) {
     EXPECT_EQ(bar_->shown(), 100);
 }
 
+// Every spelling of the month unit, full- or half-width, gives one rank.
+TEST_F(RanksTest, HalfWidthMonthUnitsAreNormalisedToo) {
+    addFee("T_取扱物件", 1, "3カ月");
+    addFee("T_取扱物件", 2, "3ｶ月");
+    addFee("T_取扱物件", 3, "3ヶ月");
+    addFee("T_不要物件", 4, "3ケ月");
+    addFee("T_不要物件", 5, "３ｹ月");
+    addFee("T_不要物件", 6, "3か月");
+    EXPECT_EQ(core_.Doランク(), ProcedureResult::True);
+    EXPECT_EQ(names("ランクマスタ", 30), QStringList{"3ヶ月"});
+}
+
+// A fee list that cannot be read is no silent success: a warning and a result-text line, and the
+// ranks go on with the single empty entry.
+TEST_F(RanksTest, AnUnreadableFeeListIsReported) {
+    oldDb_.Execute("DROP TABLE T_不要物件");
+    addFee("T_取扱物件", 1, "1ヶ月");
+    EXPECT_EQ(core_.Doランク(), ProcedureResult::True);
+    EXPECT_EQ(names("ランクマスタ", 30), QStringList{""});
+    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.RenewalFeeListMake]"));
+    EXPECT_TRUE(log_.result().contains("更新料の一覧を作成できませんでした")) << log_.result().toStdString();
+}
+
+// Without any old action table the stage ends with the reason in the result text.
+TEST_F(RanksTest, NoOldActionTableSaysWhy) {
+    oldDb_.Execute("DROP TABLE アクションマスタ");
+    oldDb_.Execute("DROP TABLE アクションマスタ1");
+    EXPECT_EQ(core_.Doアクション(), ProcedureResult::False);
+    EXPECT_TRUE(log_.result().startsWith("【Err.Number】3078\r\n")) << log_.result().toStdString();
+    EXPECT_TRUE(log_.result().contains("アクションマスタ"));
+}
+
 TEST_F(RanksTest, WithoutFeesEveryBranchGetsOneEmptyRank) {
     EXPECT_EQ(core_.Doランク(), ProcedureResult::True);
     for (const char* table : {"ランクマスタ", "ランクマスタ1"}) {

@@ -46,7 +46,41 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"SELECT * FROM T_不要物件 WHERE 物件分類=x", "SELECT * FROM T_不要物件 WHERE 物件分類=x"},
         Rewrite{"SELECT * FROM T_取扱物件 WHERE 元付業者No=3",
                 "SELECT 物件番号,物件分類 FROM T_取扱物件 LEFT JOIN Q_元付業者 ON "
-                "T_取扱物件.元付業者No=Q_元付業者.元付業者番号 WHERE 元付業者No=3"}));
+                "T_取扱物件.元付業者No=Q_元付業者.元付業者番号 WHERE 元付業者No=3"},
+        // Line breaks and tabs part words as blanks do.
+        Rewrite{"SELECT * FROM T_取扱物件\r\nWHERE 賃料<10\r\nAND 種別=1\r\nORDER BY 物件番号",
+                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
+        Rewrite{"SELECT * FROM T_取扱物件\nWHERE 種別=2\tAND 賃料<10\rAND 面積>20",
+                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 面積>20 AND 種別=2"},
+        // A kind in parentheses or behind its table name is carried over, not dropped.
+        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND (種別=1)",
+                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
+        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND T_取扱物件.種別=2",
+                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=2"},
+        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1",
+                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1"}));
+
+// Kind conditions that the builder cannot put back as one "種別=n" keep the saved statement.
+TEST(KindConditions, ThatCannotBeCarriedOverKeepTheStatement) {
+    const char* const kept[] = {
+        "SELECT * FROM T_取扱物件 WHERE 種別<>1 AND 賃料<10",
+        "SELECT * FROM T_取扱物件 WHERE (種別=0 OR 種別=1) AND 賃料<10",
+        "SELECT * FROM T_取扱物件 WHERE 種別=0 OR 種別=1",
+        "SELECT * FROM T_取扱物件 WHERE 種別=1 AND 賃料<10 OR 面積>20",
+        "SELECT * FROM T_取扱物件 WHERE (種別=1 AND 賃料<10)",
+        "SELECT * FROM T_取扱物件 WHERE 種別=1 AND 種別=2",
+        "SELECT * FROM T_取扱物件 WHERE 種別=3",
+        "SELECT * FROM T_取扱物件 WHERE 物件番号 IN (SELECT 物件番号 FROM T_取扱物件 WHERE 種別=1)",
+    };
+    for (const char* sql : kept) {
+        EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert(QString::fromUtf8(sql)), std::nullopt) << sql;
+        EXPECT_EQ(cBukkenSearchSqlConverter::Convert(QString::fromUtf8(sql)), QString::fromUtf8(sql)) << sql;
+    }
+    // Naming no property table is no failure: there is nothing to rewrite.
+    EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert("SELECT * FROM 顧客マスタ"),
+              QString("SELECT * FROM 顧客マスタ"));
+    EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert(QString()), QString());
+}
 
 TEST(ClassPattern, FollowsTheAdmittedClasses) {
     const struct {

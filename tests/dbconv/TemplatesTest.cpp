@@ -84,11 +84,25 @@ TEST_F(TemplatesTest, DescriptionsAreCopiedPerBranchWithoutAnEntryRecord) {
     EXPECT_TRUE(log_.log().contains("雛形説明マスタ1 - count:1"));
 }
 
+// The description copy keeps the old ids without re-seeding; the next added row must still get a
+// fresh id.
+TEST_F(TemplatesTest, TheNextDescriptionIdDoesNotCollide) {
+    addRow(newDb_, "雛形説明マスタ", {{"説明", "shipped"}});
+    addRow(oldDb_, "雛形説明マスタ", {{"ID", 2}, {"説明", "a"}});
+    addRow(oldDb_, "雛形説明マスタ", {{"ID", 7}, {"説明", "b"}});
+
+    EXPECT_EQ(core_.Do雛形説明(), ProcedureResult::True) << log_.result().toStdString();
+
+    EXPECT_EQ(nextCounter(newDb_, "雛形説明マスタ", "ID"), 8);
+}
+
 TEST_F(TemplatesTest, FailingDescriptionCopyIsRecordedUnderItsLabel) {
     jet::TableDef def = oldDb_.TableDefs("雛形説明マスタ1");
     def.AppendField(def.CreateField("余分", jet::dbLong));
     EXPECT_EQ(core_.Do雛形説明(), ProcedureResult::False);
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do雛形説明]"));
+    // The log names the column that one side lacks.
+    EXPECT_TRUE(log_.log().contains("【WARN】コピー先にない列: 余分")) << log_.log().toStdString();
     EXPECT_EQ(log_.result(),
               "【Err.Number】-2147220991\r\n【Err.Description】対象フィールド数が異なります\r\n");
 }

@@ -88,6 +88,27 @@ TEST_F(WishesTest, DropsTheWishesWithoutCriteria) {
     EXPECT_EQ(captions_->captions.value(0), QStringLiteral("コンバート中 → 顧客希望データ"));
     const long converted = count(newDb_, "顧客希望管理");
     EXPECT_EQ(details_->shown(), QStringLiteral("[%1 件中 %2 件まで処理完了]").arg(n).arg(converted));
+    // The left-out wishes are counted, those without a kind apart.
+    const QString dropped =
+        QStringLiteral("顧客希望管理 - 変換しなかった希望:%1件 (物件種別なし:1件)").arg(n - converted);
+    EXPECT_TRUE(log_.log().contains(dropped)) << log_.log().toStdString();
+    EXPECT_TRUE(log_.result().contains(dropped)) << log_.result().toStdString();
+}
+
+// Wishes are written in ascending customer and wish number, whatever the old table's order.
+TEST_F(WishesTest, WishesGoInCustomerAndWishOrder) {
+    const int keys[][2] = {{3, 1}, {1, 2}, {2, 1}, {1, 1}, {3, 0}};
+    for (const auto& key : keys)
+        addRow(oldDb_, "顧客希望管理",
+               {{"顧客番号", key[0]}, {"希望番号", key[1]}, {"物件種別", 1}, {"賃料max", 5}});
+
+    ASSERT_EQ(core_.Do顧客希望(), ProcedureResult::True) << log_.result().toStdString();
+
+    QStringList order;
+    for (jet::Recordset rs = newDb_.OpenRecordset("SELECT * FROM 顧客希望管理"); !rs.Eof(); rs.MoveNext())
+        order << rs.value("顧客番号").toString() + "-" + rs.value("希望番号").toString();
+    EXPECT_EQ(order.join(' '), "1-1 1-2 2-1 3-0 3-1");
+    EXPECT_FALSE(log_.result().contains("変換しなかった希望"));
 }
 
 struct ValueCase {
@@ -144,35 +165,53 @@ TEST_F(WishesTest, TheConditionEndsWithTheKindTest) {
 
 class SentListsTest : public CoreFixture {
 protected:
-    SentListsTest() : CoreFixture(2) {}
+    SentListsTest() : CoreFixture(3) {}
 };
 
-TEST_F(SentListsTest, TakesCompanyAndDepartmentFromTheFirstBranchCustomers) {
+// Each branch's list takes company and department from its own branch's customers, also where the
+// customer numbers of the branches overlap.
+TEST_F(SentListsTest, TakesCompanyAndDepartmentFromTheBranchOwnCustomers) {
     addRow(oldDb_, "顧客マスタ", {{"顧客番号", 1}, {"会社_学校名", " Acme "}, {"部署名", vb::Null()}});
     addRow(oldDb_, "顧客マスタ", {{"顧客番号", 0}, {"会社_学校名", "Zero"}, {"部署名", "Z"}});
-    addRow(oldDb_, "顧客マスタ1", {{"顧客番号", 2}, {"会社_学校名", "Branch"}, {"部署名", "B"}});
+    addRow(oldDb_, "顧客マスタ", {{"顧客番号", 2}, {"会社_学校名", "First"}, {"部署名", "F"}});
+    addRow(oldDb_, "顧客マスタ1", {{"顧客番号", 1}, {"会社_学校名", "Second"}, {"部署名", "S"}});
+    addRow(oldDb_, "顧客マスタ2", {{"顧客番号", 1}, {"会社_学校名", "Third"}, {"部署名", "T"}});
     addRow(oldDb_, "送信済みリスト", {{"顧客番号", 1}, {"物件番号", 20}, {"物件名", " 青葉荘 "}});
     addRow(oldDb_, "送信済みリスト", {{"顧客番号", 1}, {"物件番号", 10}, {"業者名", vb::Null()}});
     addRow(oldDb_, "送信済みリスト", {{"顧客番号", vb::Null()}, {"物件番号", 30}});
     addRow(oldDb_, "送信済みリスト1", {{"顧客番号", 2}, {"物件番号", 5}});
+    addRow(oldDb_, "送信済みリスト1", {{"顧客番号", 1}, {"物件番号", 5}});
+    addRow(oldDb_, "送信済みリスト2", {{"顧客番号", 1}, {"物件番号", 7}});
 
     ASSERT_EQ(core_.Do送信済み(), ProcedureResult::True) << log_.result().toStdString();
 
-    jet::Recordset rs = newDb_.OpenRecordset("SELECT * FROM 送信済みリスト");
     struct Expected {
+        const char* table;
         int customer;
         int property;
         const char* company;
         const char* department;
     };
-    const Expected expected[] = {{0, 30, "Zero", "Z"}, {1, 10, " Acme ", ""}, {1, 20, " Acme ", ""}};
+    // In the order of the rows in each new table: ascending customer, then property.
+    const Expected expected[] = {
+        {"送信済みリスト", 0, 30, "Zero", "Z"},  {"送信済みリスト", 1, 10, " Acme ", ""},
+        {"送信済みリスト", 1, 20, " Acme ", ""}, {"送信済みリスト1", 1, 5, "Second", "S"},
+        {"送信済みリスト1", 2, 5, "", ""},       {"送信済みリスト2", 1, 7, "Third", "T"},
+    };
+    QString table;
+    jet::Recordset rs;
     for (const Expected& e : expected) {
-        ASSERT_FALSE(rs.Eof());
-        EXPECT_EQ(rs.value("顧客番号").toInt(), e.customer);
-        EXPECT_EQ(rs.value("物件番号").toInt(), e.property);
-        EXPECT_EQ(rs.value("会社_学校名").toString(), e.company);
+        if (table != e.table) {
+            if (!table.isEmpty()) EXPECT_TRUE(rs.Eof()) << table.toStdString();
+            table = e.table;
+            rs = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table));
+        }
+        ASSERT_FALSE(rs.Eof()) << e.table;
+        EXPECT_EQ(rs.value("顧客番号").toInt(), e.customer) << e.table;
+        EXPECT_EQ(rs.value("物件番号").toInt(), e.property) << e.table;
+        EXPECT_EQ(rs.value("会社_学校名").toString(), e.company) << e.table << " " << e.customer;
         EXPECT_FALSE(vb::IsNull(rs.value("部署名")));
-        EXPECT_EQ(rs.value("部署名").toString(), e.department);
+        EXPECT_EQ(rs.value("部署名").toString(), e.department) << e.table << " " << e.customer;
         rs.MoveNext();
     }
     EXPECT_TRUE(rs.Eof());
@@ -180,24 +219,28 @@ TEST_F(SentListsTest, TakesCompanyAndDepartmentFromTheFirstBranchCustomers) {
     const QVariant agent = valueOf(newDb_, "SELECT 業者名 FROM 送信済みリスト WHERE 物件番号=10");
     EXPECT_FALSE(vb::IsNull(agent));
     EXPECT_EQ(agent.toString(), "");
-
-    // The second branch's customer is not in the first branch's table.
-    EXPECT_EQ(valueOf(newDb_, "SELECT 会社_学校名 FROM 送信済みリスト1").toString(), "");
-    EXPECT_EQ(valueOf(newDb_, "SELECT 部署名 FROM 送信済みリスト1").toString(), "");
     EXPECT_TRUE(log_.log().contains("送信済みリスト - count:3"));
-    EXPECT_TRUE(log_.log().contains("送信済みリスト1 - count:1"));
+    EXPECT_TRUE(log_.log().contains("送信済みリスト1 - count:2"));
+    EXPECT_TRUE(log_.log().contains("送信済みリスト2 - count:1"));
     EXPECT_EQ(captions_->captions.value(0), QStringLiteral("コンバート中 → 送信済みデータ"));
 }
 
-// Without the first branch's customers the lookup itself fails, and so does the procedure.
-TEST_F(SentListsTest, AFailingLookupFailsTheProcedure) {
-    oldDb_.Execute("DROP TABLE [顧客マスタ]");
+// A branch without its customer table gives its list no company; the other branches are not touched.
+TEST_F(SentListsTest, ABranchWithoutCustomersGetsNoCompany) {
+    oldDb_.Execute("DROP TABLE [顧客マスタ1]");
+    addRow(oldDb_, "顧客マスタ", {{"顧客番号", 1}, {"会社_学校名", "Acme"}, {"部署名", "Sales"}});
     addRow(oldDb_, "送信済みリスト", {{"顧客番号", 1}, {"物件番号", 1}});
+    addRow(oldDb_, "送信済みリスト1", {{"顧客番号", 1}, {"物件番号", 1}});
 
-    EXPECT_EQ(core_.Do送信済み(), ProcedureResult::False);
-    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do送信済み]"));
-    EXPECT_FALSE(log_.log().contains("SetKinmu"));
-    EXPECT_EQ(count(newDb_, "送信済みリスト"), 0);
+    EXPECT_EQ(core_.Do送信済み(), ProcedureResult::True) << log_.result().toStdString();
+
+    EXPECT_EQ(valueOf(newDb_, "SELECT 会社_学校名 FROM 送信済みリスト").toString(), "Acme");
+    const QVariant company = valueOf(newDb_, "SELECT 会社_学校名 FROM 送信済みリスト1");
+    EXPECT_FALSE(vb::IsNull(company));
+    EXPECT_EQ(company.toString(), "");
+    EXPECT_EQ(valueOf(newDb_, "SELECT 部署名 FROM 送信済みリスト1").toString(), "");
+    EXPECT_TRUE(log_.log().contains("【DEBUG】顧客マスタ1 がありません")) << log_.log().toStdString();
+    EXPECT_EQ(log_.result(), "");
 }
 
 // A company name the new column cannot hold is recorded; the row is still saved and the walk goes on.

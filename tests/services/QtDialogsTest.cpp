@@ -1,3 +1,4 @@
+#include "services/FolderChooserDialog.h"
 #include "services/QtFolderBrowser.h"
 #include "services/QtMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -6,7 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -62,27 +67,65 @@ TEST(QtMessageBox, ButtonsIconAndTitle) {
     }
 }
 
-TEST(QtFolderBrowser, ChoiceInWindowsFormAndCancel) {
+TEST(QtMessageBox, PathsReadNatively) {
+    QString text;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBox().Show("コンバート元: Z:\\srv\\old\\db\\C6VmrDB.mdb", IMessageBox::vbOKOnly);
+    EXPECT_EQ(text, "コンバート元: /srv/old/db/C6VmrDB.mdb");
+}
+
+TEST(QtFolderBrowser, OkChoosesTheOpenFolderInWindowsForm) {
     TempDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.nativeFile("old")));
+    ASSERT_TRUE(QDir().mkpath(dir.nativeFile("old/sub")));
     QtFolderBrowser browser;
     IFolderBrowser::Request request;
     request.startFolder = dir.windows() + "old";
+    request.title = "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。";
     request.caption = "フォルダの選択";
 
-    QString caption;
+    QString caption, instruction, status;
+    bool okEnabled = false;
     whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* dialog = qobject_cast<FolderChooserDialog*>(modal);
         ASSERT_TRUE(dialog);
         caption = dialog->windowTitle();
-        QMetaObject::invokeMethod(dialog, "accept");
+        instruction = dialog->findChild<QLabel*>("labInstruction")->text();
+        status = dialog->findChild<QLineEdit*>("txtStatus")->text();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+        okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        buttons->button(QDialogButtonBox::Ok)->click();  // one button: the folder that is open
     });
     const auto choice = browser.browse(request);
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->folder, dir.windows() + "old");
     EXPECT_EQ(choice->displayName, "old");
     EXPECT_EQ(caption, "フォルダの選択");
+    EXPECT_EQ(instruction, request.title);
+    EXPECT_EQ(status, QDir(dir.nativeFile("old")).absolutePath());  // the full path, natively
+    EXPECT_TRUE(okEnabled);
 
     whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_FALSE(browser.browse(request));
+}
+
+TEST(FolderChooserDialog, OkOnlyForAFolderWithAWindowsForm) {
+    TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.nativeFile("a\\b")));  // a native name holding a backslash
+    ASSERT_TRUE(QDir().mkpath(dir.nativeFile("plain")));
+    FolderChooserDialog dialog(nullptr, "/", QString(), QString(), QString());
+    auto* ok = dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());  // nothing selected yet
+    EXPECT_FALSE(dialog.findChild<QLabel*>("labInstruction")->isVisibleTo(&dialog));
+    dialog.selectFolder(QDir(dir.nativeFile("a\\b")).absolutePath());
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.selectFolder(QDir(dir.nativeFile("plain")).absolutePath());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtStatus")->text(), QDir(dir.nativeFile("plain")).absolutePath());
+    dialog.selectFolder("/");  // the root of the file system is a drive root: it can be chosen
+    EXPECT_TRUE(ok->isEnabled());
 }

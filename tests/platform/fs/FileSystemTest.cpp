@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "tests/platform/fs/FsTest.h"
 
 namespace {
@@ -31,7 +33,10 @@ struct timespec nativeAccessTime(const QString& path) {
 
 class FileSystem : public FsTest {
 protected:
-    void TearDown() override { fs::setReplaceHook({}); }
+    void TearDown() override {
+        fs::setReplaceHook({});
+        fs::setSyncHook({});
+    }
 };
 
 TEST_F(FileSystem, FilesAndFoldersAreToldApart) {
@@ -168,6 +173,37 @@ TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(contents("dst.txt"), "old");
     // No temporary file is left behind.
     EXPECT_EQ(QDir(nat("")).entryList(QDir::Files | QDir::Hidden), (QStringList{"dst.txt", "src.txt"}));
+}
+
+TEST_F(FileSystem, AReplacementIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
+    make("src.txt", "new");
+    for (const auto& replace : std::initializer_list<std::function<void()>>{
+             [&] { fs::copyFile(win("src.txt"), win("dst.txt"), true); },
+             [&] { fs::writeFile(win("dst.txt"), "new"); }}) {
+        make("dst.txt", "old");
+        // What the target held when each sync was made.
+        QStringList syncs;
+        fs::setSyncHook(
+            [&](const QString& path) { syncs << path + u'=' + QString::fromLatin1(contents("dst.txt")); });
+        replace();
+        ASSERT_EQ(syncs.size(), 2);
+        // First the new bytes, in a temporary file beside the target, while the target is untouched.
+        EXPECT_TRUE(syncs[0].startsWith(dir_.native() + QStringLiteral("/."))) << syncs[0].toStdString();
+        EXPECT_TRUE(syncs[0].endsWith(QStringLiteral("=old"))) << syncs[0].toStdString();
+        // Then the folder, once the rename has put them in place.
+        EXPECT_EQ(syncs[1], dir_.native() + QStringLiteral("=new"));
+        fs::setSyncHook({});
+    }
+}
+
+TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
+    make("db/main.mdb", "x");
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::syncFile(win("DB\\main.mdb"));
+    fs::syncFolder(win("db"));
+    EXPECT_EQ(syncs, (QStringList{nat("db/main.mdb"), nat("db"), nat("db")}));
+    EXPECT_EQ(errorOf([&] { fs::syncFile(win("db\\none.mdb")); }), 53);
 }
 
 TEST_F(FileSystem, RewrittenFileKeepsItsModeAndOwner) {

@@ -1,5 +1,6 @@
 #include "platform/jet/Database.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -109,6 +110,19 @@ TEST(JetEngine, CompactionKeepsEveryRowAndNeverOverwrites) {
                                        QStringLiteral(";pwd=bad"));
               }),
               3031);
+}
+
+TEST(JetEngine, ACompactedCopyIsOnDiskWhenCompactionReturns) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    scratch.db.Close();
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
+                         QStringLiteral(";pwd="));
+    fs::setSyncHook({});
+    const QString copy = scratch.nativePath(QStringLiteral("compact.mdb"));
+    EXPECT_EQ(syncs, (QStringList{copy, copy.left(copy.lastIndexOf(u'/'))}));
 }
 
 TEST(JetEngine, RowsWrittenBeforeAnErrorAreInTheFile) {

@@ -14,6 +14,10 @@
 
 // A scratch database in a temporary folder, with a quick way to define tables.
 class JetScratch {
+    // Declared first so that it goes last: the database commits at its end, into a folder that is
+    // still there.
+    TempDir dir_;
+
 public:
     struct Column {
         const char* name;
@@ -74,6 +78,5 @@ public:
     jet::Database db;
 
 private:
-    TempDir dir_;
     QString password_;
 };

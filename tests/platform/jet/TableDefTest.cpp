@@ -192,7 +192,9 @@ TEST(JetTableDef, ADroppedTableLeavesNothingBehind) {
     scratch.db.Execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Name TEXT)"));
     const jet::TableDef td = scratch.reopen().TableDefs(QStringLiteral("T"));
     EXPECT_EQ(td.Fields(QStringLiteral("ID")).Attributes(), 0);
-    EXPECT_EQ(td.Fields(QStringLiteral("Name")).Type(), jet::dbMemo);
+    // Jet's TEXT without a size: Text(255), not the size the dropped table had.
+    EXPECT_EQ(td.Fields(QStringLiteral("Name")).Type(), jet::dbText);
+    EXPECT_EQ(td.Fields(QStringLiteral("Name")).Size(), 255);
 }
 
 TEST(JetTableDef, QueryFieldsAreListedWithoutTheirTableNames) {

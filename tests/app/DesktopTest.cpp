@@ -1,0 +1,167 @@
+// How the wizard reaches a person on a Japanese Linux desktop: Qt's own texts in Japanese, native
+// paths on screen, exact titles, nothing cut or overlapping, and a word when a file cannot be opened.
+#include "app/CaptionPanel.h"
+#include "app/QtTranslation.h"
+#include "app/mCommon.h"
+#include "services/QtMessageBox.h"
+#include "services/FolderChooserDialog.h"
+#include "platform/fs/DisplayPath.h"
+#include "services/cFastAddStringEx.h"
+#include "tests/app/WizardFixture.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+class DesktopTest : public WizardFixture {};
+
+TEST_F(DesktopTest, StandardButtonsReadInJapanese) {
+    ASSERT_TRUE(QtTranslation::installJapanese());
+    EXPECT_TRUE(QtTranslation::installJapanese());  // once is enough, twice is harmless
+    const struct {
+        QMessageBox::StandardButton button;
+        const char* text;
+    } cases[] = {{QMessageBox::Ok, "OK"},
+                 {QMessageBox::Cancel, "キャンセル"},
+                 {QMessageBox::Yes, "はい"},
+                 {QMessageBox::No, "いいえ"}};
+    QMessageBox box(QMessageBox::Question, "t", "本文",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    for (const auto& c : cases) {
+        QString text = box.button(c.button)->text();
+        text.remove(u'&');
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.text))) << text.toStdString();
+    }
+}
+
+TEST_F(DesktopTest, FolderPageShowsTheNativePathAndKeepsTheWindowsForm) {
+    open();
+    next();
+    choose({oldFolder()});
+    const QString shownPath = control<QLineEdit>("txtOldFolder")->text();
+    EXPECT_EQ(shownPath, QFileInfo(oldDir_.nativeFile("db")).absolutePath());
+    EXPECT_TRUE(shownPath.startsWith(u'/'));
+    next();  // leaving the page hands the Windows form on
+    EXPECT_EQ(converter_->OldApplicationPath(), oldFolder());
+}
+
+TEST_F(DesktopTest, ResultTextShowsNativePaths) {
+    converter_->hooks["Convert"] = [] {
+        ResultText().AppendLine("バックアップ: Z:\\srv\\new\\db\\restore\\CNV_C7VmrDB.mdb");
+    };
+    open();
+    run();
+    EXPECT_EQ(control<QPlainTextEdit>("txtConversionResult")->toPlainText(),
+              "バックアップ: /srv/new/db/restore/CNV_C7VmrDB.mdb\n");
+    EXPECT_TRUE(ResultText().Text().contains("Z:\\srv\\new"));  // the log keeps what was written
+}
+
+TEST_F(DesktopTest, WindowTitleIsExactlyTheCaption) {
+    open();
+    EXPECT_EQ(wizard_->windowTitle(), converter_->ApplicationTitle());
+    EXPECT_FALSE(wizard_->windowTitle().contains("vmrconv"));
+}
+
+TEST_F(DesktopTest, FullOptionsFrameEndsAboveTheButtons) {
+    markConverted();  // not a first run: the exclusions are offered
+    open();
+    toOptions();
+    ASSERT_EQ(wizard_->activePage(), 4);
+    auto* frame = control<QFrame>("SSFrame1");
+    ASSERT_TRUE(control("chkExclusion_0")->isVisibleTo(wizard_.get()));
+    const int frameBottom = frame->mapTo(wizard_.get(), QPoint(0, frame->height() - 1)).y();
+    EXPECT_LT(frameBottom + 1, control("cmdNext")->geometry().top());  // a gap, not a shared edge
+    // The categories inside the frame stay within it and do not overlap each other.
+    QRect previous;
+    for (const char* name : {"chkConversion_0", "chkConversion_1", "chkConversion_2", "chkConversion_3"}) {
+        const QRect box = control(name)->geometry();
+        EXPECT_LE(box.bottom(), frame->height()) << name;
+        if (name != std::string("chkConversion_1")) EXPECT_FALSE(box.intersects(previous)) << name;
+        previous = box;
+    }
+    EXPECT_FALSE(control("chkExclusion_3")->geometry().intersects(control("chkConversion_2")->geometry()));
+}
+
+TEST_F(DesktopTest, NoSingleLineTextIsCut) {
+    markConverted();
+    open();
+    toOptions();
+    for (QWidget* widget : wizard_->findChildren<QWidget*>()) {
+        int needed = 0;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && !label->text().isEmpty())
+            needed = label->sizeHint().width();
+        else if (auto* box = qobject_cast<QCheckBox*>(widget); box && !box->text().isEmpty())
+            needed = box->sizeHint().width();
+        else if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty())
+            needed = button->fontMetrics().horizontalAdvance(button->text()) + 6;  // the text, not the style's minimum
+        if (needed == 0) continue;
+        EXPECT_LE(needed, widget->width()) << widget->objectName().toStdString() << " "
+                                           << widget->property("text").toString().toStdString();
+    }
+}
+
+TEST_F(DesktopTest, MissingOpenerNamesTheFile) {
+    shell_.executeResult = win::IShell::kNoAssociation;
+    open();
+    run();
+    box_->boxes.clear();
+    click("cmdOutLog");
+    ASSERT_EQ(shell_.executed.size(), 1);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    const QString prompt = box_->boxes[0].prompt;
+    EXPECT_TRUE(prompt.startsWith("ファイルを開けませんでした。\r\n" + fs::displayPath(converter_->outPaths[0])))
+        << prompt.toStdString();
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbExclamation);
+}
+
+TEST_F(DesktopTest, ProgressDetailShowsNativePaths) {
+    QLabel label;
+    CaptionPanel panel(&label);
+    panel.setCaption("[8 個中 3 個まで処理完了] Z:\\old\\agent\\a.txt をコピーしました。");
+    EXPECT_EQ(label.text(), "[8 個中 3 個まで処理完了] /old/agent/a.txt をコピーしました。");
+}
+
+// Pictures of the folder chooser as a person meets it, with Qt's texts in Japanese.
+TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
+    ASSERT_TRUE(QtTranslation::installJapanese());
+    const QString start = QFileInfo(oldDir_.nativeFile("db")).absolutePath();
+    FolderChooserDialog dialog(nullptr, "/", start,
+                               "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。",
+                               "＠harbel-Velmor（Branchnet賃貸版）Ver.6の場所");
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.selectedFolder(), start);
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog.grab().save(folder + "/folder-chooser.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The updater's arguments as the box shows them: broken between words, never inside one.
+TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
+    QString shownText;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shownText] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            shownText = box->text();
+            const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+            QDir().mkpath(folder);
+            box->grab().save(folder + "/updater-box.png");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    timer->start();
+    QtMessageBox().Show(mCommon::GetUpdateCommand());
+    EXPECT_EQ(shownText, mCommon::GetUpdateCommand());
+}
+
+}  // namespace

@@ -60,8 +60,14 @@ void cZelkFileConvertCore::checkEdition() const {
 
 ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work,
                                                    const std::function<void(long errorNumber)>& afterFailure) {
+    return runProcedure(procedure, label(procedure), work, afterFailure);
+}
+
+ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const QString& entryLabel,
+                                                   const Work& work,
+                                                   const std::function<void(long errorNumber)>& afterFailure) {
     checkEdition();
-    Logger().InfoOut(label(procedure));
+    Logger().InfoOut(entryLabel);
     // Each procedure reports the sources it found gone; one called inside another reports its own.
     const qint32 vanishedBefore = vanished_;
     vanished_ = 0;

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class cFileTimeStamp;
 class cFileUtilities;
@@ -130,6 +131,95 @@ public:
     // the "%" form. A file without any of them is not touched.
     void ReplaceAgentTelFaxTags(const QString& source, const QString& target, qint16 mode);
 
+    // ---- image, page and template folders ----
+    // The flag leaves out the drawing files, the property-image folders of html or of jpeg (their
+    // other files are still copied), or the whole template folder.
+    ProcedureResult DoDraw(bool exclusion) override;
+    ProcedureResult DoHtml(bool exclusion) override;
+    ProcedureResult DoJpeg(bool exclusion) override;
+    ProcedureResult DoTemp(bool exclusion) override;
+    // The property images the whole pattern selects, under "コピー中 → " + word + " (画像ファイル)";
+    // a folder filter limits the search to the scanned folders it matches.
+    ProcedureResult DoImages(const QString& pattern, const QString& word, const QString& folderFilter);
+    // The option pages of html; the copied content.css gets the support database's style sheet.
+    ProcedureResult DoHtmlOptions();
+    // True when the style sheet of CSS row 1 was added at the end of the file.
+    bool AppendContentCss(const QString& path);
+    // Rewrites the placeholders and style-sheet names of a copied design template; when anything
+    // changed, the target gets the source's last-write time back.
+    void ConvertDesignTemplate(const QString& source, const QString& target);
+
+    // ---- system settings files ----
+
+    // The system folder's sequence: every settings conversion and pass-through copy, stopping at the
+    // first step that does not answer True.
+    ProcedureResult DoSystem() override;
+    // One step of the sequence, named by the call it makes.
+    struct SystemStep {
+        QString call;
+        std::function<ProcedureResult(cZelkFileConvertCore&)> run;
+    };
+    static const std::vector<SystemStep>& SystemSteps();
+    // DoSystem over the given steps (its folder test, order, stop and count line).
+    ProcedureResult RunSystemSteps(const std::vector<SystemStep>& steps);
+    // Settings files copied unchanged and reported as converted.
+    ProcedureResult DoSysWinPos();
+    ProcedureResult DoSysGoPano(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMapple(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMailCfg(const QString& caption, const QString& fileName);
+    ProcedureResult DoSearchFormState(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysCfg();
+    // The list without the elements that name a column the kind's list no longer has.
+    static QString RemoveSortItems(const QString& list, qint32 kind);
+    ProcedureResult DoSysDat();
+    ProcedureResult DoSysHp();
+    ProcedureResult DoSysInf();
+    ProcedureResult DoSysStep();
+    ProcedureResult DoSysEnv();
+    ProcedureResult DoSysMail();
+    ProcedureResult DoWinDat();
+    ProcedureResult DoSysExp();
+    ProcedureResult DoSysTax();
+    // Kind 0: the find folders, 1: fixedkey, 2: the schedul folders.
+    ProcedureResult DoSearchCondition(qint32 kind);
+
+    // ---- CSV output presets and grid column layouts ----
+
+    // Keeps the new database's property-list query, the kind-0 field list of the new presets.
+    void InitPropertySql() override;
+    const QString& PropertySql() const { return propertySql_; }
+    static QString BuildPropertySql();
+    // The preset kind of the extension, letter case ignored: ".set" 0 to ".set4" 4; -1 for any other.
+    static qint32 PresetKind(const QString& path);
+    // The field lists of the five kinds, groups "0" to "4", of the old and the new database; a null
+    // list is created. The old kind-0 list takes its fourteen late columns at its end.
+    void LoadCsvFieldGroups(cGroupItemsPtr& oldGroups, cGroupItemsPtr& newGroups);
+    // Translates the positions of a preset's Fields section from the old to the new lists and
+    // renumbers the kept fields from Field1; "All" stays. Returns the number of the last field.
+    qint32 ConvertCsvFields(cGroupItem& fields, qint32 oldCount, qint32 kind, cGroupItems& oldGroups,
+                            cGroupItems& newGroups, bool meijin);
+
+    // The grid file, and for B0 to B2 the user grid file, of one old layout file.
+    void ConvertGridLayout(const QString& source, const QString& relativeTarget, qint32 kind, qint32 family);
+    // Creates or normalises the grid file of the layout and returns its path; prefix and symbol (with
+    // the "U" of a user layout) as in the old name.
+    QString CreateGridFile(const QString& relativeTarget, QString& prefix, QString& symbol, qint32 kind,
+                           bool user);
+    // One old property-list section into "Bukken-Order" (order pass) or "Bukken-Align" of the grid file.
+    void ConvertColumnSection(const QString& sourceFile, const QString& gridFile, cGroupItems& items,
+                              const QString& sourceSection, const QString& targetSection, bool orderPass);
+    // Mode 1 keeps the order keys, mode 0 the alignment keys under their column names; never the
+    // obsolete columns, FrozenCol or RowHeight.
+    void RemoveObsoleteGridColumns(cGroupItem& group, qint16 mode);
+    void RenumberColumns(cGroupItem& group);
+    void SetGridColumnValidity(const QString& prefix, const QString& symbol, qint16 kind, qint32 family,
+                               bool user);
+    // One column section of a same-named layout file.
+    void ConvertColumnLayoutSection(const QString& sourceFile, const QString& targetFile, cGroupItems& items,
+                                    const QString& section, qint32 kind, bool renumber);
+    // Kind 2 drops the obsolete picture columns; kind 5 drops nothing.
+    void RemoveObsoleteColumns(cGroupItem& group, qint32 kind);
+
 private:
     // How a procedure's body ended: its files done, nothing to do, or stopped by the abort flag.
     enum class Exit { Finished, NothingToDo, Aborted };
@@ -186,6 +276,46 @@ private:
     void registerIn(cGroupItems* list, const QString& path, qint32 action) const;
     QString programFolderName() const;
 
+    // ---- system settings files ----
+
+    // runProcedure with an entry record of the procedure's own.
+    ProcedureResult runProcedure(const QString& procedure, const QString& entryLabel, const Work& work,
+                                 const std::function<void(long errorNumber)>& afterFailure = {});
+    // A section of a settings file: carried over when it has no rule; otherwise the rule changes the
+    // old values before the keys that only the new file has are merged in.
+    using SectionRule = std::function<void(cGroupItem& section)>;
+    struct SettingsSection {
+        QString name;
+        SectionRule rule = {};
+        QString targetName = {};  // none: the same name
+    };
+    using SettingsSections = std::vector<SettingsSection>;
+    // What tells one settings conversion from another.
+    struct SettingsFile {
+        QString procedure;
+        QString caption;
+        QString pattern;  // after the old installation folder
+        QString seed = {};  // below the program folder: copied to every target not there yet
+        bool firstOnly = false;
+        QString countName = {};  // none: the procedure's name
+    };
+    ProcedureResult convertSettingsFiles(const SettingsFile& file, const Conversion& convert);
+    void convertSections(const QString& source, const QString& target, const SettingsSections& sections);
+    void rewriteSection(const QString& source, const QString& target, cGroupItems& image,
+                        const SettingsSection& section);
+    QStringList sectionLines(const QString& file, const QString& section);
+    // False when the abort flag stopped the pass.
+    bool seedTargets(const cSubItems& files, const QString& seed);
+    ProcedureResult passThrough(const QString& procedure, const QString& argument, const QString& caption,
+                                const QString& pattern);
+    Exit passThroughFiles(const QString& procedure, const cSubItems& files);
+    // The rules of the settings files that need the core's state.
+    void systemIdentity(cGroupItem& section) const;
+    void optionLimits(cGroupItem& section);
+    void uploadPaths(cGroupItem& section);
+    void csvPresets(cGroupItem& section);
+    bool handsOnPreset(const QString& path) const;
+
     void beginSecondary(const QString& caption);
     void updateSecondary(qint32 done, qint32 total);
     void describe(const QString& text);
@@ -234,4 +364,52 @@ private:
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
     qint32 vanished_ = 0;
+
+    // ---- image, page and template folders ----
+    // What a page loop does with one file before the overwrite rule, decided on its path below the
+    // program folder.
+    enum class PageRule { Copy, PassOver, Excluded, Recreated };
+    struct PageCopy {
+        QString procedure;
+        bool checkList = true;
+        std::function<PageRule(const QString& below)> rule;
+        std::function<void(const QString& source, const QString& target)> afterCopy;
+        // Stopwatch labels of each copied file's check and copy; none when empty.
+        QString checkWatch;
+        QString copyWatch;
+    };
+    Exit copyPages(const PageCopy& copy, const cSubItems& files);
+    void copyPage(const PageCopy& copy, const QString& source, const QString& target, const QString& count);
+    bool folderPresent(const QString& suffix) const;
+    // The path from its first backslash below the program folder; other paths unchanged.
+    static QString belowProgramFolder(const QString& path);
+    // A copy whose rewrite failed gets an old time, so that the next run does not take it for done.
+    static void markOutdated(const QString& path);
+
+    // ---- CSV output presets and grid column layouts ----
+    // What a conversion made of one pair: the target (the loop stamps and registers it), files of its
+    // own (stamped and registered already), or nothing (passed over; it said why itself).
+    enum class Converted { Target, OwnFiles, PassedOver };
+    // The conversion loop's variable parts; an empty one takes the plain loop's behaviour.
+    struct ConversionSteps {
+        std::function<QString(const cSubItem& entry)> target;
+        std::function<bool(const QString& source, const QString& target)> skip;
+        std::function<Converted(const QString& source, const QString& target)> convert;
+    };
+    Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList,
+                      const ConversionSteps& steps);
+    struct PresetRun;
+    struct LayoutSymbol;
+    bool skipPreset(const PresetRun& run, const QString& source, const QString& target);
+    bool convertPreset(const PresetRun& run, const QString& source, const QString& target);
+    void backUpPreset(const QString& path);
+    bool insideKnownFolder(const QString& path);
+    static const LayoutSymbol* layoutSymbolOf(const QString& source);
+    QStringList gridFilesOf(const QString& relativeTarget, const LayoutSymbol& symbol) const;
+    bool skipGridLayout(const QString& source, const QStringList& gridFiles);
+    bool writtenInThisRun(const QString& target) const;
+    void convertSameNamedLayout(const QString& source, const QString& target, const LayoutSymbol& symbol);
+    void removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern);
+    QString propertySql_;
+    std::shared_ptr<class cGridColumnValidity> validity_;
 };

@@ -4,38 +4,55 @@
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 
-cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
-                                                              bool checkList, const Conversion& convert) {
-    return convertFiles(
-        procedure, files,
-        [&](const QString& source, const QString& target) {
-            return CheckConvertTarget(source, target, forceOverride_, checkList);
-        },
-        convert);
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure,
+                                                              const cSubItems& files, bool checkList,
+                                                              const Conversion& convert) {
+    ConversionSteps steps;
+    steps.convert = [&](const QString& source, const QString& target) {
+        convert(source, target);
+        return Converted::Target;
+    };
+    return convertFiles(procedure, files, checkList, steps);
 }
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
                                                               const SkipTest& skipTest, const Conversion& convert) {
+    ConversionSteps steps;
+    steps.skip = skipTest;
+    steps.convert = [&](const QString& source, const QString& target) {
+        convert(source, target);
+        return Converted::Target;
+    };
+    return convertFiles(procedure, files, true, steps);
+}
+
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure,
+                                                              const cSubItems& files, bool checkList,
+                                                              const ConversionSteps& steps) {
     const qint32 total = files.Count();
     qint32 done = 0;
     for (const cSubItemPtr& entry : files) {
         if (abort_) return Exit::Aborted;
         const QString source = entry->Name();
-        const QString target = targetOf(*entry);
+        const QString target = steps.target ? steps.target(*entry) : targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        const bool skip = skipTest(source, target);
+        const bool skip = steps.skip ? steps.skip(source, target)
+                                     : CheckConvertTarget(source, target, forceOverride_, checkList);
         ++done;
-        if (skip) {
-            describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
-        } else {
+        Converted made = Converted::PassedOver;
+        if (!skip) {
             Logger().DebugOut(QStringLiteral("Processing..."));
             ensureFolderOf(target);
-            convert(source, target);
-            utilities_->WriteVersionMark(target);
+            made = steps.convert(source, target);
+        }
+        if (made == Converted::PassedOver) {
+            describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
+        } else {
+            if (made == Converted::Target) utilities_->WriteVersionMark(target);
             Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコンバートしました。"));
-            RegisterProcessed(source, target, 1);
+            if (made == Converted::Target) RegisterProcessed(source, target, 1);
         }
         updateSecondary(done, total);
     }

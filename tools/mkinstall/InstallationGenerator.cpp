@@ -5,9 +5,11 @@
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/DataFolders.h"
 #include "tools/mkinstall/NewInstallation.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/mkinstall/OldMainData.h"
 #include "tools/mkinstall/OldPublishedFiles.h"
 #include "tools/mkinstall/OldSettings.h"
+#include "tools/mkinstall/OldSystemSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
 #include "tools/mkinstall/TargetFolder.h"
@@ -63,6 +65,10 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     settings.write();
     OldPublishedFiles published(root, options.branches, rng.fork(Prng::salt(QStringLiteral("published"))));
     published.write();
+    OldSystemSettings systemSettings(root, rng.fork(7));
+    systemSettings.write();
+    OldLayoutFiles layouts(root, rng.fork(6));
+    layouts.write();
 
     const OldMainData::Login admin = OldMainData::administrator();
     report.adminName = admin.name;
@@ -70,6 +76,8 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     report.properties = data.properties();
     report.customers = data.customers();
     report.files = folders.filesWritten() + settings.filesWritten() + published.filesWritten();
+    report.files += systemSettings.filesWritten();
+    report.files += layouts.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

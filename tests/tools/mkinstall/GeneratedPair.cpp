@@ -7,6 +7,7 @@
 #include "platform/text/Cp932.h"
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 
 GeneratedPair::GeneratedPair(quint64 seed, int branches) {
     GeneratorOptions options;
@@ -55,7 +56,8 @@ QMap<QString, QByteArray> GeneratedPair::plainFiles() const {
             const QString path = folder + "\\" + name;
             // Settings name the installation folders, which differ between two pairs.
             QByteArray bytes = fs::readFile(path);
-            bytes.replace(text::encodeCp932(oldRoot()), "<old>")
+            bytes.replace(text::encodeCp932(OldLayoutFiles::outsidePreset(oldRoot())), "<outside>")
+                .replace(text::encodeCp932(oldRoot()), "<old>")
                 .replace(text::encodeCp932(newRoot()), "<new>");
             files[path.mid(base.size())] = bytes + fs::lastWriteTime(path).toString().toUtf8();
         }

@@ -1,0 +1,320 @@
+#include "fileconv/CsvPresetQueries.h"
+#include "platform/fs/FileSystem.h"
+#include "services/mShlwVB.h"
+#include "tests/fileconv/SettingsFileFixture.h"
+
+namespace {
+
+class CsvPresetTest : public SettingsFileFixture {
+protected:
+    void SetUp() override { core_.LoadCsvFieldGroups(oldLists_, newLists_); }
+
+    QStringList names(const cGroupItemsPtr& lists, int kind) const {
+        QStringList result;
+        for (const cSubItemPtr& column : lists->Item(kind + 1)->cSubItems()) result << column->Name();
+        return result;
+    }
+    int oldAt(int kind, const QString& name) const { return int(names(oldLists_, kind).indexOf(name)); }
+    int newAt(int kind, const QString& name) const { return int(names(newLists_, kind).indexOf(name)); }
+    // A preset of the given Fields lines under a Count.
+    static QStringList preset(const QString& count, const QStringList& fields) {
+        QStringList lines = {QStringLiteral("[SetCount]")};
+        if (!count.isNull()) lines << QStringLiteral("Count=") + count;
+        lines << QStringLiteral("Name=一覧") << QStringLiteral("[Fields]") << fields;
+        lines << QStringLiteral("[Type]") << QStringLiteral("Quote=1") << QStringLiteral("[Other]")
+              << QStringLiteral("Kept=1");
+        return lines;
+    }
+    QString newPreset(const QString& relative) const { return newFolder_ + QStringLiteral("\\") + relative; }
+
+    cGroupItemsPtr oldLists_;
+    cGroupItemsPtr newLists_;
+};
+
+TEST_F(CsvPresetTest, PropertyQueryNamesTheNewListsHundredSeventyOneColumns) {
+    const QStringList list = names(newLists_, 0);
+    ASSERT_EQ(list.size(), 171);
+    EXPECT_EQ(list.first(), "物件分類");
+    EXPECT_EQ(list.last(), "フリーテキスト");
+    // Qualified columns are reported by their own name, so that the old and new lists meet.
+    EXPECT_EQ(newAt(0, "諸費用名1"), 123);
+    EXPECT_EQ(newAt(0, "オーナー携帯電話"), 148);
+    EXPECT_TRUE(core_.PropertySql().startsWith("SELECT 物件分類,物件番号,"));
+    EXPECT_TRUE(core_.PropertySql().endsWith(" WHERE 物件番号=0"));
+}
+
+TEST_F(CsvPresetTest, OldPropertyListTakesTheFourteenLateColumnsLast) {
+    const QStringList list = names(oldLists_, 0);
+    const QStringList& late = CsvPresetQueries::LateColumns();
+    ASSERT_GT(list.size(), 40);
+    EXPECT_EQ(list.mid(list.size() - 14), late);
+    for (const QString& name : late) EXPECT_EQ(list.count(name), 1) << name.toStdString();
+    // The view columns follow the table's own, before the late ones.
+    EXPECT_EQ(list.at(list.size() - 15), "オーナー携帯電話");
+    EXPECT_EQ(list.at(list.size() - 40), "諸費用名1");
+    EXPECT_EQ(list.first(), names(oldLists_, 0).first());
+}
+
+TEST_F(CsvPresetTest, EveryKindHasAFieldListInBothDatabases) {
+    for (int kind = 1; kind < 5; ++kind) {
+        EXPECT_FALSE(names(oldLists_, kind).isEmpty()) << kind;
+        EXPECT_FALSE(names(newLists_, kind).isEmpty()) << kind;
+    }
+    EXPECT_EQ(names(oldLists_, 3).mid(names(oldLists_, 3).size() - 4),
+              QStringList({"通常", "部屋止", "商談中", "成約済"}));
+    EXPECT_TRUE(names(newLists_, 1).contains("顧客番号"));
+    EXPECT_TRUE(names(newLists_, 4).contains("業者No"));
+}
+
+TEST_F(CsvPresetTest, WithoutThePropertyQueryTheRunFailsThroughItsEntry) {
+    cZelkFileConvertCore bare;
+    bare.setConvertEdition(2);
+    bare.setOldDatabase(oldDb_);
+    bare.setNewDatabase(newDb_);
+    bare.setOldApplicationFiles(scanned_);
+    bare.setOldApplicationPath(oldFolder_);
+    bare.setProcessedSourceFiles(processedSource_);
+    bare.setProcessedTargetFiles(processedTarget_);
+    addOldIni("system\\output\\a.set", preset("1", {"Field1=1"}));
+    EXPECT_EQ(bare.DoCsvOutput(QString()), ProcedureResult::False);
+    EXPECT_TRUE(log_.result().contains("【Err.Number】"));
+    EXPECT_FALSE(fs::fileExists(newPreset("system\\output\\a.set")));
+}
+
+// Each old position is translated through its column's name, whatever the kind.
+TEST_F(CsvPresetTest, PositionsGoToTheirNamesAndBack) {
+    struct Case {
+        int kind;
+        const char* extension;
+        const char* column;
+    };
+    const Case cases[] = {{0, "set", "賃料"},      {0, "set", "担当者"},    {0, "set", "諸費用額2"},
+                          {1, "set1", "顧客番号"}, {2, "set2", "物件番号"}, {3, "set3", "成約済"},
+                          {4, "set4", "業者No"}};
+    for (const Case& c : cases) {
+        const QString relative = QStringLiteral("system\\output\\%1.%2")
+                                     .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.extension));
+        addOldIni(relative, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(c.kind, c.column))}));
+    }
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    for (const Case& c : cases) {
+        const QString target =
+            newPreset(QStringLiteral("system\\output\\%1.%2")
+                          .arg(QString::fromUtf8(c.column), QString::fromUtf8(c.extension)));
+        const int position = value(target, "Fields", "Field1").toInt();
+        EXPECT_EQ(names(newLists_, c.kind).value(position), QString::fromUtf8(c.column));
+        EXPECT_EQ(value(target, "Edition", "Version_C7Vmr"), "OK");
+    }
+    EXPECT_TRUE(log_.log().contains("DoCsvOutput - count:7"));
+}
+
+// The schema's new lists hold every old column, so the lists here are made by hand.
+TEST_F(CsvPresetTest, ColumnsTheNewListLacksAreDroppedAndTheFieldsRenumbered) {
+    cGroupItems oldLists;
+    cGroupItems newLists;
+    auto list = [](cGroupItems& lists, const QStringList& names) {
+        cGroupItem& group = *lists.Add("0", QString());
+        for (int i = 0; i < names.size(); ++i) group.cSubItems().Add(QString(), names.at(i))->setIndex(i);
+    };
+    list(oldLists, {"物件番号", "旧列", "賃料"});
+    list(newLists, {" 賃料 ", "新列", "物件番号"});
+    cGroupItem fields;
+    for (const auto& [key, position] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Field1", "0"}, {"Field2", "1"}, {"All", "1"}, {"Field3", "2"}, {"Field4", "7"}})
+        fields.cSubItems().Add(QString::fromUtf8(key), QString())->setValue(QString::fromUtf8(position));
+    EXPECT_EQ(core_.ConvertCsvFields(fields, 4, 0, oldLists, newLists, false), 2);
+    QStringList lines;
+    for (const cSubItemPtr& entry : fields.cSubItems())
+        lines << entry->Key() + "=" + entry->Value().toString();
+    EXPECT_EQ(lines, QStringList({"Field1=2", "All=1", "Field2=0"}));
+    EXPECT_TRUE(log_.log().contains("旧(0):旧列(1)"));
+    EXPECT_TRUE(log_.log().contains("新(0):賃料(0)"));
+    EXPECT_TRUE(log_.log().contains("仮グループに登録:All"));
+    EXPECT_TRUE(log_.log().contains("元のグループに再セット:Field2"));
+}
+
+TEST_F(CsvPresetTest, TheConvertedPresetMergesItsSectionsWithTheNewOne) {
+    addOldIni("system\\output\\a.set",
+              preset("3", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")), "Field2=9999",
+                           QStringLiteral("Field3=%1").arg(oldAt(0, "賃料"))}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    const QString target = newPreset("system\\output\\a.set");
+    EXPECT_EQ(section(target, "Fields"), QStringList({QStringLiteral("Field1=%1").arg(newAt(0, "物件番号")),
+                                                      QStringLiteral("Field2=%1").arg(newAt(0, "賃料"))}));
+    EXPECT_EQ(value(target, "SetCount", "Count"), "2");
+    EXPECT_EQ(value(target, "SetCount", "Name"), "一覧");
+    EXPECT_EQ(value(target, "Type", "Quote"), "1");
+    EXPECT_EQ(value(target, "Other", "Kept"), "<none>");
+    EXPECT_TRUE(log_.log().contains(QStringLiteral("旧(0):賃料(%1)").arg(oldAt(0, "賃料"))));
+    EXPECT_TRUE(log_.log().contains(QStringLiteral("新(0):賃料(%1)").arg(newAt(0, "賃料"))));
+}
+
+TEST_F(CsvPresetTest, AllNegativesAndMeijinImagePathsKeepTheirValues) {
+    const QStringList fields = {"Field1=-1", "All=1", "Field2=300", "Field3=305",
+                                QStringLiteral("Field4=%1").arg(oldAt(0, "賃料"))};
+    addOldIni("output\\meijin.set", preset("4", fields));
+    addOldIni("output\\other.set", preset("4", fields));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    const QString rent = QString::number(newAt(0, "賃料"));
+    EXPECT_EQ(section(newPreset("output\\meijin.set"), "Fields"),
+              QStringList({"Field1=-1", "All=1", "Field2=300", "Field3=305", "Field4=" + rent}));
+    EXPECT_EQ(value(newPreset("output\\meijin.set"), "SetCount", "Count"), "4");
+    EXPECT_TRUE(log_.log().contains("旧(0):写真2(パス)(305)"));
+    EXPECT_TRUE(log_.log().contains("空フィールド"));
+    // Elsewhere 300 and 305 are positions like any other, and the old list has none so far out.
+    ASSERT_LT(names(oldLists_, 0).size(), 300);
+    EXPECT_EQ(section(newPreset("output\\other.set"), "Fields"),
+              QStringList({"Field1=-1", "All=1", "Field2=" + rent}));
+    EXPECT_EQ(value(newPreset("output\\other.set"), "SetCount", "Count"), "2");
+}
+
+TEST_F(CsvPresetTest, WithoutACountOnlyAllIsCarriedOver) {
+    addOldIni("system\\output\\a.set", preset(QString(), {"Field1=1", "All=0", "Field2=2"}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_EQ(section(newPreset("system\\output\\a.set"), "Fields"), QStringList({"All=0"}));
+}
+
+// Field lines beyond the count are left over from a longer preset: they never stand in for a
+// column that was dropped.
+TEST_F(CsvPresetTest, FieldLinesBeyondTheCountAreNotTaken) {
+    addOldIni("system\\output\\a.set",
+              preset("2", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")), "Field2=9999",
+                           QStringLiteral("Field3=%1").arg(oldAt(0, "賃料"))}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_EQ(section(newPreset("system\\output\\a.set"), "Fields"),
+              QStringList({QStringLiteral("Field1=%1").arg(newAt(0, "物件番号"))}));
+}
+
+TEST_F(CsvPresetTest, ANewPresetsExtraFieldsFollowTheConvertedOnes) {
+    addOldIni("system\\output\\a.set1", preset("1", {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号"))}));
+    const QString target = addNewIni("system\\output\\a.set1", {"[SetCount]", "Count=3", "Mode=2", "[Fields]",
+                                                                "Field1=1", "Field2=2", "Field3=3"});
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_EQ(section(target, "Fields"),
+              QStringList({QStringLiteral("Field1=%1").arg(newAt(1, "顧客番号")), "Field2=2", "Field3=3"}));
+    EXPECT_EQ(section(target, "SetCount"), QStringList({"Count=1", "Name=一覧", "Mode=2"}));
+}
+
+TEST_F(CsvPresetTest, TheWholeTreeRunFindsPresetsInAnyFolderAndDropsTheBranchPrefix) {
+    addOldIni("system\\output\\list.set3",
+              preset("1", {QStringLiteral("Field1=%1").arg(oldAt(3, "成約済"))}));
+    addOldIni("b_output\\x.set", preset("1", {QStringLiteral("Field1=%1").arg(oldAt(0, "賃料"))}));
+    addOldIni("t_system\\output\\Y.SET", preset("1", {QStringLiteral("Field1=%1").arg(oldAt(0, "賃料"))}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_EQ(value(newPreset("system\\output\\list.set3"), "Fields", "Field1").toInt(), newAt(3, "成約済"));
+    EXPECT_EQ(value(newPreset("output\\x.set"), "Fields", "Field1").toInt(), newAt(0, "賃料"));
+    // The kind comes from the extension whatever its letter case.
+    EXPECT_EQ(value(newPreset("system\\output\\Y.SET"), "Fields", "Field1").toInt(), newAt(0, "賃料"));
+    EXPECT_TRUE(registered(*processedTarget_, newPreset("output\\x.set")));
+}
+
+TEST_F(CsvPresetTest, AnUnknownNumberedExtensionIsPassedOverAndLogged) {
+    const QString odd = addOldIni("system\\output\\x.set5", preset("1", {"Field1=1"}));
+    addOldIni("system\\output\\x.set12", preset("1", {"Field1=1"}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_FALSE(fs::fileExists(newPreset("system\\output\\x.set5")));
+    EXPECT_FALSE(fs::fileExists(newPreset("system\\output\\x.set12")));
+    EXPECT_TRUE(log_.log().contains("【INFO】" + odd +
+                                    " はCSV出力設定ファイルの種類が不明なため処理しませんでした。"));
+    EXPECT_TRUE(log_.log().contains("DoCsvOutput - count:2"));
+    EXPECT_TRUE(details_->shown().endsWith(" を除外しました。"));
+}
+
+TEST_F(CsvPresetTest, ACountThatIsNoNumberPassesOnlyThatPresetOver) {
+    addOldIni("system\\output\\bad.set", preset("３", {"Field1=1"}));
+    addOldIni("system\\output\\good.set", preset("1", {QStringLiteral("Field1=%1").arg(oldAt(0, "賃料"))}));
+    ASSERT_EQ(core_.DoCsvOutput(QString()), ProcedureResult::True);
+    EXPECT_FALSE(fs::fileExists(newPreset("system\\output\\bad.set")));
+    EXPECT_EQ(value(newPreset("system\\output\\good.set"), "Fields", "Field1").toInt(), newAt(0, "賃料"));
+    EXPECT_TRUE(log_.result().contains("bad.set の Count が数値ではないため処理しませんでした。"));
+    EXPECT_FALSE(log_.result().contains("【Err.Number】"));
+    EXPECT_TRUE(log_.log().contains("【WARN】"));
+}
+
+class OutsidePresetTest : public CsvPresetTest {
+protected:
+    OutsidePresetTest() : outside_(temp_.windows() + QStringLiteral("elsewhere\\kokyaku.set1")) {
+        fs::createFolderPath(temp_.windows() + QStringLiteral("elsewhere"));
+    }
+    QString backup() const { return temp_.windows() + QStringLiteral("elsewhere\\C7Vmr_kokyaku.set1"); }
+
+    QString outside_;
+};
+
+TEST_F(OutsidePresetTest, IsBackedUpAndConvertedInPlace) {
+    writeIni(outside_, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号"))}));
+    const QByteArray before = bytes(outside_);
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    EXPECT_EQ(bytes(backup()), before);
+    EXPECT_EQ(value(outside_, "Fields", "Field1").toInt(), newAt(1, "顧客番号"));
+    EXPECT_EQ(value(outside_, "Edition", "Version_C7Vmr"), "OK");
+    EXPECT_TRUE(log_.log().contains("【INFO】" + outside_ + " を " + backup() + " にバックアップしました。"));
+    EXPECT_TRUE(log_.log().contains("【INFO】" + outside_ + " をその場でコンバートしました。"));
+    EXPECT_TRUE(log_.log().contains("DoCsvOutput - count:1"));
+    EXPECT_TRUE(registered(*processedSource_, outside_));
+    EXPECT_FALSE(registered(*processedTarget_, backup()));
+}
+
+TEST_F(OutsidePresetTest, ASecondForcedRunChangesNothingAndKeepsTheBackup) {
+    writeIni(outside_, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号"))}));
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    const QByteArray converted = bytes(outside_);
+    const QByteArray saved = bytes(backup());
+
+    cGroupItemsPtr source = std::make_shared<cGroupItems>();
+    cGroupItemsPtr target = std::make_shared<cGroupItems>();
+    core_.setProcessedSourceFiles(source);
+    core_.setProcessedTargetFiles(target);
+    core_.setForceOverride(true);
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    EXPECT_EQ(bytes(outside_), converted);
+    EXPECT_EQ(bytes(backup()), saved);
+    EXPECT_EQ(registered(*source, outside_)->Action(), 0);
+}
+
+TEST_F(OutsidePresetTest, AnExistingBackupIsNeverReplaced) {
+    writeIni(outside_, preset("1", {"Field1=1"}));
+    writeIni(backup(), {"[SetCount]", "Count=9"});
+    const QByteArray earlier = bytes(backup());
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    EXPECT_EQ(bytes(backup()), earlier);
+    EXPECT_EQ(value(outside_, "Edition", "Version_C7Vmr"), "OK");
+    EXPECT_TRUE(log_.log().contains("は既にあるためバックアップしませんでした。"));
+}
+
+// Paths inside the old installation or the program folder belong to the whole-tree run; paths that
+// name no preset file are left alone.
+TEST_F(OutsidePresetTest, OnlyAnExistingPresetFileOutsideBothInstallationsIsConverted) {
+    const QString inOld = addOldIni("system\\output\\a.set", preset("1", {"Field1=1"}));
+    const QString inNew = addNewIni("SYSTEM\\output\\b.set", preset("1", {"Field1=1"}));
+    const QString text = temp_.windows() + QStringLiteral("elsewhere\\list.txt");
+    writeIni(text, preset("1", {"Field1=1"}));
+    const QString odd = temp_.windows() + QStringLiteral("elsewhere\\list.set7");
+    writeIni(odd, preset("1", {"Field1=1"}));
+    const QString folder = temp_.windows() + QStringLiteral("elsewhere\\sub.set");
+    fs::createFolderPath(folder);
+    for (const QString& path :
+         {inOld, inNew, text, odd, folder, temp_.windows() + QStringLiteral("none.set")}) {
+        const QByteArray before = bytes(path);
+        EXPECT_EQ(core_.DoCsvOutput(path), ProcedureResult::True) << path.toStdString();
+        EXPECT_EQ(bytes(path), before) << path.toStdString();
+        EXPECT_FALSE(fs::fileExists(FindPathName(path, true) + "C7Vmr_" + StripPath(path)))
+            << path.toStdString();
+    }
+    EXPECT_EQ(log_.log().count("旧Ver.フォルダは別途処理します。"), 2);
+    EXPECT_TRUE(
+        log_.log().contains("【INFO】" + text + " はCSV出力設定ファイルではないため処理しませんでした。"));
+    EXPECT_FALSE(log_.log().contains("count:"));
+    EXPECT_EQ(processedSource_->Count(), 0);
+}
+
+TEST_F(OutsidePresetTest, AnOutsidePresetIsConvertedOncePerRun) {
+    writeIni(outside_, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号"))}));
+    core_.setForceOverride(true);
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    const QByteArray once = bytes(outside_);
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    EXPECT_EQ(bytes(outside_), once);
+}
+
+}  // namespace

@@ -194,6 +194,9 @@ protected:
             if (!built("system")) return excluded("the system folder key is not built yet");
             return Expectation{Expectation::Unchecked, {}, "settings files, checked by their own tests"};
         }
+        // CSV output presets anywhere are converted in place by the last step of the system folder.
+        if (built("system") && matches(relative, R"(\.set\d?$)"))
+            return Expectation{Expectation::Converted, withoutPrefix(relative), {}};
         for (const char* key : {"draw", "html", "jpeg", "temp"})
             if (folder == key && !built(key)) return excluded("this folder key is not built yet");
         const QString plain = withoutPrefix(relative);
@@ -347,7 +350,9 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
                 case Expectation::Converted: {
                     targets.insert(expected.target.toLower());
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
-                    EXPECT_EQ(section(newPath(expected.target), "Edition"), QStringList{"Version_C7Vmr=OK"}) << what;
+                    if (matches(relative, R"(\.adv$)"))
+                        EXPECT_EQ(section(newPath(expected.target), "Edition"), QStringList{"Version_C7Vmr=OK"})
+                            << what;
                     break;
                 }
             }
@@ -361,7 +366,8 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
         if (before_->value(it.key()) == it.value()) continue;
         if (targets.contains(it.key())) continue;
         if (it.key() == "dyn\\orig\\update") continue;
-        if (it.key().startsWith("system\\") && built("system")) continue;
+        // The system folder's files, and the search-form states found anywhere, keep their folders.
+        if (built("system") && matches(it.key(), R"(^(b_|t_)?system\\|searchformstate\.xml$)")) continue;
         ADD_FAILURE() << "unexpected " << it.key().toStdString();
     }
 }

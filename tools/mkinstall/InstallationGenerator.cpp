@@ -63,7 +63,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     folders.writeOldData(data.propertyFiles(), filesFor(options.scale));
     OldSettings settings(root, rng.fork(4));
     settings.write();
-    OldPublishedFiles published(root, options.branches, rng.fork(6));
+    OldPublishedFiles published(root, options.branches, rng.fork(Prng::salt(QStringLiteral("published"))));
     published.write();
     OldSystemSettings systemSettings(root, rng.fork(7));
     systemSettings.write();

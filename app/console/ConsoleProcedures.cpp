@@ -127,7 +127,7 @@ const FolderProcedure kFolderProcedures[] = {
     {"sns", PLAIN(DoSns)},
     {"plugin", PLAIN(DoPlugin)},
     {"adv", PLAIN(DoAdv)},
-    {"dyn", UNEXCLUDED(DoDyn)},
+    {"dyn", PLAIN(DoDyn)},
     {"inquiry", PLAIN(DoInquiry)},
     {"filemanager", PLAIN(DoFileManager)},
     // The driver runs these two as well; so does the console.

@@ -71,7 +71,7 @@ TEST(ConsoleProcedures, EveryFolderKeyReachesItsProcedureWithoutExclusion) {
         {"system", "DoSystem"}, {"draw", "DoDraw(false)"}, {"html", "DoHtml(false)"}, {"icon", "DoIcon"},
         {"log", "DoLog"}, {"mail", "DoMail"}, {"plan", "DoPlan"}, {"output", "DoOutput"}, {"reins", "DoReins"},
         {"agent", "DoAgent"}, {"jpeg", "DoJpeg(false)"}, {"temp", "DoTemp(false)"}, {"placement", "DoPlacement"},
-        {"adv", "DoAdv"}, {"sns", "DoSns"}, {"plugin", "DoPlugin"}, {"db", "DoDb"}, {"dyn", "DoDyn(false)"},
+        {"adv", "DoAdv"}, {"sns", "DoSns"}, {"plugin", "DoPlugin"}, {"db", "DoDb"}, {"dyn", "DoDyn"},
         {"inquiry", "DoInquiry"}, {"filemanager", "DoFileManager"}, {"custfilemanager", "DoCustFileManager"},
         {"zipup", "DoZipup"},
     };

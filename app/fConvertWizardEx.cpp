@@ -145,7 +145,7 @@ QWidget* fConvertWizardEx::buildFolderPage() {
     labNeedSpace1_ = valueLabel(page, "labNeedSpace_1", 2520);
     label(page, QStringLiteral("コンバート先のファイル空き容量"), "labFreeSpace_0", 180, 2880);
     labFreeSpace1_ = valueLabel(page, "labFreeSpace_1", 2880);
-    label(page, QStringLiteral("取得できなかったファイル・フォルダ"), "labSkipped_0", 180, 3240);
+    label(page, QStringLiteral("取得できなかったファイル・フォルダ"), "labSkipped_0", 180, 3240, 3300);
     labSkipped1_ = valueLabel(page, "labSkipped_1", 3240);
     connect(cmdOldFolder_, &QPushButton::clicked, this, &fConvertWizardEx::cmdOldFolder_Click);
     return page;

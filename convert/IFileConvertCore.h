@@ -68,10 +68,7 @@ public:
     virtual ProcedureResult DoSns() { return ProcedureResult::Missing; }
     virtual ProcedureResult DoPlugin() { return ProcedureResult::Missing; }
     virtual ProcedureResult DoDb() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoDyn(bool exclusion) {
-        (void)exclusion;
-        return ProcedureResult::Missing;
-    }
+    virtual ProcedureResult DoDyn() { return ProcedureResult::Missing; }
     virtual ProcedureResult DoInquiry() { return ProcedureResult::Missing; }
     virtual ProcedureResult DoFileManager() { return ProcedureResult::Missing; }
     virtual ProcedureResult DoCustFileManager() { return ProcedureResult::Missing; }

@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
 #include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cFileTimeStamp.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -11,10 +12,16 @@
 #include "services/cProcessProgress.h"
 #include "services/mShlwVB.h"
 
+#include <exception>
+#include <new>
+
 namespace {
 
 constexpr long kInvalidProcedureCall = 17;
+constexpr long kOutOfMemory = 7;
+constexpr long kInternalError = 51;
 const QString kSource = QStringLiteral("cZelkFileConvertCore");
+const QString kInternalErrorText = QStringLiteral("内部エラーです。");
 
 }  // namespace
 
@@ -51,11 +58,33 @@ void cZelkFileConvertCore::checkEdition() const {
     if (ConvertEdition() == 0) vb::raise(kInvalidProcedureCall, kSource);
 }
 
-ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work) {
+ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work,
+                                                   const std::function<void(long errorNumber)>& afterFailure) {
+    return runProcedure(procedure, label(procedure), work, afterFailure);
+}
+
+ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const QString& entryLabel,
+                                                   const Work& work,
+                                                   const std::function<void(long errorNumber)>& afterFailure) {
     checkEdition();
-    Logger().InfoOut(label(procedure));
+    Logger().InfoOut(entryLabel);
+    // Each procedure reports the sources it found gone; one called inside another reports its own.
+    const qint32 vanishedBefore = vanished_;
+    vanished_ = 0;
+    const auto reportVanished = [&] {
+        if (vanished_ > 0)
+            ResultText().AppendLine(label(procedure) + QStringLiteral(" 一覧の作成後に見つからなくなったファイル ") +
+                                    QString::number(vanished_) + QStringLiteral(" 個は処理しませんでした。"));
+        vanished_ = vanishedBefore;
+    };
+    const auto fail = [&](const vb::VbError& error) {
+        ReportError(label(procedure), error);
+        if (afterFailure) afterFailure(error.number());
+    };
     try {
-        switch (work()) {
+        const Exit exit = work();
+        reportVanished();
+        switch (exit) {
             case Exit::NothingToDo:
                 return ProcedureResult::True;
             case Exit::Aborted:
@@ -65,7 +94,20 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
                 return ProcedureResult::True;
         }
     } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
+        reportVanished();
+        fail(error);
+    } catch (const std::bad_alloc&) {
+        reportVanished();
+        fail(vb::VbError(kOutOfMemory, QStringLiteral("メモリが不足しています。"), kSource));
+    } catch (const std::exception& error) {
+        // What a library raises in its own way is still this procedure's failure, never the end of the run.
+        reportVanished();
+        fail(vb::VbError(kInternalError,
+                         kInternalErrorText + QStringLiteral(" (") + QString::fromUtf8(error.what()) + u')',
+                         kSource));
+    } catch (...) {
+        reportVanished();
+        fail(vb::VbError(kInternalError, kInternalErrorText, kSource));
     }
     endSecondary();
     return ProcedureResult::False;

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class cFileTimeStamp;
 class cFileUtilities;
@@ -116,6 +117,72 @@ public:
     ProcedureResult DoDyn_srv();
     ProcedureResult DoTwitter();
 
+    // ---- output, web-page folders and flyers ----
+
+    // Converts every flyer of the old installation first, then copies the output folder without its
+    // CSV files.
+    ProcedureResult DoOutput() override;
+    ProcedureResult DoSns() override;
+    // Copies the dyn folder and leaves the marker "dyn\orig\update" that the new installation reads.
+    ProcedureResult DoDyn() override;
+    // Every flyer (.adv) below the old installation converted to the same place below the program folder.
+    ProcedureResult DoAdvDoc();
+    // The agents' TEL and FAX tags of a copied UTF-8 file spelled Tel and Fax: mode 0 the "@" form, else
+    // the "%" form. A file without any of them is not touched.
+    void ReplaceAgentTelFaxTags(const QString& source, const QString& target, qint16 mode);
+
+    // ---- image, page and template folders ----
+    // The flag leaves out the drawing files, the property-image folders of html or of jpeg (their
+    // other files are still copied), or the whole template folder.
+    ProcedureResult DoDraw(bool exclusion) override;
+    ProcedureResult DoHtml(bool exclusion) override;
+    ProcedureResult DoJpeg(bool exclusion) override;
+    ProcedureResult DoTemp(bool exclusion) override;
+    // The property images the whole pattern selects, under "コピー中 → " + word + " (画像ファイル)";
+    // a folder filter limits the search to the scanned folders it matches.
+    ProcedureResult DoImages(const QString& pattern, const QString& word, const QString& folderFilter);
+    // The option pages of html; the copied content.css gets the support database's style sheet.
+    ProcedureResult DoHtmlOptions();
+    // True when the style sheet of CSS row 1 was added at the end of the file.
+    bool AppendContentCss(const QString& path);
+    // Rewrites the placeholders and style-sheet names of a copied design template; when anything
+    // changed, the target gets the source's last-write time back.
+    void ConvertDesignTemplate(const QString& source, const QString& target);
+
+    // ---- system settings files ----
+
+    // The system folder's sequence: every settings conversion and pass-through copy, stopping at the
+    // first step that does not answer True.
+    ProcedureResult DoSystem() override;
+    // One step of the sequence, named by the call it makes.
+    struct SystemStep {
+        QString call;
+        std::function<ProcedureResult(cZelkFileConvertCore&)> run;
+    };
+    static const std::vector<SystemStep>& SystemSteps();
+    // DoSystem over the given steps (its folder test, order, stop and count line).
+    ProcedureResult RunSystemSteps(const std::vector<SystemStep>& steps);
+    // Settings files copied unchanged and reported as converted.
+    ProcedureResult DoSysWinPos();
+    ProcedureResult DoSysGoPano(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMapple(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysMailCfg(const QString& caption, const QString& fileName);
+    ProcedureResult DoSearchFormState(const QString& caption, const QString& fileName);
+    ProcedureResult DoSysCfg();
+    // The list without the elements that name a column the kind's list no longer has.
+    static QString RemoveSortItems(const QString& list, qint32 kind);
+    ProcedureResult DoSysDat();
+    ProcedureResult DoSysHp();
+    ProcedureResult DoSysInf();
+    ProcedureResult DoSysStep();
+    ProcedureResult DoSysEnv();
+    ProcedureResult DoSysMail();
+    ProcedureResult DoWinDat();
+    ProcedureResult DoSysExp();
+    ProcedureResult DoSysTax();
+    // Kind 0: the find folders, 1: fixedkey, 2: the schedul folders.
+    ProcedureResult DoSearchCondition(qint32 kind);
+
     // ---- CSV output presets and grid column layouts ----
 
     // Keeps the new database's property-list query, the kind-0 field list of the new presets.
@@ -171,6 +238,13 @@ private:
         const char* exclusionLog = nullptr;
         // Tested only once the overwrite rule chose to copy, so a file left alone is still registered.
         bool excludeAfterCheck = false;
+        // An excluded file is only counted: no log lines of its own before the exclusion, no detail text.
+        bool quietExclusion = false;
+        // Run on each file once copied, and once after the last file before the count line.
+        void (cZelkFileConvertCore::*afterCopy)(const QString& source, const QString& target) = nullptr;
+        void (cZelkFileConvertCore::*afterLoop)() = nullptr;
+        // A failure also names the file in hand in a second warning line.
+        bool logFileInHand = false;
     };
     static const FolderCopy kAgent, kPlan, kReins, kLog, kMail, kInquiry, kFileManager, kCustFileManager,
         kIcon, kPlacement, kAdv, kPlugin, kZipup;
@@ -180,7 +254,8 @@ private:
     // The common shape: edition check, entry record, the body under an error trap, the error's
     // result-text entry and warning record, the secondary bar ended. An early exit (nothing to do,
     // abort) leaves the bar as it is.
-    ProcedureResult runProcedure(const QString& procedure, const Work& work);
+    ProcedureResult runProcedure(const QString& procedure, const Work& work,
+                                 const std::function<void(long errorNumber)>& afterFailure = {});
     // A procedure that does not exist yet: it fails through its error entry, so that nothing it
     // should have migrated is reported as done.
     ProcedureResult notBuilt(const QString& procedure);
@@ -200,6 +275,46 @@ private:
     void ensureFolderOf(const QString& path) const;
     void registerIn(cGroupItems* list, const QString& path, qint32 action) const;
     QString programFolderName() const;
+
+    // ---- system settings files ----
+
+    // runProcedure with an entry record of the procedure's own.
+    ProcedureResult runProcedure(const QString& procedure, const QString& entryLabel, const Work& work,
+                                 const std::function<void(long errorNumber)>& afterFailure = {});
+    // A section of a settings file: carried over when it has no rule; otherwise the rule changes the
+    // old values before the keys that only the new file has are merged in.
+    using SectionRule = std::function<void(cGroupItem& section)>;
+    struct SettingsSection {
+        QString name;
+        SectionRule rule = {};
+        QString targetName = {};  // none: the same name
+    };
+    using SettingsSections = std::vector<SettingsSection>;
+    // What tells one settings conversion from another.
+    struct SettingsFile {
+        QString procedure;
+        QString caption;
+        QString pattern;  // after the old installation folder
+        QString seed = {};  // below the program folder: copied to every target not there yet
+        bool firstOnly = false;
+        QString countName = {};  // none: the procedure's name
+    };
+    ProcedureResult convertSettingsFiles(const SettingsFile& file, const Conversion& convert);
+    void convertSections(const QString& source, const QString& target, const SettingsSections& sections);
+    void rewriteSection(const QString& source, const QString& target, cGroupItems& image,
+                        const SettingsSection& section);
+    QStringList sectionLines(const QString& file, const QString& section);
+    // False when the abort flag stopped the pass.
+    bool seedTargets(const cSubItems& files, const QString& seed);
+    ProcedureResult passThrough(const QString& procedure, const QString& argument, const QString& caption,
+                                const QString& pattern);
+    Exit passThroughFiles(const QString& procedure, const cSubItems& files);
+    // The rules of the settings files that need the core's state.
+    void systemIdentity(cGroupItem& section) const;
+    void optionLimits(cGroupItem& section);
+    void uploadPaths(cGroupItem& section);
+    void csvPresets(cGroupItem& section);
+    bool handsOnPreset(const QString& path) const;
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint32 done, qint32 total);
@@ -224,6 +339,52 @@ private:
     std::unique_ptr<cFileTimeStamp> timeStamp_;
     bool forceOverride_ = false;
     bool abort_ = false;
+
+    // ---- output, web-page folders and flyers ----
+    static const FolderCopy kOutput, kSns, kDyn, kDynSrv, kTwitter;
+    // The body of a folder copy: folder test, preparation, caption, selection and the file loop.
+    Exit copyFolderFiles(const FolderCopy& folder);
+    // The file loop of a conversion with its own skip test (true: leave the pair alone).
+    using SkipTest = std::function<bool(const QString& source, const QString& target)>;
+    Exit convertFiles(const QString& procedure, const cSubItems& files, const SkipTest& skip,
+                      const Conversion& convert);
+    static bool isFlyer(const QString& path);
+    // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
+    void convertFlyer(const QString& source, const QString& target);
+    void mergeFlyerSection(const QString& source, const QString& target, const QString& section,
+                           const QStringList& imageKeys, bool keepImageNumbers);
+    void rewriteSnsTemplate(const QString& source, const QString& target);
+    void rewriteTweetSettings(const QString& source, const QString& target);
+    void leaveDynMarker();
+    // A source listed by the scan that no longer exists: logged at info level and counted.
+    void noteVanished(const QString& source);
+    // What follows the old installation folder when the value begins with it; null otherwise.
+    QString belowOldInstallation(const QString& path) const;
+    qint32 installationCandidates(const QString& path, const QString& tail);
+    bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
+    QString fileInHand_;
+    qint32 vanished_ = 0;
+
+    // ---- image, page and template folders ----
+    // What a page loop does with one file before the overwrite rule, decided on its path below the
+    // program folder.
+    enum class PageRule { Copy, PassOver, Excluded, Recreated };
+    struct PageCopy {
+        QString procedure;
+        bool checkList = true;
+        std::function<PageRule(const QString& below)> rule;
+        std::function<void(const QString& source, const QString& target)> afterCopy;
+        // Stopwatch labels of each copied file's check and copy; none when empty.
+        QString checkWatch;
+        QString copyWatch;
+    };
+    Exit copyPages(const PageCopy& copy, const cSubItems& files);
+    void copyPage(const PageCopy& copy, const QString& source, const QString& target, const QString& count);
+    bool folderPresent(const QString& suffix) const;
+    // The path from its first backslash below the program folder; other paths unchanged.
+    static QString belowProgramFolder(const QString& path);
+    // A copy whose rewrite failed gets an old time, so that the next run does not take it for done.
+    static void markOutdated(const QString& path);
 
     // ---- CSV output presets and grid column layouts ----
     // What a conversion made of one pair: the target (the loop stamps and registers it), files of its

@@ -15,6 +15,17 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
     return convertFiles(procedure, files, checkList, steps);
 }
 
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
+                                                              const SkipTest& skipTest, const Conversion& convert) {
+    ConversionSteps steps;
+    steps.skip = skipTest;
+    steps.convert = [&](const QString& source, const QString& target) {
+        convert(source, target);
+        return Converted::Target;
+    };
+    return convertFiles(procedure, files, true, steps);
+}
+
 cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure,
                                                               const cSubItems& files, bool checkList,
                                                               const ConversionSteps& steps) {

@@ -63,10 +63,22 @@ void cZelkFileConvertCore::ensureFolderOf(const QString& path) const {
     Logger().DebugOut(folder + QStringLiteral("フォルダを作成しました"));
 }
 
+void cZelkFileConvertCore::noteVanished(const QString& source) {
+    logSkip(source, kMissing);
+    // Gone since the scan: the user must hear of it, so it is logged with its path and counted.
+    Logger().InfoOut(kMissing);
+    Logger().InfoOut(QStringLiteral("旧　") + source);
+    ++vanished_;
+}
+
+bool cZelkFileConvertCore::isFlyer(const QString& path) {
+    return path.endsWith(QStringLiteral(".adv"), Qt::CaseInsensitive);
+}
+
 bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString& target, bool force,
                                            bool checkList) {
     if (!fs::fileExists(source)) {
-        logSkip(source, kMissing);
+        noteVanished(source);
         return true;
     }
     if (StripPath(source).compare(QStringLiteral("thumbs.db"), Qt::CaseInsensitive) == 0) {
@@ -79,6 +91,8 @@ bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString&
     }
     ensureFolderOf(target);
     if (force || !fs::fileExists(target)) return false;
+    // A flyer copied unconverted by an earlier version is converted now, however new it is.
+    if (isFlyer(source) && !utilities_->HasVersionMark(target)) return false;
     if (timeStamp_->GetLastWriteTime(source) > timeStamp_->GetLastWriteTime(target)) return false;
     RegisterProcessed(source, target, 0);
     logSkip(source, kTargetNewer);
@@ -89,7 +103,7 @@ bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QStri
                                               bool checkList) {
     // A vanished source has nothing to register: it is passed over as the copy passes it over.
     if (!fs::fileExists(source)) {
-        logSkip(source, kMissing);
+        noteVanished(source);
         return true;
     }
     if (!force && utilities_->HasVersionMark(target)) {
@@ -108,6 +122,14 @@ bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QStri
 bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QString& target,
                                              bool registerPair) {
     ensureFolderOf(target);
+    // A flyer reaches the new installation converted, whichever folder copies it first.
+    if (isFlyer(source)) {
+        convertFlyer(source, target);
+        utilities_->WriteVersionMark(target);
+        Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
+        if (registerPair) RegisterProcessed(source, target, 1);
+        return true;
+    }
     const bool replacing = fs::fileExists(target);
     if (isPasswordFile(source)) {
         Logger().InfoOut(kPasswordHead);

@@ -139,20 +139,26 @@ ProcedureResult cZelkFileConvertCore::DoCustFileManager() {
 }
 
 ProcedureResult cZelkFileConvertCore::copyFolder(const FolderCopy& folder) {
-    return runProcedure(QString::fromUtf8(folder.procedure), [&] {
-        const QString old = oldFolderPattern();
-        if (folder.prepareBeforeTest) prepareFolder(folder);
-        if (folder.folderPattern &&
-            !utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(),
-                                             old + QString::fromUtf8(folder.folderPattern)))
-            return Exit::NothingToDo;
-        if (!folder.prepareBeforeTest) prepareFolder(folder);
-        beginSecondary(QString::fromUtf8(folder.caption));
-        cGroupItemsPtr list;
-        const cSubItemsPtr files = GetMatchFiles(old + QString::fromUtf8(folder.filePattern), list);
-        if (!files) return Exit::NothingToDo;
-        return copyFiles(folder, *files);
-    });
+    const auto logFileInHand = [&](long errorNumber) {
+        Logger().WarnOut(QStringLiteral("ERR_FILE:") + fileInHand_, errorNumber);
+    };
+    return runProcedure(QString::fromUtf8(folder.procedure), [&] { return copyFolderFiles(folder); },
+                        folder.logFileInHand ? std::function<void(long)>(logFileInHand) : nullptr);
+}
+
+cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFolderFiles(const FolderCopy& folder) {
+    fileInHand_.clear();
+    const QString old = oldFolderPattern();
+    if (folder.prepareBeforeTest) prepareFolder(folder);
+    if (folder.folderPattern &&
+        !utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(), old + QString::fromUtf8(folder.folderPattern)))
+        return Exit::NothingToDo;
+    if (!folder.prepareBeforeTest) prepareFolder(folder);
+    beginSecondary(QString::fromUtf8(folder.caption));
+    cGroupItemsPtr list;
+    const cSubItemsPtr files = GetMatchFiles(old + QString::fromUtf8(folder.filePattern), list);
+    if (!files) return Exit::NothingToDo;
+    return copyFiles(folder, *files);
 }
 
 void cZelkFileConvertCore::prepareFolder(const FolderCopy& folder) const {
@@ -177,13 +183,19 @@ bool cZelkFileConvertCore::excluded(const FolderCopy& folder, const cSubItem& en
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& folder, const cSubItems& files) {
     const qint32 total = files.Count();
     qint32 done = 0;
+    fileInHand_.clear();
     for (const cSubItemPtr& entry : files) {
         if (abort_) return Exit::Aborted;
         const QString source = entry->Name();
+        fileInHand_ = source;
+        if (folder.quietExclusion && excluded(folder, *entry)) {
+            updateSecondary(++done, total);
+            continue;
+        }
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        bool skip = !folder.excludeAfterCheck && excluded(folder, *entry);
+        bool skip = !folder.quietExclusion && !folder.excludeAfterCheck && excluded(folder, *entry);
         if (!skip) skip = CheckCopyTarget(source, target, forceOverride_, true);
         if (!skip && folder.excludeAfterCheck) skip = excluded(folder, *entry);
         ++done;
@@ -192,10 +204,12 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
             CopyFileOverwrite(source, target, true);
+            if (folder.afterCopy) (this->*folder.afterCopy)(source, target);
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコピーしました。"));
         }
         updateSecondary(done, total);
     }
+    if (folder.afterLoop) (this->*folder.afterLoop)();
     Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +
                      QString::number(done));
     return Exit::Finished;

@@ -9,10 +9,15 @@
 
 namespace {
 
-// Group 1: what lies before the installation folder; group 2: the folder of either product line
-// ("c_harbel2000a", "b_harbel2000x_svr", "c6", "c6bn", "t6bn_2").
-const QString kInstallationFolder =
-    QStringLiteral(R"((.+?)\\((?:(?:c_|b_|t_)harbel2000[a-z](?:_svr)?|(?:c|b|t)\d{1,}(?:bn_?\d{0,})?)))");
+// The name of an installation folder of either product line ("c_harbel2000a", "b_harbel2000x_svr",
+// "c6", "c6bn", "t6bn_2"). It must be the whole name: "c2data" is no installation folder.
+const QString kFolderName =
+    QStringLiteral(R"((?:(?:c_|b_|t_)harbel2000[a-z](?:_svr)?|(?:c|b|t)\d{1,}(?:bn_?\d{0,})?)(?=\\|$))");
+// Group 1: what lies before the installation folder; group 2: the folder's name.
+const QString kInstallationFolder = QStringLiteral(R"((.+?)\\()") + kFolderName + QLatin1Char(')');
+// Every place in a value where an installation folder could begin (not at its very start: something
+// must lie before the folder).
+const QString kCandidate = QStringLiteral(R"(\\)") + kFolderName;
 
 bool isNetworkPath(const QString& path) {
     return path.startsWith(QStringLiteral("\\\\"));
@@ -30,29 +35,88 @@ QString cZelkFileConvertCore::programFolderName() const {
     return StripPath(RemoveBackslash(ProgramFolder()));
 }
 
-QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
-    Logger().DebugOut(QStringLiteral("TestReplacementDefaultPath.OldPath=") + path);
+// What follows the actual old installation folder when the value begins with it (in any case), up to
+// a backslash or the end; a null text when it does not.
+QString cZelkFileConvertCore::belowOldInstallation(const QString& path) const {
+    const QString old = RemoveBackslash(oldApplicationPath_);
+    if (old.isEmpty() || !path.startsWith(old, Qt::CaseInsensitive)) return QString();
+    const QString rest = path.mid(old.size());
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('\\'))) return QString();
+    return rest.isNull() ? QStringLiteral("") : rest;
+}
+
+// How many places of the value could be the installation folder followed by what the tail wants.
+qint32 cZelkFileConvertCore::installationCandidates(const QString& path, const QString& tail) {
     regExp_.setGlobal(true);
     regExp_.setIgnoreCase(true);
-    regExp_.setPattern(kInstallationFolder);
-    if (!regExp_.Test(path)) return path;
-    const QString replacement = isNetworkPath(path) ? QStringLiteral("$1\\") + literal(programFolderName())
-                                                    : literal(RemoveBackslash(ProgramFolder()));
-    const QString mapped = regExp_.Replace(path, replacement);
+    regExp_.setPattern(kCandidate + QStringLiteral("(?=") + tail + QLatin1Char(')'));
+    const rx::MatchCollection matches = regExp_.Execute(path);
+    qint32 count = 0;
+    for (int i = 0; i < matches.Count(); ++i)
+        if (matches.Item(i).FirstIndex() > 0) ++count;
+    return count;
+}
+
+// A value naming more than one folder that could be the old installation is left as it is: guessing
+// would point it somewhere that may not exist.
+bool cZelkFileConvertCore::ambiguousInstallation(const QString& procedure, const QString& path,
+                                                 const QString& tail) {
+    if (installationCandidates(path, tail) <= 1) return false;
+    Logger().InfoOut(procedure + QStringLiteral(": 旧バージョンのフォルダを特定できないため変更しませんでした ") +
+                     path);
+    return true;
+}
+
+QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
+    Logger().DebugOut(QStringLiteral("TestReplacementDefaultPath.OldPath=") + path);
+    QString mapped;
+    const QString below = belowOldInstallation(path);
+    if (!below.isNull()) {
+        mapped = RemoveBackslash(ProgramFolder()) + below;
+    } else {
+        regExp_.setGlobal(false);
+        regExp_.setIgnoreCase(true);
+        regExp_.setPattern(kInstallationFolder);
+        if (!regExp_.Test(path)) return path;
+        if (ambiguousInstallation(QStringLiteral("TestReplacementDefaultPath"), path, QStringLiteral(R"(\\|$)")))
+            return path;
+        const QString replacement = isNetworkPath(path)
+                                        ? QStringLiteral("$1\\") + literal(programFolderName())
+                                        : literal(RemoveBackslash(ProgramFolder()));
+        regExp_.setGlobal(false);
+        regExp_.setIgnoreCase(true);
+        regExp_.setPattern(kInstallationFolder);
+        mapped = regExp_.Replace(path, replacement);
+    }
     Logger().DebugOut(QStringLiteral("TestReplacementDefaultPath.NewPath=") + mapped);
     return mapped;
 }
 
 QString cZelkFileConvertCore::ReplacementDefaultPath(const QString& path, const QString& tail) {
     Logger().DebugOut(QStringLiteral("ReplacementDefaultPath.OldPath=") + path);
-    regExp_.setGlobal(true);
-    regExp_.setIgnoreCase(true);
-    regExp_.setPattern(kInstallationFolder + tail);
-    if (!regExp_.Test(path)) return path;
-    const QString replacement =
-        isNetworkPath(path) ? QStringLiteral("$1\\") + literal(programFolderName()) + QStringLiteral("\\$3")
-                            : literal(AddBackslash(ProgramFolder())) + QStringLiteral("$3");
-    const QString mapped = regExp_.Replace(path, replacement);
+    QString mapped;
+    const QString below = belowOldInstallation(path);
+    if (!below.isNull()) {
+        regExp_.setGlobal(false);
+        regExp_.setIgnoreCase(true);
+        regExp_.setPattern(QLatin1Char('^') + tail);
+        const rx::MatchCollection matches = regExp_.Execute(below);
+        if (matches.Count() == 0) return path;
+        mapped = AddBackslash(ProgramFolder()) + matches.Item(0).SubMatches().value(0);
+    } else {
+        regExp_.setGlobal(false);
+        regExp_.setIgnoreCase(true);
+        regExp_.setPattern(kInstallationFolder + tail);
+        if (!regExp_.Test(path)) return path;
+        if (ambiguousInstallation(QStringLiteral("ReplacementDefaultPath"), path, tail)) return path;
+        const QString replacement =
+            isNetworkPath(path) ? QStringLiteral("$1\\") + literal(programFolderName()) + QStringLiteral("\\$3")
+                                : literal(AddBackslash(ProgramFolder())) + QStringLiteral("$3");
+        regExp_.setGlobal(false);
+        regExp_.setIgnoreCase(true);
+        regExp_.setPattern(kInstallationFolder + tail);
+        mapped = regExp_.Replace(path, replacement);
+    }
     Logger().DebugOut(QStringLiteral("ReplacementDefaultPath.NewPath=") + mapped);
     return mapped;
 }

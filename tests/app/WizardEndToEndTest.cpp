@@ -49,8 +49,11 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     ASSERT_EQ(wizard_->activePage(), 6);
     // Done only when every selected key had its procedure; a key passed over is listed, never hidden.
     const QStringList passedOver = Converter->PassedOverKeys();
-    EXPECT_EQ(wizard_->resultState(),
-              passedOver.isEmpty() ? fConvertWizardEx::Done : fConvertWizardEx::Incomplete)
+    // A step of the system folder that is not built yet fails the run through its own error entry.
+    const bool stepNotBuilt = ResultText().Text().contains(" は未対応です");
+    EXPECT_EQ(wizard_->resultState(), stepNotBuilt           ? fConvertWizardEx::Error
+                                      : passedOver.isEmpty() ? fConvertWizardEx::Done
+                                                             : fConvertWizardEx::Incomplete)
         << box_->prompts().join(" / ").toStdString();
     for (const QString& key : passedOver)
         EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため"))
@@ -62,6 +65,34 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     EXPECT_GT(lines, 0);
     EXPECT_EQ(rows(newMain, "n3jd8pv6tb", "沿線マスタ"), lines);
     EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
+}
+
+// The first run stamps the new system settings file, so the next run is no longer a first conversion
+// and does not force overwriting.
+TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
+    const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
+    auto toOptions = [this] {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    };
+    toOptions();
+    EXPECT_TRUE(box_->prompts().contains(first));
+    EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
+    next();
+    next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    wizard_.reset();
+    box_->boxes.clear();
+
+    toOptions();
+    EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "FakeConvertCores.h"
 #include "convert/ConvertFactory.h"
 #include "convert/cC7VmrConverterEx.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/DbEngine.h"
@@ -127,7 +128,7 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
 
     const QString list = temp.windows() + "list.txt";
     ASSERT_TRUE(profile->OutProcessedfile(list));
-    EXPECT_TRUE(text::decodeCp932(fs::readFile(list)).startsWith(program + "db\\C7VmrDB.mdb ( "));
+    EXPECT_TRUE(text::decodeCp932(fs::readFile(list)).startsWith(fs::displayPath(program + "db\\C7VmrDB.mdb") + " ( "));
 }
 
 // A conversion that fails part way names the real backup copies to restore.

@@ -207,7 +207,7 @@ public:
     FAKE_PLAIN(DoSns)
     FAKE_PLAIN(DoPlugin)
     FAKE_PLAIN(DoDb)
-    FAKE_EXCLUDING(DoDyn)
+    FAKE_PLAIN(DoDyn)
     FAKE_PLAIN(DoInquiry)
     FAKE_PLAIN(DoFileManager)
     FAKE_PLAIN(DoCustFileManager)

@@ -268,9 +268,10 @@ TEST_F(RunOperationsTest, ProcessedFileListListsActedFilesWithSizesAndTotals) {
     ASSERT_TRUE(driver->OutProcessedfile(listFile()));
     ASSERT_TRUE(driver->OutProcessedfile(listFile()));
 
+    // A person reads the list: the paths are native.
     const QString once =
-        "Z:\\new\\html\\big.mov ( 5,368,709,120 ﾊﾞｲﾄ ) \r\n"
-        "Z:\\new\\html\\表.htm ( 5,242,880 ﾊﾞｲﾄ ) \r\n"
+        "/new/html/big.mov ( 5,368,709,120 ﾊﾞｲﾄ ) \r\n"
+        "/new/html/表.htm ( 5,242,880 ﾊﾞｲﾄ ) \r\n"
         "2 個のファイルを処理しました。\r\n"
         "処理したファイル容量は 5,373,952,000 byte ( 5. GB ) です。\r\n";
     EXPECT_EQ(listText(), once + once);

@@ -8,7 +8,7 @@
 namespace {
 
 const QStringList kVpnProcedures = {"DoVPN共通定義", "DoVPN管理者", "DoVPNマスタ"};
-const QStringList kEdition2Procedures = {"DoPlacement", "DoAdv", "DoSns", "DoPlugin", "DoDb", "DoDyn(false)"};
+const QStringList kEdition2Procedures = {"DoPlacement", "DoAdv", "DoSns", "DoPlugin", "DoDb", "DoDyn"};
 
 struct KeyProcedure {
     const char* key;
@@ -119,7 +119,7 @@ const KeyProcedure kFolderKeys[] = {
     {"sns", "DoSns"},
     {"plugin", "DoPlugin"},
     {"db", "DoDb"},
-    {"dyn", "DoDyn(false)"},
+    {"dyn", "DoDyn"},
     {"inquiry", "DoInquiry"},
     {"filemanager", "DoFileManager"},
     {"custfilemanager", "DoCustFileManager"},
@@ -213,7 +213,7 @@ TEST_F(StageTest, KeysReachTheirProceduresWithTheirArguments) {
     const QStringList& calls = journal->calls;
     for (const char* expected : {"Do物件(T_取扱物件)", "Do物件(T_不要物件)", "Do郵便番号(郵便番号)",
                                  "Do郵便番号(郵便番号_顧客)", "Doルールシナリオ", "DoDraw(true)",
-                                 "DoHtml(false)", "DoJpeg(true)", "DoTemp(false)", "DoDyn(false)"})
+                                 "DoHtml(false)", "DoJpeg(true)", "DoTemp(false)", "DoDyn"})
         EXPECT_EQ(journal->count(expected), 1) << expected;
     EXPECT_EQ(calls.first(), "Do共通定義");
     EXPECT_LT(calls.indexOf("Doお勧め一覧"), calls.indexOf("Change_緯度経度"));

@@ -55,8 +55,73 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"tailOutput", R"(D:\app\newver)", kOutput, R"(C:\old\c6bn\t_system\output\x)",
                     R"(D:\app\newver\system\output\x)"},
         MappingCase{"rootTail", R"(Z:\)", kTemp, R"(C:\old\c6bn\temp\w)", R"(Z:\temp\w)"},
-        MappingCase{"backslashDigit", R"(D:\app\1st)", kTemp, R"(C:\old\c6bn\temp)", R"(D:\app\1st\temp)"}),
+        MappingCase{"backslashDigit", R"(D:\app\1st)", kTemp, R"(C:\old\c6bn\temp)", R"(D:\app\1st\temp)"},
+        // The folder name must end at a backslash or at the end of the value.
+        MappingCase{"nameRunsOn", R"(D:\app\newver)", "", R"(C:\c2data\temp\x)", R"(C:\c2data\temp\x)"},
+        MappingCase{"nameAtEnd", R"(D:\app\newver)", "", R"(C:\old\c6bn)", R"(D:\app\newver)"},
+        MappingCase{"nameRunsOnTail", R"(D:\app\newver)", kTemp, R"(C:\c2data\temp\x)", R"(C:\c2data\temp\x)"},
+        // Two folders that could be the installation: which one is meant cannot be told.
+        MappingCase{"twoPaths", R"(D:\app\newver)", "", R"(C:\a\c6bn\temp;C:\b\c6bn\temp)",
+                    R"(C:\a\c6bn\temp;C:\b\c6bn\temp)"},
+        MappingCase{"folderAboveFits", R"(D:\app\newver)", "", R"(C:\b12\c6bn\temp)", R"(C:\b12\c6bn\temp)"},
+        MappingCase{"twoPathsTail", R"(D:\app\newver)", kTemp, R"(C:\a\c6bn\temp;C:\b\c6bn\temp)",
+                    R"(C:\a\c6bn\temp;C:\b\c6bn\temp)"},
+        // Only one of them is followed by what the tail asks for.
+        MappingCase{"folderAboveFitsTail", R"(D:\app\newver)", kTemp, R"(C:\b12\c6bn\temp\w)",
+                    R"(D:\app\newver\temp\w)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct OldFolderCase {
+    const char* name;
+    const char* oldFolder;
+    const char* tail;  // empty: the test form
+    const char* path;
+    const char* mapped;
+};
+
+void PrintTo(const OldFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OldFolderMappingTest : public FileCoreFixture, public ::testing::WithParamInterface<OldFolderCase> {};
+
+// The actual old installation folder is tried first, in any case, whatever its name.
+TEST_P(OldFolderMappingTest, MapsTheActualOldFolderFirst) {
+    const OldFolderCase& c = GetParam();
+    SetProgramFolder(QStringLiteral(R"(D:\app\newver)"));
+    core_.setOldApplicationPath(QString::fromUtf8(c.oldFolder));
+    const QString path = QString::fromUtf8(c.path);
+    const QString tail = QString::fromUtf8(c.tail);
+    const QString mapped =
+        tail.isEmpty() ? core_.TestReplacementDefaultPath(path) : core_.ReplacementDefaultPath(path, tail);
+    EXPECT_EQ(mapped, QString::fromUtf8(c.mapped));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OldFolderMappingTest,
+    ::testing::Values(
+        OldFolderCase{"plainName", R"(E:\Data\Velmor)", "", R"(e:\data\VELMOR\temp\x)", R"(D:\app\newver\temp\x)"},
+        OldFolderCase{"wholeValue", R"(E:\Data\Velmor)", "", R"(E:\Data\Velmor)", R"(D:\app\newver)"},
+        OldFolderCase{"longerName", R"(E:\Data\Velmor)", "", R"(E:\Data\VelmorX\temp)", R"(E:\Data\VelmorX\temp)"},
+        OldFolderCase{"backupTail", R"(E:\Data\Velmor)", kBackup, R"(E:\Data\Velmor\db\backup\d)",
+                      R"(D:\app\newver\db\backup\d)"},
+        OldFolderCase{"prefixedTail", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\B_temp\w)",
+                      R"(D:\app\newver\temp\w)"},
+        OldFolderCase{"tailMismatch", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\db)", R"(E:\Data\Velmor\db)"},
+        OldFolderCase{"ambiguousByName", R"(C:\b12\c6bn)", "", R"(C:\b12\c6bn\temp)", R"(D:\app\newver\temp)"},
+        OldFolderCase{"onlyTheFirst", R"(C:\old\c6bn)", "", R"(C:\old\c6bn\a;C:\old\c6bn\b)",
+                      R"(D:\app\newver\a;C:\old\c6bn\b)"},
+        OldFolderCase{"otherInstallation", R"(E:\Data\Velmor)", "", R"(C:\old\c6bn\temp)", R"(D:\app\newver\temp)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCoreFixture, AmbiguousValueIsLogged) {
+    SetProgramFolder(QStringLiteral("D:\\app\\newver"));
+    core_.TestReplacementDefaultPath(QStringLiteral("C:\\a\\c6bn\\t;C:\\b\\c6bn\\t"));
+    const QString log = log_.log();
+    EXPECT_TRUE(log.contains("【INFO】TestReplacementDefaultPath: ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("C:\\a\\c6bn\\t;C:\\b\\c6bn\\t\r\n"));
+    EXPECT_FALSE(log.contains("NewPath="));
+}
 
 TEST_F(FileCoreFixture, MappingIsLogged) {
     SetProgramFolder(QStringLiteral("D:\\app\\newver"));

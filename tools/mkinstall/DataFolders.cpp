@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
+#include "tools/mkinstall/PageFolders.h"
 #include "tools/mkinstall/SampleText.h"
 
 #include <QDateTime>
@@ -114,4 +115,5 @@ void DataFolders::writeFixedFiles() {
           QByteArray("Standard Jet DB\0", 16) + QByteArray(2048, '\0'));
     write(QStringLiteral("db\\StepmailLogDB.mdb"),
           QByteArray("Standard Jet DB\0", 16) + QByteArray(2048, '\0'));
+    PageFolders(*this, rng_.fork(0x9A6E)).write();
 }

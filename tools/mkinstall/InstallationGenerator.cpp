@@ -7,7 +7,9 @@
 #include "tools/mkinstall/NewInstallation.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/mkinstall/OldMainData.h"
+#include "tools/mkinstall/OldPublishedFiles.h"
 #include "tools/mkinstall/OldSettings.h"
+#include "tools/mkinstall/OldSystemSettings.h"
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
 #include "tools/mkinstall/TargetFolder.h"
@@ -61,6 +63,10 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     folders.writeOldData(data.propertyFiles(), filesFor(options.scale));
     OldSettings settings(root, rng.fork(4));
     settings.write();
+    OldPublishedFiles published(root, options.branches, rng.fork(6));
+    published.write();
+    OldSystemSettings systemSettings(root, rng.fork(7));
+    systemSettings.write();
     OldLayoutFiles layouts(root, rng.fork(6));
     layouts.write();
 
@@ -69,7 +75,9 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     report.adminPassword = admin.password;
     report.properties = data.properties();
     report.customers = data.customers();
-    report.files = folders.filesWritten() + settings.filesWritten() + layouts.filesWritten();
+    report.files = folders.filesWritten() + settings.filesWritten() + published.filesWritten();
+    report.files += systemSettings.filesWritten();
+    report.files += layouts.filesWritten();
 }
 
 void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOptions& options) {

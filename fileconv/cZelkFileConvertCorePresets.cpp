@@ -3,6 +3,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "fileconv/CsvPresetQueries.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -225,7 +226,7 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     if (const cSubItemPtr count = setCount.cSubItems().FindItem(0, kCount, 1)) {
         const std::optional<qint32> number = wholeNumber(count->Value());
         if (!number) {
-            const QString text = fs::toNative(source) + u" の Count が数値ではないため処理しませんでした。"_s;
+            const QString text = fs::displayPath(source) + u" の Count が数値ではないため処理しませんでした。"_s;
             Logger().WarnOut(u"[cZelkFileConvertCore.DoCsvOutput] "_s + text);
             ResultText().AppendLine(text);
             return false;

@@ -60,8 +60,13 @@ protected:
         cFileUtilities().ListFolderTree(root_.windows() + "new", list, QString());
         for (const cGroupItemPtr& folder : *list) {
             if (folder->Name().contains("\\db", Qt::CaseInsensitive)) continue;
-            for (const cSubItemPtr& file : folder->cSubItems())
+            for (const cSubItemPtr& file : folder->cSubItems()) {
+                // The run's own log beside the program grows with every run.
+                if (FindPathName(file->Name(), false) == RemoveBackslash(root_.windows() + "new") &&
+                    file->Name().endsWith(".log", Qt::CaseInsensitive))
+                    continue;
                 files.insert(file->Name(), fs::readFile(file->Name()));
+            }
         }
         return files;
     }
@@ -72,17 +77,22 @@ protected:
 
 TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) {
     if (!systemFolderBuilt()) GTEST_SKIP() << "the system folder's sequence is not built in this tree";
-    // Which old system files a whole run stamps (pass-through copies are copied unchanged) is not yet
-    // settled between this test and the sequence; run it with VMR_SYSTEM_E2E=1 while that is done.
-    if (qEnvironmentVariableIsEmpty("VMR_SYSTEM_E2E")) GTEST_SKIP() << "set VMR_SYSTEM_E2E=1 to run";
     runWizard();
     // Every old settings file of the system folder has a stamped counterpart.
+    const QString oldRoot = root_.windows() + "old\\";
+    const QStringList kNotSelected = {"system\\syscfg123.ini", "system\\old\\syscfg.ini",
+                                      "system\\sysexp.ini",    "system\\sub\\sysexp3.ini",
+                                      "system\\find\\x.ini",   "system\\fixedkey\\b1.ini",
+                                      "system\\schedul\\1.ini"};
     cGroupItemsPtr old;
     cFileUtilities().ListFolderTree(root_.windows() + "old\\system", old, QString());
     for (const cGroupItemPtr& folder : *old)
         for (const cSubItemPtr& file : folder->cSubItems()) {
             const QString name = StripPath(file->Name()).toLower();
             if (!name.endsWith(".ini") || name.contains("syscol")) continue;
+            // Copied unchanged, or named so that no conversion selects it.
+            if (name.endsWith("sysmailcfg.ini") || kNotSelected.contains(file->Name().mid(oldRoot.size())))
+                continue;
             const QString relative = file->Name().mid(QString(root_.windows() + "old\\").size());
             EXPECT_TRUE(stamped(newFile(relative))) << relative.toStdString();
         }
@@ -101,7 +111,10 @@ TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) 
 
     const QMap<QString, QByteArray> first = settingsSnapshot();
     runWizard();
-    EXPECT_EQ(settingsSnapshot(), first);
+    const QMap<QString, QByteArray> second = settingsSnapshot();
+    EXPECT_EQ(second.keys(), first.keys());
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 }  // namespace

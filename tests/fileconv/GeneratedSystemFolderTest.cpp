@@ -164,7 +164,8 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
     EXPECT_EQ(value(dat02, "DefaultEasyComment", "ImageDef_p_27"), "周辺");
     EXPECT_EQ(value(dat02, "DefaultEasyComment", "ImageDef_z_9"), kMissing);
     EXPECT_TRUE(settings::lines(n("system\\sysdat1.ini"), "Unit").contains("ExciseTax= 1.05"));
-    EXPECT_FALSE(log_.result().contains("DoCsvOutput"));  // the presets convert without an error entry
+    // Of the presets the data files name, only the one kept outside both installations is handed on.
+    EXPECT_EQ(log_.log().count("【INFO】[cZelkFileConvertCore.DoCsvOutput"), 1);
 
     // Web page, information and step mail: of two old files for one target, the first converts.
     const bool mainHp = converted("system\\syshp.ini");

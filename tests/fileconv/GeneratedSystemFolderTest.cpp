@@ -164,7 +164,7 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
     EXPECT_EQ(value(dat02, "DefaultEasyComment", "ImageDef_p_27"), "周辺");
     EXPECT_EQ(value(dat02, "DefaultEasyComment", "ImageDef_z_9"), kMissing);
     EXPECT_TRUE(settings::lines(n("system\\sysdat1.ini"), "Unit").contains("ExciseTax= 1.05"));
-    EXPECT_FALSE(log_.log().contains("DoCsvOutput"));
+    EXPECT_FALSE(log_.result().contains("DoCsvOutput"));
 
     // Web page, information and step mail: of two old files for one target, the first converts.
     const bool mainHp = converted("system\\syshp.ini");

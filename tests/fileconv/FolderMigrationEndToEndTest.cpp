@@ -186,6 +186,9 @@ protected:
         if (name.compare("thumbs.db", Qt::CaseInsensitive) == 0) return excluded("Thumbs.db is never copied");
         if (matches(relative, R"(\.adv$)"))
             return Expectation{Expectation::Converted, withoutPrefix(relative), {}};
+        // Presets anywhere in the tree are the system folder's last step, converted in place of a copy.
+        if (built("system") && matches(relative, R"(\.set\d*$)"))
+            return Expectation{Expectation::Unchecked, withoutPrefix(relative), "CSV output presets, checked by their own tests"};
         if (!inFolder) {
             if (matches(relative, R"(^(dyn_srv\.ini|TweetSettings\.xml)$)")) return copied(relative);
             return excluded("no key copies other files of the old folder");
@@ -330,6 +333,7 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
                     ++excludedByRule[expected.rule];
                     continue;
                 case Expectation::Unchecked:
+                    if (!expected.target.isEmpty()) targets.insert(expected.target.toLower());
                     continue;
                 case Expectation::Copied: {
                     targets.insert(expected.target.toLower());

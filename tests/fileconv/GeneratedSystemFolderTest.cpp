@@ -166,6 +166,7 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
     EXPECT_TRUE(settings::lines(n("system\\sysdat1.ini"), "Unit").contains("ExciseTax= 1.05"));
     // Of the presets the data files name, only the one kept outside both installations is handed on.
     EXPECT_EQ(log_.log().count("【INFO】[cZelkFileConvertCore.DoCsvOutput"), 1);
+    EXPECT_FALSE(log_.result().contains("DoCsvOutput"));
 
     // Web page, information and step mail: of two old files for one target, the first converts.
     const bool mainHp = converted("system\\syshp.ini");

@@ -67,7 +67,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     published.write();
     OldSystemSettings systemSettings(root, rng.fork(7));
     systemSettings.write();
-    OldLayoutFiles layouts(root, rng.fork(6));
+    OldLayoutFiles layouts(root, rng.fork(8));
     layouts.write();
 
     const OldMainData::Login admin = OldMainData::administrator();

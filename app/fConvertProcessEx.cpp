@@ -1,12 +1,16 @@
 #include "app/fConvertProcessEx.h"
 
+#include "app/CaptionPanel.h"
+#include "app/FloodPanel.h"
 #include "app/IAbortable.h"
+#include "app/IntervalTimer.h"
 #include "app/Panels.h"
 #include "app/Twips.h"
 #include "app/WindowFont.h"
 #include "app/WindowPlacement.h"
 #include "platform/vb/Events.h"
 #include "services/MessageBoxService.h"
+#include "services/cProcessProgress.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -76,4 +80,16 @@ void fConvertProcessEx::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+std::shared_ptr<cProcessProgress> fConvertProcessEx::BindReporter() {
+    auto progress = std::make_shared<cProcessProgress>();
+    progress->bindPrimaryMessage(std::make_shared<CaptionPanel>(pnlPrimaryMessage()));
+    progress->bindPrimaryProgress(std::make_shared<FloodPanel>(pnlPrimaryProgress()));
+    progress->bindSecondaryMessage(std::make_shared<CaptionPanel>(pnlSecondaryMessage()));
+    progress->bindSecondaryDescription(std::make_shared<CaptionPanel>(pnlSecondaryDescription()));
+    progress->bindSecondaryProgress(std::make_shared<FloodPanel>(pnlSecondaryProgress()));
+    progress->bindProcessTimer(std::make_shared<CaptionPanel>(pnlProcessTimer()));
+    progress->bindIntervalTimer(std::make_shared<::IntervalTimer>(IntervalTimer()));
+    return progress;
 }

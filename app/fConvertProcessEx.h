@@ -2,6 +2,9 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+
+class cProcessProgress;
 
 class IAbortable;
 class QLabel;
@@ -16,6 +19,8 @@ class QTimer;
 class fConvertProcessEx : public QWidget {
     Q_OBJECT
 public:
+    // A progress reporter bound to this window's panels and timer, as every run binds it.
+    std::shared_ptr<cProcessProgress> BindReporter();
     fConvertProcessEx();
 
     // Remembers the owner, clears the aborting flag and shows the window centred over the owner window.

@@ -1,8 +1,5 @@
 // The run started from the summary page, the result page and the processed-file list.
 #include "app/AppContext.h"
-#include "app/CaptionPanel.h"
-#include "app/FloodPanel.h"
-#include "app/IntervalTimer.h"
 #include "app/fConvertProcessEx.h"
 #include "app/fConvertWizardEx.h"
 #include "convert/mSettings.h"
@@ -69,15 +66,7 @@ bool fConvertWizardEx::RunConversion() {
 }
 
 void fConvertWizardEx::bindProgress() {
-    progress_ = std::make_shared<cProcessProgress>();
-    fConvertProcessEx& w = *progressWindow_;
-    progress_->bindPrimaryMessage(std::make_shared<CaptionPanel>(w.pnlPrimaryMessage()));
-    progress_->bindPrimaryProgress(std::make_shared<FloodPanel>(w.pnlPrimaryProgress()));
-    progress_->bindSecondaryMessage(std::make_shared<CaptionPanel>(w.pnlSecondaryMessage()));
-    progress_->bindSecondaryDescription(std::make_shared<CaptionPanel>(w.pnlSecondaryDescription()));
-    progress_->bindSecondaryProgress(std::make_shared<FloodPanel>(w.pnlSecondaryProgress()));
-    progress_->bindProcessTimer(std::make_shared<CaptionPanel>(w.pnlProcessTimer()));
-    progress_->bindIntervalTimer(std::make_shared<IntervalTimer>(w.IntervalTimer()));
+    progress_ = progressWindow_->BindReporter();
 }
 
 void fConvertWizardEx::reportScanSkipped() const {

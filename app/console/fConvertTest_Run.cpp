@@ -1,7 +1,4 @@
 // The console's conversion run: the ticked keys of the list on display, straight through a core.
-#include "app/CaptionPanel.h"
-#include "app/FloodPanel.h"
-#include "app/IntervalTimer.h"
 #include "app/console/ConsoleProcedures.h"
 #include "app/console/fConvertTest.h"
 #include "app/fConvertProcessEx.h"
@@ -98,15 +95,7 @@ void fConvertTest::beginRun() {
 }
 
 void fConvertTest::bindProgress() {
-    progress_ = std::make_shared<cProcessProgress>();
-    fConvertProcessEx& w = *progressWindow_;
-    progress_->bindPrimaryMessage(std::make_shared<CaptionPanel>(w.pnlPrimaryMessage()));
-    progress_->bindPrimaryProgress(std::make_shared<FloodPanel>(w.pnlPrimaryProgress()));
-    progress_->bindSecondaryMessage(std::make_shared<CaptionPanel>(w.pnlSecondaryMessage()));
-    progress_->bindSecondaryDescription(std::make_shared<CaptionPanel>(w.pnlSecondaryDescription()));
-    progress_->bindSecondaryProgress(std::make_shared<FloodPanel>(w.pnlSecondaryProgress()));
-    progress_->bindProcessTimer(std::make_shared<CaptionPanel>(w.pnlProcessTimer()));
-    progress_->bindIntervalTimer(std::make_shared<IntervalTimer>(w.IntervalTimer()));
+    progress_ = progressWindow_->BindReporter();
 }
 
 void fConvertTest::copyTicks(const char* group) {

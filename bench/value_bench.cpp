@@ -22,10 +22,10 @@ const int kRepetitions = 5;
 const int kRounds = 40;
 
 std::vector<QString> texts() {
-    const char* mix[] = {"12",     "120000",  "0",      "1,234",      " 1 2.5x", "45.67",  "-3",
-                         "5万",    "",        "abc",    "2024/01/05", "0012",    "3.5e2",  "&H1F",
-                         "１２",   "８万円",  "  7 ",   "1D2",        "3LDK",    "-0.25",  "99999999",
-                         "12.5㎡", "0.0001",  "+4",     "徒歩5分",    "2",       "36.41",  "6"};
+    const char* mix[] = {"12",     "120000", "0",    "1,234",      " 1 2.5x", "45.67", "-3",
+                         "5万",    "",       "abc",  "2024/01/05", "0012",    "3.5e2", "&H1F",
+                         "１２",   "８万円", "  7 ", "1D2",        "3LDK",    "-0.25", "99999999",
+                         "12.5㎡", "0.0001", "+4",   "徒歩5分",    "2",       "36.41", "6"};
     std::vector<QString> out;
     std::mt19937 random(20);
     for (int i = 0; i < 2000; ++i) {
@@ -103,9 +103,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::vector<QString> t = texts();
     const std::vector<QVariant> c = cells();
-    compare("Val over texts", t, [](const QString& s) { return vb::Val(s); },
-            [](const QString& s) { return reference::Val(s); });
-    compare("ColumnReader::number", c, [](const QVariant& v) { return ColumnReader::number(v); },
-            [](const QVariant& v) { return reference::ValOf(v); });
+    compare(
+        "Val over texts", t, [](const QString& s) { return vb::Val(s); },
+        [](const QString& s) { return reference::Val(s); });
+    compare(
+        "ColumnReader::number", c, [](const QVariant& v) { return ColumnReader::number(v); },
+        [](const QVariant& v) { return reference::ValOf(v); });
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -91,8 +93,16 @@ double shownNumber(double value, int significant) {
     if (value == 0 || !std::isfinite(value)) return 0;
     const double magnitude = std::fabs(value);
     if (magnitude < kPowersOfTen[significant] && magnitude == std::trunc(magnitude)) return value;
-    // "d.ddde+XX", the digits the text shows.
     char buffer[64];
+    // A normal double whose shortest exact text has no more digits than are shown is that text, and
+    // reads back as itself: it lies nearer to that text than half a step of the shown digits.
+    if (significant == kDoubleDigits && magnitude >= DBL_MIN) {
+        const auto shortest =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+        const char* e = std::find(buffer, shortest.ptr, 'e');
+        if (e - buffer <= significant + 1) return value;  // digits and the point
+    }
+    // "d.ddde+XX", the digits the text shows.
     const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
                                        std::chars_format::scientific, significant - 1);
     *written.ptr = '\0';

@@ -11,10 +11,11 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,8 +80,8 @@ bool sameVal(const QString& text, const std::string& origin) {
     const Outcome now = outcomeOf([&] { return vb::Val(text); });
     const Outcome before = outcomeOf([&] { return reference::Val(mended(text)); });
     if (now == before) return true;
-    ADD_FAILURE() << origin << ": Val(\"" << escaped(text) << "\") gives " << shown(now) << ", the regex reading "
-                  << shown(before);
+    ADD_FAILURE() << origin << ": Val(\"" << escaped(text) << "\") gives " << shown(now)
+                  << ", the regex reading " << shown(before);
     return false;
 }
 
@@ -95,27 +96,139 @@ bool sameValOf(const QVariant& value, const std::string& origin) {
 
 const char* const kTable[] = {
     // the table of ConversionTest
-    " 1 2", "12,000", "1D2", "&H1F", "", "-3.5e1x", "5万", "abc", "\t1\n2", ".5", "1.2.3", "+7", "-", "1e-2",
-    "1E", "1E+", "&HFFFF", "&HFFFF&", "&H8000", "&H10000", "&HFFFFFFFF", "&O17", "&o 1 7", "&H", "&HG",
-    "\u3000" "1", "1\r2", "１２", "- 4", "0012", "&H100000000", "1E400",
+    " 1 2",
+    "12,000",
+    "1D2",
+    "&H1F",
+    "",
+    "-3.5e1x",
+    "5万",
+    "abc",
+    "\t1\n2",
+    ".5",
+    "1.2.3",
+    "+7",
+    "-",
+    "1e-2",
+    "1E",
+    "1E+",
+    "&HFFFF",
+    "&HFFFF&",
+    "&H8000",
+    "&H10000",
+    "&HFFFFFFFF",
+    "&O17",
+    "&o 1 7",
+    "&H",
+    "&HG",
+    "\u3000"
+    "1",
+    "1\r2",
+    "１２",
+    "- 4",
+    "0012",
+    "&H100000000",
+    "1E400",
     // signed zeros, a lone point, signs without digits
-    "-0", "+0", "-0.0", "-.0", "-0e5", "-0e99999", "0e400", ".", "-.", "+.", "-.e5", ".e1", "--1", "+-1", "-+1",
+    "-0",
+    "+0",
+    "-0.0",
+    "-.0",
+    "-0e5",
+    "-0e99999",
+    "0e400",
+    ".",
+    "-.",
+    "+.",
+    "-.e5",
+    ".e1",
+    "--1",
+    "+-1",
+    "-+1",
     // exponents: letters, signs, blanks, without digits, huge
-    "1e5", "1E-5", "1d5", "1D-5", "1 e 5", "1e - 5", "1e+-5", "1ee5", "1e5e3", "1e5.5", "2.5E+", "1e-400",
-    "1e308", "1.8e308", "1.7976931348623157e308", "1.7976931348623159e308", "4.9e-324", "2.4e-324",
-    "1e0000000000000000000000002", "1e99999999999999999999", "0.000000000000000000000000000001e30",
+    "1e5",
+    "1E-5",
+    "1d5",
+    "1D-5",
+    "1 e 5",
+    "1e - 5",
+    "1e+-5",
+    "1ee5",
+    "1e5e3",
+    "1e5.5",
+    "2.5E+",
+    "1e-400",
+    "1e308",
+    "1.8e308",
+    "1.7976931348623157e308",
+    "1.7976931348623159e308",
+    "4.9e-324",
+    "2.4e-324",
+    "1e0000000000000000000000002",
+    "1e99999999999999999999",
+    "0.000000000000000000000000000001e30",
     // more digits than a double holds, rounding halfway cases
-    "12345678901234567890", "0.1", "0.3", "123456789012345.6", "9007199254740993", "9007199254740992.5",
-    "1234567890123456789012345678901234567890e-30", "2.2250738585072011e-308", "0.30000000000000004",
+    "12345678901234567890",
+    "0.1",
+    "0.3",
+    "123456789012345.6",
+    "9007199254740993",
+    "9007199254740992.5",
+    "1234567890123456789012345678901234567890e-30",
+    "2.2250738585072011e-308",
+    "0.30000000000000004",
     // radix forms
-    "&h1f", "&HFF&", "&H7FFF", "&H8000&", "&HFFFFFFFF&", "&H0000000000000000000000001", "&H1FFFFFFFF",
-    "&O7777777", "&O177777", "&O37777777777", "&O40000000000", "&O8", "&O18", "& H 1 F", "&", "&&H1",
-    "&Q1", "&H-1", "&H 1 &", "&HF&F", "&O",
+    "&h1f",
+    "&HFF&",
+    "&H7FFF",
+    "&H8000&",
+    "&HFFFFFFFF&",
+    "&H0000000000000000000000001",
+    "&H1FFFFFFFF",
+    "&O7777777",
+    "&O177777",
+    "&O37777777777",
+    "&O40000000000",
+    "&O8",
+    "&O18",
+    "& H 1 F",
+    "&",
+    "&&H1",
+    "&Q1",
+    "&H-1",
+    "&H 1 &",
+    "&HF&F",
+    "&O",
     // blanks and characters Val does not pass over
-    " \t\n 42", "4\u00A02", "\u00A042", "\r42", "\u3000" "42", "4\u30002", "1,5", "1'5",
+    " \t\n 42",
+    "4\u00A02",
+    "\u00A042",
+    "\r42",
+    "\u3000"
+    "42",
+    "4\u30002",
+    "1,5",
+    "1'5",
     // full-width and other digits
-    "１", "1１", "-１", "+１2", ".１", "1.１5", "1e１", "1e-１", "1.5e1１", "１e5", "\u0663", "1\u06632",
-    "\u0661.5", "．5", "＋5", "－5", "1．5", "\U0001D7CF", "1\U0001D7CF2",
+    "１",
+    "1１",
+    "-１",
+    "+１2",
+    ".１",
+    "1.１5",
+    "1e１",
+    "1e-１",
+    "1.5e1１",
+    "１e5",
+    "\u0663",
+    "1\u06632",
+    "\u0661.5",
+    "．5",
+    "＋5",
+    "－5",
+    "1．5",
+    "\U0001D7CF",
+    "1\U0001D7CF2",
 };
 
 }  // namespace
@@ -133,7 +246,7 @@ TEST(ValScanner, ReadsTheNumberBeforeABrokenSurrogatePair) {
 
 // Every UTF-16 code unit in the places where one character decides the reading.
 TEST(ValScanner, ReadsEveryCharacterAsTheRegexDid) {
-    const std::pair<const char*, const char*> around[] = {{"&", "F"},   {"1", "2"},  {"", "5"},  {"1e", "3"},
+    const std::pair<const char*, const char*> around[] = {{"&", "F"},  {"1", "2"},  {"", "5"}, {"1e", "3"},
                                                           {"&H1", ""}, {"-", ".5"}, {"1.", ""}};
     int failures = 0;
     for (const auto& [before, after] : around) {
@@ -148,10 +261,16 @@ TEST(ValScanner, ReadsEveryCharacterAsTheRegexDid) {
 // exponent (so that both the quick and the long reading of the digits are met).
 TEST(ValScanner, ReadsGeneratedTextsAsTheRegexDid) {
     const char* const pieces[] = {
-        "0", "1", "2", "5", "7", "8", "9", "00", "123", "999999999", "0000000000", "4503599627370497",
-        "+", "-", ".", ".", " ", "\t", "\n", "\r", ",", "e", "E", "d", "D", "e+", "E-", "e3", "D-2",
-        "&", "&H", "&h", "&O", "&o", "H", "h", "O", "o", "a", "f", "F", "G", "x", "万", "円",
-        "０", "１", "９", "．", "＋", "－", "\u3000", "\u00A0", "\u0663", "\U0001D7CE",
+        "0",          "1",  "2",   "5",         "7",          "8",
+        "9",          "00", "123", "999999999", "0000000000", "4503599627370497",
+        "+",          "-",  ".",   ".",         " ",          "\t",
+        "\n",         "\r", ",",   "e",         "E",          "d",
+        "D",          "e+", "E-",  "e3",        "D-2",        "&",
+        "&H",         "&h", "&O",  "&o",        "H",          "h",
+        "O",          "o",  "a",   "f",         "F",          "G",
+        "x",          "万", "円",  "０",        "１",         "９",
+        "．",         "＋", "－",  "\u3000",    "\u00A0",     "\u0663",
+        "\U0001D7CE",
     };
     int failures = 0;
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
@@ -172,8 +291,8 @@ TEST(ValScanner, ReadsGeneratedTextsAsTheRegexDid) {
                 const int span = random() % 3 == 0 ? 700 : 60;
                 number += (random() % 2 ? "e" : "D") + std::to_string(int(random() % span) - span / 2);
             }
-            if (!sameVal(QString::fromStdString(number), "seed " + std::to_string(seed) + " number " +
-                                                             std::to_string(i)))
+            if (!sameVal(QString::fromStdString(number),
+                         "seed " + std::to_string(seed) + " number " + std::to_string(i)))
                 ++failures;
         }
     }
@@ -181,14 +300,48 @@ TEST(ValScanner, ReadsGeneratedTextsAsTheRegexDid) {
 
 TEST(ValOf, ReadsValuesAsValOfTheirText) {
     const QVariant values[] = {
-        vb::Empty(), vb::Null(), true, false, 0, -7, 2147483647, QVariant(qint64(-9007199254740993LL)),
-        QVariant(quint64(18446744073709551615ULL)), QVariant(uint(4000000000u)), 0.0, -0.0, 0.1 + 0.2, 1e15,
-        999999999999999.0, 1e15 + 1, -123456789012345.67, 1.5e-5, 2.5e-7, DBL_MAX, -DBL_MAX, DBL_MIN,
-        4.9e-324, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-        1e22, 1e23, 1.23456789012345e-22, 1.234567e300, QVariant(0.1f), QVariant(16777217.0f),
-        QVariant(-3.4e38f), QVariant(1e-40f), QVariant(9999999.0f), QVariant(12345678.0f),
-        QString(" 1 2.5x"), QString("&HFFFF"), QString("1E400"), QDateTime(QDate(2024, 1, 5), QTime(9, 30)),
-        QDateTime(vb::SerialZeroDate(), QTime(13, 5)), QDate(1999, 12, 31), QVariant(QByteArray("42")),
+        vb::Empty(),
+        vb::Null(),
+        true,
+        false,
+        0,
+        -7,
+        2147483647,
+        QVariant(qint64(-9007199254740993LL)),
+        QVariant(quint64(18446744073709551615ULL)),
+        QVariant(uint(4000000000u)),
+        0.0,
+        -0.0,
+        0.1 + 0.2,
+        1e15,
+        999999999999999.0,
+        1e15 + 1,
+        -123456789012345.67,
+        1.5e-5,
+        2.5e-7,
+        DBL_MAX,
+        -DBL_MAX,
+        DBL_MIN,
+        4.9e-324,
+        std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        1e22,
+        1e23,
+        1.23456789012345e-22,
+        1.234567e300,
+        QVariant(0.1f),
+        QVariant(16777217.0f),
+        QVariant(-3.4e38f),
+        QVariant(1e-40f),
+        QVariant(9999999.0f),
+        QVariant(12345678.0f),
+        QString(" 1 2.5x"),
+        QString("&HFFFF"),
+        QString("1E400"),
+        QDateTime(QDate(2024, 1, 5), QTime(9, 30)),
+        QDateTime(vb::SerialZeroDate(), QTime(13, 5)),
+        QDate(1999, 12, 31),
+        QVariant(QByteArray("42")),
         QVariant(qint16(-5)),
     };
     for (const QVariant& v : values) sameValOf(v, "table");
@@ -199,17 +352,25 @@ TEST(ValOf, ReadsGeneratedNumbersAsValOfTheirText) {
     for (unsigned seed : {11u, 12u}) {
         std::mt19937_64 random(seed);
         auto check = [&](const QVariant& v, const char* kind, int i) {
-            if (!sameValOf(v, "seed " + std::to_string(seed) + " " + kind + " " + std::to_string(i))) ++failures;
+            if (!sameValOf(v, "seed " + std::to_string(seed) + " " + kind + " " + std::to_string(i)))
+                ++failures;
         };
         for (int i = 0; i < 40000 && failures < 10; ++i) {
             check(std::bit_cast<double>(random()), "bits", i);
             check(std::bit_cast<float>(quint32(random())), "single bits", i);
+            check(std::bit_cast<double>(random() & 0x800FFFFFFFFFFFFFull), "subnormal bits", i);
+            check(std::bit_cast<double>(random() & 0x80000000000FFFFFull), "small subnormal bits", i);
             const double cents = double(qint64(random() % 2000000001) - 1000000000);
             check(cents / double(1ull << (random() % 8)), "binary fraction", i);
             check(cents / std::pow(10.0, double(random() % 20)), "decimal fraction", i);
             check(cents * std::pow(10.0, double(random() % 12)), "large", i);
             check(float(cents / std::pow(10.0, double(random() % 8))), "single", i);
             check(qint64(random()), "integer", i);
+            // 14 to 17 digits: around the 15 a Double shows
+            std::string digits = "0.";
+            for (int d = 14 + int(random() % 4); d > 0; --d) digits += char('0' + random() % 10);
+            digits += "e" + std::to_string(int(random() % 80) - 40);
+            check(std::strtod(digits.c_str(), nullptr), "decimal digits", i);
         }
     }
 }

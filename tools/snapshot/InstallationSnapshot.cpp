@@ -112,11 +112,13 @@ InstallationSnapshot::Table readTable(sqlite3* db, const QString& name, const Sn
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         QStringList values;
         values.reserve(count);
-        for (int i = 0; i < count; ++i) values.append(masked[std::size_t(i)] ? kMasked : valueText(st.get(), i));
+        for (int i = 0; i < count; ++i)
+            values.append(masked[std::size_t(i)] ? kMasked : valueText(st.get(), i));
         table.rows.append(values.join(u'\t'));
     }
-    if (rc != SQLITE_DONE) fail(QStringLiteral("cannot read table ") + name + QStringLiteral(": ") +
-                                QString::fromUtf8(sqlite3_errmsg(db)));
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("cannot read table ") + name + QStringLiteral(": ") +
+             QString::fromUtf8(sqlite3_errmsg(db)));
     std::sort(table.rows.begin(), table.rows.end());
     for (QString& column : table.columns) column = InstallationSnapshot::escape(column);
     return table;
@@ -177,7 +179,8 @@ InstallationSnapshot InstallationSnapshot::take(const QString& folder, const Sna
     return snapshot;
 }
 
-void InstallationSnapshot::addDatabase(const QString& path, const QString& relative, const SnapshotMasks& masks) {
+void InstallationSnapshot::addDatabase(const QString& path, const QString& relative,
+                                       const SnapshotMasks& masks) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     DatabaseHandle db(raw);
@@ -211,11 +214,20 @@ QString InstallationSnapshot::escape(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case u'\\': out += QStringLiteral("\\\\"); break;
-            case u'\t': out += QStringLiteral("\\t"); break;
-            case u'\n': out += QStringLiteral("\\n"); break;
-            case u'\r': out += QStringLiteral("\\r"); break;
-            default: out += c;
+            case u'\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case u'\t':
+                out += QStringLiteral("\\t");
+                break;
+            case u'\n':
+                out += QStringLiteral("\\n");
+                break;
+            case u'\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -230,10 +242,17 @@ QString InstallationSnapshot::unescape(const QString& text) {
             continue;
         }
         switch (text[++i].unicode()) {
-            case u't': out += u'\t'; break;
-            case u'n': out += u'\n'; break;
-            case u'r': out += u'\r'; break;
-            default: out += text[i];
+            case u't':
+                out += u'\t';
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            default:
+                out += text[i];
         }
     }
     return out;
@@ -262,8 +281,7 @@ QString InstallationSnapshot::toText() const {
         out += QStringLiteral("ini\t") + escape(ini.key()) + QLatin1Char('\n');
         for (const IniEntry& entry : *ini)
             out += QStringLiteral("entry\t") + escape(entry.section) + QLatin1Char('\t') + escape(entry.key) +
-                   QLatin1Char('\t') + escape(entry.value) +
-                   QLatin1Char('\n');
+                   QLatin1Char('\t') + escape(entry.value) + QLatin1Char('\n');
     }
     return out;
 }

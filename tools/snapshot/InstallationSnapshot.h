@@ -24,7 +24,7 @@ public:
     };
     using Database = QMap<QString, Table>;  // by table name
     struct File {
-        qint64 size = -1;  // -1: left out, because a masked INI key makes the bytes differ by run
+        qint64 size = -1;   // -1: left out, because a masked INI key makes the bytes differ by run
         QByteArray sha256;  // hex
         bool operator==(const File&) const = default;
     };
@@ -37,7 +37,8 @@ public:
 
     // Takes the snapshot of the folder (a native path). Throws std::runtime_error when a file or a
     // database cannot be read.
-    static InstallationSnapshot take(const QString& folder, const SnapshotMasks& masks = SnapshotMasks::defaults());
+    static InstallationSnapshot take(const QString& folder,
+                                     const SnapshotMasks& masks = SnapshotMasks::defaults());
     // Reads what toText wrote; throws std::runtime_error on a malformed line.
     static InstallationSnapshot fromText(const QString& text);
     QString toText() const;

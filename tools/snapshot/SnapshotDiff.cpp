@@ -1,8 +1,8 @@
 #include "tools/snapshot/SnapshotDiff.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -21,8 +21,9 @@ QString firstValue(const QString& row) {
 }
 
 QString rowName(const QStringList& columns, const QString& row) {
-    return QStringLiteral("row ") + (columns.isEmpty() ? QString() : InstallationSnapshot::unescape(columns[0])) +
-           QLatin1Char('=') + firstValue(row);
+    return QStringLiteral("row ") +
+           (columns.isEmpty() ? QString() : InstallationSnapshot::unescape(columns[0])) + QLatin1Char('=') +
+           firstValue(row);
 }
 
 QString fileText(const InstallationSnapshot::File& file) {
@@ -44,9 +45,9 @@ QList<std::pair<QString, const InstallationSnapshot::IniEntry*>> keyed(
 }
 
 QString iniName(const QString& path, const InstallationSnapshot::IniEntry& entry) {
-    return QStringLiteral("ini %1 [%2] %3").arg(path, entry.section,
-                                               entry.key.isEmpty() ? QStringLiteral("line \"%1\"").arg(entry.value)
-                                                                   : entry.key);
+    return QStringLiteral("ini %1 [%2] %3")
+        .arg(path, entry.section,
+             entry.key.isEmpty() ? QStringLiteral("line \"%1\"").arg(entry.value) : entry.key);
 }
 
 }  // namespace
@@ -93,7 +94,10 @@ void SnapshotDiff::compareTable(const QString& where, const InstallationSnapshot
         return;
     }
     if (before.rows.size() != after.rows.size())
-        add(QStringLiteral("table %1: %2 rows -> %3").arg(where).arg(before.rows.size()).arg(after.rows.size()));
+        add(QStringLiteral("table %1: %2 rows -> %3")
+                .arg(where)
+                .arg(before.rows.size())
+                .arg(after.rows.size()));
     compareRows(where, before.columns, before.rows, after.rows);
 }
 
@@ -115,7 +119,8 @@ void SnapshotDiff::compareRows(const QString& where, const QStringList& columns,
                                        .arg(c < columns.size() ? InstallationSnapshot::unescape(columns[c])
                                                                : QString::number(c),
                                             left[c], right[c]));
-            add(QStringLiteral("table %1 %2: %3").arg(where, rowName(columns, before[i]), changes.join(QStringLiteral("; "))));
+            add(QStringLiteral("table %1 %2: %3")
+                    .arg(where, rowName(columns, before[i]), changes.join(QStringLiteral("; "))));
             ++i, ++j;
         } else if (j == after.size() || (i < before.size() && before[i] < after[j])) {
             add(QStringLiteral("table %1 %2: only before").arg(where, rowName(columns, before[i++])));
@@ -133,7 +138,8 @@ void SnapshotDiff::compareFiles(const InstallationSnapshot& before, const Instal
         else if (!before.files.contains(path))
             add(QStringLiteral("file %1: only after").arg(path));
         else if (before.files[path] != after.files[path])
-            add(QStringLiteral("file %1: %2 -> %3").arg(path, fileText(before.files[path]), fileText(after.files[path])));
+            add(QStringLiteral("file %1: %2 -> %3")
+                    .arg(path, fileText(before.files[path]), fileText(after.files[path])));
     }
 }
 

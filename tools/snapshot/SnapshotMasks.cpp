@@ -31,7 +31,8 @@ bool SnapshotMasks::masksColumn(const QString& table, const QString& column) con
     return false;
 }
 
-bool SnapshotMasks::masksIniKey(const QString& relativePath, const QString& section, const QString& key) const {
+bool SnapshotMasks::masksIniKey(const QString& relativePath, const QString& section,
+                                const QString& key) const {
     for (const IniKey& masked : iniKeys)
         if (masked.section.compare(section, Qt::CaseInsensitive) == 0 &&
             masked.key.compare(key, Qt::CaseInsensitive) == 0 && fileMatches(masked.file, relativePath))

@@ -51,14 +51,16 @@ protected:
     void SetUp() override {
         const QString db = before_.nativeFile("db/Main.mdb");
         QDir().mkpath(QFileInfo(db).path());
-        execute(db, QStringLiteral(
-                        "CREATE TABLE 棟マスタ(棟番号 INTEGER PRIMARY KEY, 名称 TEXT, 面積 REAL, 図 BLOB, 更新日時 TEXT);"
-                        "INSERT INTO 棟マスタ VALUES(2, 'b', 1.5, x'00ff', '2026/12/15 00:00:00');"
-                        "INSERT INTO 棟マスタ VALUES(1, 'a\tb\\c', NULL, NULL, '2026/12/15 00:00:01');"
-                        "CREATE TABLE 沿線マスタ(沿線名 TEXT);"));
+        execute(db,
+                QStringLiteral("CREATE TABLE 棟マスタ(棟番号 INTEGER PRIMARY KEY, 名称 TEXT, 面積 REAL, 図 "
+                               "BLOB, 更新日時 TEXT);"
+                               "INSERT INTO 棟マスタ VALUES(2, 'b', 1.5, x'00ff', '2026/12/15 00:00:00');"
+                               "INSERT INTO 棟マスタ VALUES(1, 'a\tb\\c', NULL, NULL, '2026/12/15 00:00:01');"
+                               "CREATE TABLE 沿線マスタ(沿線名 TEXT);"));
         writeBytes(before_.nativeFile("data/a.bin"), QByteArray("\x01\x02\x03\x04", 4));
         writeBytes(before_.nativeFile("system/syscfg.ini"),
-                   text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=10\r\n")));
+                   text::encodeCp932(
+                       QStringLiteral("[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=10\r\n")));
         writeBytes(before_.nativeFile("conv20261215.log"), "first run");
         writeBytes(before_.nativeFile("db/restore/CNV_20261215000000000C7VmrDB.mdb"), "backup");
         copyTree(before_.native(), after_.native());
@@ -83,7 +85,8 @@ TEST_F(InstallationSnapshotTest, WhatTheClockOrTheRunMadeDoesNotCount) {
                      "CREATE TABLE t AS SELECT * FROM 棟マスタ; DELETE FROM 棟マスタ;"
                      "INSERT INTO 棟マスタ SELECT * FROM t ORDER BY 棟番号 DESC; DROP TABLE t; VACUUM;");
          }},
-        {"a clock column", [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 更新日時 = '2027/01/01 09:00:00'"); }},
+        {"a clock column",
+         [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 更新日時 = '2027/01/01 09:00:00'"); }},
         {"the run's log", [&] { writeBytes(after("conv20261215.log"), "second run, longer"); }},
         {"a backup's time stamp",
          [&] {
@@ -98,8 +101,9 @@ TEST_F(InstallationSnapshotTest, WhatTheClockOrTheRunMadeDoesNotCount) {
     }
     // Without masks the same changes are seen.
     const QString found = differences(SnapshotMasks::none()).join(u'\n');
-    EXPECT_TRUE(found.contains("table db/Main.mdb/棟マスタ row 棟番号=1: 更新日時 \"2026/12/15 00:00:01\" -> "
-                               "\"2027/01/01 09:00:00\""))
+    EXPECT_TRUE(
+        found.contains("table db/Main.mdb/棟マスタ row 棟番号=1: 更新日時 \"2026/12/15 00:00:01\" -> "
+                       "\"2027/01/01 09:00:00\""))
         << found.toStdString();
     EXPECT_TRUE(found.contains("file conv20261215.log: 9 bytes")) << found.toStdString();
     EXPECT_TRUE(found.contains("database db/restore/CNV_20261215000000000C7VmrDB.mdb: only before") ||
@@ -114,9 +118,11 @@ TEST_F(InstallationSnapshotTest, NamesAChangedRowFileOrIniValue) {
         QString first;  // the start of the first difference
     };
     const std::vector<Case> cases = {
-        {"a row's value", [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 面積 = 2 WHERE 棟番号 = 2"); },
+        {"a row's value",
+         [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 面積 = 2 WHERE 棟番号 = 2"); },
          QStringLiteral("table db/Main.mdb/棟マスタ row 棟番号=2: 面積 1.5 -> 2.0")},
-        {"a text's tab", [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 名称 = 'a b\\c' WHERE 棟番号 = 1"); },
+        {"a text's tab",
+         [&] { execute(after("db/Main.mdb"), "UPDATE 棟マスタ SET 名称 = 'a b\\c' WHERE 棟番号 = 1"); },
          QStringLiteral("table db/Main.mdb/棟マスタ row 棟番号=1: 名称 \"a\\tb\\\\c\" -> \"a b\\\\c\"")},
         {"an added row", [&] { execute(after("db/Main.mdb"), "INSERT INTO 沿線マスタ VALUES('山手線')"); },
          QStringLiteral("table db/Main.mdb/沿線マスタ: 0 rows -> 1")},
@@ -129,7 +135,8 @@ TEST_F(InstallationSnapshotTest, NamesAChangedRowFileOrIniValue) {
         {"an INI value",
          [&] {
              writeBytes(after("system/syscfg.ini"),
-                        text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
+                        text::encodeCp932(QStringLiteral(
+                            "[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
          },
          QStringLiteral("ini system/syscfg.ini [表示] 幅: \"10\" -> \"12\"")},
     };
@@ -147,13 +154,15 @@ TEST_F(InstallationSnapshotTest, NamesAChangedRowFileOrIniValue) {
 }
 
 TEST_F(InstallationSnapshotTest, AMaskedIniKeyCountsNeitherItsValueNorTheFileBytes) {
-    writeBytes(after("system/syscfg.ini"),
-               text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
+    writeBytes(
+        after("system/syscfg.ini"),
+        text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=OK\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
     SnapshotMasks masks = SnapshotMasks::defaults();
     masks.iniKeys.append({QStringLiteral("syscfg.ini"), QStringLiteral("表示"), QStringLiteral("幅")});
     EXPECT_EQ(differences(masks), QStringList());
-    writeBytes(after("system/syscfg.ini"),
-               text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=NG\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
+    writeBytes(
+        after("system/syscfg.ini"),
+        text::encodeCp932(QStringLiteral("[Edition]\r\nVersion_C7Vmr=NG\r\n; 表示\r\n[表示]\r\n幅=12\r\n")));
     EXPECT_EQ(differences(masks),
               QStringList{QStringLiteral("ini system/syscfg.ini [Edition] Version_C7Vmr: \"OK\" -> \"NG\"")});
 }
@@ -163,7 +172,8 @@ TEST_F(InstallationSnapshotTest, TheTextFormReadsBackAsTheSameSnapshot) {
     ASSERT_EQ(snapshot.databases.value("db/Main.mdb").value("棟マスタ").rows.size(), 2);
     EXPECT_EQ(snapshot.databases.value("db/Main.mdb").value("棟マスタ").rows.front(),
               "1\t\"a\\tb\\\\c\"\tNULL\tNULL\t*");
-    EXPECT_EQ(snapshot.databases.value("db/Main.mdb").value("棟マスタ").rows.back(), "2\t\"b\"\t1.5\tx'00ff'\t*");
+    EXPECT_EQ(snapshot.databases.value("db/Main.mdb").value("棟マスタ").rows.back(),
+              "2\t\"b\"\t1.5\tx'00ff'\t*");
     const QString text = snapshot.toText();
     EXPECT_EQ(InstallationSnapshot::fromText(text), snapshot);
     EXPECT_EQ(InstallationSnapshot::fromText(text).toText(), text);

@@ -19,9 +19,9 @@ QString readText(const QString& path) {
 
 int diff(const QStringList& arguments) {
     const int limit = arguments.size() > 3 ? arguments[3].toInt() : 20;
-    const QStringList found = SnapshotDiff::differences(InstallationSnapshot::fromText(readText(arguments[1])),
-                                                        InstallationSnapshot::fromText(readText(arguments[2])),
-                                                        limit);
+    const QStringList found =
+        SnapshotDiff::differences(InstallationSnapshot::fromText(readText(arguments[1])),
+                                  InstallationSnapshot::fromText(readText(arguments[2])), limit);
     for (const QString& line : found) std::printf("%s\n", line.toUtf8().constData());
     if (found.isEmpty()) std::printf("same\n");
     return found.isEmpty() ? 0 : 1;

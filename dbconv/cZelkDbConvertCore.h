@@ -292,8 +292,16 @@ private:
         EmptyCapped,    // no total: empty; never past full
         EmptyUncapped,  // no total: empty; past full when the rows outgrow the count
     };
-    // The secondary bar and its "[total 件中 done 件まで処理完了]" detail after a row.
+    // The secondary bar and its "[total 件中 done 件まで処理完了]" detail after a row; then, when the
+    // run was aborted, the row loop stops there (RowsAborted).
     void reportRowProgress(qint32 total, qint32 done, RowBar bar);
+    // The same display without the abort check, for passes that run after an abort too.
+    void showRowProgress(qint32 total, qint32 done, RowBar bar);
+    // Thrown out of a row loop when the run was aborted: not a VbError, so that no per-row trap
+    // takes it for a failure. The procedure ends with False and records no error.
+    struct RowsAborted {};
+    void stopIfAborted() const;
+    static void noteAborted(const QString& procedure);
     void endSecondary();
 
     jet::Database oldDb_;

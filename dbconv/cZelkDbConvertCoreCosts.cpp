@@ -25,6 +25,8 @@ ProcedureResult cZelkDbConvertCore::Do諸費用() {
         result = true;
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;

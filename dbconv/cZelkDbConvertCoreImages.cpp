@@ -119,6 +119,12 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
         movies.Close();
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        // The rows deleted so far are still counted; the summaries are not recomputed after it.
+        noteAborted(procedure);
+        endSecondary();
+        reportDeletedMovies(deleted);
+        return false;
     }
     endSecondary();
     reportDeletedMovies(deleted);
@@ -152,6 +158,8 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
         rows.Close();
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
+    } catch (const RowsAborted&) {
+        noteAborted(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')'));
     }
     endSecondary();
 }

@@ -283,6 +283,8 @@ ProcedureResult cZelkDbConvertCore::Do物件(const QString& table) {
         result = true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Do物件")), error);
+    } catch (const RowsAborted&) {
+        noteAborted(QStringLiteral("Do物件(") + table + QLatin1Char(')'));
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;

@@ -1,5 +1,6 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
+#include "dbconv/KeyedRows.h"
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
 #include "platform/vb/Clock.h"
@@ -297,12 +298,14 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed +
                                                  QStringLiteral(" ORDER BY 物件番号"));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed);
+    // The old database is only read: its pictures, read once, stay true throughout.
+    KeyedRows pictures = pictureRows(oldDb_);
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
         bool rewritten = false;
         assignColumns(kBeforePictures, source, target, rewritten);
-        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, oldDb_);
+        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, pictures);
         assignColumns(kAfterPictures, source, target, rewritten);
         target.Update();
         source.MoveNext();

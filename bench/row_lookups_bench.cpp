@@ -8,6 +8,8 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Conversion.h"
 #include "services/cGroupItems.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -27,6 +30,7 @@ struct Step {
     const char* name;
     std::function<void(cZelkDbConvertCore&)> run;
     QStringList sources;  // old tables whose rows the floor reads
+    bool dumpCodes = false;  // the picture summaries of the property tables are dumped after it
 };
 
 qint64 readAll(jet::Database& db, const QString& table) {
@@ -52,17 +56,19 @@ void copyFolder(const QString& from, const QString& to) {
     }
 }
 
-void dumpTable(QTextStream& out, jet::Database& db, const QString& table) {
-    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [") + table + QLatin1Char(']'));
+void dumpRows(QTextStream* out, jet::Database& db, const QString& table, const QString& columns) {
+    if (!out) return;
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + table +
+                                         QLatin1Char(']'));
     const QList<jet::Field> fields = rs.Fields();
-    out << "== " << table << "\n";
+    *out << "== " << table << " " << columns << "\n";
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList values;
         for (const jet::Field& field : fields) {
             const QVariant value = field.Value();
             values << (value.isNull() ? QStringLiteral("<null>") : vb::Text(value));
         }
-        out << values.join(QLatin1Char('|')) << "\n";
+        *out << values.join(QLatin1Char('|')) << "\n";
     }
 }
 
@@ -99,6 +105,11 @@ int main(int argc, char** argv) {
     jet::Database newMail = jet::OpenDatabase(newFolder + Conventions::newMailDatabase(), newPassword);
     jet::Database support = jet::OpenDatabase(newFolder + Conventions::supportDatabase(), QStringLiteral(";pwd="));
 
+    // The procedures' records go to run.log beside the copy, their result text to result.txt.
+    Logger().setOutputPath(fs::toWindows(work) + QStringLiteral("\\run.log"));
+    Logger().setOutputLevel(cLogger2::Info);
+    Logger().setAllowOutput(true);
+
     cZelkDbConvertCore core;
     core.setOldDatabase(oldDb);
     core.setNewDatabase(newDb);
@@ -119,15 +130,24 @@ int main(int argc, char** argv) {
         {"Do物件(T_取扱物件)", [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_取扱物件")); },
          {QStringLiteral("T_取扱物件")}},
         {"Do物件(T_不要物件)", [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_不要物件")); },
-         {QStringLiteral("T_不要物件")}},
+         {QStringLiteral("T_不要物件")}, true},
         {"Do諸費用", [](cZelkDbConvertCore& c) { c.Do諸費用(); }, {QStringLiteral("諸費用マスタ")}},
         {"Do送信済み", [](cZelkDbConvertCore& c) { c.Do送信済み(); }, sentLists},
+        {"Do画像マスタ", [](cZelkDbConvertCore& c) { c.Do画像マスタ(); }, {QStringLiteral("画像マスタ")}},
         {"BukkenMastDataCheck(T_取扱物件)",
          [](cZelkDbConvertCore& c) { c.BukkenMastDataCheck(QStringLiteral("T_取扱物件")); },
          {QStringLiteral("T_取扱物件")}},
         {"BukkenMastDataCheck(T_不要物件)",
          [](cZelkDbConvertCore& c) { c.BukkenMastDataCheck(QStringLiteral("T_不要物件")); },
-         {QStringLiteral("T_不要物件")}},
+         {QStringLiteral("T_不要物件")}, true},
+    };
+    QFile dumpFile(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    std::unique_ptr<QTextStream> dump;
+    if (argc > 3 && dumpFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        dump = std::make_unique<QTextStream>(&dumpFile);
+    const QString codes = QStringLiteral("物件番号,画像有無コード,画像公開方式");
+    const auto dumpCodes = [&] {
+        for (const char* table : {"T_取扱物件", "T_不要物件"}) dumpRows(dump.get(), newDb, QString::fromUtf8(table), codes);
     };
     std::printf("scale %d, 3 branches\n%-34s %10s %10s %7s\n", scale, "procedure", "ms", "floor ms", "ratio");
     for (const Step& step : steps) {
@@ -138,15 +158,14 @@ int main(int argc, char** argv) {
         double floor = 0;
         for (const QString& table : step.sources) floor += readAll(oldDb, table) / 1e6;
         std::printf("%-34s %10.1f %10.1f %7.1f\n", step.name, ms, floor, floor > 0 ? ms / floor : 0.0);
+        if (step.dumpCodes) dumpCodes();
     }
 
-    if (argc > 3) {
-        QFile file(QString::fromLocal8Bit(argv[3]));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
-        QTextStream out(&file);
-        for (const char* table : {"T_取扱物件", "T_不要物件", "T_取扱物件諸費用", "T_不要物件諸費用"})
-            dumpTable(out, newDb, QString::fromUtf8(table));
-        for (const QString& table : sentLists) dumpTable(out, newDb, table);
-    }
+    QFile result(work + QStringLiteral("/result.txt"));
+    if (result.open(QIODevice::WriteOnly | QIODevice::Truncate)) result.write(ResultText().Text().toUtf8());
+
+    for (const char* table : {"T_取扱物件", "T_不要物件", "T_取扱物件諸費用", "T_不要物件諸費用"})
+        dumpRows(dump.get(), newDb, QString::fromUtf8(table), QStringLiteral("*"));
+    for (const QString& table : sentLists) dumpRows(dump.get(), newDb, table, QStringLiteral("*"));
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Conversion.h"
-#include "services/cGroupItems.h"
 #include "services/cFastAddStringEx.h"
+#include "services/cGroupItems.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "tools/mkinstall/Conventions.h"
@@ -29,7 +29,7 @@ namespace {
 struct Step {
     const char* name;
     std::function<void(cZelkDbConvertCore&)> run;
-    QStringList sources;  // old tables whose rows the floor reads
+    QStringList sources;     // old tables whose rows the floor reads
     bool dumpCodes = false;  // the picture summaries of the property tables are dumped after it
 };
 
@@ -58,8 +58,8 @@ void copyFolder(const QString& from, const QString& to) {
 
 void dumpRows(QTextStream* out, jet::Database& db, const QString& table, const QString& columns) {
     if (!out) return;
-    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") + table +
-                                         QLatin1Char(']'));
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") +
+                                         table + QLatin1Char(']'));
     const QList<jet::Field> fields = rs.Fields();
     *out << "== " << table << " " << columns << "\n";
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     jet::Database newDb = jet::OpenDatabase(newFolder + Conventions::newMainDatabase(), newPassword);
     jet::Database oldMail = jet::OpenDatabase(oldFolder + Conventions::oldMailDatabase(), oldPassword);
     jet::Database newMail = jet::OpenDatabase(newFolder + Conventions::newMailDatabase(), newPassword);
-    jet::Database support = jet::OpenDatabase(newFolder + Conventions::supportDatabase(), QStringLiteral(";pwd="));
+    jet::Database support =
+        jet::OpenDatabase(newFolder + Conventions::supportDatabase(), QStringLiteral(";pwd="));
 
     // The procedures' records go to run.log beside the copy, their result text to result.txt.
     Logger().setOutputPath(fs::toWindows(work) + QStringLiteral("\\run.log"));
@@ -127,10 +128,13 @@ int main(int argc, char** argv) {
                                    QStringLiteral("送信済みリスト2")};
     const Step steps[] = {
         {"Do共通定義", [](cZelkDbConvertCore& c) { c.Do共通定義(); }, {}},
-        {"Do物件(T_取扱物件)", [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_取扱物件")); },
+        {"Do物件(T_取扱物件)",
+         [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_取扱物件")); },
          {QStringLiteral("T_取扱物件")}},
-        {"Do物件(T_不要物件)", [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_不要物件")); },
-         {QStringLiteral("T_不要物件")}, true},
+        {"Do物件(T_不要物件)",
+         [](cZelkDbConvertCore& c) { c.Do物件(QStringLiteral("T_不要物件")); },
+         {QStringLiteral("T_不要物件")},
+         true},
         {"Do諸費用", [](cZelkDbConvertCore& c) { c.Do諸費用(); }, {QStringLiteral("諸費用マスタ")}},
         {"Do送信済み", [](cZelkDbConvertCore& c) { c.Do送信済み(); }, sentLists},
         {"Do画像マスタ", [](cZelkDbConvertCore& c) { c.Do画像マスタ(); }, {QStringLiteral("画像マスタ")}},
@@ -139,7 +143,8 @@ int main(int argc, char** argv) {
          {QStringLiteral("T_取扱物件")}},
         {"BukkenMastDataCheck(T_不要物件)",
          [](cZelkDbConvertCore& c) { c.BukkenMastDataCheck(QStringLiteral("T_不要物件")); },
-         {QStringLiteral("T_不要物件")}, true},
+         {QStringLiteral("T_不要物件")},
+         true},
     };
     QFile dumpFile(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     std::unique_ptr<QTextStream> dump;
@@ -147,7 +152,8 @@ int main(int argc, char** argv) {
         dump = std::make_unique<QTextStream>(&dumpFile);
     const QString codes = QStringLiteral("物件番号,画像有無コード,画像公開方式");
     const auto dumpCodes = [&] {
-        for (const char* table : {"T_取扱物件", "T_不要物件"}) dumpRows(dump.get(), newDb, QString::fromUtf8(table), codes);
+        for (const char* table : {"T_取扱物件", "T_不要物件"})
+            dumpRows(dump.get(), newDb, QString::fromUtf8(table), codes);
     };
     std::printf("scale %d, 3 branches\n%-34s %10s %10s %7s\n", scale, "procedure", "ms", "floor ms", "ratio");
     for (const Step& step : steps) {

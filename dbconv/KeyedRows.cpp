@@ -32,7 +32,10 @@ std::optional<qint64> keyOf(const QVariant& value) {
 }  // namespace
 
 KeyedRows::KeyedRows(jet::Database db, QString sql, QString keyColumn, QStringList columns)
-    : db_(std::move(db)), sql_(std::move(sql)), keyColumn_(std::move(keyColumn)), columns_(std::move(columns)) {}
+    : db_(std::move(db)),
+      sql_(std::move(sql)),
+      keyColumn_(std::move(keyColumn)),
+      columns_(std::move(columns)) {}
 
 const QList<KeyedRows::Row>& KeyedRows::rowsOf(qint64 key) {
     static const QList<Row> kNone;

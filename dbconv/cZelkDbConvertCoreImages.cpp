@@ -1,8 +1,8 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
-#include "dbconv/KeyedRows.h"
 #include "db/cDbUtilities.h"
 #include "db/cImageObject.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -52,9 +52,11 @@ const MovieFolder kMovieFolders[] = {{false, 0}, {true, 0}, {true, 1}};
 // In the order a query of one property's pictures by kind and display order gives them (the index
 // on 物件番号, 種類, 表示順 orders both alike).
 KeyedRows cZelkDbConvertCore::pictureRows(jet::Database& db) {
-    return KeyedRows(db, QStringLiteral("SELECT 物件番号,種類,表示順,画像公開 FROM 画像マスタ ORDER BY 物件番号,種類,表示順"),
-                     QStringLiteral("物件番号"),
-                     {QStringLiteral("種類"), QStringLiteral("表示順"), QStringLiteral("画像公開")});
+    return KeyedRows(
+        db,
+        QStringLiteral("SELECT 物件番号,種類,表示順,画像公開 FROM 画像マスタ ORDER BY 物件番号,種類,表示順"),
+        QStringLiteral("物件番号"),
+        {QStringLiteral("種類"), QStringLiteral("表示順"), QStringLiteral("画像公開")});
 }
 
 void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target, KeyedRows& pictures) {
@@ -73,7 +75,8 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
                 if (!images) images = std::make_unique<cImageObject>();
                 const QString slot = images->PictureFolder(kind, order);
                 if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
-                if (countsForPublication(kind)) (numberOf(row.at(kPublished)) == 1 ? published : unpublished) = true;
+                if (countsForPublication(kind))
+                    (numberOf(row.at(kPublished)) == 1 ? published : unpublished) = true;
                 const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);
                 if (position < 1) vb::raise(kInvalidArgument, kSource);
                 code[int(position - 1)] = QLatin1Char('1');

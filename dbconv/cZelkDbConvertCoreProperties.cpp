@@ -1,8 +1,8 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
-#include "dbconv/KeyedRows.h"
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Era.h"

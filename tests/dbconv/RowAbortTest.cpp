@@ -124,7 +124,8 @@ TEST_F(RowAbortPassesTest, WithoutAbortEveryRowIsWritten) {
 TEST_F(RowAbortPassesTest, PublicationPassesRunAfterAnAbort) {
     core_.setAbort(true);
     core_.Change_画像マスタ();
-    EXPECT_TRUE(log_.log().contains(QStringLiteral("画像マスタデータチェック - count:"))) << log_.log().toStdString();
+    EXPECT_TRUE(log_.log().contains(QStringLiteral("画像マスタデータチェック - count:")))
+        << log_.log().toStdString();
     EXPECT_FALSE(log_.log().contains(QStringLiteral("中断しました")));
 }
 

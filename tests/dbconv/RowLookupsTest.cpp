@@ -43,8 +43,10 @@ protected:
         const QString newPassword = ";pwd=" + Conventions::newPassword();
         oldDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMainDatabase(), oldPassword);
         newDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMainDatabase(), newPassword);
-        oldMailDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
-        newMailDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
+        oldMailDb_ =
+            jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
+        newMailDb_ =
+            jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
         convertDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::supportDatabase(), ";pwd=");
         core_.setOldDatabase(oldDb_);
         core_.setNewDatabase(newDb_);
@@ -79,7 +81,8 @@ protected:
         // The same number in both property tables: each gets the costs and the pictures.
         add(oldDb_, "T_不要物件", {{"物件番号", handled}});
         const auto cost = [&](const QVariant& owner, int order, const QString& name, const QVariant& amount) {
-            add(oldDb_, "諸費用マスタ", {{"物件番号", owner}, {"表示順", order}, {"諸費用名", name}, {"諸費用額", amount}});
+            add(oldDb_, "諸費用マスタ",
+                {{"物件番号", owner}, {"表示順", order}, {"諸費用名", name}, {"諸費用額", amount}});
         };
         // Ties in the display order keep their stored order, so the new ids follow it.
         cost(handled, 5, "同順Ａ", 100);
@@ -91,7 +94,8 @@ protected:
         cost(null, 1, "持ち主なし", 1);
         cost(99999999, 1, "物件なし", 1);
         const auto picture = [&](const QVariant& owner, int kind, int order, const QVariant& published) {
-            add(oldDb_, "画像マスタ", {{"物件番号", owner}, {"種類", kind}, {"表示順", order}, {"画像公開", published}});
+            add(oldDb_, "画像マスタ",
+                {{"物件番号", owner}, {"種類", kind}, {"表示順", order}, {"画像公開", published}});
         };
         picture(handled, 1, 1, 1);
         picture(handled, 2, 3, 0);
@@ -114,12 +118,14 @@ protected:
         bool isNumber = false;
         const qint64 property = vb::Text(number).toLongLong(&isNumber);
         if (isNumber) {
-            jet::Recordset rs = oldDb_.OpenRecordset("SELECT 種類,表示順,画像公開 FROM 画像マスタ WHERE 物件番号=" +
-                                                     QString::number(property) + " ORDER BY 種類,表示順");
+            jet::Recordset rs = oldDb_.OpenRecordset(
+                "SELECT 種類,表示順,画像公開 FROM 画像マスタ WHERE 物件番号=" + QString::number(property) +
+                " ORDER BY 種類,表示順");
             cImageObject images;
             for (; !rs.Eof(); rs.MoveNext()) {
                 const qint16 kind = vb::CInt(vb::Val(vb::Text(rs.value("種類"))));
-                const QString slot = images.PictureFolder(kind, vb::CLng(vb::Val(vb::Text(rs.value("表示順")))));
+                const QString slot =
+                    images.PictureFolder(kind, vb::CLng(vb::Val(vb::Text(rs.value("表示順")))));
                 EXPECT_FALSE(slot.isEmpty());
                 if (kind == 1 || kind == 2 || kind == 5)
                     (vb::CLng(vb::Val(vb::Text(rs.value("画像公開")))) == 1 ? published : unpublished) = true;
@@ -144,7 +150,8 @@ TEST_F(RowLookupsTest, PictureSummariesAreThoseOfAQueryPerProperty) {
     int withPictures = 0;
     for (const QString& table : kPropertyTables) {
         ASSERT_EQ(core_.Do物件(table), ProcedureResult::True) << log_.result().toStdString();
-        jet::Recordset rs = newDb_.OpenRecordset("SELECT 物件番号,画像有無コード,画像公開方式 FROM [" + table + "]");
+        jet::Recordset rs =
+            newDb_.OpenRecordset("SELECT 物件番号,画像有無コード,画像公開方式 FROM [" + table + "]");
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString expected = expectedCode(rs.value("物件番号"));
             EXPECT_EQ(vb::Text(rs.value("画像有無コード")) + "/" + textOf(rs.value("画像公開方式")), expected)
@@ -164,7 +171,8 @@ TEST_F(RowLookupsTest, PictureCheckRecomputesTheSameSummaries) {
     newDb_.Execute("UPDATE T_不要物件 SET 画像有無コード='', 画像公開方式=9");
     for (const QString& table : kPropertyTables) core_.BukkenMastDataCheck(table);
     for (const QString& table : kPropertyTables) {
-        jet::Recordset rs = newDb_.OpenRecordset("SELECT 物件番号,画像有無コード,画像公開方式 FROM [" + table + "]");
+        jet::Recordset rs =
+            newDb_.OpenRecordset("SELECT 物件番号,画像有無コード,画像公開方式 FROM [" + table + "]");
         for (; !rs.Eof(); rs.MoveNext())
             EXPECT_EQ(vb::Text(rs.value("画像有無コード")) + "/" + textOf(rs.value("画像公開方式")),
                       expectedCode(rs.value("物件番号")))
@@ -179,20 +187,22 @@ TEST_F(RowLookupsTest, CostRowsAreThoseOfAQueryPerOwnerInTheSameOrder) {
         jet::Recordset owners = oldDb_.OpenRecordset("SELECT 物件番号 FROM " + table + " ORDER BY 物件番号");
         for (; !owners.Eof(); owners.MoveNext()) {
             if (vb::IsNull(owners.value("物件番号"))) continue;
-            jet::Recordset rs = oldDb_.OpenRecordset(
-                "SELECT * FROM 諸費用マスタ WHERE 物件番号=" + QString::number(vb::CLng(owners.value("物件番号"))) +
-                " AND " + kCounts + " ORDER BY 表示順");
+            jet::Recordset rs = oldDb_.OpenRecordset("SELECT * FROM 諸費用マスタ WHERE 物件番号=" +
+                                                     QString::number(vb::CLng(owners.value("物件番号"))) +
+                                                     " AND " + kCounts + " ORDER BY 表示順");
             for (; !rs.Eof(); rs.MoveNext())
                 expected << QStringList{textOf(rs.value("物件番号")),
                                         QString::number(ColumnReader::number(rs.value("表示順"))),
-                                        ColumnReader::trimmed(rs.value("諸費用名")), textOf(rs.value("諸費用額")), "円"}
+                                        ColumnReader::trimmed(rs.value("諸費用名")),
+                                        textOf(rs.value("諸費用額")), "円"}
                                 .join('|');
         }
         QStringList written;
         jet::Recordset rs = newDb_.OpenRecordset("SELECT * FROM " + table + "諸費用 ORDER BY ID");
         for (; !rs.Eof(); rs.MoveNext())
-            written << QStringList{textOf(rs.value("物件番号")), textOf(rs.value("表示順")), textOf(rs.value("諸費用名")),
-                                   textOf(rs.value("諸費用額")), textOf(rs.value("単位"))}
+            written << QStringList{textOf(rs.value("物件番号")), textOf(rs.value("表示順")),
+                                   textOf(rs.value("諸費用名")), textOf(rs.value("諸費用額")),
+                                   textOf(rs.value("単位"))}
                            .join('|');
         EXPECT_EQ(written, expected) << table.toStdString();
         EXPECT_GT(expected.size(), 20) << table.toStdString();
@@ -206,15 +216,16 @@ TEST_F(RowLookupsTest, SentListRowsCarryTheFirstMatchOfTheirBranchCustomers) {
     int unmatched = 0;
     for (int branch = 0; branch < kBranches; ++branch) {
         const QString suffix = branch == 0 ? QString() : QString::number(branch);
-        jet::Recordset rs = newDb_.OpenRecordset("SELECT 顧客番号,会社_学校名,部署名 FROM [送信済みリスト" + suffix + "]");
+        jet::Recordset rs =
+            newDb_.OpenRecordset("SELECT 顧客番号,会社_学校名,部署名 FROM [送信済みリスト" + suffix + "]");
         for (; !rs.Eof(); rs.MoveNext()) {
             QString company;
             QString department;
             const QVariant customer = rs.value("顧客番号");
             if (!vb::IsNull(customer)) {
-                jet::Recordset lookup = oldDb_.OpenRecordset(
-                    "SELECT 会社_学校名,部署名,顧客番号 FROM [顧客マスタ" + suffix +
-                    "] WHERE 顧客番号=" + QString::number(vb::CLng(customer)));
+                jet::Recordset lookup =
+                    oldDb_.OpenRecordset("SELECT 会社_学校名,部署名,顧客番号 FROM [顧客マスタ" + suffix +
+                                         "] WHERE 顧客番号=" + QString::number(vb::CLng(customer)));
                 if (!lookup.Eof()) {
                     company = vb::Text(lookup.value("会社_学校名"));
                     department = vb::Text(lookup.value("部署名"));
@@ -223,8 +234,10 @@ TEST_F(RowLookupsTest, SentListRowsCarryTheFirstMatchOfTheirBranchCustomers) {
                     ++unmatched;
                 }
             }
-            EXPECT_EQ(vb::Text(rs.value("会社_学校名")), company) << branch << " " << textOf(customer).toStdString();
-            EXPECT_EQ(vb::Text(rs.value("部署名")), department) << branch << " " << textOf(customer).toStdString();
+            EXPECT_EQ(vb::Text(rs.value("会社_学校名")), company)
+                << branch << " " << textOf(customer).toStdString();
+            EXPECT_EQ(vb::Text(rs.value("部署名")), department)
+                << branch << " " << textOf(customer).toStdString();
         }
     }
     EXPECT_GT(matched, 20);

@@ -41,7 +41,14 @@ class RowAbortTest : public CoreFixture, public ::testing::WithParamInterface<Ab
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
+        showEveryReport(*progress_);
         progress_->bindSecondaryDescription(panel_);
+    }
+    // The panel must see the detail of every row: where the display follows the work at a slower
+    // pace, its interval is set to nothing.
+    template <class Progress>
+    static void showEveryReport(Progress& progress) {
+        if constexpr (requires { progress.setDisplayInterval(0); }) progress.setDisplayInterval(0);
     }
     std::shared_ptr<AbortingPanel> panel_ = std::make_shared<AbortingPanel>(core_);
 

@@ -117,6 +117,21 @@ TEST_P(RowAbortTest, StopsAtTheNextRowAndAnswersFalse) {
 INSTANTIATE_TEST_SUITE_P(Loops, RowAbortTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The movie check stops too: the rows deleted so far are counted, and it answers False so that the
+// picture summaries are not recomputed over a half-checked table.
+TEST_F(RowAbortTest, MovieCheckStopsAndCountsWhatItDeleted) {
+    for (int row = 0; row < kRows; ++row)
+        addRow(newDb_, "画像マスタ", {{"物件番号", row + 1}, {"種類", 5}, {"表示順", 1}});
+
+    EXPECT_FALSE(core_.PhotoMastEggDataCheck());
+
+    ASSERT_EQ(panel_->abortedAt, kStopAfter);
+    EXPECT_EQ(count(newDb_, "画像マスタ"), kRows - kStopAfter);
+    EXPECT_EQ(log_.result(),
+              QStringLiteral("画像マスタ の動画データ %1 件を、動画ファイルがないため削除しました。\r\n")
+                  .arg(kStopAfter));
+}
+
 class RowAbortPassesTest : public CoreFixture {};
 
 // Without an abort the same loops run to their end.

@@ -230,6 +230,8 @@ void summarize(const QList<Repetition>& reps) {
     printSpread("  copy", spreadOf(reps, [](const Repetition& r) { return seconds(r.copy.nanoseconds); }));
     printSpread("  load", spreadOf(reps, [](const Repetition& r) { return seconds(r.load.nanoseconds); }));
     printSpread("ratio", spreadOf(reps, [](const Repetition& r) { return r.ratio(); }), "  ");
+    printSpread("processor time of the conversion",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.cpuNanoseconds); }));
     printSpread("peak RSS of the conversion (MB)",
                 spreadOf(reps, [](const Repetition& r) { return r.conversion.peakRssKilobytes / 1024.0; }),
                 "   ");

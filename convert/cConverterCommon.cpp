@@ -212,6 +212,8 @@ bool cConverterCommon::Convert(const QString& selection) {
 
     cStopWatch runWatch;
     runWatch.StartNew();
+    // Files are synced once per step instead of one by one (see walkKeys).
+    fs::DeferredSync deferredSync;
     if (!runSelectedStages(selection)) {
         if (!abort_) runFailed_ = true;
         reportUnfinished(abort_ ? QString() : failedProcedure_);

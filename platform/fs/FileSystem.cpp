@@ -4,6 +4,7 @@
 #include <ftw.h>
 #include <unistd.h>
 #include <QFile>
+#include <QHash>
 #include <QStorageInfo>
 #include <cerrno>
 #include <optional>
@@ -25,6 +26,18 @@ ReplaceHook& replaceHook() {
 SyncHook& syncHook() {
     static SyncHook hook;
     return hook;
+}
+
+// The file systems written while a DeferredSync is alive, each with an open folder on it to sync
+// through (held open, so that the folder may go meanwhile).
+struct Deferred {
+    int depth = 0;
+    QHash<dev_t, std::pair<int, QString>> folders;
+};
+
+Deferred& deferred() {
+    static Deferred state;
+    return state;
 }
 
 // A path resolved once, carried with its Windows form for error reports.
@@ -130,9 +143,21 @@ void syncFolderOf(const QString& folderNative, const Target& target) {
     if (fd.get() < 0 || !syncDescriptor(fd.get(), folderNative)) target.fail();
 }
 
+// With a DeferredSync alive, the file system is remembered instead of syncing now: one syncfs later
+// costs far less than an fsync of every file and its folder (a journal commit each).
+bool deferSync(const QString& folderNative, dev_t device) {
+    Deferred& state = deferred();
+    if (state.depth == 0) return false;
+    if (state.folders.contains(device)) return true;
+    const int fd = ::open(native::encoded(folderNative), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    state.folders.insert(device, {fd, folderNative});
+    return true;
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
-// content is on disk under the target's name.
+// content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     struct stat st;
@@ -152,16 +177,17 @@ void replaceAtomically(const Target& target, const Content& content) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
             if (::futimens(fd.get(), times) != 0) target.fail();
         }
-        if (!syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
+        const bool later = deferSync(folder, st.st_dev);
+        if (!later && !syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
-        if (replaceHook()) replaceHook()(QFile::decodeName(temporary));
+        if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
         noteAdded(target.native);
     } catch (...) {
         ::unlink(temporary.constData());
         throw;
     }
-    syncFolderOf(folder, target);
+    if (deferred().depth == 0) syncFolderOf(folder, target);
 }
 
 enum class FileTime { Access, Write };
@@ -408,6 +434,34 @@ void syncFile(const QString& path) {
 void syncFolder(const QString& path) {
     Target target(path);
     syncFolderOf(target.native, target);
+}
+
+DeferredSync::DeferredSync() {
+    ++deferred().depth;
+}
+
+DeferredSync::~DeferredSync() {
+    if (--deferred().depth > 0) return;
+    try {
+        syncDeferred();
+    } catch (const vb::VbError&) {
+        // Nobody is left to tell; the next run copies again what did not reach the disk.
+    }
+}
+
+void syncDeferred() {
+    const auto folders = std::exchange(deferred().folders, {});
+    int failure = 0;
+    QString failed;
+    for (const auto& [fd, folder] : folders) {
+        if (syncHook()) syncHook()(folder);
+        if (::syncfs(fd) != 0 && failure == 0) {
+            failure = errno;
+            failed = folder;
+        }
+        ::close(fd);
+    }
+    if (failure != 0) native::raiseErrno(failure, failed, failed);
 }
 
 void setSyncHook(SyncHook hook) {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <cerrno>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -17,6 +19,9 @@
 namespace fs {
 
 namespace {
+
+// A replacement's temporary file: this prefix and six characters of mkostemp.
+constexpr char kTemporaryPrefix[] = ".vmr~";
 
 ReplaceHook& replaceHook() {
     static ReplaceHook hook;
@@ -163,7 +168,7 @@ void replaceAtomically(const Target& target, const Content& content) {
     struct stat st;
     if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     QByteArray temporary =
-        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + "/.vmr~XXXXXX";
+        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' + kTemporaryPrefix + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
     try {
@@ -208,6 +213,18 @@ mode_t newFileMode() {
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+}
+
+int leftTemporaries = 0;
+
+int removeIfTemporary(const char* path, const struct stat*, int type, struct FTW* where) {
+    const char* name = path + where->base;
+    if (type == FTW_F && std::strlen(name) == sizeof(kTemporaryPrefix) - 1 + 6 &&
+        std::strncmp(name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) == 0 && ::unlink(path) == 0) {
+        ++leftTemporaries;
+        FolderCache::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -415,6 +432,15 @@ void createFolderPath(const QString& path) {
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
         noteAdded(prefix);
     }
+}
+
+int removeLeftTemporaries(const QString& folder) {
+    Target target(folder);
+    struct stat st;
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
+    leftTemporaries = 0;
+    if (::nftw(native::encoded(target.native), removeIfTemporary, 32, FTW_PHYS) != 0) target.fail();
+    return leftTemporaries;
 }
 
 qint64 freeSpace(const QString& folder) {

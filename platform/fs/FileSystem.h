@@ -91,6 +91,11 @@ public:
 // Syncs the file systems written since the last sync; nothing when none was. Raises on a failed sync.
 void syncDeferred();
 
+// Removes the temporary files that replacements cut off by a crash or a kill left in the folder's
+// tree (they never hold the only copy of anything); returns how many went. Symbolic links are not
+// followed.
+int removeLeftTemporaries(const QString& folder);
+
 // Test seam: called with the native path of each file or folder about to be synced (for a deferred
 // sync, the folder of the first file written on that file system).
 using SyncHook = std::function<void(const QString& nativePath)>;

@@ -2,6 +2,7 @@
 
 #include "platform/jet/SqlFunctions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/snapshot/SnapshotDiff.h"
 
 #include <sqlite3.h>
 
@@ -21,6 +22,7 @@ FolderRecord InterruptFixture::oldRecord_;
 RunTrace InterruptFixture::reference_;
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
+InstallationSnapshot InterruptFixture::referenceSnapshot_;
 
 namespace {
 
@@ -91,6 +93,16 @@ qsizetype middleOf(const RunTrace& trace, Filter&& filter, double fraction = 0.5
     return found[std::min(found.size() - 1, std::size_t(double(found.size()) * fraction))];
 }
 
+// The snapshot's own masks; the backup copies, which each run adds and which are checked on their own;
+// and the engine's next autonumber, which a table copied with its ids and its counter left alone
+// takes past the reference's when it is converted twice, without any row differing.
+SnapshotMasks masks() {
+    SnapshotMasks masks = SnapshotMasks::defaults();
+    masks.ignoredFiles << QStringLiteral("db/restore/*");
+    masks.columns.append({QStringLiteral("MSysJetColumns"), QStringLiteral("next_value")});
+    return masks;
+}
+
 bool isIni(const RunTrace::Event& event) {
     return event.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
 }
@@ -138,6 +150,7 @@ void InterruptFixture::SetUpTestSuite() {
     const QString log = newNative() + QStringLiteral("/conv") +
                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     reference_ = RunTrace::read(traceFile, log);
+    referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
 }
 
 void InterruptFixture::TearDownTestSuite() {
@@ -176,7 +189,7 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
         if (index >= 0) points.push_back(pointAt(trace, name, index));
     };
     add(QStringLiteral("master stage"),
-        middleOf(trace, [](const auto& e) { return e.kind == 'R' && e.stage == "MasterToConvert"; }, 0.1));
+        middleOf(trace, [](const auto& e) { return e.kind == 'R' && e.stage == "MasterToConvert"; }, 0.03));
     // The procedure that writes the most rows.
     QMap<QString, int> rowsBy;
     for (const auto& e : trace.events())
@@ -258,5 +271,5 @@ QStringList InterruptFixture::restorabilityFaults(int backupsDone) {
 }
 
 QStringList InterruptFixture::differencesFromReference() {
-    return {};
+    return SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
 }

@@ -4,6 +4,7 @@
 #include "tests/interrupt/FolderRecord.h"
 #include "tests/interrupt/RunTrace.h"
 #include "tests/support/TempDir.h"
+#include "tools/snapshot/InstallationSnapshot.h"
 
 #include <gtest/gtest.h>
 #include <QString>
@@ -67,4 +68,5 @@ protected:
     static RunTrace reference_;
     static ChildRun referenceRun_;
     static QString setUpFailure_;
+    static InstallationSnapshot referenceSnapshot_;
 };

@@ -226,6 +226,24 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
     fs::setSyncHook({});
 }
 
+// What a replacement cut off by a kill leaves beside its target goes; nothing else does.
+TEST_F(FileSystem, LeftTemporariesAreRemovedAndNothingElse) {
+    make("a/.vmr~Ab3dEf", "partial");
+    make("a/b/.vmr~zzzzzz", "partial");
+    make("a/.vmr~short", "kept");
+    make("a/.vmr~toolong1", "kept");
+    make("a/vmr~Ab3dEf", "kept");
+    make("a/b/file.ini", "kept");
+    EXPECT_EQ(fs::removeLeftTemporaries(win("A")), 2);
+    EXPECT_FALSE(QFileInfo::exists(nat("a/.vmr~Ab3dEf")));
+    EXPECT_FALSE(QFileInfo::exists(nat("a/b/.vmr~zzzzzz")));
+    EXPECT_EQ(QDir(nat("a")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".vmr~short", ".vmr~toolong1", "vmr~Ab3dEf"}));
+    EXPECT_EQ(contents("a/b/file.ini"), "kept");
+    EXPECT_EQ(fs::removeLeftTemporaries(win("a")), 0);
+    EXPECT_EQ(errorOf([&] { fs::removeLeftTemporaries(win("none")); }), 76);
+}
+
 TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
     make("db/main.mdb", "x");
     QStringList syncs;

@@ -265,6 +265,8 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
             if (category.oldDatabase)
                 AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
         }
+        // The files written are on disk before the run reports them done; a sync that fails fails the run.
+        fs::syncDeferred();
         return true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Convert")), error);

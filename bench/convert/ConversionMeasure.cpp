@@ -46,8 +46,9 @@ QString ConversionMeasure::toText() const {
             out += QStringLiteral("%1\t%2\t%3\t%4\n")
                        .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name))
                        .arg(t.nanoseconds);
-    out += QStringLiteral("rss\t%1\nwaits\t%2\nstate\t%3\n")
+    out += QStringLiteral("rss\t%1\ncpu\t%2\nwaits\t%3\nstate\t%4\n")
                .arg(peakRssKilobytes)
+               .arg(cpuNanoseconds)
                .arg(waitsSkipped)
                .arg(resultState);
     for (const QString& key : passedOver) out += QStringLiteral("passed\t") + escaped(key) + u'\n';
@@ -66,6 +67,7 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
                     .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong()});
         if (fields.size() < 2) continue;
         if (tag == u"rss") measure.peakRssKilobytes = fields[1].toLongLong();
+        if (tag == u"cpu") measure.cpuNanoseconds = fields[1].toLongLong();
         if (tag == u"waits") measure.waitsSkipped = fields[1].toInt();
         if (tag == u"state") measure.resultState = fields[1];
         if (tag == u"passed") measure.passedOver.append(unescaped(fields[1]));

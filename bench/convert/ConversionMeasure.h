@@ -18,6 +18,9 @@ struct ConversionMeasure {
     QList<Timing> stages;
     QList<Timing> procedures;
     qint64 peakRssKilobytes = 0;
+    // Processor time of the whole child process (user and system); what the wall time has beyond
+    // it is waiting, mostly for the disk.
+    qint64 cpuNanoseconds = 0;
     int waitsSkipped = 0;  // the wizard's pauses between operations, not waited for
     QString resultState;
     QStringList passedOver;

@@ -125,5 +125,9 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     measure.peakRssKilobytes = usage.ru_maxrss;
+    const auto nanoseconds = [](const timeval& t) {
+        return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000;
+    };
+    measure.cpuNanoseconds = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
     return measure;
 }

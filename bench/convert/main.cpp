@@ -4,6 +4,7 @@
 //   --dir DIR    the pristine pair is DIR/old and DIR/new: reused when there, else generated there
 //   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
+//                (the converted settings name DIR: compare snapshots made with the same DIR)
 // Each repetition runs the wizard offscreen in a child process (its peak memory is the child's),
 // then times `cp -a` of the old installation's files and a raw SQLite load of its databases' rows.
 #include "bench/convert/ConversionMeasure.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 
@@ -230,6 +232,8 @@ void summarize(const QList<Repetition>& reps) {
     printSpread("  copy", spreadOf(reps, [](const Repetition& r) { return seconds(r.copy.nanoseconds); }));
     printSpread("  load", spreadOf(reps, [](const Repetition& r) { return seconds(r.load.nanoseconds); }));
     printSpread("ratio", spreadOf(reps, [](const Repetition& r) { return r.ratio(); }), "  ");
+    printSpread("processor time of the conversion",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.cpuNanoseconds); }));
     printSpread("peak RSS of the conversion (MB)",
                 spreadOf(reps, [](const Repetition& r) { return r.conversion.peakRssKilobytes / 1024.0; }),
                 "   ");
@@ -279,6 +283,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     try {
         const Options options = parse(app.arguments().mid(1));
+        QDir().mkpath(options.dir);
+        // Repetitions convert in DIR/work, whose path the converted settings name: one run at a time.
+        QLockFile lock(QDir(options.dir).filePath("bench.lock"));
+        if (!lock.tryLock(0)) fail(QStringLiteral("another convert_bench is using ") + options.dir);
         ensurePair(options);
         QList<Repetition> reps;
         for (int n = 1; n <= options.reps; ++n) reps.append(repeat(options, n));

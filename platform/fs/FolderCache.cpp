@@ -124,12 +124,16 @@ QString FolderCache::resolvedFolder(const QString& givenNative) {
 void FolderCache::rememberFolder(const QString& givenNative, const QString& resolvedNative,
                                  const QStringList& listed) {
     Resolution resolution{resolvedNative, {}};
+    QMutexLocker lock(&mutex_);
     for (const QString& folder : listed) {
         struct stat st;
-        if (!native::statOf(folder, st) || tooRecent(st)) return;
+        if (!native::statOf(folder, st)) return;
+        // A time just set is trusted only where this layer's own change set it (as for a listing).
+        const auto listing = listings_.constFind(folder);
+        const bool vouched = listing != listings_.cend() && sameState(*listing, st);
+        if (tooRecent(st) && !vouched) return;
         resolution.listed.append(FolderState{folder, st.st_dev, st.st_ino, st.st_mtim});
     }
-    QMutexLocker lock(&mutex_);
     if (resolutions_.size() >= kMaxFolders) resolutions_.clear();
     resolutions_.insert(givenNative, resolution);
 }

@@ -254,17 +254,13 @@ qint64 fileSize(const QString& path) {
     return st.st_size;
 }
 
-QByteArray readFile(const QString& path) {
-    Target target(path);
-    Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) target.fail();
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) target.fail();
-    if (S_ISDIR(st.st_mode)) target.failWith(70L);
+namespace {
+
+QByteArray readAll(int fd, const Target& target) {
     QByteArray bytes;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
-        ssize_t got = ::read(fd.get(), buffer.data(), static_cast<size_t>(buffer.size()));
+        ssize_t got = ::read(fd, buffer.data(), static_cast<size_t>(buffer.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
             target.fail();
@@ -272,6 +268,37 @@ QByteArray readFile(const QString& path) {
         if (got == 0) return bytes;
         bytes.append(buffer.constData(), got);
     }
+}
+
+}  // namespace
+
+QByteArray readFile(const QString& path) {
+    Target target(path);
+    Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) target.fail();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) target.fail();
+    if (S_ISDIR(st.st_mode)) target.failWith(70L);
+    return readAll(fd.get(), target);
+}
+
+std::optional<QByteArray> readFileIfExists(const QString& path) {
+    std::optional<Target> target;
+    try {
+        target.emplace(path);
+    } catch (const vb::VbError&) {
+        return std::nullopt;
+    }
+    // Not blocking: a pipe is no file here and is never waited on.
+    Descriptor fd(::open(native::encoded(target->native), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st;
+    if (fd.get() < 0) {
+        if (!native::statOf(target->native, st) || !S_ISREG(st.st_mode)) return std::nullopt;
+        target->fail();
+    }
+    if (::fstat(fd.get(), &st) != 0) target->fail();
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return readAll(fd.get(), *target);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

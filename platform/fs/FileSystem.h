@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The file-system boundary. Paths are Windows-form ("Z:\srv\new\db\C7VmrDB.mdb" is
 // /srv/new/db/C7VmrDB.mdb); this is the only place that hands a native path to the system.
@@ -30,6 +31,8 @@ bool folderExists(const QString& path);  // false for a file
 qint64 fileSize(const QString& path);
 
 QByteArray readFile(const QString& path);
+// The bytes of a file, or nothing where fileExists would be false; the path is resolved once.
+std::optional<QByteArray> readFileIfExists(const QString& path);
 // Replaces the file atomically (temporary file in the same folder, then rename); the folder must exist.
 // A read-only file is not replaced (70).
 void writeFile(const QString& path, const QByteArray& bytes);

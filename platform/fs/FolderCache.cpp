@@ -15,6 +15,17 @@ namespace {
 // Enough for the folders a run touches at once; beyond it the cache starts afresh.
 constexpr qsizetype kMaxFolders = 64;
 
+// A change later in the same clock tick would not show in a time read this soon after one.
+bool tooRecent(const struct stat& st) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return st.st_mtim.tv_sec >= now.tv_sec - 1;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 }  // namespace
 
 FolderCache& FolderCache::instance() {
@@ -43,9 +54,7 @@ void FolderCache::insert(Listing& listing, const QString& name) {
 FolderCache::Listing FolderCache::read(const QString& folderNative, const struct stat& st) {
     Listing listing;
     takeState(listing, st);
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    listing.racy = st.st_mtim.tv_sec >= now.tv_sec - 1;
+    listing.racy = tooRecent(st);
     DIR* dir = ::opendir(native::encoded(folderNative));
     if (!dir) return listing;
     while (const dirent* entry = ::readdir(dir)) insert(listing, QFile::decodeName(entry->d_name));
@@ -83,11 +92,50 @@ void FolderCache::added(const QString& folderNative, const QString& name) {
     }
     insert(*found, name);
     takeState(*found, st);
+    // A name this layer adds is never a case variant of one there (it resolves names first), so a
+    // folder path resolved through this listing still resolves the same way.
+    for (Resolution& resolution : resolutions_)
+        for (FolderState& state : resolution.listed)
+            if (state.path == folderNative) state.modified = st.st_mtim;
 }
 
 void FolderCache::changed(const QString& folderNative) {
     QMutexLocker lock(&mutex_);
     listings_.remove(folderNative);
+    // A removal or rename anywhere may take a folder some resolution passes through.
+    resolutions_.clear();
+}
+
+QString FolderCache::resolvedFolder(const QString& givenNative) {
+    QMutexLocker lock(&mutex_);
+    auto found = resolutions_.find(givenNative);
+    if (found == resolutions_.end()) return {};
+    for (const FolderState& state : found->listed) {
+        struct stat st;
+        if (!native::statOf(state.path, st) || st.st_dev != state.device || st.st_ino != state.inode ||
+            !sameTime(st.st_mtim, state.modified)) {
+            resolutions_.erase(found);
+            return {};
+        }
+    }
+    return found->resolved;
+}
+
+void FolderCache::rememberFolder(const QString& givenNative, const QString& resolvedNative,
+                                 const QStringList& listed) {
+    Resolution resolution{resolvedNative, {}};
+    QMutexLocker lock(&mutex_);
+    for (const QString& folder : listed) {
+        struct stat st;
+        if (!native::statOf(folder, st)) return;
+        // A time just set is trusted only where this layer's own change set it (as for a listing).
+        const auto listing = listings_.constFind(folder);
+        const bool vouched = listing != listings_.cend() && sameState(*listing, st);
+        if (tooRecent(st) && !vouched) return;
+        resolution.listed.append(FolderState{folder, st.st_dev, st.st_ino, st.st_mtim});
+    }
+    if (resolutions_.size() >= kMaxFolders) resolutions_.clear();
+    resolutions_.insert(givenNative, resolution);
 }
 
 }  // namespace fs

@@ -26,7 +26,24 @@ public:
     // This layer removed or renamed something in the folder.
     void changed(const QString& folderNative);
 
+    // A folder path given in another case, resolved earlier, while every folder whose listing chose
+    // a variant for it is unchanged; empty otherwise (then the caller walks it again).
+    QString resolvedFolder(const QString& givenNative);
+    // Records a walk's result: listed are the folders in which a case variant was chosen.
+    void rememberFolder(const QString& givenNative, const QString& resolvedNative, const QStringList& listed);
+
 private:
+    struct FolderState {
+        QString path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        struct timespec modified {};
+    };
+    struct Resolution {
+        QString resolved;
+        QList<FolderState> listed;
+    };
+
     struct Listing {
         dev_t device = 0;
         ino_t inode = 0;
@@ -42,6 +59,7 @@ private:
 
     QMutex mutex_;
     QHash<QString, Listing> listings_;
+    QHash<QString, Resolution> resolutions_;  // by the path as given
     QSet<QString> warned_;  // folder and folded name, warned once
 };
 

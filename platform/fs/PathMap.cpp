@@ -43,6 +43,36 @@ QString joined(const QString& folderNative, const QString& name) {
     return folderNative == QStringLiteral("/") ? "/" + name : folderNative + "/" + name;
 }
 
+// The name in a folder where it is not spelled exactly: its case variant there, or the name as given.
+QString variantIn(const QString& folderNative, const QString& name) {
+    const QString variant = FolderCache::instance().caseVariant(folderNative, name);
+    return joined(folderNative, variant.isEmpty() ? name : variant);
+}
+
+// Walks the folders from the root, each component resolved by case; remembers the result when
+// every component exists, so that later names in the same folder skip the walk.
+QString walkFolder(const QStringList& parts, const QString& givenNative) {
+    QString resolved = QStringLiteral("/");
+    QStringList listed;
+    bool resolving = true;
+    for (const QString& part : parts) {
+        QString next = joined(resolved, part);
+        struct stat st;
+        if (resolving && !native::lstatOf(next, st)) {
+            const QString variant = FolderCache::instance().caseVariant(resolved, part);
+            if (variant.isEmpty()) {
+                resolving = false;
+            } else {
+                listed << resolved;
+                next = joined(resolved, variant);
+            }
+        }
+        resolved = next;
+    }
+    if (resolving && !listed.isEmpty()) FolderCache::instance().rememberFolder(givenNative, resolved, listed);
+    return resolved;
+}
+
 }  // namespace
 
 QString toNative(const QString& path) {
@@ -50,27 +80,23 @@ QString toNative(const QString& path) {
     const QString direct = "/" + parts.join('/');
     struct stat st;
     if (native::lstatOf(direct, st)) return direct;
-    // Most misses are a new name in a folder spelled exactly: one more stat and one lookup.
+    if (parts.isEmpty()) return direct;
     const QString parent = native::parentOf(direct);
-    if (!parts.isEmpty() && native::lstatOf(parent, st)) {
-        const QString variant = FolderCache::instance().caseVariant(parent, parts.last());
-        return variant.isEmpty() ? direct : joined(parent, variant);
+    const QString& name = parts.last();
+    // A folder resolved before stays resolved while the folders that chose its case are unchanged,
+    // and none of them has had the exact spelling added since (that changes them too).
+    const QString known = FolderCache::instance().resolvedFolder(parent);
+    if (!known.isEmpty()) {
+        const QString candidate = joined(known, name);
+        if (native::lstatOf(candidate, st)) return candidate;
+        if (native::statOf(known, st) && S_ISDIR(st.st_mode)) return variantIn(known, name);
     }
-    QString resolved = QStringLiteral("/");
-    bool resolving = true;
-    for (const QString& part : parts) {
-        QString next = joined(resolved, part);
-        if (resolving && !native::lstatOf(next, st)) {
-            const QString variant = FolderCache::instance().caseVariant(resolved, part);
-            if (variant.isEmpty()) {
-                resolving = false;
-            } else {
-                next = joined(resolved, variant);
-            }
-        }
-        resolved = next;
-    }
-    return resolved;
+    // Most misses are a new name in a folder spelled exactly: one more stat and one lookup.
+    if (native::lstatOf(parent, st)) return variantIn(parent, name);
+    const QString folder = walkFolder(parts.mid(0, parts.size() - 1), parent);
+    const QString candidate = joined(folder, name);
+    if (native::lstatOf(candidate, st)) return candidate;
+    return variantIn(folder, name);
 }
 
 QString toWindows(const QString& nativePath) {

@@ -12,11 +12,12 @@ ProfileCache& ProfileCache::shared() {
 }
 
 IniDocument ProfileCache::document(const QString& path) {
-    if (!fs::fileExists(path)) {
+    std::optional<QByteArray> read = fs::readFileIfExists(path);
+    if (!read) {
         entries_.remove(path);
         return IniDocument();
     }
-    QByteArray bytes = fs::readFile(path);
+    const QByteArray bytes = std::move(*read);
     auto it = entries_.find(path);
     if (it != entries_.end() && it->bytes == bytes) {
         it->used = ++clock_;

@@ -50,6 +50,29 @@ TEST_F(FileSystem, FilesAndFoldersAreToldApart) {
     EXPECT_EQ(fs::fileSize(win("db\\main.mdb")), 5);
 }
 
+// Reading where the file may be missing answers as fileExists and readFile together would.
+TEST_F(FileSystem, ReadIfExistsAgreesWithExistsAndRead) {
+    make("Data/a.ini", "key=1");
+    makeFolder("Data/Folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(nat("Data/pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("missing", QFile::encodeName(nat("Data/dangling")).constData()), 0);
+    for (const char* relative :
+         {"data\\A.INI", "Data\\none.ini", "nodir\\a.ini", "Data\\Folder", "Data\\pipe", "Data\\dangling"}) {
+        const QString path = win(relative);
+        const std::optional<QByteArray> read = fs::readFileIfExists(path);
+        ASSERT_EQ(read.has_value(), fs::fileExists(path)) << relative;
+        if (read) {
+            EXPECT_EQ(*read, fs::readFile(path)) << relative;
+        }
+    }
+    EXPECT_EQ(fs::readFileIfExists(win("DATA\\a.ini")).value_or("<none>"), "key=1");
+    EXPECT_FALSE(fs::readFileIfExists("C:\\a.b\\file").has_value());
+    ASSERT_EQ(::chmod(QFile::encodeName(nat("Data/a.ini")).constData(), 0), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(errorOf([&] { fs::readFileIfExists(win("Data\\a.ini")); }), 70);
+    }
+}
+
 TEST_F(FileSystem, MissingNamesRaiseTheRuntimeNumbers) {
     make("a.txt");
     makeFolder("sub");

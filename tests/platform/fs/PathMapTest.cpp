@@ -1,6 +1,9 @@
 #include "platform/fs/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QtGlobal>
+#include <ctime>
 #include "tests/platform/fs/FsTest.h"
 
 using PathMap = FsTest;
@@ -90,6 +93,58 @@ TEST_F(PathMap, NamesThisLayerMakesAreSeenWithoutRelisting) {
     EXPECT_EQ(names.size(), 50);
     EXPECT_TRUE(names.contains("f7.txt"));
     EXPECT_EQ(contents("Data/f7.txt"), "new");
+}
+
+namespace {
+
+// Sets a folder's modification time a minute back, as a folder made before the run has it.
+void settle(const QString& nativeFolder) {
+    const struct timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(nativeFolder).constData(), past, 0), 0);
+}
+
+}  // namespace
+
+// Folders spelled in another case are resolved once; what happens in them afterwards still shows.
+TEST_F(PathMap, FolderResolvedOnceSeesLaterChanges) {
+    make("Data/Sub/a.txt");
+    settle(nat(""));
+    settle(nat("Data"));
+    settle(nat("Data/Sub"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\a.txt")), nat("Data/Sub/a.txt"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\A.TXT")), nat("Data/Sub/a.txt"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\b.txt")), nat("Data/Sub/b.txt"));
+
+    // Made by this layer: a folder, and a file in a folder resolved before.
+    fs::createFolder(win("data\\sub\\New"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\NEW\\x.txt")), nat("Data/Sub/New/x.txt"));
+    fs::writeFile(win("DATA\\SUB\\Written.TXT"), "w");
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\written.txt")), nat("Data/Sub/Written.TXT"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\NEW\\X.TXT")), nat("Data/Sub/New/X.TXT"));
+
+    // Made elsewhere: a file in the resolved folder, then the exact spelling of the folder itself.
+    make("Data/Sub/Outside.txt");
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\OUTSIDE.txt")), nat("Data/Sub/Outside.txt"));
+    makeFolder("DATA/SUB");
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\a.txt")), nat("DATA/SUB/a.txt"));
+    EXPECT_EQ(fs::toNative(win("dATA\\SUB\\a.txt")), nat("DATA/SUB/a.txt"));
+}
+
+// A folder resolved once and then removed, by this layer or elsewhere, is not resolved from memory.
+TEST_F(PathMap, FolderResolvedOnceThenRemoved) {
+    make("Data/Sub/a.txt");
+    make("Other/Sub/a.txt");
+    settle(nat(""));
+    settle(nat("Data"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\a.txt")), nat("Data/Sub/a.txt"));
+    fs::deleteFolder(win("data\\sub"));
+    EXPECT_EQ(fs::toNative(win("DATA\\SUB\\a.txt")), nat("Data/SUB/a.txt"));
+
+    settle(nat(""));
+    settle(nat("Other"));
+    EXPECT_EQ(fs::toNative(win("OTHER\\SUB\\a.txt")), nat("Other/Sub/a.txt"));
+    ASSERT_TRUE(QDir(nat("Other/Sub")).removeRecursively());
+    EXPECT_EQ(fs::toNative(win("OTHER\\SUB\\a.txt")), nat("Other/SUB/a.txt"));
 }
 
 namespace {

@@ -38,7 +38,14 @@ SyncHook& syncHook() {
 struct Deferred {
     int depth = 0;
     QHash<dev_t, std::pair<int, QString>> folders;
+    // The files replaced since the last sync, while they are few: syncing those alone spares a
+    // syncfs, which also waits for every other program's writes on the disk.
+    QStringList files;
+    bool many = false;
 };
+
+// Up to this many files, a deferred sync syncs each file and its folder instead of the file system.
+constexpr qsizetype kFewFiles = 16;
 
 Deferred& deferred() {
     static Deferred state;
@@ -160,6 +167,47 @@ bool deferSync(const QString& folderNative, dev_t device) {
     return true;
 }
 
+void noteDeferred(const QString& nativePath) {
+    Deferred& state = deferred();
+    if (state.many || state.files.contains(nativePath)) return;
+    state.files << nativePath;
+    if (state.files.size() > kFewFiles) {
+        state.many = true;
+        state.files.clear();
+    }
+}
+
+// A folder made meanwhile needs its own parent synced too: the file system is synced whole then.
+void noteFolderMade() {
+    Deferred& state = deferred();
+    if (state.depth == 0) return;
+    state.many = true;
+    state.files.clear();
+}
+
+// Syncs each of the few files and then their folders; false where one could not be, so that the
+// caller syncs the file systems instead.
+bool syncFewFiles(const QStringList& files) {
+    QStringList folders;
+    for (const QString& file : files) {
+        const int fd = ::open(native::encoded(file), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = syncDescriptor(fd, file);
+        ::close(fd);
+        if (!synced) return false;
+        const QString folder = native::parentOf(file);
+        if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString& folder : folders) {
+        const int fd = ::open(native::encoded(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = syncDescriptor(fd, folder);
+        ::close(fd);
+        if (!synced) return false;
+    }
+    return true;
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
@@ -188,6 +236,7 @@ void replaceAtomically(const Target& target, const Content& content) {
         if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
         noteAdded(target.native);
+        if (later) noteDeferred(target.native);
     } catch (...) {
         ::unlink(temporary.constData());
         throw;
@@ -442,6 +491,7 @@ void createFolder(const QString& path) {
     if (native::lstatOf(target.native, st)) target.failWith(58L);
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
     noteAdded(target.native);
+    noteFolderMade();
 }
 
 void createFolderPath(const QString& path) {
@@ -458,6 +508,7 @@ void createFolderPath(const QString& path) {
         }
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
         noteAdded(prefix);
+        noteFolderMade();
     }
 }
 
@@ -504,6 +555,12 @@ DeferredSync::~DeferredSync() {
 
 void syncDeferred() {
     const auto folders = std::exchange(deferred().folders, {});
+    const QStringList files = std::exchange(deferred().files, {});
+    const bool many = std::exchange(deferred().many, false);
+    if (!many && syncFewFiles(files)) {
+        for (const auto& [fd, folder] : folders) ::close(fd);
+        return;
+    }
     int failure = 0;
     QString failed;
     for (const auto& [fd, folder] : folders) {

@@ -219,8 +219,8 @@ TEST_F(FileSystem, AReplacementIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
     }
 }
 
-// Within a deferred scope a replacement is still atomic but not synced by itself: the file system is
-// synced once, when asked and when the last scope ends.
+// Within a deferred scope a replacement is still atomic but not synced by itself: many files are
+// synced by one sync of their file system, when asked and when the last scope ends.
 TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
     make("src.txt", "new");
     makeFolder("sub");
@@ -233,7 +233,7 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
             fs::copyFile(win("src.txt"), win("sub\\a.txt"), true);
             fs::writeFile(win("b.txt"), "b");
         }
-        fs::writeFile(win("sub\\c.txt"), "c");
+        for (int i = 0; i < 20; ++i) fs::writeFile(win(QStringLiteral("sub\\c%1.txt").arg(i)), "c");
         EXPECT_TRUE(syncs.isEmpty()) << syncs.join(' ').toStdString();
         EXPECT_EQ(contents("sub/a.txt"), "new");
         fs::syncDeferred();
@@ -242,10 +242,37 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
         EXPECT_EQ(syncs.size(), 1);
         fs::writeFile(win("d.txt"), "d");
     }
-    EXPECT_EQ(syncs, (QStringList{nat("sub"), dir_.native()}));
+    // A single file written since is synced by itself, then its folder.
+    EXPECT_EQ(syncs, (QStringList{nat("sub"), nat("d.txt"), dir_.native()}));
     // Outside any scope each replacement syncs itself again.
     fs::writeFile(win("e.txt"), "e");
-    EXPECT_EQ(syncs.size(), 4);
+    EXPECT_EQ(syncs.size(), 5);
+    fs::setSyncHook({});
+}
+
+// A few files are synced one by one with their folders, sparing a sync of the whole file system; a
+// folder made meanwhile needs its parent synced too, so the file system is synced whole then.
+TEST_F(FileSystem, AFewDeferredFilesAreSyncedByThemselvesUnlessAFolderWasMade) {
+    makeFolder("sub");
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    {
+        fs::DeferredSync scope;
+        fs::writeFile(win("a.txt"), "a");
+        fs::writeFile(win("sub\\b.txt"), "b");
+        fs::writeFile(win("a.txt"), "a2");
+        EXPECT_TRUE(syncs.isEmpty());
+        fs::syncDeferred();
+        EXPECT_EQ(syncs, (QStringList{nat("a.txt"), nat("sub/b.txt"), dir_.native(), nat("sub")}));
+        syncs.clear();
+        fs::createFolder(win("made"));
+        fs::writeFile(win("made\\c.txt"), "c");
+        fs::syncDeferred();
+        EXPECT_EQ(syncs, QStringList{nat("made")});
+        syncs.clear();
+    }
+    EXPECT_TRUE(syncs.isEmpty());
+    EXPECT_EQ(contents("made/c.txt"), "c");
     fs::setSyncHook({});
 }
 

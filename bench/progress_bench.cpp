@@ -57,7 +57,7 @@ double runLoop(cProcessProgress* progress) {
             sqlite3_reset(insert);
             if (!progress) continue;
             progress->UpdateSecondary(cProcessProgress::Percent(done, kRowsPerTable), QString());
-            progress->SetSecondaryDescription(countText(kRowsPerTable, done));
+            progress->SetSecondaryDescription([done] { return countText(kRowsPerTable, done); });
         }
         if (progress) progress->EndSecondary();
     }

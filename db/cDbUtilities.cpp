@@ -171,11 +171,9 @@ qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qi
     const std::vector<ColumnCopy> plan = copyPlan(source, target, keepCounter);
     qint32 done = 0;
     while (!source.Eof()) {
+        vb::DoEvents();  // paced: a clock read per row, not per column
         target.AddNew();
-        for (const ColumnCopy& column : plan) {
-            vb::DoEvents();
-            copyValue(column);
-        }
+        for (const ColumnCopy& column : plan) copyValue(column);
         target.Update();
         source.MoveNext();
         reportRow(++done, total);

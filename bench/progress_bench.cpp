@@ -1,8 +1,10 @@
 // Row reports through the real progress window, offscreen: a table-copy loop (one prepared SQLite insert
 // per row) reports each row as the database conversion does, with the window bound as the wizard binds
-// it. The baseline is the same loop with no display bound; the ratio is what the display costs.
+// it. The baseline is the same loop with no display bound; the ratio is what the display costs. For
+// reference, the same window with a display interval of 0 shows every row.
 #include "app/IAbortable.h"
 #include "app/fConvertProcessEx.h"
+#include "platform/vb/Pace.h"
 #include "services/cProcessProgress.h"
 
 #include <sqlite3.h>
@@ -88,17 +90,23 @@ int main(int argc, char** argv) {
     progress->BeginPrimary(QStringLiteral("マスタデータをコンバートしています..."));
 
     runLoop(nullptr);  // warm up
-    std::vector<double> bare, shown;
+    std::vector<double> bare, shown, everyRow;
     for (int i = 0; i < kRepetitions; ++i) {
         bare.push_back(runLoop(nullptr));
         shown.push_back(runLoop(progress.get()));
+        progress->setDisplayInterval(0);
+        everyRow.push_back(runLoop(progress.get()));
+        progress->setDisplayInterval(vb::Pace::kHumanInterval);
     }
     const double baseline = median(bare);
-    const double withDisplay = median(shown);
     std::printf("%d rows, median of %d\n", kRows, kRepetitions);
-    std::printf("no display bound:   %.3f s\n", baseline);
-    std::printf("progress window:    %.3f s (spread %.3f..%.3f)\n", withDisplay,
-                *std::min_element(shown.begin(), shown.end()), *std::max_element(shown.begin(), shown.end()));
-    std::printf("ratio: %.2f\n", withDisplay / baseline);
+    std::printf("no display bound:                %.3f s\n", baseline);
+    const auto print = [baseline](const char* what, const std::vector<double>& times) {
+        std::printf("%s %.3f s (spread %.3f..%.3f), ratio %.2f\n", what, median(times),
+                    *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+                    median(times) / baseline);
+    };
+    print("progress window:                ", shown);
+    print("progress window, every row shown:", everyRow);
     return 0;
 }

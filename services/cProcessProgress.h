@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/vb/Pace.h"
 #include "services/ICaptionPanel.h"
 #include "services/IFloodPanel.h"
 #include "services/IIntervalTimer.h"
 #include "services/cStopWatch.h"
-#include "platform/vb/Pace.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "convert/cConverterCommon.h"
 
 #include "convert/ConvertFactory.h"
+#include "convert/ProcedureTimer.h"
 #include "convert/cSeriesChecker.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
@@ -226,12 +227,12 @@ bool cConverterCommon::Convert(const QString& selection) {
 }
 
 const std::array<cConverterCommon::Category, 4> cConverterCommon::kCategories = {{
-    {&cConverterCommon::MasterToConvert, 72, &cConverterCommon::oldDatabasePath_,
+    {"MasterToConvert", &cConverterCommon::MasterToConvert, 72, &cConverterCommon::oldDatabasePath_,
      &cConverterCommon::newDatabasePath_},
-    {&cConverterCommon::SystemToConvert, 20, nullptr, nullptr},
-    {&cConverterCommon::MailToConvert, 7, &cConverterCommon::oldMailDatabasePath_,
+    {"SystemToConvert", &cConverterCommon::SystemToConvert, 20, nullptr, nullptr},
+    {"MailToConvert", &cConverterCommon::MailToConvert, 7, &cConverterCommon::oldMailDatabasePath_,
      &cConverterCommon::newMailDatabasePath_},
-    {&cConverterCommon::LogToConvert, 1, nullptr, nullptr},
+    {"LogToConvert", &cConverterCommon::LogToConvert, 1, nullptr, nullptr},
 }};
 
 // An error that a core raises before its own handling starts, or a database file whose size cannot
@@ -242,7 +243,9 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
         for (int position = 0; position < int(kCategories.size()); ++position) {
             if (!selected(selection, position)) continue;
             const Category& category = kCategories[position];
-            if (!(this->*category.run)()) return false;
+            if (!ProcedureTimer::measure(QString::fromLatin1(category.stage), QString(),
+                                         [&] { return (this->*category.run)(); }))
+                return false;
             if (category.oldDatabase)
                 AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
         }

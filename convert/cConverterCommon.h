@@ -100,6 +100,7 @@ private:
     // A category of the selection: its stage, its share of the primary bar and the database files
     // registered after the stage.
     struct Category {
+        const char* stage;  // as the log names it
         bool (cConverterCommon::*run)();
         qint32 share;
         QString cConverterCommon::*oldDatabase;

@@ -1,6 +1,7 @@
 // The four stages of cConverterCommon, their key lists and what each key runs.
 #include "convert/cConverterCommon.h"
 
+#include "convert/ProcedureTimer.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
 #include "services/cFastAddStringEx.h"
@@ -214,6 +215,11 @@ const QString kSystemStage = QStringLiteral("SystemToConvert");
 const QString kMailStage = QStringLiteral("MailToConvert");
 const QString kLogStage = QStringLiteral("LogToConvert");
 
+QString stageName(int stage) {
+    static const QString names[] = {kMasterStage, kSystemStage, kMailStage, kLogStage};
+    return names[stage];
+}
+
 }  // namespace
 
 QString cConverterCommon::DatabaseList() {
@@ -290,7 +296,8 @@ cConverterCommon::KeyHandler cConverterCommon::tableKeys(int stage) {
         if (!procedure || (procedure->branchOnly && applicationType_ != 1)) return std::nullopt;
         if (!dbCore_) return ProcedureResult::Missing;
         runningProcedure_ = procedureLabel(kDbCoreName, procedure->name);
-        return procedure->run(*dbCore_, key);
+        return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
+                                       [&] { return procedure->run(*dbCore_, key); });
     };
 }
 
@@ -307,7 +314,8 @@ cConverterCommon::KeyHandler cConverterCommon::folderKeys(int stage) {
         }
         runningProcedure_ = procedureLabel(kFileCoreName, procedure->name);
         const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
-        return procedure->run(*fileCore_, exclusions);
+        return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
+                                       [&] { return procedure->run(*fileCore_, exclusions); });
     };
 }
 
@@ -335,8 +343,10 @@ bool cConverterCommon::MasterToConvert() {
     handDbCoreMasterSettings();
     if (!walkKeys(kMasterStage, tableKeys_, keyWatch, tableKeys(int(Stage::Master)))) return false;
     if (dbCore_) {
-        dbCore_->Change_緯度経度();
-        dbCore_->Change_画像マスタ();
+        ProcedureTimer::measure(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_緯度経度]"),
+                                [this] { dbCore_->Change_緯度経度(); });
+        ProcedureTimer::measure(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_画像マスタ]"),
+                                [this] { dbCore_->Change_画像マスタ(); });
     }
     endStage(kMasterStage, stageWatch);
     return true;
@@ -363,9 +373,13 @@ void cConverterCommon::runImageCheck() {
     dbCore_->setProcessProgress(progress_);
     dbCore_->setProcessedSourceFiles(processedSource_);
     dbCore_->setProcessedTargetFiles(processedTarget_);
-    if (!dbCore_->PhotoMastEggDataCheck()) return;
-    dbCore_->BukkenMastDataCheck(QStringLiteral("T_取扱物件"));
-    dbCore_->BukkenMastDataCheck(QStringLiteral("T_不要物件"));
+    const QString check = QStringLiteral("[cZelkDbConvertCore.PhotoMastEggDataCheck]");
+    if (!ProcedureTimer::measure(kSystemStage, check, [this] { return dbCore_->PhotoMastEggDataCheck(); }))
+        return;
+    for (const QString& table : {QStringLiteral("T_取扱物件"), QStringLiteral("T_不要物件")})
+        ProcedureTimer::measure(kSystemStage,
+                                QStringLiteral("[cZelkDbConvertCore.BukkenMastDataCheck] ") + table,
+                                [&] { dbCore_->BukkenMastDataCheck(table); });
 }
 
 bool cConverterCommon::SystemToConvert() {

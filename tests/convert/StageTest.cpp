@@ -1,5 +1,7 @@
 #include "DriverFixture.h"
 
+#include "convert/ProcedureTimer.h"
+
 #include "platform/vb/VbError.h"
 
 #include <iterator>
@@ -238,6 +240,42 @@ TEST_F(StageTest, RecomputesImageCodesOnlyAfterMoviesWereDeleted) {
     ASSERT_GE(check, 0);
     EXPECT_EQ(calls.mid(check + 1),
               QStringList({"BukkenMastDataCheck(T_取扱物件)", "BukkenMastDataCheck(T_不要物件)"}));
+}
+
+// The benchmark's view of a run: every procedure the driver runs, with its stage, and each stage whole.
+TEST_F(StageTest, AnObserverIsToldTheTimeOfEveryProcedureAndStage) {
+    journal->photoCheckResult = true;
+    QList<std::pair<QString, QString>> timed;
+    ProcedureTimer::setObserver([&timed](const QString& stage, const QString& procedure, qint64 nanoseconds) {
+        EXPECT_GE(nanoseconds, 0);
+        timed.append({stage, procedure});
+    });
+    const bool converted = driver->Convert("1111");
+    ProcedureTimer::setObserver({});
+    ASSERT_TRUE(converted);
+
+    QStringList stages;
+    qsizetype procedures = 0;
+    for (const auto& [stage, procedure] : timed) {
+        if (procedure.isEmpty())
+            stages.append(stage);
+        else
+            ++procedures;
+    }
+    EXPECT_EQ(stages, QStringList({"MasterToConvert", "SystemToConvert", "MailToConvert", "LogToConvert"}));
+    // Every core call but the property query the system pass prepares is a procedure of its own.
+    EXPECT_EQ(procedures, journal->calls.size() - journal->count("InitPropertySql"));
+    for (const std::pair<QString, QString>& expected :
+         {std::pair<QString, QString>{"MasterToConvert", "[cZelkDbConvertCore.Do物件] T_不要物件"},
+          {"MasterToConvert", "[cZelkDbConvertCore.Change_画像マスタ]"},
+          {"SystemToConvert", "[cZelkFileConvertCore.DoSystem] system"},
+          {"SystemToConvert", "[cZelkDbConvertCore.BukkenMastDataCheck] T_取扱物件"},
+          {"MailToConvert", "[cZelkFileConvertCore.DoMail] mail"}})
+        EXPECT_TRUE(timed.contains(expected)) << expected.second.toStdString();
+
+    timed.clear();
+    ASSERT_TRUE(driver->Convert("0001"));
+    EXPECT_TRUE(timed.isEmpty());
 }
 
 TEST_F(StageTest, MailStageRunsItsTablesThenTheMailFolder) {

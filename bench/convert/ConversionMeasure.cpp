@@ -1,0 +1,77 @@
+#include "bench/convert/ConversionMeasure.h"
+
+namespace {
+
+QString escaped(QString text) {
+    return text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\n', QStringLiteral("\\n"));
+}
+
+QString unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            out += next == u't' ? QChar(u'\t') : next == u'n' ? QChar(u'\n') : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct TimingList {
+    const char* tag;
+    QList<ConversionMeasure::Timing> ConversionMeasure::*list;
+};
+
+const TimingList kLists[] = {{"step", &ConversionMeasure::steps},
+                             {"operation", &ConversionMeasure::operations},
+                             {"stage", &ConversionMeasure::stages},
+                             {"procedure", &ConversionMeasure::procedures}};
+
+}  // namespace
+
+qint64 ConversionMeasure::step(const QString& name) const {
+    for (const Timing& timing : steps)
+        if (timing.name == name) return timing.nanoseconds;
+    return 0;
+}
+
+QString ConversionMeasure::toText() const {
+    QString out;
+    for (const TimingList& list : kLists)
+        for (const Timing& t : this->*list.list)
+            out += QStringLiteral("%1\t%2\t%3\t%4\n")
+                       .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name))
+                       .arg(t.nanoseconds);
+    out += QStringLiteral("rss\t%1\ncpu\t%2\nwaits\t%3\nstate\t%4\n")
+               .arg(peakRssKilobytes)
+               .arg(cpuNanoseconds)
+               .arg(waitsSkipped)
+               .arg(resultState);
+    for (const QString& key : passedOver) out += QStringLiteral("passed\t") + escaped(key) + u'\n';
+    out += QStringLiteral("result\t") + escaped(resultText) + u'\n';
+    return out;
+}
+
+ConversionMeasure ConversionMeasure::fromText(const QString& text) {
+    ConversionMeasure measure;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        const QString& tag = fields[0];
+        for (const TimingList& list : kLists)
+            if (tag == QLatin1String(list.tag) && fields.size() == 4)
+                (measure.*list.list)
+                    .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong()});
+        if (fields.size() < 2) continue;
+        if (tag == u"rss") measure.peakRssKilobytes = fields[1].toLongLong();
+        if (tag == u"cpu") measure.cpuNanoseconds = fields[1].toLongLong();
+        if (tag == u"waits") measure.waitsSkipped = fields[1].toInt();
+        if (tag == u"state") measure.resultState = fields[1];
+        if (tag == u"passed") measure.passedOver.append(unescaped(fields[1]));
+        if (tag == u"result") measure.resultText = unescaped(fields[1]);
+    }
+    return measure;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one headless conversion measured of itself, handed from the child process that ran it to
+// the benchmark as lines of text.
+struct ConversionMeasure {
+    struct Timing {
+        QString stage;  // empty for the wizard's steps and the profile's operations
+        QString name;
+        qint64 nanoseconds = 0;
+    };
+
+    QList<Timing> steps;       // the wizard's: scan, login, run
+    QList<Timing> operations;  // OpenDb, Check, Backup, Convert, CloseDb, Compact
+    QList<Timing> stages;
+    QList<Timing> procedures;
+    qint64 peakRssKilobytes = 0;
+    // Processor time of the whole child process (user and system); what the wall time has beyond
+    // it is waiting, mostly for the disk.
+    qint64 cpuNanoseconds = 0;
+    int waitsSkipped = 0;  // the wizard's pauses between operations, not waited for
+    QString resultState;
+    QStringList passedOver;
+    QString resultText;
+
+    qint64 step(const QString& name) const;
+    // The scan and the run: the conversion as the user waits for it, without the login page.
+    qint64 conversionNanoseconds() const {
+        return step(QStringLiteral("scan")) + step(QStringLiteral("run"));
+    }
+
+    QString toText() const;
+    static ConversionMeasure fromText(const QString& text);
+};

@@ -1,0 +1,133 @@
+#include "bench/convert/HeadlessWizardRun.h"
+
+#include "app/AppContext.h"
+#include "app/fConvertWizardEx.h"
+#include "app/mCommon.h"
+#include "bench/convert/TimedConverter.h"
+#include "convert/ProcedureTimer.h"
+#include "convert/mSettings.h"
+#include "platform/fs/FileSystem.h"
+#include "services/IFolderBrowser.h"
+#include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
+#include "tools/mkinstall/OldMainData.h"
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+class AnsweringBox : public IMessageBox {
+public:
+    int Show(const QString& prompt, int buttons, const QString&) override {
+        prompts.append(prompt);
+        switch (buttons & 7) {
+            case vbYesNo:
+            case vbYesNoCancel:
+                return vbYes;
+            default:
+                return vbOK;
+        }
+    }
+    QStringList prompts;
+};
+
+class FixedFolderBrowser : public IFolderBrowser {
+public:
+    explicit FixedFolderBrowser(QString folder) : folder_(std::move(folder)) {}
+    std::optional<Choice> browse(const Request&) override { return Choice{folder_, QString()}; }
+
+private:
+    QString folder_;
+};
+
+const char* const kStates[] = {"Done", "Interrupted", "Error", "Incomplete"};
+
+template <class T>
+T* control(const QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) throw std::runtime_error(std::string("no control ") + name);
+    return found;
+}
+
+qint64 timedClick(const QWidget& window, const char* button) {
+    QElapsedTimer timer;
+    timer.start();
+    control<QPushButton>(window, button)->click();
+    return timer.nsecsElapsed();
+}
+
+}  // namespace
+
+ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString& newFolder) {
+    ConversionMeasure measure;
+    const QString oldWindows = fs::toWindows(oldFolder);
+    SetProgramFolder(fs::toWindows(newFolder));
+    mCommon::SetSwitches(false, false, false);
+    auto box = std::make_shared<AnsweringBox>();
+    SetMessageBoxService(box);
+    std::shared_ptr<TimedConverter> timed;
+    AppContext context;
+    context.folderBrowser = std::make_shared<FixedFolderBrowser>(oldWindows);
+    context.wait = [&measure](float) { ++measure.waitsSkipped; };
+    context.initializeSettings = [&timed](qint32& applicationType) {
+        mSettings::InitializeSettings(applicationType);
+        timed = std::make_shared<TimedConverter>(Converter);
+        Converter = timed;
+    };
+    AppContext::setCurrent(&context);
+    ProcedureTimer::setObserver([&measure](const QString& stage, const QString& procedure, qint64 ns) {
+        (procedure.isEmpty() ? measure.stages : measure.procedures).append({stage, procedure, ns});
+    });
+
+    auto wizard = std::make_unique<fConvertWizardEx>();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    const OldMainData::Login admin = OldMainData::administrator();
+    control<QPushButton>(*wizard, "cmdNext")->click();
+    measure.steps.append({QString(), QStringLiteral("scan"), timedClick(*wizard, "cmdOldFolder")});
+    control<QPushButton>(*wizard, "cmdNext")->click();
+    control<QLineEdit>(*wizard, "txtLogin")->setText(admin.name);
+    control<QLineEdit>(*wizard, "txtPassword")->setText(admin.password);
+    measure.steps.append({QString(), QStringLiteral("login"), timedClick(*wizard, "cmdNext")});
+    control<QPushButton>(*wizard, "cmdNext")->click();  // options kept as offered: every category
+    measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext")});
+
+    if (wizard->activePage() != fConvertWizardEx::kPageCount)  // the result page
+        measure.resultState = QStringLiteral("stopped on page %1: %2")
+                                  .arg(wizard->activePage())
+                                  .arg(box->prompts.join(QStringLiteral(" / ")));
+    else
+        measure.resultState = QString::fromLatin1(kStates[wizard->resultState()]);
+    if (timed) {
+        measure.passedOver = timed->PassedOverKeys();
+        for (const TimedConverter::Timing& t : timed->timings())
+            measure.operations.append({QString(),
+                                       t.operation + (t.succeeded ? QString() : QStringLiteral(" (failed)")),
+                                       t.nanoseconds});
+    }
+    measure.resultText = ResultText().Text();
+    wizard.reset();
+
+    ProcedureTimer::setObserver({});
+    AppContext::setCurrent(nullptr);
+    SetMessageBoxService(nullptr);
+    Converter.reset();
+    UserLogin.reset();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    measure.peakRssKilobytes = usage.ru_maxrss;
+    const auto nanoseconds = [](const timeval& t) {
+        return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000;
+    };
+    measure.cpuNanoseconds = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+    return measure;
+}

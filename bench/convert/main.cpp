@@ -1,0 +1,300 @@
+// A whole conversion against the machine's floor on the same data, in one run.
+// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE]
+//   --scale N    size of a generated pair (default 10: about 5,000 properties, customers and files)
+//   --dir DIR    the pristine pair is DIR/old and DIR/new: reused when there, else generated there
+//   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
+//   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
+//                (the converted settings name DIR: compare snapshots made with the same DIR)
+// Each repetition runs the wizard offscreen in a child process (its peak memory is the child's),
+// then times `cp -a` of the old installation's files and a raw SQLite load of its databases' rows.
+#include "bench/convert/ConversionMeasure.h"
+#include "bench/convert/FloorMeasure.h"
+#include "bench/convert/HeadlessWizardRun.h"
+#include "platform/fs/FileSystem.h"
+#include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/snapshot/InstallationSnapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QMap>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int scale = 10;
+    int reps = 3;
+    QString dir;
+    QString dump;
+};
+
+struct Repetition {
+    ConversionMeasure conversion;
+    FloorMeasure::Copy copy;
+    FloorMeasure::Load load;
+    qint64 floor() const { return copy.nanoseconds + load.nanoseconds; }
+    double ratio() const { return double(conversion.conversionNanoseconds()) / double(floor()); }
+};
+
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+double seconds(qint64 nanoseconds) {
+    return double(nanoseconds) / 1e9;
+}
+
+Options parse(const QStringList& arguments) {
+    Options options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&]() -> QString {
+            if (++i >= arguments.size()) fail(a + QStringLiteral(" needs a value"));
+            return arguments[i];
+        };
+        if (a == u"--scale")
+            options.scale = value().toInt();
+        else if (a == u"--reps")
+            options.reps = value().toInt();
+        else if (a == u"--dir")
+            options.dir = QDir(value()).absolutePath();
+        else if (a == u"--dump")
+            options.dump = QDir(value()).absolutePath();
+        else
+            fail(QStringLiteral("unknown argument ") + a);
+    }
+    if (options.scale < 1 || options.reps < 1)
+        fail(QStringLiteral("--scale and --reps take a positive number"));
+    if (options.dir.isEmpty())
+        options.dir = QDir::temp().filePath(QStringLiteral("vmr-convert-bench-scale%1").arg(options.scale));
+    return options;
+}
+
+void run(const QString& program, const QStringList& arguments, const QString& log = QString()) {
+    QProcess process;
+    if (!log.isEmpty())
+        process.setStandardOutputFile(log), process.setStandardErrorFile(log, QIODevice::Append);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        fail(program + QStringLiteral(" failed") +
+             (log.isEmpty() ? QString() : QStringLiteral(", see ") + log));
+}
+
+bool isDatabase(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+void ensurePair(const Options& options) {
+    const QDir dir(options.dir);
+    if (QFile::exists(dir.filePath("old/db/C6VmrDB.mdb")) &&
+        QFile::exists(dir.filePath("new/db/C7VmrDB.mdb"))) {
+        std::printf("pair: %s (reused; its scale is what it was generated with)\n", qPrintable(options.dir));
+        return;
+    }
+    GeneratorOptions generator;
+    generator.oldFolder = fs::toWindows(dir.filePath("old"));
+    generator.newFolder = fs::toWindows(dir.filePath("new"));
+    generator.scale = options.scale;
+    QElapsedTimer timer;
+    timer.start();
+    const GeneratorReport report = InstallationGenerator::run(generator);
+    std::printf("pair: %s generated at scale %d in %.1f s (%d properties, %d customers, %d files)\n",
+                qPrintable(options.dir), options.scale, seconds(timer.nsecsElapsed()), report.properties,
+                report.customers, report.files);
+}
+
+// What the floor copies: every entry of the old installation but its database files.
+QStringList copiedEntries(const QString& oldFolder) {
+    QStringList entries;
+    for (const QString& name :
+         QDir(oldFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (name != u"db") {
+            entries.append(name);
+            continue;
+        }
+        for (const QString& file : QDir(oldFolder + "/db").entryList(QDir::Files | QDir::Hidden))
+            if (!isDatabase(oldFolder + "/db/" + file)) entries.append("db/" + file);
+    }
+    return entries;
+}
+
+QStringList oldDatabases(const QString& oldFolder) {
+    QStringList databases;
+    for (const QString& file : QDir(oldFolder + "/db").entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (isDatabase(oldFolder + "/db/" + file)) databases.append(oldFolder + "/db/" + file);
+    return databases;
+}
+
+Repetition repeat(const Options& options, int number) {
+    const QDir dir(options.dir);
+    const QString work = dir.filePath("work");
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    run(QStringLiteral("cp"), {QStringLiteral("-a"), dir.filePath("old"), dir.filePath("new"), work + "/"});
+
+    Repetition rep;
+    const QString measured = work + "/measure.txt";
+    run(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--convert-child"), work + "/old", work + "/new", measured}, work + "/child.log");
+    QFile file(measured);
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no measure from the conversion"));
+    rep.conversion = ConversionMeasure::fromText(QString::fromUtf8(file.readAll()));
+    if (rep.conversion.resultState != u"Done" && rep.conversion.resultState != u"Incomplete")
+        fail(QStringLiteral("the conversion ended %1:\n%2")
+                 .arg(rep.conversion.resultState, rep.conversion.resultText));
+
+    rep.copy = FloorMeasure::copy(work + "/old", copiedEntries(work + "/old"), work + "/floor-copy");
+    rep.load = FloorMeasure::load(oldDatabases(work + "/old"), work + "/floor.sqlite");
+    QDir(work + "/floor-copy").removeRecursively();
+    QFile::remove(work + "/floor.sqlite");
+
+    std::printf(
+        "rep %d: conversion %.2f s (scan %.2f, run %.2f; login %.2f apart), floor %.2f s (copy %.2f, load "
+        "%.2f)"
+        ", ratio %.1f, peak RSS %lld MB\n",
+        number, seconds(rep.conversion.conversionNanoseconds()), seconds(rep.conversion.step("scan")),
+        seconds(rep.conversion.step("run")), seconds(rep.conversion.step("login")), seconds(rep.floor()),
+        seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(),
+        rep.conversion.peakRssKilobytes / 1024);
+    std::fflush(stdout);
+    return rep;
+}
+
+struct Spread {
+    double median, low, high;
+};
+
+Spread spreadOf(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+template <class Value>
+Spread spreadOf(const QList<Repetition>& reps, Value value) {
+    QList<double> values;
+    for (const Repetition& rep : reps) values.append(value(rep));
+    return spreadOf(values);
+}
+
+void printSpread(const char* what, const Spread& s, const char* unit = " s") {
+    std::printf("  %-34s %9.2f%s  [%.2f .. %.2f]\n", what, s.median, unit, s.low, s.high);
+}
+
+// Median over the repetitions of each named timing, slowest first.
+QList<std::pair<QString, double>> medians(const QList<Repetition>& reps,
+                                          QList<ConversionMeasure::Timing> ConversionMeasure::*list) {
+    QMap<QString, QList<double>> byName;
+    for (const Repetition& rep : reps) {
+        QMap<QString, double> sums;  // a procedure run twice in a run counts once, with both times
+        for (const ConversionMeasure::Timing& t : rep.conversion.*list)
+            sums[t.stage.isEmpty() ? t.name : t.stage + " " + t.name] += seconds(t.nanoseconds);
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) byName[it.key()].append(it.value());
+    }
+    QList<std::pair<QString, double>> out;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        out.append({it.key(), spreadOf(it.value()).median});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
+
+void printInOrder(const char* title, const QList<Repetition>& reps,
+                  QList<ConversionMeasure::Timing> ConversionMeasure::*list) {
+    std::printf("%s (median s):\n", title);
+    const QList<std::pair<QString, double>> sorted = medians(reps, list);
+    // Call order of the first repetition, which the medians keep.
+    for (const ConversionMeasure::Timing& t : reps.front().conversion.*list) {
+        const QString name = t.stage.isEmpty() ? t.name : t.stage + " " + t.name;
+        for (const auto& [key, value] : sorted)
+            if (key == name) std::printf("  %-34s %9.2f\n", qPrintable(name), value);
+    }
+}
+
+void summarize(const QList<Repetition>& reps) {
+    std::printf("\nover %lld repetitions: median [min .. max]\n", static_cast<long long>(reps.size()));
+    printSpread("conversion (scan + run)", spreadOf(reps, [](const Repetition& r) {
+                    return seconds(r.conversion.conversionNanoseconds());
+                }));
+    printSpread("floor (copy + load)",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.floor()); }));
+    printSpread("  copy", spreadOf(reps, [](const Repetition& r) { return seconds(r.copy.nanoseconds); }));
+    printSpread("  load", spreadOf(reps, [](const Repetition& r) { return seconds(r.load.nanoseconds); }));
+    printSpread("ratio", spreadOf(reps, [](const Repetition& r) { return r.ratio(); }), "  ");
+    printSpread("processor time of the conversion",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.cpuNanoseconds); }));
+    printSpread("peak RSS of the conversion (MB)",
+                spreadOf(reps, [](const Repetition& r) { return r.conversion.peakRssKilobytes / 1024.0; }),
+                "   ");
+    const Repetition& first = reps.front();
+    std::printf("floor data: %lld files, %.1f MB copied; %lld rows of %lld tables loaded\n",
+                static_cast<long long>(first.copy.files), first.copy.bytes / 1048576.0,
+                static_cast<long long>(first.load.rows), static_cast<long long>(first.load.tables));
+    printInOrder("wizard steps", reps, &ConversionMeasure::steps);
+    printInOrder("operations", reps, &ConversionMeasure::operations);
+    printInOrder("stages", reps, &ConversionMeasure::stages);
+    std::printf("slowest procedures (median s):\n");
+    const QList<std::pair<QString, double>> procedures = medians(reps, &ConversionMeasure::procedures);
+    for (int i = 0; i < std::min<qsizetype>(10, procedures.size()); ++i)
+        std::printf("  %2d. %-60s %9.3f\n", i + 1, qPrintable(procedures[i].first), procedures[i].second);
+    std::printf(
+        "result: %s; wizard pauses not waited: %d; passed over: %s\n",
+        qPrintable(first.conversion.resultState), first.conversion.waitsSkipped,
+        first.conversion.passedOver.isEmpty() ? "none" : qPrintable(first.conversion.passedOver.join(u',')));
+}
+
+void dump(const Options& options) {
+    const QString folder = QDir(options.dir).filePath("work/new");
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray text = InstallationSnapshot::take(folder).toText().toUtf8();
+    QFile file(options.dump);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        fail(QStringLiteral("cannot write ") + options.dump);
+    std::printf("snapshot of %s written to %s (%.1f s)\n", qPrintable(folder), qPrintable(options.dump),
+                seconds(timer.nsecsElapsed()));
+}
+
+int convertChild(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const ConversionMeasure measure = HeadlessWizardRun::run(arguments[2], arguments[3]);
+    QFile file(arguments[4]);
+    const QByteArray text = measure.toText().toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    try {
+        const Options options = parse(app.arguments().mid(1));
+        QDir().mkpath(options.dir);
+        // Repetitions convert in DIR/work, whose path the converted settings name: one run at a time.
+        QLockFile lock(QDir(options.dir).filePath("bench.lock"));
+        if (!lock.tryLock(0)) fail(QStringLiteral("another convert_bench is using ") + options.dir);
+        ensurePair(options);
+        QList<Repetition> reps;
+        for (int n = 1; n <= options.reps; ++n) reps.append(repeat(options, n));
+        summarize(reps);
+        if (!options.dump.isEmpty()) dump(options);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "convert_bench: %s\n", e.what());
+        return 1;
+    }
+}

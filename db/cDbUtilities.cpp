@@ -177,6 +177,7 @@ qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qi
         target.Update();
         source.MoveNext();
         reportRow(++done, total);
+        if (rowHook_) rowHook_();
     }
     return done;
 }
@@ -380,6 +381,7 @@ void cDbUtilities::CopyTableData(jet::Database& db, const QString& sourceTable, 
         for (qsizetype i = 0; i < from.size(); ++i) to.at(i).setValue(from.at(i).Value());
         target.Update();
         source.MoveNext();
+        if (rowHook_) rowHook_();
     }
     source.Close();
     target.Close();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class cProcessProgress;
 
@@ -18,6 +19,8 @@ public:
 
     // Lent, not owned.
     void setProcessProgress(cProcessProgress* progress) { progress_ = progress; }
+    // Called after each row a copy writes; what it raises ends the copy there (the caller's abort).
+    void setRowHook(std::function<void()> hook) { rowHook_ = std::move(hook); }
 
     // Empties the target table and copies every source row into it, fields matched by name; the field
     // lists are checked before the target is touched.
@@ -61,4 +64,5 @@ private:
     bool isBranchOf(const QString& baseName, const QString& tableName) const;
 
     cProcessProgress* progress_ = nullptr;
+    std::function<void()> rowHook_;
 };

@@ -18,7 +18,10 @@ const QString kSource = QStringLiteral("cZelkDbConvertCore");
 }  // namespace
 
 cZelkDbConvertCore::cZelkDbConvertCore()
-    : common_(std::make_unique<cZelkConvertCommon>()), utilities_(std::make_unique<cDbUtilities>()) {}
+    : common_(std::make_unique<cZelkConvertCommon>()), utilities_(std::make_unique<cDbUtilities>()) {
+    // The toolkit's generic copies stop at their next row too.
+    utilities_->setRowHook([this] { stopIfAborted(); });
+}
 
 cZelkDbConvertCore::~cZelkDbConvertCore() = default;
 
@@ -62,6 +65,10 @@ ProcedureResult cZelkDbConvertCore::runTable(const QString& procedure, const QSt
         work(result);
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
+        result = false;
+        failure = ProcedureResult::False;
     }
     endSecondary();
     return result ? ProcedureResult::True : failure;
@@ -91,6 +98,19 @@ constexpr RowBarRule kRowBars[] = {{100.0, 100.0}, {100.0, 32767.0}, {0.0, 100.0
 }  // namespace
 
 void cZelkDbConvertCore::reportRowProgress(qint32 total, qint32 done, RowBar bar) {
+    showRowProgress(total, done, bar);
+    stopIfAborted();
+}
+
+void cZelkDbConvertCore::stopIfAborted() const {
+    if (abort_) throw RowsAborted{};
+}
+
+void cZelkDbConvertCore::noteAborted(const QString& procedure) {
+    Logger().InfoOut(label(procedure) + QStringLiteral(" 中断しました"));
+}
+
+void cZelkDbConvertCore::showRowProgress(qint32 total, qint32 done, RowBar bar) {
     const RowBarRule& rule = kRowBars[static_cast<int>(bar)];
     const double percent = total > 0 ? static_cast<double>(done) / total * 100.0 : rule.uncounted;
     updateSecondary(vb::CInt(std::min(percent, rule.ceiling)));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class KeyedRows;
 class cDbUtilities;
 class cProcessProgress;
 class cZelkConvertCommon;
@@ -201,7 +202,9 @@ private:
     // ---- properties, value rules, build years, image codes (helpers) ----
     void convertProperties(const QString& table);
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
-    void PhotoCodeMake(const QString& number, jet::Recordset& target, jet::Database& pictures);
+    // The pictures are those of pictureRows, read once for the whole table.
+    void PhotoCodeMake(const QString& number, jet::Recordset& target, KeyedRows& pictures);
+    static KeyedRows pictureRows(jet::Database& db);
     bool movieExists(qint32 number) const;
     static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
@@ -214,7 +217,8 @@ private:
     void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
     void convertBuildingLinks();
     void convertCosts();
-    void convertCostsOf(const QString& target, const QString& properties, qint32 total, qint32& done);
+    void convertCostsOf(const QString& target, const QString& properties, KeyedRows& costs, qint32 total,
+                        qint32& done);
     void convertSearchTable(const QString& table);
     void convertFixedKeys();
     QString rewriteSavedSearch(const QString& sql, const QString& table, const QString& key, qint32& kept);
@@ -251,7 +255,10 @@ private:
     void ensureNewBranchTable(const QString& plainName, const QString& table);
     void convertBranchTable(const QString& table, const BranchWalk& walk);
     QString branchCustomerTable(const QString& plain, const QString& table);
-    void SetKinmu(jet::Recordset& target, const QString& customers);
+    // The company and department of the branch's customers, by customer number.
+    KeyedRows workplaceRows(const QString& customers);
+    // customers is null when the branch has no customer table.
+    void SetKinmu(jet::Recordset& target, KeyedRows* customers);
     void reportDroppedWishes(const QString& table, qint32 dropped);
     void copyScheduleTables(bool& result);
     ProcedureResult copyCustomerSideTable(const QString& procedure);
@@ -292,8 +299,16 @@ private:
         EmptyCapped,    // no total: empty; never past full
         EmptyUncapped,  // no total: empty; past full when the rows outgrow the count
     };
-    // The secondary bar and its "[total 件中 done 件まで処理完了]" detail after a row.
+    // The secondary bar and its "[total 件中 done 件まで処理完了]" detail after a row; then, when the
+    // run was aborted, the row loop stops there (RowsAborted).
     void reportRowProgress(qint32 total, qint32 done, RowBar bar);
+    // The same display without the abort check, for passes that run after an abort too.
+    void showRowProgress(qint32 total, qint32 done, RowBar bar);
+    // Thrown out of a row loop when the run was aborted: not a VbError, so that no per-row trap
+    // takes it for a failure. The procedure ends with False and records no error.
+    struct RowsAborted {};
+    void stopIfAborted() const;
+    static void noteAborted(const QString& procedure);
     void endSecondary();
 
     jet::Database oldDb_;

@@ -2,6 +2,7 @@
 
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -11,6 +12,9 @@
 namespace {
 
 const QString kCounts = QStringLiteral("(諸費用名<>'' OR 諸費用額<>-1)");
+
+// The columns the cost rows are read with, in this order.
+enum CostColumn { kOwner, kOrder, kName, kAmount };
 
 }  // namespace
 
@@ -25,6 +29,8 @@ ProcedureResult cZelkDbConvertCore::Do諸費用() {
         result = true;
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;
@@ -33,36 +39,38 @@ ProcedureResult cZelkDbConvertCore::Do諸費用() {
 void cZelkDbConvertCore::convertCosts() {
     const qint32 total = utilities_->GetRecordCount(oldDb_, QStringLiteral("諸費用マスタ WHERE ") + kCounts);
     qint32 done = 0;
-    convertCostsOf(QStringLiteral("T_取扱物件諸費用"), QStringLiteral("T_取扱物件"), total, done);
-    convertCostsOf(QStringLiteral("T_不要物件諸費用"), QStringLiteral("T_不要物件"), total, done);
+    // Each property's rows in display order, as a query of the one property gives them (the index on
+    // 物件番号, 表示順 orders both alike); the old table is only read.
+    KeyedRows costs(oldDb_,
+                    QStringLiteral("SELECT * FROM 諸費用マスタ WHERE ") + kCounts +
+                        QStringLiteral(" ORDER BY 物件番号,表示順"),
+                    QStringLiteral("物件番号"),
+                    {QStringLiteral("物件番号"), QStringLiteral("表示順"), QStringLiteral("諸費用名"),
+                     QStringLiteral("諸費用額")});
+    convertCostsOf(QStringLiteral("T_取扱物件諸費用"), QStringLiteral("T_取扱物件"), costs, total, done);
+    convertCostsOf(QStringLiteral("T_不要物件諸費用"), QStringLiteral("T_不要物件"), costs, total, done);
 }
 
 // The count goes on over both tables, so the second count record gives both together.
-void cZelkDbConvertCore::convertCostsOf(const QString& target, const QString& properties, qint32 total,
-                                        qint32& done) {
+void cZelkDbConvertCore::convertCostsOf(const QString& target, const QString& properties, KeyedRows& costs,
+                                        qint32 total, qint32& done) {
     utilities_->ClearTable(newDb_, target, QString());
     jet::Recordset owners = oldDb_.OpenRecordset(QStringLiteral("SELECT 物件番号 FROM ") + properties +
                                                  QStringLiteral(" ORDER BY 物件番号"));
-    jet::Recordset costs = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + target);
+    jet::Recordset written = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + target);
     for (; !owners.Eof(); owners.MoveNext()) {
         // No cost row can belong to a property without a number.
         const QVariant owner = owners.value(QStringLiteral("物件番号"));
         if (vb::IsNull(owner)) continue;
         const qint32 number = vb::CLng(owner);
-        jet::Recordset source = oldDb_.OpenRecordset(
-            QStringLiteral("SELECT * FROM 諸費用マスタ WHERE 物件番号=") + QString::number(number) +
-            QStringLiteral(" AND ") + kCounts + QStringLiteral(" ORDER BY 表示順"));
-        while (!source.Eof()) {
-            costs.AddNew();
-            costs.setValue(QStringLiteral("物件番号"), source.value(QStringLiteral("物件番号")));
-            costs.setValue(QStringLiteral("表示順"),
-                           ColumnReader::number(source.value(QStringLiteral("表示順"))));
-            costs.setValue(QStringLiteral("諸費用名"),
-                           ColumnReader::trimmed(source.value(QStringLiteral("諸費用名"))));
-            costs.setValue(QStringLiteral("諸費用額"), source.value(QStringLiteral("諸費用額")));
-            costs.setValue(QStringLiteral("単位"), QStringLiteral("円"));
-            costs.Update();
-            source.MoveNext();
+        for (const KeyedRows::Row& source : costs.rowsOf(number)) {
+            written.AddNew();
+            written.setValue(QStringLiteral("物件番号"), source.at(kOwner));
+            written.setValue(QStringLiteral("表示順"), ColumnReader::number(source.at(kOrder)));
+            written.setValue(QStringLiteral("諸費用名"), ColumnReader::trimmed(source.at(kName)));
+            written.setValue(QStringLiteral("諸費用額"), source.at(kAmount));
+            written.setValue(QStringLiteral("単位"), QStringLiteral("円"));
+            written.Update();
             reportRowProgress(total, ++done, RowBar::EmptyUncapped);
         }
     }

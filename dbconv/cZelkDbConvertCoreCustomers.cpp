@@ -2,6 +2,7 @@
 
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/jet/EngineError.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -241,14 +242,19 @@ ProcedureResult cZelkDbConvertCore::Do送信済み() {
     return runTable(
         QStringLiteral("Do送信済み"), tableCaption(QStringLiteral("送信済み")), [&](bool& result) {
             const QString plain = QStringLiteral("送信済みリスト");
-            QString customers;
+            // The branch's customers, read once per sent list; none without the customer table.
+            std::optional<KeyedRows> customers;
             BranchWalk walk{plain, QStringLiteral(" ORDER BY 顧客番号,物件番号"),
                             [this, &customers](const jet::Recordset& source, jet::Recordset& target) {
                                 ColumnReader::copy(source, target, kSentColumns);
-                                SetKinmu(target, customers);
+                                SetKinmu(target, customers ? &*customers : nullptr);
                             },
                             true};
-            walk.beginTable = [&](const QString& table) { customers = branchCustomerTable(plain, table); };
+            walk.beginTable = [&](const QString& table) {
+                customers.reset();
+                const QString name = branchCustomerTable(plain, table);
+                if (!name.isEmpty()) customers.emplace(workplaceRows(name));
+            };
             walkBranchTables(walk);
             result = true;
         });
@@ -309,25 +315,26 @@ void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWa
     if (walk.endTable) walk.endTable(table, total, done);
 }
 
+// The first row of a customer number, in the table's own order, as the lookup of one number met it.
+KeyedRows cZelkDbConvertCore::workplaceRows(const QString& customers) {
+    return KeyedRows(oldDb_,
+                     QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM ") + bracketed(customers),
+                     QStringLiteral("顧客番号"), {QStringLiteral("会社_学校名"), QStringLiteral("部署名")});
+}
+
 // Company and department of the row's customer in the branch's own customer table; none without it.
-void cZelkDbConvertCore::SetKinmu(jet::Recordset& target, const QString& customers) {
-    if (customers.isEmpty()) {
+void cZelkDbConvertCore::SetKinmu(jet::Recordset& target, KeyedRows* customers) {
+    if (!customers) {
         target.setValue(QStringLiteral("会社_学校名"), QString());
         target.setValue(QStringLiteral("部署名"), QString());
         return;
     }
-    const QString customer = QString::number(vb::CLng(target.value(QStringLiteral("顧客番号"))));
-    jet::Recordset lookup =
-        oldDb_.OpenRecordset(QStringLiteral("SELECT 会社_学校名,部署名,顧客番号 FROM ") +
-                             bracketed(customers) + QStringLiteral(" WHERE 顧客番号=") + customer);
+    const qint32 customer = vb::CLng(target.value(QStringLiteral("顧客番号")));
+    const KeyedRows::Row* found = customers->firstOf(customer);
     try {
-        const bool found = !lookup.Eof();
-        target.setValue(QStringLiteral("会社_学校名"),
-                        found ? vb::Text(lookup.value(QStringLiteral("会社_学校名"))) : QString());
-        target.setValue(QStringLiteral("部署名"),
-                        found ? vb::Text(lookup.value(QStringLiteral("部署名"))) : QString());
+        target.setValue(QStringLiteral("会社_学校名"), found ? vb::Text(found->at(0)) : QString());
+        target.setValue(QStringLiteral("部署名"), found ? vb::Text(found->at(1)) : QString());
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("SetKinmu")), error);
     }
-    lookup.Close();
 }

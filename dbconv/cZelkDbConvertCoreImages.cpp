@@ -2,6 +2,7 @@
 
 #include "db/cDbUtilities.h"
 #include "db/cImageObject.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -20,6 +21,13 @@ constexpr int kSlotCount = 29;
 qint32 numberOf(const jet::Recordset& row, const QString& column) {
     return vb::CLng(vb::Val(vb::Text(row.value(column))));
 }
+
+qint32 numberOf(const QVariant& value) {
+    return vb::CLng(vb::Val(vb::Text(value)));
+}
+
+// The columns of pictureRows, in this order.
+enum PictureColumn { kKind, kOrder, kPublished };
 
 // Kinds whose publication counts for 画像公開方式: floor plans, photographs and movies.
 bool countsForPublication(qint16 kind) {
@@ -41,8 +49,17 @@ const MovieFolder kMovieFolders[] = {{false, 0}, {true, 0}, {true, 1}};
 
 }  // namespace
 
-void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target,
-                                       jet::Database& pictures) {
+// In the order a query of one property's pictures by kind and display order gives them (the index
+// on 物件番号, 種類, 表示順 orders both alike).
+KeyedRows cZelkDbConvertCore::pictureRows(jet::Database& db) {
+    return KeyedRows(
+        db,
+        QStringLiteral("SELECT 物件番号,種類,表示順,画像公開 FROM 画像マスタ ORDER BY 物件番号,種類,表示順"),
+        QStringLiteral("物件番号"),
+        {QStringLiteral("種類"), QStringLiteral("表示順"), QStringLiteral("画像公開")});
+}
+
+void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target, KeyedRows& pictures) {
     try {
         QString code(kSlotCount, QLatin1Char('0'));
         bool published = false;
@@ -51,25 +68,19 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
         bool isNumber = false;
         const qint64 property = number.toLongLong(&isNumber);
         if (isNumber) {
-            jet::Recordset rows = pictures.OpenRecordset(
-                QStringLiteral("SELECT 種類,表示順,画像公開 FROM 画像マスタ WHERE 物件番号=") +
-                QString::number(property) + QStringLiteral(" ORDER BY 種類,表示順"));
             std::unique_ptr<cImageObject> images;
-            while (!rows.Eof()) {
-                const qint16 kind = vb::CInt(vb::Val(vb::Text(rows.value(QStringLiteral("種類")))));
-                const qint32 order = numberOf(rows, QStringLiteral("表示順"));
+            for (const KeyedRows::Row& row : pictures.rowsOf(property)) {
+                const qint16 kind = vb::CInt(vb::Val(vb::Text(row.at(kKind))));
+                const qint32 order = numberOf(row.at(kOrder));
                 if (!images) images = std::make_unique<cImageObject>();
                 const QString slot = images->PictureFolder(kind, order);
                 if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
-                if (countsForPublication(kind)) {
-                    (numberOf(rows, QStringLiteral("画像公開")) == 1 ? published : unpublished) = true;
-                }
+                if (countsForPublication(kind))
+                    (numberOf(row.at(kPublished)) == 1 ? published : unpublished) = true;
                 const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);
                 if (position < 1) vb::raise(kInvalidArgument, kSource);
                 code[int(position - 1)] = QLatin1Char('1');
-                rows.MoveNext();
             }
-            rows.Close();
         }
         target.setValue(QStringLiteral("画像有無コード"), code);
         target.setValue(QStringLiteral("画像公開方式"), publicationMode(published, unpublished));
@@ -119,6 +130,12 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
         movies.Close();
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        // The rows deleted so far are still counted; the summaries are not recomputed after it.
+        noteAborted(procedure);
+        endSecondary();
+        reportDeletedMovies(deleted);
+        return false;
     }
     endSecondary();
     reportDeletedMovies(deleted);
@@ -141,10 +158,12 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
         jet::Recordset rows =
             newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") +
                                  table + QStringLiteral("] ORDER BY 物件番号"));
+        // The loop edits the property table only, so the pictures read once stay true throughout.
+        KeyedRows pictures = pictureRows(newDb_);
         qint32 done = 0;
         while (!rows.Eof()) {
             rows.Edit();
-            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, newDb_);
+            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, pictures);
             rows.Update();
             rows.MoveNext();
             reportRowProgress(total, ++done, RowBar::FullCapped);
@@ -152,6 +171,8 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
         rows.Close();
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
+    } catch (const RowsAborted&) {
+        noteAborted(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')'));
     }
     endSecondary();
 }

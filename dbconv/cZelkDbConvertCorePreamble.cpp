@@ -46,6 +46,8 @@ ProcedureResult cZelkDbConvertCore::Do共通定義() {
     checkEdition();
     if (!DoClear()) return ProcedureResult::False;
     Doステップ分割();
+    // An abort inside the step-mail split ends the preamble as it ends a table.
+    if (Abort()) return ProcedureResult::False;
     return runTable(QStringLiteral("Do共通定義"), tableCaption(QStringLiteral("共通定義")),
                     [this](bool& result) { copyNumbering(result); });
 }

@@ -2,6 +2,7 @@
 
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Era.h"
@@ -283,6 +284,8 @@ ProcedureResult cZelkDbConvertCore::Do物件(const QString& table) {
         result = true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Do物件")), error);
+    } catch (const RowsAborted&) {
+        noteAborted(QStringLiteral("Do物件(") + table + QLatin1Char(')'));
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;
@@ -295,12 +298,14 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed +
                                                  QStringLiteral(" ORDER BY 物件番号"));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed);
+    // The old database is only read: its pictures, read once, stay true throughout.
+    KeyedRows pictures = pictureRows(oldDb_);
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
         bool rewritten = false;
         assignColumns(kBeforePictures, source, target, rewritten);
-        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, oldDb_);
+        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, pictures);
         assignColumns(kAfterPictures, source, target, rewritten);
         target.Update();
         source.MoveNext();

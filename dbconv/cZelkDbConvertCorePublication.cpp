@@ -63,7 +63,7 @@ void cZelkDbConvertCore::runFlagPass(const QString& procedure, const QString& wo
         qint32 done = 0;
         for (const QString& sql : sqls) {
             newDb_.Execute(sql);
-            reportRowProgress(total, ++done, RowBar::EmptyUncapped);
+            showRowProgress(total, ++done, RowBar::EmptyUncapped);
         }
         Logger().InfoOut(word + QStringLiteral("データチェック - count:") + QString::number(done));
     } catch (const vb::VbError& error) {

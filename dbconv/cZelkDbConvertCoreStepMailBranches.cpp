@@ -367,6 +367,10 @@ bool cZelkDbConvertCore::StepMailDuplicateBranches() {
         ReportError(label(procedure), error);
         if (branches >= 2) endSecondary();
         return false;
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
+        endSecondary();
+        return false;
     }
     endSecondary();
     return true;

@@ -115,6 +115,8 @@ ProcedureResult cZelkDbConvertCore::copyOptionalTable(const QString& procedure, 
                                               autoField, true);
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;

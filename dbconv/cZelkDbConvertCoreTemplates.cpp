@@ -58,6 +58,8 @@ ProcedureResult cZelkDbConvertCore::Do雛形説明() {
         result = true;
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
+    } catch (const RowsAborted&) {
+        noteAborted(procedure);
     }
     endSecondary();
     return result ? ProcedureResult::True : ProcedureResult::False;

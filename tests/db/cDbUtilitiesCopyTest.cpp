@@ -269,3 +269,22 @@ TEST_F(TableCopy, WithoutKeepingCountersTheTargetNumbersItsRows) {
     EXPECT_EQ(rows[1][1].toString(), QStringLiteral("b"));
     EXPECT_EQ(nextTargetId(), 3);
 }
+
+namespace {
+
+struct HookStop {};
+
+// What the row hook raises ends the copy after the row it was called for: the rows before stay, no
+// further row is read.
+TEST_F(TableCopy, RowHookEndsTheCopyWhereItRaises) {
+    for (int i = 1; i <= 6; ++i) addSource(i, QStringLiteral("n%1").arg(i));
+    int calls = 0;
+    tools.setRowHook([&calls] {
+        if (++calls == 3) throw HookStop{};
+    });
+    EXPECT_THROW(copy(QStringLiteral("ID")), HookStop);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(targetRows(QStringLiteral("ID")).size(), 3u);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "services/ErrorReport.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
@@ -213,6 +214,9 @@ bool cConverterCommon::Convert(const QString& selection) {
 
     cStopWatch runWatch;
     runWatch.StartNew();
+    // Files are synced once per step instead of one by one (see walkKeys).
+    fs::DeferredSync deferredSync;
+    removeLeftTemporaries();
     if (!runSelectedStages(selection)) {
         if (!abort_) runFailed_ = true;
         reportUnfinished(abort_ ? QString() : failedProcedure_);
@@ -224,6 +228,18 @@ bool cConverterCommon::Convert(const QString& selection) {
     dbCore_.reset();
     fileCore_.reset();
     return true;
+}
+
+// A run cut off while it replaced a file left the temporary copy beside it; the new installation
+// does not keep it.
+void cConverterCommon::removeLeftTemporaries() const {
+    if (ProgramFolder().isEmpty()) return;
+    try {
+        if (const int removed = fs::removeLeftTemporaries(ProgramFolder()))
+            Logger().InfoOut(QString::number(removed) + QStringLiteral(" 個の一時ファイルを削除しました。"));
+    } catch (const vb::VbError& error) {
+        Logger().WarnOut(label(QStringLiteral("removeLeftTemporaries")), error);
+    }
 }
 
 const std::array<cConverterCommon::Category, 4> cConverterCommon::kCategories = {{
@@ -249,6 +265,8 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
             if (category.oldDatabase)
                 AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
         }
+        // The files written are on disk before the run reports them done; a sync that fails fails the run.
+        fs::syncDeferred();
         return true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Convert")), error);

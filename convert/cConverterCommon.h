@@ -129,6 +129,7 @@ private:
     // The result text of a conversion that stopped part way: what failed (nothing for an abort), that
     // the new databases are half converted, and the backups to restore.
     void reportUnfinished(const QString& failingProcedure) const;
+    void removeLeftTemporaries() const;
     void reportNotStarted(const QString& reason);
 
     void ensureDbCore();

@@ -2,6 +2,7 @@
 #include "convert/cConverterCommon.h"
 
 #include "convert/ProcedureTimer.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
 #include "services/cFastAddStringEx.h"
@@ -266,6 +267,8 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
                     runningProcedure_.clear();
                     return false;
                 case ProcedureResult::True:
+                    // What the key wrote reaches the disk before the key counts as done.
+                    fs::syncDeferred();
                     if (!runningProcedure_.isEmpty()) succeededKeys_.insert(key);
                     runningProcedure_.clear();
                     break;

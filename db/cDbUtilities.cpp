@@ -196,8 +196,20 @@ bool cDbUtilities::ClearTable(jet::Database& db, const QString& tableName, const
     if (!autoField.isEmpty() && autoField != kNoReset) {
         db.Execute(QStringLiteral("ALTER TABLE ") + bracketed(tableName) + QStringLiteral(" ALTER COLUMN ") +
                    bracketed(autoField) + QStringLiteral(" COUNTER(1, 1)"));
+    } else if (autoField.isEmpty() && !tableName.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive)) {
+        restartCounter(db, tableName);
     }
     return true;
+}
+
+// A table emptied whole numbers its new rows from 1 again, as a fresh table does: a run after one
+// that was cut off (whose rows, or whose rolled-back rows, took numbers) gives the ids a single run
+// gives.
+void cDbUtilities::restartCounter(jet::Database& db, const QString& tableName) {
+    QString table = tableName;
+    if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']'))) table = table.mid(1, table.size() - 2);
+    const QString column = GetAutoNumberField(db, table);
+    if (!column.isEmpty()) ResetSeekCounter(db, table, column, 1);
 }
 
 qint32 cDbUtilities::GetRecordCount(jet::Database& db, const QString& tableText) {

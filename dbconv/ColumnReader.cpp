@@ -44,7 +44,7 @@ QString ColumnReader::trimmed(const QVariant& value) {
 }
 
 double ColumnReader::number(const QVariant& value) {
-    return vb::Val(vb::Text(value));
+    return vb::ValOf(value);
 }
 
 QVariant ColumnReader::lineNumber(const QVariant& value) {

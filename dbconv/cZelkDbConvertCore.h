@@ -225,6 +225,7 @@ private:
     static void reportKeptSearches(const QString& table, qint32 kept);
     qint32 copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows);
     void convertRankTable(const QString& table);
+    void removeEarlierRankCopies(const QString& table);
     void RenewalFeeListMake();
     static QString MonthUnitNormalize(const QString& text);
 

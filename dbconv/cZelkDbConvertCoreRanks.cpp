@@ -9,6 +9,8 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace {
@@ -17,6 +19,12 @@ constexpr qint16 kRenewalFeeFlag = 30;
 
 QString bracketed(const QString& table) {
     return QLatin1Char('[') + table + QLatin1Char(']');
+}
+
+// A rank row's four values as one text, for telling a copied row from a shipped one.
+QString rankKey(const QVariant& number, const QVariant& flag, const QVariant& name, const QVariant& order) {
+    return vb::Text(number) + QLatin1Char('\t') + vb::Text(flag) + QLatin1Char('\t') + vb::Text(name) +
+           QLatin1Char('\t') + vb::Text(order);
 }
 
 }  // namespace
@@ -75,6 +83,7 @@ void cZelkDbConvertCore::convertRankTable(const QString& table) {
     const auto fees = static_cast<qint32>(renewalFees_.size());
     const qint32 total = utilities_->GetRecordCount(oldDb_, bracketed(table)) + fees;
     utilities_->ClearTable(newDb_, bracketed(table) + QStringLiteral(" WHERE 切替フラグ<32"), QString());
+    removeEarlierRankCopies(table);
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table) +
                                                  QStringLiteral(" ORDER BY 切替フラグ,表示順位"));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table));
@@ -101,6 +110,30 @@ void cZelkDbConvertCore::convertRankTable(const QString& table) {
         reportRowProgress(total, ++done, RowBar::EmptyUncapped);
     }
     Logger().InfoOut(table + QStringLiteral(" - count:") + QString::number(done));
+}
+
+// The partial clear keeps 切替フラグ 32 and above, which the old table has too: the rows an earlier run
+// copied from it go as well, so that a run after another (one cut off, or a second one) does not
+// copy them twice. A shipped row equal to an old one in every value is replaced by its copy.
+void cZelkDbConvertCore::removeEarlierRankCopies(const QString& table) {
+    QSet<QString> copied;
+    jet::Recordset old = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table) +
+                                              QStringLiteral(" WHERE 切替フラグ>=32"));
+    for (; !old.Eof(); old.MoveNext())
+        copied.insert(rankKey(ColumnReader::number(old.value(QStringLiteral("番号"))),
+                              ColumnReader::number(old.value(QStringLiteral("切替フラグ"))),
+                              vb::Text(old.value(QStringLiteral("ランク名称"))),
+                              ColumnReader::number(old.value(QStringLiteral("表示順位")))));
+    old.Close();
+    if (copied.isEmpty()) return;
+    jet::Recordset kept = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table) +
+                                               QStringLiteral(" WHERE 切替フラグ>=32"));
+    for (; !kept.Eof(); kept.MoveNext()) {
+        if (copied.contains(rankKey(kept.value(QStringLiteral("番号")), kept.value(QStringLiteral("切替フラグ")),
+                                    kept.value(QStringLiteral("ランク名称")), kept.value(QStringLiteral("表示順位")))))
+            kept.Delete();
+    }
+    kept.Close();
 }
 
 // Never raises: a list that cannot be read is the single empty entry, with a warning and a result-text

@@ -104,7 +104,9 @@ bool cFileUtilities::HasVersionMark(const QString& file) {
     return ini.GetString() == QStringLiteral("OK");
 }
 
+// A stamped file is passed over by later runs: what this run wrote must be on disk before the stamp.
 void cFileUtilities::WriteVersionMark(const QString& file) {
+    fs::syncDeferred();
     profileAt(file, QStringLiteral("Edition"), QStringLiteral("Version_") + versionMark_).SetString("OK");
 }
 

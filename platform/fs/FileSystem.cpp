@@ -4,8 +4,11 @@
 #include <ftw.h>
 #include <unistd.h>
 #include <QFile>
+#include <QHash>
 #include <QStorageInfo>
 #include <cerrno>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -17,6 +20,9 @@ namespace fs {
 
 namespace {
 
+// A replacement's temporary file: this prefix and six characters of mkostemp.
+constexpr char kTemporaryPrefix[] = ".vmr~";
+
 ReplaceHook& replaceHook() {
     static ReplaceHook hook;
     return hook;
@@ -25,6 +31,18 @@ ReplaceHook& replaceHook() {
 SyncHook& syncHook() {
     static SyncHook hook;
     return hook;
+}
+
+// The file systems written while a DeferredSync is alive, each with an open folder on it to sync
+// through (held open, so that the folder may go meanwhile).
+struct Deferred {
+    int depth = 0;
+    QHash<dev_t, std::pair<int, QString>> folders;
+};
+
+Deferred& deferred() {
+    static Deferred state;
+    return state;
 }
 
 // A path resolved once, carried with its Windows form for error reports.
@@ -130,15 +148,27 @@ void syncFolderOf(const QString& folderNative, const Target& target) {
     if (fd.get() < 0 || !syncDescriptor(fd.get(), folderNative)) target.fail();
 }
 
+// With a DeferredSync alive, the file system is remembered instead of syncing now: one syncfs later
+// costs far less than an fsync of every file and its folder (a journal commit each).
+bool deferSync(const QString& folderNative, dev_t device) {
+    Deferred& state = deferred();
+    if (state.depth == 0) return false;
+    if (state.folders.contains(device)) return true;
+    const int fd = ::open(native::encoded(folderNative), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    state.folders.insert(device, {fd, folderNative});
+    return true;
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
-// content is on disk under the target's name.
+// content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     struct stat st;
     if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     QByteArray temporary =
-        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + "/.vmr~XXXXXX";
+        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' + kTemporaryPrefix + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
     try {
@@ -152,16 +182,17 @@ void replaceAtomically(const Target& target, const Content& content) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
             if (::futimens(fd.get(), times) != 0) target.fail();
         }
-        if (!syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
+        const bool later = deferSync(folder, st.st_dev);
+        if (!later && !syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
-        if (replaceHook()) replaceHook()(QFile::decodeName(temporary));
+        if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
         noteAdded(target.native);
     } catch (...) {
         ::unlink(temporary.constData());
         throw;
     }
-    syncFolderOf(folder, target);
+    if (deferred().depth == 0) syncFolderOf(folder, target);
 }
 
 enum class FileTime { Access, Write };
@@ -182,6 +213,18 @@ mode_t newFileMode() {
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+}
+
+int leftTemporaries = 0;
+
+int removeIfTemporary(const char* path, const struct stat*, int type, struct FTW* where) {
+    const char* name = path + where->base;
+    if (type == FTW_F && std::strlen(name) == sizeof(kTemporaryPrefix) - 1 + 6 &&
+        std::strncmp(name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) == 0 && ::unlink(path) == 0) {
+        ++leftTemporaries;
+        FolderCache::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -391,6 +434,15 @@ void createFolderPath(const QString& path) {
     }
 }
 
+int removeLeftTemporaries(const QString& folder) {
+    Target target(folder);
+    struct stat st;
+    if (!native::statOf(target.native, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
+    leftTemporaries = 0;
+    if (::nftw(native::encoded(target.native), removeIfTemporary, 32, FTW_PHYS) != 0) target.fail();
+    return leftTemporaries;
+}
+
 qint64 freeSpace(const QString& folder) {
     Target target(folder);
     struct stat st;
@@ -408,6 +460,34 @@ void syncFile(const QString& path) {
 void syncFolder(const QString& path) {
     Target target(path);
     syncFolderOf(target.native, target);
+}
+
+DeferredSync::DeferredSync() {
+    ++deferred().depth;
+}
+
+DeferredSync::~DeferredSync() {
+    if (--deferred().depth > 0) return;
+    try {
+        syncDeferred();
+    } catch (const vb::VbError&) {
+        // Nobody is left to tell; the next run copies again what did not reach the disk.
+    }
+}
+
+void syncDeferred() {
+    const auto folders = std::exchange(deferred().folders, {});
+    int failure = 0;
+    QString failed;
+    for (const auto& [fd, folder] : folders) {
+        if (syncHook()) syncHook()(folder);
+        if (::syncfs(fd) != 0 && failure == 0) {
+            failure = errno;
+            failed = folder;
+        }
+        ::close(fd);
+    }
+    if (failure != 0) native::raiseErrno(failure, failed, failed);
 }
 
 void setSyncHook(SyncHook hook) {

@@ -70,18 +70,41 @@ void createFolderPath(const QString& path);
 qint64 freeSpace(const QString& folder);
 
 // Forces a file's bytes to disk, then its folder's entries, so that a file just made (or renamed
-// into place) survives a crash. Writing and copying files through this layer already does this.
+// into place) survives a crash. Writing and copying files through this layer already does this,
+// file by file, unless a DeferredSync is alive.
 void syncFile(const QString& path);
 // Forces a folder's entries to disk, after a rename into it.
 void syncFolder(const QString& path);
 
-// Test seam: called with the native path of each file or folder about to be synced.
+// While one is alive, files replaced or copied through this layer are not synced one by one: their
+// file systems are remembered and synced once (syncfs) by syncDeferred() or when the last one ends.
+// A replacement is still atomic (a crash leaves the old file or the new one under the target's
+// name, never a partial one), but until the next sync the new one may not have reached the disk:
+// sync before recording anything that vouches for the files written (a stamp, a step done).
+class DeferredSync {
+public:
+    DeferredSync();
+    ~DeferredSync();
+    DeferredSync(const DeferredSync&) = delete;
+    DeferredSync& operator=(const DeferredSync&) = delete;
+};
+// Syncs the file systems written since the last sync; nothing when none was. Raises on a failed sync.
+void syncDeferred();
+
+// Removes the temporary files that replacements cut off by a crash or a kill left in the folder's
+// tree (they never hold the only copy of anything); returns how many went. Symbolic links are not
+// followed.
+int removeLeftTemporaries(const QString& folder);
+
+// Test seam: called with the native path of each file or folder about to be synced (for a deferred
+// sync, the folder of the first file written on that file system).
 using SyncHook = std::function<void(const QString& nativePath)>;
 void setSyncHook(SyncHook hook);
 
 // Test seam: called with the temporary file's native path once its bytes are written, before it
-// replaces the target. A hook that throws stands for a failed write; the target stays as it was.
-using ReplaceHook = std::function<void(const QString& temporaryNativePath)>;
+// replaces the target (native path too). A hook that throws stands for a failed write; the target
+// stays as it was.
+using ReplaceHook = std::function<void(const QString& temporaryNativePath, const QString& targetNativePath)>;
 void setReplaceHook(ReplaceHook hook);
 
 }  // namespace fs

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineError.h"
+#include "platform/jet/EngineHook.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/vb/VbError.h"
@@ -147,6 +148,7 @@ void Connection::savepoint(const char* what) {
 }
 
 void Connection::rowWritten() {
+    if (const EngineHook hook = engineHook()) hook(EngineEvent::RowWritten, path_);
     if (++pendingRows_ >= kRowsPerCommit || sinceBegin_.elapsed() >= kMillisecondsPerCommit) commit();
 }
 
@@ -155,6 +157,7 @@ void Connection::commit() {
     if (!inTransaction_) beginWrite();
     try {
         saveCounters();
+        if (const EngineHook hook = engineHook()) hook(EngineEvent::Committing, path_);
         exec(db_, "COMMIT");
     } catch (const vb::VbError& e) {
         abandonBatch();

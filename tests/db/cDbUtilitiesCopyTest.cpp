@@ -270,6 +270,38 @@ TEST_F(TableCopy, WithoutKeepingCountersTheTargetNumbersItsRows) {
     EXPECT_EQ(nextTargetId(), 3);
 }
 
+// A table emptied whole numbers again from 1, so that a run after one that was cut off gives the ids a
+// single run gives, also when the numbers went to rows that were rolled back; a condition or the
+// explicit no-reset leaves the counter.
+TEST_F(TableCopy, ClearingAWholeTableRestartsItsCounter) {
+    const auto addTargetRows = [this](int count) {
+        jet::Recordset rs = target.OpenRecordset(kSelect);
+        for (int i = 0; i < count; ++i) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("名前"), QStringLiteral("t"));
+            rs.Update();
+        }
+        rs.Close();
+    };
+    addTargetRows(3);
+    ASSERT_TRUE(tools.ClearTable(target, QStringLiteral("物件"), QString()));
+    EXPECT_TRUE(targetRows(QStringLiteral("ID")).empty());
+    EXPECT_EQ(nextTargetId(), 1);
+
+    // Looking at the next id takes it, as AddNew does.
+    addTargetRows(3);  // 2, 3, 4
+    ASSERT_TRUE(tools.ClearTable(target, QStringLiteral("[物件] WHERE ID<3"), QString()));
+    EXPECT_EQ(targetRows(QStringLiteral("ID")).size(), 2u);
+    EXPECT_EQ(nextTargetId(), 5);
+
+    target.Execute(QStringLiteral("DELETE FROM 物件"));
+    ASSERT_TRUE(tools.ClearTable(target, QStringLiteral("[物件]"), QString()));
+    EXPECT_EQ(nextTargetId(), 1);
+    addTargetRows(1);  // 2
+    ASSERT_TRUE(tools.ClearTable(target, QStringLiteral("物件"), cDbUtilities::kNoReset));
+    EXPECT_EQ(nextTargetId(), 3);
+}
+
 namespace {
 
 struct HookStop {};

@@ -1,8 +1,14 @@
 #include "dbconv/ColumnReader.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -87,3 +93,34 @@ INSTANTIATE_TEST_SUITE_P(Words, TransactionTypeTest, ::testing::ValuesIn(kTransa
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A number reads as its text reads back: a Double rounded to the 15 digits it shows, a Single to 7,
+// Yes/No and dates by their words, a number too large for its text as an overflow.
+TEST(ColumnReaderNumber, ReadsCellsAsTheirTextReadsBack) {
+    const struct {
+        QVariant value;
+        double expected;
+    } cases[] = {
+        {0.1 + 0.2, 0.3},
+        {1234.5, 1234.5},
+        {-0.0, 0.0},
+        {123456789012345.67, 123456789012346.0},
+        {QVariant(0.1f), 0.1},
+        {QVariant(16777217.0f), 16777220.0},
+        {true, 0.0},
+        {QVariant(qint64(1) << 60), 1152921504606846976.0},
+        {QDateTime(QDate(2024, 1, 5), QTime(9, 30)), 2024.0},
+        {QString("12,000円"), 12.0},
+    };
+    for (const auto& c : cases) {
+        const double read = ColumnReader::number(c.value);
+        EXPECT_EQ(read, c.expected) << vb::Text(c.value).toStdString();
+        EXPECT_FALSE(std::signbit(read)) << vb::Text(c.value).toStdString();
+    }
+    try {
+        ColumnReader::number(std::numeric_limits<double>::max());
+        ADD_FAILURE() << "no overflow";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+}

@@ -44,6 +44,22 @@ TEST_F(RanksTest, OldRanksReplaceTheLowFlagsAndTheRenewalFeesFollow) {
     EXPECT_EQ(bar_->shown(), 100);
 }
 
+// Old ranks of the high flags are copied too; a second run (after one that was cut off, or another
+// whole one) copies them again instead of beside the first copies, and the shipped ranks stay.
+TEST_F(RanksTest, ASecondRunCopiesTheHighOldRanksOnce) {
+    addRow(newDb_, "ランクマスタ",
+           {{"番号", 1}, {"切替フラグ", 32}, {"ランク名称", "shipped"}, {"表示順位", 1}});
+    addRow(oldDb_, "ランクマスタ",
+           {{"番号", 6}, {"切替フラグ", 32}, {"ランク名称", "標準1"}, {"表示順位", 6}});
+    addRow(oldDb_, "ランクマスタ", {{"番号", 2}, {"切替フラグ", 5}, {"ランク名称", "old"}, {"表示順位", 1}});
+    for (int run = 1; run <= 2; ++run) {
+        EXPECT_EQ(core_.Doランク(), ProcedureResult::True) << run;
+        EXPECT_EQ(names("ランクマスタ", 32), (QStringList{"shipped", "標準1"})) << run;
+        EXPECT_EQ(names("ランクマスタ", 5), QStringList{"old"}) << run;
+        EXPECT_EQ(count(newDb_, "ランクマスタ", QStringLiteral("切替フラグ=30")), 1) << run;
+    }
+}
+
 // Every spelling of the month unit, full- or half-width, gives one rank.
 TEST_F(RanksTest, HalfWidthMonthUnitsAreNormalisedToo) {
     addFee("T_取扱物件", 1, "3カ月");

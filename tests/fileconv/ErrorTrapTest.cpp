@@ -29,7 +29,7 @@ class ThrownErrorTest : public ErrorTrapTest, public ::testing::WithParamInterfa
 TEST_P(ThrownErrorTest, BecomesTheProceduresErrorEntry) {
     const ThrowCase& c = GetParam();
     addOldFile(QStringLiteral("agent\\a.txt"));
-    fs::setReplaceHook([&](const QString&) { c.raise(); });
+    fs::setReplaceHook([&](const QString&, const QString&) { c.raise(); });
     EXPECT_EQ(core_.DoAgent(), ProcedureResult::False);
     EXPECT_TRUE(log_.result().startsWith(QStringLiteral("【Err.Number】%1\r\n【Err.Description】").arg(c.number)))
         << log_.result().toStdString();
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ErrorTrapTest, LibraryErrorKeepsItsText) {
     addOldFile(QStringLiteral("sns\\a.txt"));
-    fs::setReplaceHook([](const QString&) { throw std::runtime_error("disk gone"); });
+    fs::setReplaceHook([](const QString&, const QString&) { throw std::runtime_error("disk gone"); });
     EXPECT_EQ(core_.DoSns(), ProcedureResult::False);
     EXPECT_TRUE(log_.result().contains("disk gone"));
 }

@@ -203,7 +203,7 @@ TEST_F(TemplateTest, FailedRewriteLeavesTheCopyWholeAndToBeDoneAgain) {
     const QByteArray before = "%GoogleAnlytics% template";
     addOldFile(QStringLiteral("temp\\temptou\\designtemplate_tk.html"), before);
     addOldFile(QStringLiteral("temp\\temptou\\z.txt"));
-    fs::setReplaceHook([](const QString& temporary) {
+    fs::setReplaceHook([](const QString& temporary, const QString&) {
         QFile file(temporary);
         if (file.open(QIODevice::ReadOnly) && file.readAll().contains("%GoogleAnalytics%"))
             throw vb::VbError(61, QStringLiteral("ディスクの空き容量が不足しています。"), QString());

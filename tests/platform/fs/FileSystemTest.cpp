@@ -166,7 +166,7 @@ TEST_F(FileSystem, AccessTimeIsSetAloneAndCreationTimeIsWholeSeconds) {
 TEST_F(FileSystem, FailedReplaceKeepsTheOldFile) {
     make("dst.txt", "old");
     make("src.txt", "new");
-    fs::setReplaceHook([](const QString&) { vb::raise(61); });
+    fs::setReplaceHook([](const QString&, const QString&) { vb::raise(61); });
     EXPECT_EQ(errorOf([&] { fs::copyFile(win("src.txt"), win("dst.txt"), true); }), 61);
     EXPECT_EQ(errorOf([&] { fs::writeFile(win("dst.txt"), "other"); }), 61);
     EXPECT_EQ(errorOf([&] { fs::copyFile(win("src.txt"), win("fresh.txt"), true); }), 61);
@@ -194,6 +194,54 @@ TEST_F(FileSystem, AReplacementIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
         EXPECT_EQ(syncs[1], dir_.native() + QStringLiteral("=new"));
         fs::setSyncHook({});
     }
+}
+
+// Within a deferred scope a replacement is still atomic but not synced by itself: the file system is
+// synced once, when asked and when the last scope ends.
+TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
+    make("src.txt", "new");
+    makeFolder("sub");
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    {
+        fs::DeferredSync outer;
+        {
+            fs::DeferredSync inner;
+            fs::copyFile(win("src.txt"), win("sub\\a.txt"), true);
+            fs::writeFile(win("b.txt"), "b");
+        }
+        fs::writeFile(win("sub\\c.txt"), "c");
+        EXPECT_TRUE(syncs.isEmpty()) << syncs.join(' ').toStdString();
+        EXPECT_EQ(contents("sub/a.txt"), "new");
+        fs::syncDeferred();
+        EXPECT_EQ(syncs, QStringList{nat("sub")});
+        fs::syncDeferred();
+        EXPECT_EQ(syncs.size(), 1);
+        fs::writeFile(win("d.txt"), "d");
+    }
+    EXPECT_EQ(syncs, (QStringList{nat("sub"), dir_.native()}));
+    // Outside any scope each replacement syncs itself again.
+    fs::writeFile(win("e.txt"), "e");
+    EXPECT_EQ(syncs.size(), 4);
+    fs::setSyncHook({});
+}
+
+// What a replacement cut off by a kill leaves beside its target goes; nothing else does.
+TEST_F(FileSystem, LeftTemporariesAreRemovedAndNothingElse) {
+    make("a/.vmr~Ab3dEf", "partial");
+    make("a/b/.vmr~zzzzzz", "partial");
+    make("a/.vmr~short", "kept");
+    make("a/.vmr~toolong1", "kept");
+    make("a/vmr~Ab3dEf", "kept");
+    make("a/b/file.ini", "kept");
+    EXPECT_EQ(fs::removeLeftTemporaries(win("A")), 2);
+    EXPECT_FALSE(QFileInfo::exists(nat("a/.vmr~Ab3dEf")));
+    EXPECT_FALSE(QFileInfo::exists(nat("a/b/.vmr~zzzzzz")));
+    EXPECT_EQ(QDir(nat("a")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".vmr~short", ".vmr~toolong1", "vmr~Ab3dEf"}));
+    EXPECT_EQ(contents("a/b/file.ini"), "kept");
+    EXPECT_EQ(fs::removeLeftTemporaries(win("a")), 0);
+    EXPECT_EQ(errorOf([&] { fs::removeLeftTemporaries(win("none")); }), 76);
 }
 
 TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
@@ -226,7 +274,7 @@ TEST_F(FileSystem, RewrittenFileKeepsItsModeAndOwner) {
 TEST_F(FileSystem, ReplaceWritesBesideTheTarget) {
     makeFolder("sub");
     QString seen;
-    fs::setReplaceHook([&](const QString& temporary) { seen = temporary; });
+    fs::setReplaceHook([&](const QString& temporary, const QString&) { seen = temporary; });
     fs::writeFile(win("SUB\\a.txt"), "x");
     EXPECT_EQ(QFileInfo(seen).absolutePath(), nat("sub"));
     EXPECT_EQ(contents("sub/a.txt"), "x");

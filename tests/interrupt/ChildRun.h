@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The outcome of one run of the conversion child: how it ended and what the wizard's result page
+// said, with the child's own output for a failure message.
+struct ChildRun {
+    bool exited = false;
+    int exitCode = -1;
+    int signal = 0;  // the signal that ended it, when it did not exit
+    int resultState = -1;  // the wizard's result state; -1 when no result was written
+    QString resultText;
+    QString output;  // the child's stdout and stderr, last lines
+
+    // Runs the child (VMR_INTERRUPT_CHILD) with these arguments and waits for it.
+    static ChildRun start(const QStringList& arguments, const QString& resultFile, const QString& outputFile);
+    QString describe() const;
+};

@@ -1,0 +1,275 @@
+#include "tests/interrupt/InterruptFixture.h"
+
+#include "platform/jet/SqlFunctions.h"
+#include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/snapshot/SnapshotDiff.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+
+#include <algorithm>
+
+std::unique_ptr<TempDir> InterruptFixture::root_;
+QString InterruptFixture::adminName_;
+QString InterruptFixture::adminPassword_;
+FolderRecord InterruptFixture::oldRecord_;
+RunTrace InterruptFixture::reference_;
+ChildRun InterruptFixture::referenceRun_;
+QString InterruptFixture::setUpFailure_;
+InstallationSnapshot InterruptFixture::referenceSnapshot_;
+
+namespace {
+
+const QStringList kNewDatabases = {QStringLiteral("C7VmrDB.mdb"), QStringLiteral("C7VmrMailDB.mdb")};
+
+qint64 environmentNumber(const char* name, qint64 fallback) {
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
+bool copyTree(const QString& from, const QString& to) {
+    return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}) == 0;
+}
+
+bool removeTree(const QString& folder) {
+    return QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), folder}) == 0;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString integrityOf(const QString& path) {
+    sqlite3* db = nullptr;
+    QString answer;
+    // Read-write, as the next run opens it: a journal left by a killed writer is rolled back.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        jet::SqlFunctions::registerAll(db)) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(check) == SQLITE_ROW)
+                answer += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+        } else {
+            answer = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(check);
+    } else {
+        answer = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// The event of the given kind and number in the trace.
+qsizetype indexOf(const RunTrace& trace, char kind, qint64 number) {
+    const auto& events = trace.events();
+    for (qsizetype i = 0; i < events.size(); ++i)
+        if (events[i].kind == kind && events[i].number == number) return i;
+    return -1;
+}
+
+InterruptFixture::CutPoint pointAt(const RunTrace& trace, const QString& name, qsizetype index) {
+    const RunTrace::Event& event = trace.events().at(index);
+    const QString kind = event.kind == 'R' ? QStringLiteral("row") : QStringLiteral("file");
+    return {name, kind + QLatin1Char(':') + QString::number(event.number), index,
+            event.stage + QStringLiteral(" / ") + event.procedure + QStringLiteral(" / ") + event.target};
+}
+
+// The middle one of the events that pass the filter; -1 when none does.
+template <class Filter>
+qsizetype middleOf(const RunTrace& trace, Filter&& filter, double fraction = 0.5) {
+    std::vector<qsizetype> found;
+    for (qsizetype i = 0; i < trace.events().size(); ++i)
+        if (filter(trace.events()[i])) found.push_back(i);
+    if (found.empty()) return -1;
+    return found[std::min(found.size() - 1, std::size_t(double(found.size()) * fraction))];
+}
+
+// The snapshot's own masks; the backup copies, which each run adds and which are checked on their own;
+// and the engine's next autonumber, which a table copied with its ids and its counter left alone
+// takes past the reference's when it is converted twice, without any row differing.
+SnapshotMasks masks() {
+    SnapshotMasks masks = SnapshotMasks::defaults();
+    masks.ignoredFiles << QStringLiteral("db/restore/*");
+    masks.columns.append({QStringLiteral("MSysJetColumns"), QStringLiteral("next_value")});
+    return masks;
+}
+
+bool isIni(const RunTrace::Event& event) {
+    return event.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+quint64 InterruptFixture::seed() {
+    return quint64(environmentNumber("VMR_INTERRUPT_SEED", 1));
+}
+
+int InterruptFixture::scale() {
+    return int(environmentNumber("VMR_INTERRUPT_SCALE", 1));
+}
+
+QString InterruptFixture::oldNative() {
+    return root_->native() + QStringLiteral("/old");
+}
+
+QString InterruptFixture::newNative() {
+    return root_->native() + QStringLiteral("/new");
+}
+
+void InterruptFixture::SetUpTestSuite() {
+    root_ = std::make_unique<TempDir>();
+    GeneratorOptions options;
+    options.oldFolder = root_->windows() + QStringLiteral("old");
+    options.newFolder = root_->windows() + QStringLiteral("new");
+    options.branches = 3;
+    options.scale = scale();
+    options.seed = seed();
+    const GeneratorReport report = InstallationGenerator::run(options);
+    adminName_ = report.adminName;
+    adminPassword_ = report.adminPassword;
+    if (!copyTree(newNative(), root_->native() + QStringLiteral("/pristine"))) {
+        setUpFailure_ = QStringLiteral("cannot copy the new installation");
+        return;
+    }
+    oldRecord_ = FolderRecord::take(oldNative());
+    const QString traceFile = root_->native() + QStringLiteral("/reference.trace");
+    referenceRun_ = runChild(QString(), 0, traceFile);
+    if (!referenceRun_.exited || referenceRun_.exitCode != 0) {
+        setUpFailure_ = QStringLiteral("the reference run failed: ") + referenceRun_.describe();
+        return;
+    }
+    const QString log = newNative() + QStringLiteral("/conv") +
+                        QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    reference_ = RunTrace::read(traceFile, log);
+    referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
+}
+
+void InterruptFixture::TearDownTestSuite() {
+    root_.reset();
+}
+
+QString InterruptFixture::describe(const CutPoint& point) {
+    return QStringLiteral("seed %1 scale %2 point %3 (--cut %4; %5)")
+        .arg(seed())
+        .arg(scale())
+        .arg(point.name, point.cut, point.where);
+}
+
+void InterruptFixture::resetNewInstallation() {
+    ASSERT_TRUE(removeTree(newNative()));
+    ASSERT_TRUE(copyTree(root_->native() + QStringLiteral("/pristine"), newNative()));
+}
+
+ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile) {
+    QStringList arguments = {root_->windows() + QStringLiteral("old"), root_->windows() + QStringLiteral("new"),
+                             adminName_,
+                             adminPassword_,
+                             root_->native() + QStringLiteral("/result.txt"),
+                             QStringLiteral("--override")};
+    if (!cut.isEmpty()) arguments << QStringLiteral("--cut") << cut;
+    if (fileSizeLimit > 0) arguments << QStringLiteral("--file-size-limit") << QString::number(fileSizeLimit);
+    if (!traceFile.isEmpty()) arguments << QStringLiteral("--trace") << traceFile;
+    return ChildRun::start(arguments, root_->native() + QStringLiteral("/result.txt"),
+                           root_->native() + QStringLiteral("/child.out"));
+}
+
+std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
+    std::vector<CutPoint> points;
+    const RunTrace& trace = reference_;
+    auto add = [&](const QString& name, qsizetype index) {
+        if (index >= 0) points.push_back(pointAt(trace, name, index));
+    };
+    add(QStringLiteral("master stage"),
+        middleOf(trace, [](const auto& e) { return e.kind == 'R' && e.stage == "MasterToConvert"; }, 0.03));
+    // The procedure that writes the most rows.
+    QMap<QString, int> rowsBy;
+    for (const auto& e : trace.events())
+        if (e.kind == 'R') ++rowsBy[e.procedure];
+    const auto longest = std::max_element(rowsBy.cbegin(), rowsBy.cend());
+    if (longest != rowsBy.cend())
+        add(QStringLiteral("long table"),
+            middleOf(trace, [&](const auto& e) { return e.kind == 'R' && e.procedure == longest.key(); }));
+    add(QStringLiteral("backup copy"), indexOf(trace, 'F', 2));
+    add(QStringLiteral("file copy"), middleOf(trace, [](const auto& e) {
+            return e.kind == 'F' && e.stage == "SystemToConvert" && !isIni(e);
+        }));
+    add(QStringLiteral("settings rewrite"), middleOf(trace, [](const auto& e) {
+            return e.kind == 'F' && e.stage == "SystemToConvert" && isIni(e);
+        }));
+    const qint64 rows = trace.count('R');
+    const qsizetype lastCommit = [&] {
+        for (qsizetype i = trace.events().size() - 1; i >= 0; --i)
+            if (trace.events()[i].kind == 'C') return i;
+        return qsizetype(-1);
+    }();
+    if (lastCommit >= 0) {
+        const RunTrace::Event& e = trace.events()[lastCommit];
+        points.push_back({QStringLiteral("final commit"), QStringLiteral("commit:") + QString::number(rows),
+                          lastCommit, e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
+    }
+    const qint64 sweep = environmentNumber("VMR_INTERRUPT_SWEEP", 0);
+    std::vector<qsizetype> rowsAndFiles;
+    for (qsizetype i = 0; i < trace.events().size(); ++i)
+        if (trace.events()[i].kind != 'C') rowsAndFiles.push_back(i);
+    for (qint64 n = 1; n <= sweep && !rowsAndFiles.empty(); ++n)
+        add(QStringLiteral("sweep %1/%2").arg(n).arg(sweep),
+            rowsAndFiles[std::size_t(n * qint64(rowsAndFiles.size()) / (sweep + 1))]);
+    return points;
+}
+
+QStringList InterruptFixture::oldInstallationChanges() {
+    return oldRecord_.differences(FolderRecord::take(oldNative()));
+}
+
+int InterruptFixture::backupsDoneBefore(qsizetype eventIndex) {
+    int done = 0;
+    for (qint64 copy = 1; copy <= 2; ++copy) {
+        const qsizetype at = indexOf(reference_, 'F', copy);
+        if (at >= 0 && at < eventIndex) ++done;
+    }
+    return done;
+}
+
+QStringList InterruptFixture::restorabilityFaults(int backupsDone) {
+    QStringList faults;
+    // The databases the run writes, and the backup copies of them (the other .mdb files are Jet's).
+    QDirIterator it(newNative() + QStringLiteral("/db"),
+                    {QStringLiteral("C7Vmr*.mdb"), QStringLiteral("ConvertDB.mdb"), QStringLiteral("CNV_*.mdb")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString answer = integrityOf(path);
+        if (answer != QLatin1String("ok"))
+            faults << QStringLiteral("integrity of ") + path.mid(newNative().size() + 1) + QStringLiteral(": ") +
+                          answer.left(200);
+    }
+    QStringList backups = QDir(newNative() + QStringLiteral("/db/restore")).entryList(QDir::Files | QDir::Hidden);
+    for (int i = 0; i < kNewDatabases.size(); ++i) {
+        const QString& name = kNewDatabases[i];
+        const QByteArray before = bytesOf(root_->native() + QStringLiteral("/pristine/db/") + name);
+        int found = 0;
+        for (const QString& backup : backups) {
+            if (!backup.endsWith(name) || backup.startsWith(QLatin1Char('.'))) continue;
+            ++found;
+            if (bytesOf(newNative() + QStringLiteral("/db/restore/") + backup) != before)
+                faults << QStringLiteral("backup ") + backup + QStringLiteral(" differs from ") + name +
+                              QStringLiteral(" before the run");
+        }
+        if (i < backupsDone && found != 1)
+            faults << QStringLiteral("%1 backup copies of %2, one expected").arg(found).arg(name);
+    }
+    return faults;
+}
+
+QStringList InterruptFixture::differencesFromReference() {
+    return SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tests/interrupt/ChildRun.h"
+#include "tests/interrupt/FolderRecord.h"
+#include "tests/interrupt/RunTrace.h"
+#include "tests/support/TempDir.h"
+#include "tools/snapshot/InstallationSnapshot.h"
+
+#include <gtest/gtest.h>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// A generated pair of installations (three branches), the old one recorded file by file, a pristine
+// copy of the new one, and one whole run through the wizard in a child process as the reference:
+// its trace (where every row, file and commit fell) and its result. Each test puts the pristine new
+// installation back, runs the child as it likes and checks what is left.
+class InterruptFixture : public ::testing::Test {
+public:
+    // A place to cut a run: the child's --cut argument and what was running there.
+    struct CutPoint {
+        QString name;
+        QString cut;    // "row:N", "file:N" or "commit:N"
+        qsizetype index = -1;  // of the event in the reference trace
+        QString where;  // stage, procedure and target, for the failure message
+    };
+
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // The installation pair's parameters, from VMR_INTERRUPT_SEED and VMR_INTERRUPT_SCALE.
+    static quint64 seed();
+    static int scale();
+    static QString describe(const CutPoint& point);
+
+    // Puts the pristine new installation back in place (same folder, same file times).
+    static void resetNewInstallation();
+    // A whole run with the reference's choices, cut where told (nothing: to the end), with a
+    // file-size limit when one is given.
+    static ChildRun runChild(const QString& cut = QString(), qint64 fileSizeLimit = 0,
+                             const QString& traceFile = QString());
+
+    // The cut points spread over the reference run: inside the master stage, inside its longest
+    // table, the second backup copy, a file copy and a settings rewrite of the system folder, and the
+    // final commit; VMR_INTERRUPT_SWEEP=N adds N more spread evenly over all rows and files.
+    static std::vector<CutPoint> cutPoints();
+
+    // Check 1: the old installation is as it was recorded, bytes, sizes and times.
+    static QStringList oldInstallationChanges();
+    // Check 2: every database file of the new installation passes the integrity check, and every
+    // backup copy written holds the databases as they were before the run; `backupsDone` says how
+    // many of the two copies the run had finished.
+    static QStringList restorabilityFaults(int backupsDone);
+    // How many of the backup copies were complete before the event at this index of the reference.
+    static int backupsDoneBefore(qsizetype eventIndex);
+    // Check 3: how the new installation differs from the reference run's.
+    static QStringList differencesFromReference();
+
+    static QString oldNative();
+    static QString newNative();
+
+    static std::unique_ptr<TempDir> root_;
+    static QString adminName_;
+    static QString adminPassword_;
+    static FolderRecord oldRecord_;
+    static RunTrace reference_;
+    static ChildRun referenceRun_;
+    static QString setUpFailure_;
+    static InstallationSnapshot referenceSnapshot_;
+};

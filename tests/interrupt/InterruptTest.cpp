@@ -1,0 +1,83 @@
+// A conversion cut off anywhere loses nothing. A generated pair of installations (three branches) is
+// converted once, whole, as the reference; then, for each cut point, a run in a child process is
+// killed with SIGKILL there (or stopped by a full disk), and the test checks that
+//   1. the old installation is unchanged: every file's bytes, size and modification time;
+//   2. the new databases pass the integrity check, and the backup copies written before the
+//      conversion hold the new databases as they were before the run;
+//   3. a whole rerun with the same choices leaves the same new installation as the reference.
+// The points are chosen from the reference run's trace (rows, files and commits as the engine and
+// the file layer report them), so a failure repeats: its message names the seed and the point.
+//
+// Environment:
+//   VMR_INTERRUPT_SWEEP=N  N more cut points, spread evenly over every row and file of the run
+//   VMR_INTERRUPT_SEED=K   the generator's seed (default 1)
+//   VMR_INTERRUPT_SCALE=S  the generator's scale (default 1: about 500 properties and 700 files)
+#include "tests/interrupt/InterruptFixture.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+class InterruptTest : public InterruptFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
+
+    static std::string lines(const QStringList& list) { return list.join(QLatin1Char('\n')).toStdString(); }
+
+    // Checks 1 to 3 after a run that stopped part way; the rerun goes to the end.
+    static void expectRestorableAndConverging(const QString& point, int backupsDone) {
+        EXPECT_EQ(lines(oldInstallationChanges()), "") << point.toStdString();
+        EXPECT_EQ(lines(restorabilityFaults(backupsDone)), "") << point.toStdString();
+        const ChildRun rerun = runChild();
+        ASSERT_TRUE(rerun.exited && rerun.exitCode == 0) << point.toStdString() << "\n"
+                                                         << rerun.describe().toStdString();
+        EXPECT_EQ(rerun.resultState, referenceRun_.resultState) << point.toStdString() << "\n"
+                                                                << rerun.describe().toStdString();
+        EXPECT_EQ(lines(oldInstallationChanges()), "") << point.toStdString() << " (after the rerun)";
+        EXPECT_EQ(lines(differencesFromReference()), "") << point.toStdString();
+    }
+};
+
+TEST_F(InterruptTest, TheReferenceRunLeavesTheOldInstallationAloneAndRestorableBackups) {
+    EXPECT_EQ(referenceRun_.resultState, 0) << referenceRun_.describe().toStdString();
+    EXPECT_EQ(lines(oldInstallationChanges()), "");
+    EXPECT_EQ(lines(restorabilityFaults(2)), "");
+    std::cout << "reference: " << reference_.count('R') << " rows, " << reference_.count('F') << " files, "
+              << reference_.count('C') << " commits\n";
+}
+
+TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
+    const std::vector<CutPoint> points = cutPoints();
+    ASSERT_GE(points.size(), 6u);
+    for (const CutPoint& point : points) {
+        const QString said = describe(point);
+        SCOPED_TRACE(said.toStdString());
+        std::cout << said.toStdString() << std::endl;
+        resetNewInstallation();
+        const ChildRun cut = runChild(point.cut);
+        ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
+        expectRestorableAndConverging(said, backupsDoneBefore(point.index));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A full disk part way through a table: the run says it failed, reports nothing as done, and after
+// the space comes back a rerun converges.
+TEST_F(InterruptTest, AFullDiskMidTableEndsAsAnErrorAndARerunConverges) {
+    resetNewInstallation();
+    const qint64 limit = QFileInfo(newNative() + QStringLiteral("/db/C7VmrDB.mdb")).size() + 1000000;
+    const QString said = QStringLiteral("seed %1 scale %2 file-size limit %3").arg(seed()).arg(scale()).arg(limit);
+    const ChildRun full = runChild(QString(), limit);
+    ASSERT_TRUE(full.exited && full.exitCode == 0) << said.toStdString() << "\n" << full.describe().toStdString();
+    EXPECT_EQ(full.resultState, 2) << full.describe().toStdString();  // the wizard's error page
+    EXPECT_TRUE(full.resultText.contains(QStringLiteral("エラーが発生したため中止しました")))
+        << full.describe().toStdString();
+    EXPECT_FALSE(full.resultText.contains(QStringLiteral("個のファイルを処理しました")))
+        << full.describe().toStdString();
+    expectRestorableAndConverging(said, 2);
+}
+
+}  // namespace

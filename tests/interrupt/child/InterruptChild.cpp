@@ -1,0 +1,211 @@
+// One whole conversion through the wizard, offscreen, as a user runs it (folder, login, options,
+// summary, run), in a process of its own so that a test can cut it off where it likes:
+//
+//   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
+//                   [--file-size-limit BYTES]
+//
+// OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
+// the result page's state on its first line and the result text after it. --override ticks the
+// forced overwrite whatever the wizard proposes. --trace writes one line per event the engine and
+// the file layer report: "R n log-offset database" for the n-th row written, "F n log-offset target"
+// for the n-th file replaced, "C n rows database" for a commit about to be made. --cut kills the
+// process with SIGKILL at row:N (the N-th row, written but not committed), file:N (the N-th
+// replacement, written beside its target but not yet renamed over it) or commit:N (the first commit
+// after the N-th row). --file-size-limit caps every file the process writes (a full disk).
+#include "app/AppContext.h"
+#include "app/IInstanceGuard.h"
+#include "app/fConvertWizardEx.h"
+#include "convert/mSettings.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/jet/EngineHook.h"
+#include "services/IFolderBrowser.h"
+#include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
+#include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+struct Cut {
+    char kind = 0;  // 'R', 'F', 'C' or none
+    long long at = 0;
+};
+
+Cut cut;
+long long rows = 0;
+long long files = 0;
+long long commits = 0;
+FILE* trace = nullptr;
+QByteArray logPath;
+
+long long logOffset() {
+    struct stat st;
+    return ::stat(logPath.constData(), &st) == 0 ? st.st_size : 0;
+}
+
+[[noreturn]] void die() {
+    if (trace) std::fflush(trace);
+    ::kill(::getpid(), SIGKILL);
+    std::abort();
+}
+
+QByteArray nameOf(const QString& path) {
+    return path.section(QLatin1Char('\\'), -1).toUtf8();
+}
+
+void onEngine(jet::EngineEvent event, const QString& path) {
+    if (event == jet::EngineEvent::RowWritten) {
+        ++rows;
+        if (trace) std::fprintf(trace, "R %lld %lld %s\n", rows, logOffset(), nameOf(path).constData());
+        if (cut.kind == 'R' && rows == cut.at) die();
+        return;
+    }
+    ++commits;
+    if (trace) std::fprintf(trace, "C %lld %lld %s\n", commits, rows, nameOf(path).constData());
+    if (cut.kind == 'C' && rows >= cut.at) die();
+}
+
+void onReplace(const QString&, const QString& target) {
+    ++files;
+    if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
+    if (cut.kind == 'F' && files == cut.at) die();
+}
+
+class Boxes : public IMessageBox {
+public:
+    // Every box takes its first button, as the end-to-end tests answer them.
+    int Show(const QString& prompt, int buttons, const QString&) override {
+        std::fprintf(stderr, "box: %s\n", prompt.toUtf8().constData());
+        switch (buttons & 7) {
+            case vbYesNo:
+            case vbYesNoCancel:
+                return vbYes;
+            default:
+                return vbOK;
+        }
+    }
+};
+
+class Browser : public IFolderBrowser {
+public:
+    explicit Browser(QString folder) : folder_(std::move(folder)) {}
+    std::optional<Choice> browse(const Request&) override { return Choice{folder_, QString()}; }
+
+private:
+    QString folder_;
+};
+
+struct FirstInstance : IInstanceGuard {
+    bool tryAcquire() override { return true; }
+};
+
+template <class T>
+T* control(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(4);
+    }
+    return found;
+}
+
+void click(QWidget& window, const char* name) {
+    control<QPushButton>(window, name)->click();
+}
+
+void parseCut(const QString& text) {
+    const QString kind = text.section(QLatin1Char(':'), 0, 0);
+    cut.at = text.section(QLatin1Char(':'), 1).toLongLong();
+    cut.kind = kind == QLatin1String("row") ? 'R' : kind == QLatin1String("file") ? 'F' : 'C';
+}
+
+void limitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
+    const struct rlimit limit = {bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: interrupt_child OLD NEW LOGIN PASSWORD RESULT [options]\n");
+        return 2;
+    }
+    const QString oldFolder = args[1];
+    const QString newFolder = args[2];
+    bool override = false;
+    for (int i = 6; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--override")) {
+            override = true;
+        } else if (args[i] == QLatin1String("--trace") && i + 1 < args.size()) {
+            trace = std::fopen(QFile::encodeName(args[++i]).constData(), "w");
+        } else if (args[i] == QLatin1String("--cut") && i + 1 < args.size()) {
+            parseCut(args[++i]);
+        } else if (args[i] == QLatin1String("--file-size-limit") && i + 1 < args.size()) {
+            limitFileSize(rlim_t(args[++i].toLongLong()));
+        }
+    }
+    // Where the wizard logs: the offsets in the trace tell which procedure was running.
+    logPath = QFile::encodeName(fs::toNative(newFolder) + QStringLiteral("/conv") +
+                                QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                QStringLiteral(".log"));
+    jet::setEngineHook(onEngine);
+    fs::setReplaceHook(onReplace);
+
+    SetProgramFolder(newFolder);
+    AppContext context;
+    context.programName = QStringLiteral("vmrconv");
+    context.freeSpace = [](const QString&) { return qint64(1) << 40; };
+    context.wait = [](float) {};
+    context.folderBrowser = std::make_shared<Browser>(oldFolder);
+    context.instanceGuard = [] { return std::make_unique<FirstInstance>(); };
+    context.initializeSettings = mSettings::InitializeSettings;
+    AppContext::setCurrent(&context);
+    SetMessageBoxService(std::make_shared<Boxes>());
+
+    int state = -1;
+    {
+        fConvertWizardEx wizard;
+        wizard.show();
+        click(wizard, "cmdNext");
+        click(wizard, "cmdOldFolder");
+        click(wizard, "cmdNext");
+        control<QLineEdit>(wizard, "txtLogin")->setText(args[3]);
+        control<QLineEdit>(wizard, "txtPassword")->setText(args[4]);
+        click(wizard, "cmdNext");
+        if (wizard.activePage() != 4) {
+            std::fprintf(stderr, "options page not reached (page %d)\n", wizard.activePage());
+            return 3;
+        }
+        if (override) control<QCheckBox>(wizard, "chkOverrides")->setChecked(true);
+        click(wizard, "cmdNext");
+        click(wizard, "cmdNext");
+        if (wizard.activePage() == 6) state = wizard.resultState();
+    }
+    if (trace) std::fclose(trace);
+    QFile result(args[5]);
+    if (!result.open(QIODevice::WriteOnly)) return 5;
+    result.write(QByteArray::number(state) + "\n" + ResultText().Text().toUtf8());
+    result.close();
+    AppContext::setCurrent(nullptr);
+    SetMessageBoxService(nullptr);
+    return state >= 0 ? 0 : 6;
+}

@@ -121,12 +121,15 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
     try {
         totalSize_ = treeSize(root);
         listedSize_ = 0;
+        lastListed_.clear();
+        display_.reset();
         skippedFiles_.clear();
         skipped_.clear();
         fs::SkippedEntries skippedFolders;
         completed = fs::walkTree(
             root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); },
             &skippedFolders);
+        showListed(true);
         if (completed) noteSkipped(skippedFolders, skippedFiles_, filter);
     } catch (const vb::VbError& error) {
         MessageBoxService().Show(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
@@ -163,13 +166,20 @@ bool fSearchProcess::listFiles(const QString& folder, cGroupItems& list) {
         const qint64 size = fs::fileSize(path);
         group->cSubItems().Add(QString(), path)->setValue(size);
         listedSize_ += size;
-        const qint16 percent = cProcessProgress::Percent(listedSize_, totalSize_);
+        lastListed_ = path;
         vb::DoEvents();
-        pnlProgress_->setValue(std::clamp<int>(percent, 0, 100));
-        pnlDescription_->setText(win::PathCompactPathEx(
-            QStringLiteral("ファイル ") + path + QStringLiteral(" を取得しています。"), kDescriptionBytes));
+        showListed(false);
     }
     return !aborted_;
+}
+
+void fSearchProcess::showListed(bool now) {
+    if (lastListed_.isEmpty() || !(now || display_.due())) return;
+    const qint16 percent = cProcessProgress::Percent(listedSize_, totalSize_);
+    pnlProgress_->setValue(std::clamp<int>(percent, 0, 100));
+    pnlDescription_->setText(win::PathCompactPathEx(
+        QStringLiteral("ファイル ") + lastListed_ + QStringLiteral(" を取得しています。"), kDescriptionBytes));
+    display_.passed();
 }
 
 qint64 fSearchProcess::treeSize(const QString& root) {

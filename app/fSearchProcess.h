@@ -4,6 +4,7 @@
 
 #include "platform/fs/Listing.h"
 #include "platform/regexp/RegExp.h"
+#include "platform/vb/Pace.h"
 
 #include <QStringList>
 
@@ -45,6 +46,8 @@ private:
     bool SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter);
     bool SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter);
     bool listFiles(const QString& folder, cGroupItems& list);
+    // The bar and the last file listed, at the display's pace unless `now`.
+    void showListed(bool now);
     static qint64 treeSize(const QString& root);
     bool askStop();
     void cmdAbort_Click();
@@ -59,4 +62,6 @@ private:
     qint64 listedSize_ = 0;
     fs::SkippedEntries skippedFiles_;
     QStringList skipped_;
+    QString lastListed_;
+    vb::Pace display_;
 };

@@ -171,11 +171,9 @@ qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qi
     const std::vector<ColumnCopy> plan = copyPlan(source, target, keepCounter);
     qint32 done = 0;
     while (!source.Eof()) {
+        vb::DoEvents();  // paced: a clock read per row, not per column
         target.AddNew();
-        for (const ColumnCopy& column : plan) {
-            vb::DoEvents();
-            copyValue(column);
-        }
+        for (const ColumnCopy& column : plan) copyValue(column);
         target.Update();
         source.MoveNext();
         reportRow(++done, total);
@@ -187,8 +185,10 @@ qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qi
 void cDbUtilities::reportRow(qint32 done, qint32 total) {
     if (progress_ == nullptr) return;
     progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
-    progress_->SetSecondaryDescription(QString::number(total) + QStringLiteral(" 件中 ") +
-                                       QString::number(done) + QStringLiteral(" 件まで処理しました。"));
+    progress_->SetSecondaryDescription([total, done] {
+        return QString::number(total) + QStringLiteral(" 件中 ") + QString::number(done) +
+               QStringLiteral(" 件まで処理しました。");
+    });
 }
 
 bool cDbUtilities::ClearTable(jet::Database& db, const QString& tableName, const QString& autoField) {

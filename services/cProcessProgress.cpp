@@ -27,18 +27,23 @@ void cProcessProgress::setPrimaryMaximum(qint32 maximum) {
     primaryMaximum_ = qint16(maximum);
 }
 
+// A panel bound anew has shown nothing and is asked nothing yet.
 void cProcessProgress::bindSecondaryProgress(std::shared_ptr<IFloodPanel> panel) {
     secondaryProgress_ = std::move(panel);
+    wantedFill_.reset();
     shownSecondaryFill_.reset();
 }
 
 void cProcessProgress::bindSecondaryMessage(std::shared_ptr<ICaptionPanel> panel) {
     secondaryMessage_ = std::move(panel);
+    wantedCaption_.reset();
     shownSecondaryCaption_.reset();
 }
 
 void cProcessProgress::bindSecondaryDescription(std::shared_ptr<ICaptionPanel> panel) {
     secondaryDescription_ = std::move(panel);
+    wantedDescription_.reset();
+    describe_ = nullptr;
     describedText_.reset();
 }
 
@@ -57,6 +62,7 @@ void cProcessProgress::pump() {
 
 void cProcessProgress::BeginPrimary(const QString& caption) {
     pump();
+    showSecondary();
     stepCount_ = 0;
     if (primaryMessage_) {
         primaryMessage_->setCaption(caption);
@@ -69,11 +75,13 @@ void cProcessProgress::BeginPrimary(const QString& caption) {
 
 void cProcessProgress::SetPrimaryMessage(const QString& caption) {
     pump();
+    showSecondary();
     if (primaryMessage_) primaryMessage_->setCaption(caption.isEmpty() ? primaryCaption_ : caption);
 }
 
 void cProcessProgress::StepPrimary() {
     pump();
+    showSecondary();
     if (!primaryProgress_ || primaryMaximum_ <= 0) return;
     if (stepCount_ == std::numeric_limits<qint16>::max()) vb::raise(6, "cProcessProgress");
     ++stepCount_;
@@ -82,6 +90,7 @@ void cProcessProgress::StepPrimary() {
 }
 
 void cProcessProgress::EndPrimary(const QString& caption, quint32 color) {
+    showSecondary();
     if (primaryMessage_) {
         primaryMessage_->setCaption(caption);
         primaryCaption_.clear();
@@ -90,49 +99,74 @@ void cProcessProgress::EndPrimary(const QString& caption, quint32 color) {
     if (primaryProgress_) primaryProgress_->setFloodPercent(100);
 }
 
-void cProcessProgress::fillSecondary(double percent) {
-    if (!secondaryProgress_ || shownSecondaryFill_ == percent) return;
-    secondaryProgress_->setFloodPercent(percent);
-    shownSecondaryFill_ = percent;
+void cProcessProgress::showWhenDue() {
+    if (display_.due()) showSecondary();
 }
 
-void cProcessProgress::showSecondaryCaption(const QString& caption) {
-    if (!secondaryMessage_ || shownSecondaryCaption_ == caption) return;
-    secondaryMessage_->setCaption(caption);
-    shownSecondaryCaption_ = caption;
+void cProcessProgress::showSecondary() {
+    if (secondaryProgress_ && wantedFill_ && wantedFill_ != shownSecondaryFill_) {
+        secondaryProgress_->setFloodPercent(*wantedFill_);
+        shownSecondaryFill_ = wantedFill_;
+    }
+    if (secondaryMessage_ && wantedCaption_ && wantedCaption_ != shownSecondaryCaption_) {
+        secondaryMessage_->setCaption(*wantedCaption_);
+        shownSecondaryCaption_ = wantedCaption_;
+    }
+    if (describe_) {
+        wantedDescription_ = describe_();
+        describe_ = nullptr;
+    }
+    if (secondaryDescription_ && wantedDescription_ && wantedDescription_ != describedText_) {
+        const QString& text = *wantedDescription_;
+        // A UTF-16 unit is at most two CP932 bytes, so a short text (a row count) fits without measuring.
+        const bool fits = text.size() * 2 <= kDescriptionBytes;
+        secondaryDescription_->setCaption(fits ? text : win::PathCompactPathEx(text, kDescriptionBytes));
+        describedText_ = wantedDescription_;
+    }
+    display_.passed();
 }
 
 void cProcessProgress::BeginSecondary(qint16 percent, const QString& caption) {
     pump();
-    fillSecondary(percent);
+    wantedFill_ = percent;
     if (secondaryMessage_) {
-        showSecondaryCaption(caption);
+        wantedCaption_ = caption;
         secondaryCaption_ = caption;
     }
+    showSecondary();
 }
 
 void cProcessProgress::UpdateSecondary(qint16 percent, const QString& caption) {
     pump();
-    fillSecondary(percent);
-    showSecondaryCaption(caption.isEmpty() ? secondaryCaption_ : caption);
+    wantedFill_ = percent;
+    wantedCaption_ = caption.isEmpty() ? secondaryCaption_ : caption;
+    showWhenDue();
 }
 
 void cProcessProgress::SetSecondaryDescription(const QString& text) {
-    if (!secondaryDescription_ || describedText_ == text) return;
-    // A UTF-16 unit is at most two CP932 bytes, so a short text (a row count) fits without measuring.
-    const bool fits = text.size() * 2 <= kDescriptionBytes;
-    secondaryDescription_->setCaption(fits ? text : win::PathCompactPathEx(text, kDescriptionBytes));
-    describedText_ = text;
+    if (!secondaryDescription_) return;
+    wantedDescription_ = text;
+    describe_ = nullptr;
+    showWhenDue();
+}
+
+void cProcessProgress::SetSecondaryDescription(Describe describe) {
+    if (!secondaryDescription_) return;
+    describe_ = std::move(describe);
+    showWhenDue();
 }
 
 void cProcessProgress::EndSecondary() {
     pump();
-    fillSecondary(100);
+    wantedFill_ = 100;
     secondaryCaption_.clear();
+    showSecondary();
 }
 
 void cProcessProgress::OnIntervalTimer() {
     if (intervalTimer_) intervalTimer_->setEnabled(false);
+    // A loop that stopped reporting (a long commit after its last row) still shows its last row.
+    showSecondary();
     if (stopWatch_.IsRunning()) {
         stopWatch_.Stoped();
         if (processTimer_)

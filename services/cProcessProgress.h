@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vb/Pace.h"
 #include "services/ICaptionPanel.h"
 #include "services/IFloodPanel.h"
 #include "services/IIntervalTimer.h"
@@ -13,13 +14,18 @@
 // Shows a run's progress on panels it is lent: a primary phase (one step per key), a secondary phase
 // (one table or folder, with a detail text) and the elapsed time, refreshed by the window's timer.
 // Every operation but EndPrimary and SetSecondaryDescription pumps pending window messages first, so
-// that the abort button and the timer are served. Secondary updates that change nothing on screen
-// cost no more than the pump.
+// that the abort button and the timer are served.
+// The work reports every row; the panels follow at a human rate. UpdateSecondary and
+// SetSecondaryDescription only note what the panels should show, and show it once the display
+// interval has passed; every other operation (the end of a step, of a phase, of the run) shows the
+// latest state first, so what stays on screen is exactly what was reported last.
 class cProcessProgress {
 public:
     static constexpr quint32 kWindowTextColor = 0x80000008u;
     static constexpr quint32 kRed = 255;
     using Pump = std::function<void()>;
+    // Makes a detail text when it is about to be shown.
+    using Describe = std::function<QString()>;
 
     // The pump defaults to the runtime's rate-limited DoEvents.
     explicit cProcessProgress(Pump pump = {});
@@ -49,7 +55,12 @@ public:
     void UpdateSecondary(qint16 percent, const QString& caption);
     // Shows the text compacted to 79 bytes of CP932.
     void SetSecondaryDescription(const QString& text);
+    // The same, with a text made only if it is shown: a row loop need not format a text per row.
+    void SetSecondaryDescription(Describe describe);
     void EndSecondary();
+
+    // How often row reports reach the panels, in milliseconds of the program clock; 0 shows every one.
+    void setDisplayInterval(quint32 milliseconds) { display_.setInterval(milliseconds); }
 
     // The timer's tick: shows the time since BeginPrimary.
     void OnIntervalTimer();
@@ -59,8 +70,10 @@ public:
 
 private:
     void pump();
-    void fillSecondary(double percent);
-    void showSecondaryCaption(const QString& caption);
+    // A row report: shows the noted state when the display interval has passed.
+    void showWhenDue();
+    // Shows the noted state of the secondary panels that differs from what they show.
+    void showSecondary();
 
     Pump pump_;
     std::shared_ptr<IFloodPanel> primaryProgress_;
@@ -76,8 +89,13 @@ private:
     cStopWatch stopWatch_;
     std::shared_ptr<IIntervalTimer> intervalTimer_;
 
-    // What the secondary panels show, so that a repeated value is not sent again.
+    // What the secondary panels should show, and what they show, so that a value is sent once.
+    std::optional<double> wantedFill_;
+    std::optional<QString> wantedCaption_;
+    std::optional<QString> wantedDescription_;
+    Describe describe_;  // a description not made yet; replaces wantedDescription_ once made
     std::optional<double> shownSecondaryFill_;
     std::optional<QString> shownSecondaryCaption_;
     std::optional<QString> describedText_;
+    vb::Pace display_;
 };

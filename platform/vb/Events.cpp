@@ -1,31 +1,29 @@
 #include "platform/vb/Events.h"
 
-#include "platform/vb/Clock.h"
+#include "platform/vb/Pace.h"
 
 #include <QCoreApplication>
-#include <optional>
 
 namespace vb {
 
 namespace {
 
-constexpr quint32 kMinimumInterval = 5;  // milliseconds
-
-std::optional<quint32> lastPass;
+Pace& pumpPace() {
+    static Pace pace;
+    return pace;
+}
 
 }  // namespace
 
 void DoEvents() {
-    // Unsigned difference: correct across the wrap of the tick count.
-    if (lastPass && clock().tickCount() - *lastPass < kMinimumInterval) return;
-    DoEventsNow();
+    if (pumpPace().due()) DoEventsNow();
 }
 
 void DoEventsNow() {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::processEvents();
     // Counted from the end of the pass, so a slow pass is not followed at once by another.
-    lastPass = clock().tickCount();
+    pumpPace().passed();
 }
 
 }  // namespace vb

@@ -3,8 +3,11 @@
 #include "app/IAbortable.h"
 #include "app/IntervalTimer.h"
 #include "app/fConvertProcessEx.h"
+#include "platform/vb/Events.h"
+#include "platform/vb/Pace.h"
 #include "services/cProcessProgress.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FakeClock.h"
 
 #include <QDir>
 #include <QLabel>
@@ -154,6 +157,81 @@ TEST_F(ProgressWindowTest, Screenshot) {
     const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(window_->grab().save(folder + "/progress-window.png"));
+}
+
+// A row loop through the window as a run binds it, on a program clock that moves only when the test
+// moves it: the panels and the pump follow at their own pace.
+class ProgressWindowPaceTest : public ProgressWindowTest {
+protected:
+    void SetUp() override {
+        ProgressWindowTest::SetUp();
+        vb::DoEventsNow();  // the pump's interval starts on this test's clock
+        progress_ = window_->BindReporter();
+        progress_->setPrimaryMaximum(2);
+        progress_->BeginPrimary("マスタデータをコンバートしています...");
+    }
+    void reportRow(qint32 total, qint32 done) {
+        progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
+        progress_->SetSecondaryDescription(
+            [total, done] { return QString("[%1 件中 %2 件まで処理完了]").arg(total).arg(done); });
+    }
+    QString description() const { return window_->pnlSecondaryDescription()->text(); }
+
+    FakeClock clock_;
+    std::shared_ptr<cProcessProgress> progress_;
+};
+
+TEST_F(ProgressWindowPaceTest, TheEndOfEachStepShowsItsLastRow) {
+    progress_->BeginSecondary(0, "T_取扱物件");
+    for (int done = 1; done <= 5000; ++done) reportRow(5000, done);
+    EXPECT_EQ(window_->pnlSecondaryProgress()->value(), 0) << "no time has passed for the display";
+    EXPECT_EQ(description(), "");
+    progress_->EndSecondary();
+    EXPECT_EQ(window_->pnlSecondaryProgress()->value(), 100);
+    EXPECT_EQ(window_->pnlSecondaryMessage()->text(), "T_取扱物件");
+    EXPECT_EQ(description(), "[5000 件中 5000 件まで処理完了]");
+
+    progress_->BeginSecondary(0, "T_顧客");
+    for (int done = 1; done <= 300; ++done) {
+        clock_.advance(1);
+        reportRow(400, done);
+    }
+    EXPECT_EQ(window_->pnlSecondaryProgress()->value(), 75) << "shown at the last pass, 300 ms in";
+    EXPECT_EQ(description(), "[400 件中 299 件まで処理完了]");
+    progress_->StepPrimary();
+    EXPECT_EQ(description(), "[400 件中 300 件まで処理完了]");
+    EXPECT_EQ(window_->pnlPrimaryProgress()->value(), 50);
+    progress_->EndPrimary("コンバート処理を完了しました", cProcessProgress::kWindowTextColor);
+    EXPECT_EQ(window_->pnlPrimaryMessage()->text(), "コンバート処理を完了しました");
+    EXPECT_EQ(window_->pnlSecondaryProgress()->value(), 75);
+}
+
+// The abort button is served by the pump within one interval, and the loop stops at its next check.
+TEST_F(ProgressWindowPaceTest, AbortDuringALongRowLoopStopsAtTheNextRowCheck) {
+    const int kRows = 1000000;
+    const int kClickAt = 12345;
+    int abortedAt = 0;
+    int stoppedAt = 0;
+    progress_->BeginSecondary(0, "T_取扱物件");
+    for (int row = 1; row <= kRows; ++row) {
+        if (owner_.aborts) {
+            stoppedAt = row;
+            break;
+        }
+        if (row == kClickAt)
+            QMetaObject::invokeMethod(window_->findChild<QPushButton*>("cmdAbort"), &QPushButton::click,
+                                      Qt::QueuedConnection);
+        clock_.advance(1);  // a row takes a millisecond
+        reportRow(kRows, row);
+        if (owner_.aborts && !abortedAt) abortedAt = row;
+    }
+    progress_->EndSecondary();
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(owner_.aborts, 1);
+    EXPECT_GE(abortedAt, kClickAt);
+    EXPECT_LE(abortedAt, kClickAt + int(vb::Pace::kHumanInterval));
+    EXPECT_EQ(stoppedAt, abortedAt + 1);
+    EXPECT_EQ(description(), QString("[%1 件中 %2 件まで処理完了]").arg(kRows).arg(abortedAt));
 }
 
 TEST(FloodPanel, KeepsTheBarWithinItsRange) {

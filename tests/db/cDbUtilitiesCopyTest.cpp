@@ -47,6 +47,7 @@ protected:
         target = createDdlDatabase(dir.windows() + QStringLiteral("new.mdb"), kTargetDdl);
         progress.bindSecondaryProgress(flood);
         progress.bindSecondaryDescription(description);
+        progress.setDisplayInterval(0);  // every row reaches the panels, to check each one
         tools.setProcessProgress(&progress);
     }
     void TearDown() override {

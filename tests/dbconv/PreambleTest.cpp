@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(PreambleTest, EmptiesTheWorkTablesAndCarriesTheNumberingOver) {
+    progress_->setDisplayInterval(0);  // the bar of every row is checked
     fillWorkTables();
     QVariantMap old = numbering(100);
     old["棟番号"] = vb::Null();

@@ -136,6 +136,7 @@ TEST_F(StepAuthTest, NewDatabaseWithoutTheTableGetsItCreatedAndFilled) {
 class StepMailFieldTest : public StepMailFixture {};
 
 TEST_F(StepMailFieldTest, ScenariosFollowTheValueRules) {
+    progress_->setDisplayInterval(0);  // the detail of every row is checked
     addRow(newDb_, "シナリオマスタ", {{"シナリオID", 3}, {"シナリオ名", "new"}});
     const QDateTime stamp(QDate(2024, 5, 6), QTime(7, 8, 9));
     addRow(oldDb_, "シナリオマスタ",

@@ -77,6 +77,7 @@ TEST_F(FileCoreFixture, AbortWithEmptySelectionAnswersTrue) {
 // Three of eight files are left alone: the counter still counts them, and the bar follows the halves
 // to even rule.
 TEST_F(FileCoreFixture, CountsEverySelectedFile) {
+    progress_->setDisplayInterval(0);  // the detail of every file is checked
     for (int i = 1; i <= 8; ++i) {
         const QString name = QStringLiteral("agent\\f%1.txt").arg(i);
         addOldFile(name);

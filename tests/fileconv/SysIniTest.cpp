@@ -117,6 +117,7 @@ TEST_F(SysIniTest, ExportSettingsReplaceTheNewFileByteForByte) {
 }
 
 TEST_F(SysIniTest, AbortBeforeTheSecondFileKeepsTheFirst) {
+    progress_->setDisplayInterval(0);  // the first file's detail reaches its panel at once
     addOldFile("system\\sysmail.ini", ini("[MailSend]\nRetry=3\n"));
     addOldFile("system\\usr01sysmail.ini", ini("[MailSend]\nRetry=4\n"));
     int seen = 0;

@@ -182,6 +182,7 @@ TEST_F(SystemSequenceTest, PassThroughLeavesANewerTargetAndCountsIt) {
 }
 
 TEST_F(SystemSequenceTest, PassThroughOfTwoFilesStepsTheBarByHalves) {
+    progress_->setDisplayInterval(0);  // the bar of every file is checked
     addOldFile("system\\MapConfig.xml", "a");
     addOldFile("system\\sub\\MapConfig.xml", "b");
     ASSERT_EQ(core_.DoSysMapple("MapConfig.xml", "MapConfig.xml"), ProcedureResult::True);
@@ -191,6 +192,7 @@ TEST_F(SystemSequenceTest, PassThroughOfTwoFilesStepsTheBarByHalves) {
 }
 
 TEST_F(SystemSequenceTest, AbortDuringTheFirstOfTwoCopiesStopsBeforeTheSecond) {
+    progress_->setDisplayInterval(0);  // the first file's detail reaches its panel at once
     struct AbortOnDetail : FakeCaptionPanel {
         cZelkFileConvertCore* core = nullptr;
         void setCaption(const QString& caption) override {

@@ -10,7 +10,8 @@
 
 class ProgressTest : public ::testing::Test {
 protected:
-    ProgressTest() : progress_([this] { ++pumps_; }) {}
+    // Every report reaches the panels here; the display's pace has tests of its own below.
+    ProgressTest() : progress_([this] { ++pumps_; }) { progress_.setDisplayInterval(0); }
 
     void bindAll() {
         progress_.bindPrimaryProgress(primaryFill_);
@@ -193,6 +194,119 @@ TEST_F(ProgressTest, EndingUnhooksAndDisablesTheTimer) {
     }
     EXPECT_FALSE(timer->enabled);
     EXPECT_TRUE(timer->handler == nullptr);
+}
+
+// The display at its own pace, with the program clock standing still unless the test moves it.
+class ProgressPaceTest : public ProgressTest {
+protected:
+    ProgressPaceTest() {
+        progress_.setDisplayInterval(vb::Pace::kHumanInterval);
+        bindAll();
+        progress_.setPrimaryMaximum(4);
+        progress_.BeginPrimary("マスタ");
+        progress_.BeginSecondary(0, "物件");
+    }
+
+    // A row as the database conversion reports it; the detail text counts how often it is made.
+    void reportRow(qint32 total, qint32 done) {
+        progress_.UpdateSecondary(cProcessProgress::Percent(done, total), "");
+        progress_.SetSecondaryDescription([this, total, done] {
+            ++described_;
+            return QString("[%1 件中 %2 件まで処理完了]").arg(total).arg(done);
+        });
+    }
+
+    int described_ = 0;
+};
+
+TEST_F(ProgressPaceTest, ManyReportsWithinOneIntervalGiveOneUpdate) {
+    const size_t fills = secondaryFill_->fills.size();
+    for (int done = 1; done <= 1000; ++done) reportRow(1000, done);
+    EXPECT_EQ(secondaryFill_->fills.size(), fills) << "shown at BeginSecondary a moment ago";
+    EXPECT_TRUE(description_->captions.isEmpty());
+    EXPECT_EQ(described_, 0) << "no text is made that is not shown";
+
+    clock_.advance(vb::Pace::kHumanInterval - 1);
+    reportRow(2000, 1001);
+    EXPECT_EQ(secondaryFill_->fills.size(), fills);
+    clock_.advance(1);
+    reportRow(2000, 1002);
+    EXPECT_EQ(secondaryFill_->fills.size(), fills + 1);
+    EXPECT_EQ(secondaryFill_->shown(), 50);
+    // A pass shows what was reported up to it; the row's own text follows at the next one.
+    EXPECT_EQ(description_->captions, QStringList({"[2000 件中 1001 件まで処理完了]"}));
+    EXPECT_EQ(described_, 1);
+    for (int done = 1003; done <= 1500; ++done) reportRow(2000, done);
+    EXPECT_EQ(description_->captions.size(), 1);
+    EXPECT_EQ(secondaryCaption_->captions, QStringList({"物件"}));
+}
+
+TEST_F(ProgressPaceTest, EveryEndOfAStepShowsTheLastReport) {
+    struct Case {
+        const char* what;
+        std::function<void(cProcessProgress&)> call;
+        double fill;
+    };
+    const Case cases[] = {
+        {"EndSecondary", [](cProcessProgress& p) { p.EndSecondary(); }, 100},
+        {"StepPrimary", [](cProcessProgress& p) { p.StepPrimary(); }, 37},
+        {"SetPrimaryMessage", [](cProcessProgress& p) { p.SetPrimaryMessage("次"); }, 37},
+        {"EndPrimary", [](cProcessProgress& p) { p.EndPrimary("完了", 0); }, 37},
+        {"BeginPrimary", [](cProcessProgress& p) { p.BeginPrimary("次"); }, 37},
+        {"timer tick", [](cProcessProgress& p) { p.OnIntervalTimer(); }, 37},
+    };
+    qint32 total = 300;
+    for (const Case& c : cases) {
+        ++total;  // a text not shown before
+        const QString last = QString("[%1 件中 111 件まで処理完了]").arg(total);
+        progress_.BeginSecondary(0, "物件");
+        clock_.advance(vb::Pace::kHumanInterval);
+        reportRow(total, 1);  // shown: the pace allows one
+        for (int done = 2; done <= 111; ++done) reportRow(total, done);
+        progress_.UpdateSecondary(37, "物件 (2)");
+        ASSERT_NE(description_->shown(), last) << c.what;
+        c.call(progress_);
+        EXPECT_EQ(description_->shown(), last) << c.what;
+        EXPECT_EQ(secondaryFill_->shown(), c.fill) << c.what;
+        EXPECT_EQ(secondaryCaption_->shown(), "物件 (2)") << c.what;
+    }
+}
+
+// The panels end as they would had every report been shown at once, whatever the pace saw.
+TEST_F(ProgressPaceTest, TheLastValueIsNeverLost) {
+    auto eagerFill = std::make_shared<FakeFloodPanel>();
+    auto eagerCaption = std::make_shared<FakeCaptionPanel>();
+    auto eagerDescription = std::make_shared<FakeCaptionPanel>();
+    cProcessProgress eager([] {});
+    eager.setDisplayInterval(0);
+    eager.bindSecondaryProgress(eagerFill);
+    eager.bindSecondaryMessage(eagerCaption);
+    eager.bindSecondaryDescription(eagerDescription);
+    eager.BeginSecondary(0, "物件");
+    const quint32 advances[] = {0, 3, 0, 41, 99, 100, 250, 1, 0, 7};
+    for (int done = 1; done <= 777; ++done) {
+        clock_.advance(advances[done % 10]);
+        for (cProcessProgress* p : {&progress_, &eager}) {
+            p->UpdateSecondary(cProcessProgress::Percent(done, 777), done % 100 == 0 ? "区切り" : "");
+            p->SetSecondaryDescription(QString("[777 件中 %1 件まで処理完了]").arg(done));
+        }
+    }
+    EXPECT_LT(secondaryFill_->fills.size(), eagerFill->fills.size());
+    EXPECT_LT(description_->captions.size(), 777 / 3);
+    progress_.EndSecondary();
+    eager.EndSecondary();
+    EXPECT_EQ(secondaryFill_->shown(), eagerFill->shown());
+    EXPECT_EQ(secondaryCaption_->shown(), eagerCaption->shown());
+    EXPECT_EQ(description_->shown(), "[777 件中 777 件まで処理完了]");
+    EXPECT_EQ(description_->shown(), eagerDescription->shown());
+}
+
+TEST_F(ProgressPaceTest, ZeroShowsEveryReport) {
+    progress_.setDisplayInterval(0);
+    for (int done = 1; done <= 5; ++done) reportRow(5, done);
+    EXPECT_EQ(description_->captions.size(), 5);
+    EXPECT_EQ(described_, 5);
+    EXPECT_EQ(secondaryFill_->shown(), 100);
 }
 
 TEST(ProgressPercent, DoneOverTotalRoundsHalvesToEven) {

@@ -1,5 +1,6 @@
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
+#include "platform/vb/Pace.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -62,14 +63,16 @@ TEST(Clock, NullptrRestoresTheSystemClock) {
     EXPECT_LT(vb::clock().tickCount() - first, 60000u);  // monotonic: never steps back
 }
 
-TEST_F(ClockSeam, DoEventsPumpsAtMostOncePerFiveMilliseconds) {
+// Per row a loop may call DoEvents; events are served once per human interval.
+TEST_F(ClockSeam, DoEventsPumpsAtMostOncePerHumanInterval) {
+    const quint32 step = vb::Pace::kHumanInterval;
     struct Step {
         quint32 tick;
         int deliveredAfter;
     } steps[] = {
-        {1000, 0}, {1000, 0}, {1001, 0}, {1004, 0},  // within 5 ms of the last pump: nothing
-        {1005, 5},                                   // one pass delivers everything pending
-        {1006, 5}, {1009, 5}, {1010, 8}, {1010, 8},
+        {1000, 0}, {1000, 0}, {1001, 0}, {1000 + step - 1, 0},  // within the interval: nothing
+        {1000 + step, 5},                                        // one pass delivers everything pending
+        {1001 + step, 5}, {1000 + 2 * step - 1, 5}, {1000 + 2 * step, 8}, {1000 + 2 * step, 8},
     };
     pumpAt(1000);
     for (const auto& step : steps) {
@@ -85,10 +88,10 @@ TEST_F(ClockSeam, DoEventsPumpsAtMostOncePerFiveMilliseconds) {
 TEST_F(ClockSeam, DoEventsCountsAcrossTheWrapOfTheTickCount) {
     pumpAt(0xFFFFFFFEu);
     counter.post();
-    fake.tick = 2;
+    fake.tick = vb::Pace::kHumanInterval - 3;
     vb::DoEvents();
     EXPECT_EQ(counter.delivered, 0);
-    fake.tick = 3;
+    fake.tick = vb::Pace::kHumanInterval - 2;
     vb::DoEvents();
     EXPECT_EQ(counter.delivered, 1);
 }

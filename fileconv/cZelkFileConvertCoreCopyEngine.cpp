@@ -93,7 +93,12 @@ bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString&
     if (force || !fs::fileExists(target)) return false;
     // A flyer copied unconverted by an earlier version is converted now, however new it is.
     if (isFlyer(source) && !utilities_->HasVersionMark(target)) return false;
-    if (timeStamp_->GetLastWriteTime(source) > timeStamp_->GetLastWriteTime(target)) return false;
+    const QDateTime sourceTime = timeStamp_->GetLastWriteTime(source);
+    const QDateTime targetTime = timeStamp_->GetLastWriteTime(target);
+    if (sourceTime > targetTime) return false;
+    // An empty copy bearing its source's time is one a power cut tore before its bytes reached the
+    // disk (copies are synced per step, not per file): it is copied again.
+    if (sourceTime == targetTime && fs::fileSize(target) == 0 && fs::fileSize(source) > 0) return false;
     RegisterProcessed(source, target, 0);
     logSkip(source, kTargetNewer);
     return true;

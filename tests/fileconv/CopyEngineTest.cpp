@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class TargetState { Missing, Older, SameSecond, Newer, ReadOnlyOlder };
+enum class TargetState { Missing, Older, SameSecond, EmptySameSecond, Newer, ReadOnlyOlder };
 
 struct OverwriteCase {
     const char* name;
@@ -30,8 +30,10 @@ TEST_P(OverwriteTest, DecidesCopiesAndRegisters) {
     const QString target = newFolder_ + QLatin1Char('\\') + relative;
     // The detail text is compacted for display; the file name at its end stays.
     const QString fileName = QLatin1Char('\\') + QString::fromUtf8(c.file);
-    const qint64 offset = c.target == TargetState::Newer ? 60 : c.target == TargetState::SameSecond ? 0 : -1;
-    if (c.target != TargetState::Missing) addNewFile(relative, "target", baseTime().addSecs(offset));
+    const bool sameSecond = c.target == TargetState::SameSecond || c.target == TargetState::EmptySameSecond;
+    const qint64 offset = c.target == TargetState::Newer ? 60 : sameSecond ? 0 : -1;
+    const QByteArray held = c.target == TargetState::EmptySameSecond ? "" : "target";
+    if (c.target != TargetState::Missing) addNewFile(relative, held, baseTime().addSecs(offset));
     if (c.target == TargetState::ReadOnlyOlder) fs::setReadOnly(target, true);
     if (c.registeredBefore) core_.RegisterProcessed(source, target, 1);
     core_.setForceOverride(c.force);
@@ -68,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"missing", "a.txt", TargetState::Missing, false, false, true, 1},
         OverwriteCase{"older", "a.txt", TargetState::Older, false, false, true, 1},
         OverwriteCase{"sameSecond", "a.txt", TargetState::SameSecond, false, false, false, 0},
+        // An empty copy with the source's time was torn by a power cut: copied again.
+        OverwriteCase{"tornCopy", "a.txt", TargetState::EmptySameSecond, false, false, true, 1},
         OverwriteCase{"newer", "a.txt", TargetState::Newer, false, false, false, 0},
         OverwriteCase{"forcedNewer", "a.txt", TargetState::Newer, true, false, true, 1},
         OverwriteCase{"readOnlyTarget", "a.txt", TargetState::ReadOnlyOlder, false, false, true, 1},

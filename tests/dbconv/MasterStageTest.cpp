@@ -4,6 +4,7 @@
 #include "services/cGroupItems.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
+#include "tests/dbconv/GeneratedPairFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/mkinstall/Conventions.h"
@@ -105,39 +106,9 @@ const std::pair<const char*, Procedure> kMasterStage[] = {
 #undef PLAIN
 #undef KEYED
 
-// A generated installation pair with three branches, the core wired as the driver wires it.
-class MasterStageTest : public ::testing::Test {
+// The whole master stage over a generated pair.
+class MasterStageTest : public GeneratedPairFixture {
 protected:
-    static constexpr int kBranches = 3;
-
-    void SetUp() override {
-        GeneratorOptions options;
-        options.oldFolder = temp_.windows() + "old";
-        options.newFolder = temp_.windows() + "new";
-        options.branches = kBranches;
-        InstallationGenerator::run(options);
-        const QString oldPassword = ";pwd=" + Conventions::oldPassword();
-        const QString newPassword = ";pwd=" + Conventions::newPassword();
-        oldDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMainDatabase(), oldPassword);
-        newDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMainDatabase(), newPassword);
-        oldMailDb_ =
-            jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
-        newMailDb_ =
-            jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
-        convertDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::supportDatabase(), ";pwd=");
-        core_.setOldDatabase(oldDb_);
-        core_.setNewDatabase(newDb_);
-        core_.setOldMailDatabase(oldMailDb_);
-        core_.setNewMailDatabase(newMailDb_);
-        core_.setConvertDatabase(convertDb_);
-        core_.setProcessProgress(std::make_shared<cProcessProgress>([] {}));
-        core_.setOldApplicationFiles(std::make_shared<cGroupItems>());
-        core_.setProcessedSourceFiles(std::make_shared<cGroupItems>());
-        core_.setProcessedTargetFiles(std::make_shared<cGroupItems>());
-        core_.setOldApplicationPath(options.oldFolder);
-        core_.setConvertEdition(2);
-    }
-
     // Company of each customer of one branch's old customer table that has one.
     QHash<qint64, QString> companies(const QString& table) {
         QHash<qint64, QString> result;
@@ -148,14 +119,6 @@ protected:
         return result;
     }
 
-    TempDir temp_;
-    LogCapture log_{temp_.windows()};
-    jet::Database oldDb_;
-    jet::Database newDb_;
-    jet::Database oldMailDb_;
-    jet::Database newMailDb_;
-    jet::Database convertDb_;
-    cZelkDbConvertCore core_;
 };
 
 // After the whole master stage every sent-list row of every branch whose customer has a company

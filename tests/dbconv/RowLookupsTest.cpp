@@ -13,6 +13,7 @@
 #include "services/cGroupItems.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
+#include "tests/dbconv/GeneratedPairFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/mkinstall/Conventions.h"
@@ -29,36 +30,10 @@ QString textOf(const QVariant& value) {
     return vb::IsNull(value) ? QStringLiteral("<null>") : vb::Text(value);
 }
 
-class RowLookupsTest : public ::testing::Test {
+class RowLookupsTest : public GeneratedPairFixture {
 protected:
-    static constexpr int kBranches = 3;
-
     void SetUp() override {
-        GeneratorOptions options;
-        options.oldFolder = temp_.windows() + "old";
-        options.newFolder = temp_.windows() + "new";
-        options.branches = kBranches;
-        InstallationGenerator::run(options);
-        const QString oldPassword = ";pwd=" + Conventions::oldPassword();
-        const QString newPassword = ";pwd=" + Conventions::newPassword();
-        oldDb_ = jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMainDatabase(), oldPassword);
-        newDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMainDatabase(), newPassword);
-        oldMailDb_ =
-            jet::OpenDatabase(options.oldFolder + "\\" + Conventions::oldMailDatabase(), oldPassword);
-        newMailDb_ =
-            jet::OpenDatabase(options.newFolder + "\\" + Conventions::newMailDatabase(), newPassword);
-        convertDb_ = jet::OpenDatabase(options.newFolder + "\\" + Conventions::supportDatabase(), ";pwd=");
-        core_.setOldDatabase(oldDb_);
-        core_.setNewDatabase(newDb_);
-        core_.setOldMailDatabase(oldMailDb_);
-        core_.setNewMailDatabase(newMailDb_);
-        core_.setConvertDatabase(convertDb_);
-        core_.setProcessProgress(std::make_shared<cProcessProgress>([] {}));
-        core_.setOldApplicationFiles(std::make_shared<cGroupItems>());
-        core_.setProcessedSourceFiles(std::make_shared<cGroupItems>());
-        core_.setProcessedTargetFiles(std::make_shared<cGroupItems>());
-        core_.setOldApplicationPath(options.oldFolder);
-        core_.setConvertEdition(2);
+        GeneratedPairFixture::SetUp();
         addAwkwardRows();
         ASSERT_EQ(core_.Do共通定義(), ProcedureResult::True) << log_.result().toStdString();
     }
@@ -136,14 +111,6 @@ protected:
         return code + "/" + QString::number(mode);
     }
 
-    TempDir temp_;
-    LogCapture log_{temp_.windows()};
-    jet::Database oldDb_;
-    jet::Database newDb_;
-    jet::Database oldMailDb_;
-    jet::Database newMailDb_;
-    jet::Database convertDb_;
-    cZelkDbConvertCore core_;
 };
 
 TEST_F(RowLookupsTest, PictureSummariesAreThoseOfAQueryPerProperty) {

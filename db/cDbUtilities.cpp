@@ -336,6 +336,13 @@ QString cDbUtilities::GetTableNumber(const QString& baseName, const QString& tab
 void cDbUtilities::CopyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
                                        bool copyRows) {
     if (newTable == sourceTable) return;
+    // One batch: a run killed midway must not leave a table that exists without its fields'
+    // properties, indexes or rows, which a later run would take as made and not make again.
+    db.inOneBatch([&] { copyTableDefinition(db, sourceTable, newTable, copyRows); });
+}
+
+void cDbUtilities::copyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
+                                       bool copyRows) {
     const jet::TableDef source = db.TableDefs(sourceTable);
     jet::TableDef table = db.CreateTableDef(newTable);
     for (const jet::Field& field : source.Fields()) {

@@ -58,6 +58,8 @@ public:
     void CreateStepAuthMasterTable(jet::Database& db);
 
 private:
+    void copyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
+                             bool copyRows);
     qint32 copyRows(jet::Recordset& source, jet::Recordset& target, qint32 total, bool keepCounter);
     void reportRow(qint32 done, qint32 total);
     void restartCounter(jet::Database& db, const QString& tableName);

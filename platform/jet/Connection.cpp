@@ -154,6 +154,7 @@ void Connection::rowWritten() {
 
 void Connection::commit() {
     if (!db_ || (!inTransaction_ && !countersDirty_)) return;
+    if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
     if (!inTransaction_) beginWrite();
     try {
         saveCounters();

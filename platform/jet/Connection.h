@@ -77,6 +77,21 @@ public:
         rowWritten();
     }
 
+    // Runs the work with no batch committed in its middle, then commits: a process killed meanwhile
+    // leaves none of its writes in the file. An error leaves what it wrote pending, as without.
+    template <class Work>
+    void inOneBatch(Work&& work) {
+        ++heldCommits_;
+        try {
+            work();
+        } catch (...) {
+            --heldCommits_;
+            throw;
+        }
+        --heldCommits_;
+        commit();
+    }
+
     Catalogue& catalogue() { return catalogue_; }
     // The table's description (cached), or null when there is no such table.
     std::shared_ptr<const TableInfo> table(const QString& name);
@@ -115,6 +130,7 @@ private:
     QString nativePath_;
     Catalogue catalogue_;
     bool inTransaction_ = false;
+    int heldCommits_ = 0;  // commits wait while work runs in one batch
     int pendingRows_ = 0;
     QElapsedTimer sinceBegin_;
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;

@@ -143,6 +143,10 @@ void Database::setAutoNumberSeed(const QString& table, const QString& column, qi
     });
 }
 
+void Database::inOneBatch(const std::function<void()>& work) {
+    connection().inOneBatch(work);
+}
+
 void Database::Commit() {
     connection().commit();
 }

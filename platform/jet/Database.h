@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/jet/Recordset.h"
 #include "platform/jet/TableDef.h"
 
@@ -45,6 +47,11 @@ public:
 
     // Commits the pending batch of writes, so that a copy of the file holds them.
     void Commit();
+
+    // Runs the work with no batch committed in its middle, then commits: its writes (tables, fields,
+    // indexes, rows) reach the file together, and a process killed meanwhile leaves none of them.
+    // An error leaves what the work wrote pending, to be committed as any other write.
+    void inOneBatch(const std::function<void()>& work);
 
 private:
     friend Database OpenDatabase(const QString& path, const QString& connect);

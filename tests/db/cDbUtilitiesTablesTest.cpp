@@ -4,6 +4,7 @@
 
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
+#include "platform/jet/EngineHook.h"
 #include "platform/vb/Variant.h"
 #include "tests/db/DdlDatabase.h"
 #include "tests/platform/vb/ExpectError.h"
@@ -163,6 +164,34 @@ TEST_F(TableDefinitions, CopiedDefinitionKeepsFieldsDefaultsPropertiesAndIndexes
                   {QStringLiteral("PrimaryKey:顧客ID:primary:unique"), QStringLiteral("名前順:名前,件数")}));
     EXPECT_EQ(tools.GetRecordCount(db, QStringLiteral("顧客2 WHERE 顧客ID IN (3, 9)")), 2);
     EXPECT_FALSE(db.TableDefs(QStringLiteral("顧客2")).Fields(QStringLiteral("名前")).Required());
+}
+
+// Rows written and commits made, as the engine reports them.
+int rowsWritten = 0;
+QList<int> commitsAtRow;
+void countEngineEvents(jet::EngineEvent event, const QString&) {
+    if (event == jet::EngineEvent::RowWritten) ++rowsWritten;
+    else commitsAtRow << rowsWritten;
+}
+
+// A copied definition reaches the file in one commit, after its last row, however many rows it
+// copies: a run killed midway must not leave a table without its properties, indexes or rows, which
+// the next run would take as made.
+TEST_F(TableDefinitions, ACopiedDefinitionIsCommittedInOneBatch) {
+    open(kSourceDdl);
+    // More rows than one batch holds.
+    constexpr int kRows = 20500;
+    for (int id = 1; id <= kRows; ++id)
+        db.Execute(QStringLiteral("INSERT INTO 顧客 (顧客ID, 名前, 件数) VALUES (%1, 'n', %1)").arg(id));
+    db.Commit();
+    rowsWritten = 0;
+    commitsAtRow.clear();
+    jet::setEngineHook(countEngineEvents);
+    tools.CopyTableDefinition(db, QStringLiteral("顧客"), QStringLiteral("顧客2"), true);
+    jet::setEngineHook(nullptr);
+    EXPECT_GE(rowsWritten, kRows);
+    EXPECT_EQ(commitsAtRow, QList<int>{rowsWritten});
+    EXPECT_EQ(tools.GetRecordCount(db, QStringLiteral("顧客2")), kRows);
 }
 
 TEST_F(TableDefinitions, SameNameDoesNothingAndAnExistingTableFails) {

@@ -2,6 +2,7 @@
 
 #include "convert/IFileConvertCore.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/regexp/RegExp.h"
 #include "services/cGroupItems.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class cFileTimeStamp;
@@ -273,7 +275,23 @@ private:
     QString targetOf(const cSubItem& entry) const;
     void logSkip(const QString& source, const QString& reason) const;
     void ensureFolderOf(const QString& path) const;
-    void registerIn(cGroupItems* list, const QString& path, qint32 action) const;
+    // A pair the copy engine looks at once: the rule decides on these statuses and the copy reuses
+    // them, so that each file is resolved and read once.
+    struct CopyPair {
+        fs::FileStatus source;
+        fs::FileStatus target;  // taken once the source passed the first tests, after ensureFolderOf
+    };
+    // The source looked at; the target not yet.
+    static CopyPair copyPair(const QString& source, const QString& target);
+    // The target's status, its folder made first where missing, as ensureFolderOf makes it.
+    fs::FileStatus ensuredTarget(const QString& target) const;
+    // CheckCopyTarget and CopyFileOverwrite over a pair.
+    bool skipCopy(CopyPair& pair, bool force, bool checkList);
+    void copyOver(CopyPair& pair, bool registerPair);
+    // RegisterProcessed with the sizes known; a size not given is read from the file.
+    void registerSized(const QString& source, std::optional<qint64> sourceSize, const QString& target,
+                       std::optional<qint64> targetSize, qint32 action);
+    void registerIn(cGroupItems* list, const QString& path, qint32 action, std::optional<qint64> size) const;
     QString programFolderName() const;
 
     // ---- system settings files ----

@@ -75,9 +75,29 @@ bool cZelkFileConvertCore::isFlyer(const QString& path) {
     return path.endsWith(QStringLiteral(".adv"), Qt::CaseInsensitive);
 }
 
+cZelkFileConvertCore::CopyPair cZelkFileConvertCore::copyPair(const QString& source, const QString& target) {
+    return {fs::fileStatus(source), fs::FileStatus{.path = target}};
+}
+
+fs::FileStatus cZelkFileConvertCore::ensuredTarget(const QString& target) const {
+    fs::FileStatus status = fs::fileStatus(target);
+    if (status.folderFound) return status;
+    const QString folder = FindPathName(target, false);
+    MakeSureDirectoryPathExists(folder);
+    Logger().DebugOut(folder + QStringLiteral("フォルダを作成しました"));
+    return fs::fileStatus(target);
+}
+
 bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString& target, bool force,
                                            bool checkList) {
-    if (!fs::fileExists(source)) {
+    CopyPair pair = copyPair(source, target);
+    return skipCopy(pair, force, checkList);
+}
+
+bool cZelkFileConvertCore::skipCopy(CopyPair& pair, bool force, bool checkList) {
+    const QString& source = pair.source.path;
+    const QString& target = pair.target.path;
+    if (!pair.source.isFile) {
         noteVanished(source);
         return true;
     }
@@ -89,17 +109,18 @@ bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString&
         logSkip(source, kAlreadyDone);
         return true;
     }
-    ensureFolderOf(target);
-    if (force || !fs::fileExists(target)) return false;
+    pair.target = ensuredTarget(target);
+    if (force || !pair.target.isFile) return false;
     // A flyer copied unconverted by an earlier version is converted now, however new it is.
     if (isFlyer(source) && !utilities_->HasVersionMark(target)) return false;
-    const QDateTime sourceTime = timeStamp_->GetLastWriteTime(source);
-    const QDateTime targetTime = timeStamp_->GetLastWriteTime(target);
+    // Whole seconds since the epoch order as the local times do, without a zone lookup per file.
+    const qint64 sourceTime = pair.source.modified;
+    const qint64 targetTime = pair.target.modified;
     if (sourceTime > targetTime) return false;
     // An empty copy bearing its source's time is one a power cut tore before its bytes reached the
     // disk (copies are synced per step, not per file): it is copied again.
-    if (sourceTime == targetTime && fs::fileSize(target) == 0 && fs::fileSize(source) > 0) return false;
-    RegisterProcessed(source, target, 0);
+    if (sourceTime == targetTime && pair.target.size == 0 && pair.source.size > 0) return false;
+    registerSized(source, pair.source.size, target, pair.target.size, 0);
     logSkip(source, kTargetNewer);
     return true;
 }
@@ -126,16 +147,23 @@ bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QStri
 
 bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QString& target,
                                              bool registerPair) {
-    ensureFolderOf(target);
+    CopyPair pair{fs::fileStatus(source), ensuredTarget(target)};
+    copyOver(pair, registerPair);
+    return true;
+}
+
+void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair) {
+    const QString& source = pair.source.path;
+    const QString& target = pair.target.path;
     // A flyer reaches the new installation converted, whichever folder copies it first.
     if (isFlyer(source)) {
         convertFlyer(source, target);
         utilities_->WriteVersionMark(target);
         Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
         if (registerPair) RegisterProcessed(source, target, 1);
-        return true;
+        return;
     }
-    const bool replacing = fs::fileExists(target);
+    const bool replacing = pair.target.isFile;
     if (isPasswordFile(source)) {
         Logger().InfoOut(kPasswordHead);
         Logger().InfoOut(replacing ? QStringLiteral("ファイルを上書きコピーします。")
@@ -143,13 +171,12 @@ bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QStrin
         Logger().InfoOut(QStringLiteral("最新　") + target);
         Logger().InfoOut(QStringLiteral("旧　") + source);
     }
-    // The old target is replaced in one step, so a failed copy leaves it as it was.
-    fs::copyFile(source, target, true);
+    // The old target is replaced in one step, so a failed copy leaves it as it was; the copy bears
+    // the source's time and is writable, as CopyTimeStamp would leave it.
+    fs::replaceByCopy(pair.source, pair.target);
     if (replacing) Logger().DebugOut(QStringLiteral("1個のファイルを削除しました"));
-    CopyTimeStamp(source, target);
     Logger().DebugOut(QStringLiteral("1個のファイルをコピーしました"));
-    if (registerPair) RegisterProcessed(source, target, 1);
-    return true;
+    if (registerPair) registerSized(source, pair.source.size, target, pair.target.size, 1);
 }
 
 bool cZelkFileConvertCore::CopyTimeStamp(const QString& source, const QString& target) {
@@ -160,7 +187,8 @@ bool cZelkFileConvertCore::CopyTimeStamp(const QString& source, const QString& t
     return true;
 }
 
-void cZelkFileConvertCore::registerIn(cGroupItems* list, const QString& path, qint32 action) const {
+void cZelkFileConvertCore::registerIn(cGroupItems* list, const QString& path, qint32 action,
+                                      std::optional<qint64> size) const {
     if (!list) return;
     const QString folder = FindPathName(path, false);
     if (folder.isEmpty()) return;
@@ -169,15 +197,21 @@ void cZelkFileConvertCore::registerIn(cGroupItems* list, const QString& path, qi
         group = list->Add(QString(), folder);
     else if (group->cSubItems().FindItem(1, path))
         return;
-    const qint64 size = fs::fileSize(path);
+    if (!size) size = fs::fileSize(path);
     const cSubItemPtr entry = group->cSubItems().Add(QString(), path);
-    entry->setValue(size);
+    entry->setValue(*size);
     entry->setAction(action);
 }
 
 void cZelkFileConvertCore::RegisterProcessed(const QString& source, const QString& target, qint32 action) {
-    registerIn(processedSourceFiles_.get(), source, action);
-    registerIn(processedTargetFiles_.get(), target, action);
+    registerSized(source, std::nullopt, target, std::nullopt, action);
+}
+
+void cZelkFileConvertCore::registerSized(const QString& source, std::optional<qint64> sourceSize,
+                                         const QString& target, std::optional<qint64> targetSize,
+                                         qint32 action) {
+    registerIn(processedSourceFiles_.get(), source, action, sourceSize);
+    registerIn(processedTargetFiles_.get(), target, action, targetSize);
 }
 
 bool cZelkFileConvertCore::IsProcessed(const QString& source, bool byFolder) {

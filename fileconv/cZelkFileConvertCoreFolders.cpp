@@ -195,15 +195,16 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
+        CopyPair pair = copyPair(source, target);
         bool skip = !folder.quietExclusion && !folder.excludeAfterCheck && excluded(folder, *entry);
-        if (!skip) skip = CheckCopyTarget(source, target, forceOverride_, true);
+        if (!skip) skip = skipCopy(pair, forceOverride_, true);
         if (!skip && folder.excludeAfterCheck) skip = excluded(folder, *entry);
         ++done;
         if (skip) {
             describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
-            CopyFileOverwrite(source, target, true);
+            copyOver(pair, true);
             if (folder.afterCopy) (this->*folder.afterCopy)(source, target);
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコピーしました。"));
         }

@@ -86,7 +86,8 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
                                     const QString& count) {
     cStopWatch check;
     check.StartNew();
-    const bool skip = CheckCopyTarget(source, target, forceOverride_, copy.checkList);
+    CopyPair pair = copyPair(source, target);
+    const bool skip = skipCopy(pair, forceOverride_, copy.checkList);
     check.Stoped();
     if (skip) {
         describe(count + source + QStringLiteral(" を除外しました。"));
@@ -95,7 +96,7 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
     Logger().DebugOut(QStringLiteral("Processing..."));
     cStopWatch work;
     work.StartNew();
-    CopyFileOverwrite(source, target, true);
+    copyOver(pair, true);
     if (copy.afterCopy) copy.afterCopy(source, target);
     work.Stoped();
     if (!copy.checkWatch.isEmpty()) {

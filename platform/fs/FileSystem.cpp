@@ -14,6 +14,7 @@
 
 #include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/PathMap.h"
 #include "platform/vb/VbError.h"
 
 namespace fs {
@@ -57,6 +58,9 @@ struct Target {
     QString windows;
     QString native;
     explicit Target(const QString& path) : windows(path), native(toNative(path)) {}
+    // A path looked at already; one that could not be resolved raises as then.
+    explicit Target(const FileStatus& status)
+        : windows(status.path), native(status.native.isEmpty() ? toNative(status.path) : status.native) {}
     // The runtime error for errno, or the given runtime number.
     [[noreturn]] void fail() const { native::raiseErrno(errno, native, windows); }
     [[noreturn]] void failWith(long number) const { vb::raise(number, windows); }
@@ -97,12 +101,15 @@ void writeAll(int fd, const char* data, qint64 size, const Target& target) {
     }
 }
 
-// Lets the kernel copy (or share extents) where it can; false when this pair of files needs the
-// plain loop, from wherever the kernel stopped.
-bool kernelCopy(int from, int to, const Target& target) {
+// Lets the kernel copy (or share extents) where it can, adding what it copied to the count; false
+// when this pair of files needs the plain loop, from wherever the kernel stopped.
+bool kernelCopy(int from, int to, const Target& target, qint64& count) {
     for (;;) {
         const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
-        if (copied > 0) continue;
+        if (copied > 0) {
+            count += copied;
+            continue;
+        }
         if (copied == 0) return true;
         if (errno == EINTR) continue;
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)
@@ -111,9 +118,10 @@ bool kernelCopy(int from, int to, const Target& target) {
     }
 }
 
-// Copies everything readable from one descriptor to another.
-void pump(int from, int to, const Target& source, const Target& target) {
-    if (kernelCopy(from, to, target)) return;
+// Copies everything readable from one descriptor to another; returns how many bytes.
+qint64 pump(int from, int to, const Target& source, const Target& target) {
+    qint64 count = 0;
+    if (kernelCopy(from, to, target, count)) return count;
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     for (;;) {
         ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
@@ -121,8 +129,9 @@ void pump(int from, int to, const Target& source, const Target& target) {
             if (errno == EINTR) continue;
             source.fail();
         }
-        if (got == 0) return;
+        if (got == 0) return count;
         writeAll(to, buffer.constData(), got, target);
+        count += got;
     }
 }
 
@@ -278,6 +287,36 @@ int removeIfTemporary(const char* path, const struct stat*, int type, struct FTW
 
 }  // namespace
 
+FileStatus fileStatus(const QString& path) {
+    FileStatus status{.path = path};
+    ResolvedPath resolved;
+    try {
+        resolved = resolvePath(path);
+    } catch (const vb::VbError&) {
+        return status;
+    }
+    status.native = resolved.native;
+    if (resolved.entry == ResolvedPath::Entry::Missing) {
+        status.folderFound = resolved.folderFound;
+        return status;
+    }
+    // A plain entry found on the way needs no second look; a link is followed, as stat follows it.
+    struct stat st = resolved.found;
+    const bool seen = resolved.entry == ResolvedPath::Entry::Found && !S_ISLNK(st.st_mode);
+    if (!seen && !native::statOf(status.native, st)) {
+        struct stat folder;
+        status.folderFound = native::statOf(native::parentOf(status.native), folder) && S_ISDIR(folder.st_mode);
+        return status;
+    }
+    status.folderFound = true;
+    status.isFile = S_ISREG(st.st_mode);
+    status.isFolder = S_ISDIR(st.st_mode);
+    status.size = st.st_size;
+    status.modified = st.st_mtim.tv_sec;
+    status.readOnly = !(st.st_mode & S_IWUSR);
+    return status;
+}
+
 bool fileExists(const QString& path) {
     try {
         struct stat st;
@@ -411,20 +450,52 @@ void setReadOnly(const QString& path, bool readOnly) {
     if (::chmod(native::encoded(target.native), mode) != 0) target.fail();
 }
 
+namespace {
+
+// The source opened and checked to be a file; st tells what it was when opened.
+int openSource(const Target& from, struct stat& st) {
+    Descriptor in(::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) from.fail();
+    if (::fstat(in.get(), &st) != 0) from.fail();
+    if (!S_ISREG(st.st_mode)) from.failWith(53L);
+    return in.release();
+}
+
+}  // namespace
+
 void copyFile(const QString& source, const QString& target, bool overwrite) {
     Target from(source);
     Target to(target);
-    Descriptor in(::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) from.fail();
     struct stat st;
-    if (::fstat(in.get(), &st) != 0) from.fail();
-    if (!S_ISREG(st.st_mode)) from.failWith(53L);
+    Descriptor in(openSource(from, st));
     struct stat existingTarget;
     if (native::statOf(to.native, existingTarget)) {
         if (S_ISDIR(existingTarget.st_mode)) to.failWith(70L);
         if (!overwrite) to.failWith(58L);
     }
     replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim, {}});
+}
+
+void replaceByCopy(FileStatus& source, FileStatus& target) {
+    const Target from(source);
+    const Target to(target);
+    struct stat st;
+    Descriptor in(openSource(from, st));
+    if (target.isFolder) to.failWith(70L);
+    qint64 copied = 0;
+    const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
+    replaceAtomically(to, {[&](int out) { copied = pump(in.get(), out, from, to); }, st.st_mode | S_IWUSR,
+                           wholeSecond, {}});
+    source.native = from.native;
+    source.isFile = true;
+    source.size = st.st_size;
+    source.modified = st.st_mtim.tv_sec;
+    source.readOnly = !(st.st_mode & S_IWUSR);
+    target.native = to.native;
+    target.folderFound = target.isFile = true;
+    target.size = copied;
+    target.modified = st.st_mtim.tv_sec;
+    target.readOnly = false;
 }
 
 void moveFile(const QString& source, const QString& target, bool overwrite) {

@@ -26,6 +26,21 @@ QString toNative(const QString& path);
 // Windows-form path for a native one; error 75 when a name holds "\" (it has no Windows form).
 QString toWindows(const QString& nativePath);
 
+// One look at a path: where its name resolved to and what was there, for callers that decide on
+// several of these facts and then act on the same file without resolving it again.
+struct FileStatus {
+    QString path;              // as given
+    QString native = {};       // empty when the path has no place on this system
+    bool folderFound = false;  // the folder it is in (or would be in) exists
+    bool isFile = false;       // what fileExists answers
+    bool isFolder = false;
+    qint64 size = 0;
+    qint64 modified = 0;  // last-write time, whole seconds since the epoch
+    bool readOnly = false;
+};
+// Never raises: a path that cannot be resolved is a missing file in a missing folder.
+FileStatus fileStatus(const QString& path);
+
 bool fileExists(const QString& path);    // false for a folder
 bool folderExists(const QString& path);  // false for a file
 qint64 fileSize(const QString& path);
@@ -57,6 +72,11 @@ void setReadOnly(const QString& path, bool readOnly);
 // unless overwrite is set; then it is replaced atomically, read-only or not, and kept intact when
 // the copy fails.
 void copyFile(const QString& source, const QString& target, bool overwrite);
+// Replaces the target by a copy of the source as copyFile(source, target, true) does, for a pair
+// just looked at (the target after its folder was made), except that the copy bears the source's
+// last-write time to the whole second and is never read-only. Both statuses then tell what the copy
+// read and wrote.
+void replaceByCopy(FileStatus& source, FileStatus& target);
 // Moves or renames a file or folder; an existing target raises 58 unless overwrite is set (files
 // only), in which case the target is replaced atomically.
 void moveFile(const QString& source, const QString& target, bool overwrite = false);

@@ -62,9 +62,11 @@ FolderCache::Listing FolderCache::read(const QString& folderNative, const struct
     return listing;
 }
 
-QString FolderCache::caseVariant(const QString& folderNative, const QString& name) {
+QString FolderCache::caseVariant(const QString& folderNative, const QString& name, bool* isFolder) {
     struct stat st;
-    if (!native::statOf(folderNative, st) || !S_ISDIR(st.st_mode)) return {};
+    const bool folder = native::statOf(folderNative, st) && S_ISDIR(st.st_mode);
+    if (isFolder) *isFolder = folder;
+    if (!folder) return {};
     QMutexLocker lock(&mutex_);
     auto found = listings_.find(folderNative);
     if (found == listings_.end() || !sameState(*found, st)) {

@@ -19,8 +19,9 @@ public:
     static FolderCache& instance();
 
     // The entry of the folder equal to name without regard to case (the first in exact sorted
-    // order among several, with a warning), or empty.
-    QString caseVariant(const QString& folderNative, const QString& name);
+    // order among several, with a warning), or empty. isFolder, where given, tells whether the folder
+    // was there to look in.
+    QString caseVariant(const QString& folderNative, const QString& name, bool* isFolder = nullptr);
     // This layer created name in the folder.
     void added(const QString& folderNative, const QString& name);
     // This layer removed or renamed something in the folder.

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/fs/PathMap.h"
+
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
@@ -43,10 +45,21 @@ QString joined(const QString& folderNative, const QString& name) {
     return folderNative == QStringLiteral("/") ? "/" + name : folderNative + "/" + name;
 }
 
-// The name in a folder where it is not spelled exactly: its case variant there, or the name as given.
-QString variantIn(const QString& folderNative, const QString& name) {
-    const QString variant = FolderCache::instance().caseVariant(folderNative, name);
-    return joined(folderNative, variant.isEmpty() ? name : variant);
+ResolvedPath foundAt(const QString& native, const struct stat& st) {
+    ResolvedPath resolved{native, ResolvedPath::Entry::Found};
+    resolved.found = st;
+    return resolved;
+}
+
+// A name not found as spelled in the folder: its case variant there, or the name as given, which is
+// then known to be missing.
+ResolvedPath variantIn(const QString& folderNative, const QString& name) {
+    bool folder = false;
+    const QString variant = FolderCache::instance().caseVariant(folderNative, name, &folder);
+    if (!variant.isEmpty()) return {joined(folderNative, variant)};
+    ResolvedPath resolved{joined(folderNative, name), ResolvedPath::Entry::Missing};
+    resolved.folderFound = folder;
+    return resolved;
 }
 
 // Walks the folders from the root, each component resolved by case; remembers the result when
@@ -75,12 +88,12 @@ QString walkFolder(const QStringList& parts, const QString& givenNative) {
 
 }  // namespace
 
-QString toNative(const QString& path) {
+ResolvedPath resolvePath(const QString& path) {
     const QStringList parts = components(path);
     const QString direct = "/" + parts.join('/');
     struct stat st;
-    if (native::lstatOf(direct, st)) return direct;
-    if (parts.isEmpty()) return direct;
+    if (native::lstatOf(direct, st)) return foundAt(direct, st);
+    if (parts.isEmpty()) return {direct};
     const QString parent = native::parentOf(direct);
     const QString& name = parts.last();
     // A folder resolved before stays resolved while the folders that chose its case are unchanged,
@@ -88,15 +101,19 @@ QString toNative(const QString& path) {
     const QString known = FolderCache::instance().resolvedFolder(parent);
     if (!known.isEmpty()) {
         const QString candidate = joined(known, name);
-        if (native::lstatOf(candidate, st)) return candidate;
+        if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
         if (native::statOf(known, st) && S_ISDIR(st.st_mode)) return variantIn(known, name);
     }
     // Most misses are a new name in a folder spelled exactly: one more stat and one lookup.
     if (native::lstatOf(parent, st)) return variantIn(parent, name);
     const QString folder = walkFolder(parts.mid(0, parts.size() - 1), parent);
     const QString candidate = joined(folder, name);
-    if (native::lstatOf(candidate, st)) return candidate;
+    if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
     return variantIn(folder, name);
+}
+
+QString toNative(const QString& path) {
+    return resolvePath(path).native;
 }
 
 QString toWindows(const QString& nativePath) {

@@ -3,6 +3,11 @@
 #include "platform/fs/FileSystem.h"
 #include "services/cFileUtilities.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 enum class TargetState { Missing, Older, SameSecond, EmptySameSecond, Newer, ReadOnlyOlder };
@@ -213,6 +218,77 @@ TEST_F(FileCoreFixture, InvalidSelectionPatternRaises) {
     cGroupItemsPtr list;
     addOldFile(QStringLiteral("agent\\a.txt"));
     EXPECT_THROW(core_.GetMatchFiles(QStringLiteral("(agent"), list), vb::VbError);
+}
+
+// The target folder exists in another letter case: the rule decides on the file there and the copy
+// replaces it in that folder, which is never made a second time.
+struct OtherCaseCase {
+    const char* name;
+    qint64 targetOffset;  // seconds from the source's time
+    bool copied;
+};
+
+class OtherCaseFolderTest : public FileCoreFixture, public ::testing::WithParamInterface<OtherCaseCase> {};
+
+TEST_P(OtherCaseFolderTest, DecidesOnTheFileInTheExistingFolder) {
+    const OtherCaseCase& c = GetParam();
+    const QString source = addOldFile(QStringLiteral("agent\\Sub\\a.txt"), "source-bytes");
+    const QString existing =
+        addNewFile(QStringLiteral("AGENT\\SUB\\A.TXT"), "target", baseTime().addSecs(c.targetOffset));
+
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::True);
+
+    EXPECT_FALSE(QDir(temp_.nativeFile(QStringLiteral("new/agent"))).exists());
+    EXPECT_EQ(fs::readFile(existing) == "source-bytes", c.copied);
+    const QString target = newFolder_ + QStringLiteral("\\agent\\Sub\\a.txt");
+    const cSubItemPtr entry = registered(*processedTarget_, target);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->Action(), c.copied ? 1 : 0);
+    EXPECT_EQ(entry->Value().toLongLong(), c.copied ? 12 : 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherCaseFolderTest,
+                         ::testing::Values(OtherCaseCase{"older", -1, true}, OtherCaseCase{"sameSecond", 0, false},
+                                           OtherCaseCase{"newer", 60, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Times are compared to the whole second: a source later by a fraction of its second is not newer,
+// and its copy bears the whole second.
+TEST_F(FileCoreFixture, SubSecondPartsNeitherDecideNorCarryOver) {
+    const QString source = addOldFile(QStringLiteral("agent\\a.txt"), "source-bytes");
+    const QString fresh = addOldFile(QStringLiteral("agent\\b.txt"), "fresh-bytes");
+    const QString kept = addNewFile(QStringLiteral("agent\\a.txt"), "target");
+    const qint64 second = baseTime().toSecsSinceEpoch();
+    for (const QString& path : {source, fresh}) {
+        const struct timespec times[2] = {{second, 900000000}, {second, 900000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(fs::toNative(path)), times, 0), 0);
+    }
+
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::True);
+
+    EXPECT_EQ(fs::readFile(kept), "target");
+    const QString copy = newFolder_ + QStringLiteral("\\agent\\b.txt");
+    EXPECT_EQ(fs::readFile(copy), "fresh-bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fs::toNative(copy)), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, second);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+}
+
+// A read-only source gives a writable copy that keeps the source's other mode bits.
+TEST_F(FileCoreFixture, ACopyOfAReadOnlySourceIsWritable) {
+    const QString source = addOldFile(QStringLiteral("agent\\a.txt"), "source-bytes");
+    ASSERT_EQ(::chmod(QFile::encodeName(fs::toNative(source)), 0440), 0);
+
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::True);
+
+    const QString target = newFolder_ + QStringLiteral("\\agent\\a.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fs::toNative(target)), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(fs::lastWriteTime(target), baseTime());
+    EXPECT_EQ(registered(*processedSource_, source)->Value().toLongLong(), 12);
+    EXPECT_EQ(registered(*processedTarget_, target)->Value().toLongLong(), 12);
 }
 
 }  // namespace

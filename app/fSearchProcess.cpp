@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -119,16 +120,16 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
     vb::DoEventsNow();
     bool completed = false;
     try {
-        totalSize_ = treeSize(root);
+        fs::SkippedEntries skippedFolders;
+        std::vector<ReadFolder> tree = readTree(root, totalSize_, skippedFolders);
         listedSize_ = 0;
         lastListed_.clear();
         display_.reset();
         skippedFiles_.clear();
         skipped_.clear();
-        fs::SkippedEntries skippedFolders;
-        completed = fs::walkTree(
-            root, [&](const QString& folder) { return SearchFolder(folder, *list, filter); },
-            &skippedFolders);
+        completed = std::all_of(tree.begin(), tree.end(), [&](ReadFolder& read) {
+            return SearchFolder(read.folder, read.contents, *list, filter);
+        });
         showListed(true);
         if (completed) noteSkipped(skippedFolders, skippedFiles_, filter);
     } catch (const vb::VbError& error) {
@@ -146,7 +147,8 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
     return false;
 }
 
-bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter) {
+bool fSearchProcess::SearchFolder(const QString& folder, fs::FolderContents& contents, cGroupItems& list,
+                                  const rx::RegExp& filter) {
     if (aborted_) return false;
     const bool listed = filter.Test(folder) ||
                         RemoveBackslash(folder).compare(RemoveBackslash(root_), Qt::CaseInsensitive) == 0;
@@ -154,16 +156,17 @@ bool fSearchProcess::SearchFolder(const QString& folder, cGroupItems& list, cons
         Logger().DebugOut(folder + QStringLiteral(" はスキップしました"));
         return true;
     }
-    return listFiles(folder, list);
+    return listFiles(folder, contents, list);
 }
 
-bool fSearchProcess::listFiles(const QString& folder, cGroupItems& list) {
+bool fSearchProcess::listFiles(const QString& folder, fs::FolderContents& contents, cGroupItems& list) {
     auto group = list.Add(QString(), folder);
-    for (const QString& name : fs::listFiles(folder, &skippedFiles_)) {
+    skippedFiles_.insert(skippedFiles_.end(), contents.skippedFiles.begin(), contents.skippedFiles.end());
+    for (qsizetype i = 0; i < contents.files.size(); ++i) {
         if (aborted_) return false;
-        const QString path = AddBackslash(folder) + name;
+        const QString path = AddBackslash(folder) + contents.files[i];
         Logger().DebugOut(QStringLiteral("Targetfile=") + path);
-        const qint64 size = fs::fileSize(path);
+        const qint64 size = contents.sizes[size_t(i)];
         group->cSubItems().Add(QString(), path)->setValue(size);
         listedSize_ += size;
         lastListed_ = path;
@@ -178,17 +181,24 @@ void fSearchProcess::showListed(bool now) {
     const qint16 percent = cProcessProgress::Percent(listedSize_, totalSize_);
     pnlProgress_->setValue(std::clamp<int>(percent, 0, 100));
     pnlDescription_->setText(win::PathCompactPathEx(
-        QStringLiteral("ファイル ") + lastListed_ + QStringLiteral(" を取得しています。"), kDescriptionBytes));
+        QStringLiteral("ファイル ") + lastListed_ + QStringLiteral(" を取得しています。"),
+        kDescriptionBytes));
     display_.passed();
 }
 
-qint64 fSearchProcess::treeSize(const QString& root) {
-    qint64 total = 0;
-    fs::walkTree(root, [&total](const QString& folder) {
-        for (const QString& name : fs::listFiles(folder)) total += fs::fileSize(AddBackslash(folder) + name);
-        return true;
-    });
-    return total;
+std::vector<fSearchProcess::ReadFolder> fSearchProcess::readTree(const QString& root, qint64& totalSize,
+                                                                 fs::SkippedEntries& skippedFolders) {
+    std::vector<ReadFolder> tree;
+    totalSize = 0;
+    fs::walkContents(
+        root,
+        [&](const QString& folder, fs::FolderContents& contents) {
+            for (const qint64 size : contents.sizes) totalSize += size;
+            tree.push_back({folder, std::move(contents)});
+            return true;
+        },
+        &skippedFolders);
+    return tree;
 }
 
 bool fSearchProcess::askStop() {

@@ -7,6 +7,7 @@
 #include "platform/vb/Pace.h"
 
 #include <QStringList>
+#include <vector>
 
 #include <QWidget>
 
@@ -44,11 +45,18 @@ private:
     void noteSkipped(const fs::SkippedEntries& folders, const fs::SkippedEntries& files,
                      const rx::RegExp& filter);
     bool SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter);
-    bool SearchFolder(const QString& folder, cGroupItems& list, const rx::RegExp& filter);
-    bool listFiles(const QString& folder, cGroupItems& list);
+    bool SearchFolder(const QString& folder, fs::FolderContents& contents, cGroupItems& list,
+                      const rx::RegExp& filter);
+    bool listFiles(const QString& folder, fs::FolderContents& contents, cGroupItems& list);
     // The bar and the last file listed, at the display's pace unless `now`.
     void showListed(bool now);
-    static qint64 treeSize(const QString& root);
+    // Every folder of the tree read once, in walking order; the bar's whole is the size of all their files.
+    struct ReadFolder {
+        QString folder;
+        fs::FolderContents contents;
+    };
+    static std::vector<ReadFolder> readTree(const QString& root, qint64& totalSize,
+                                            fs::SkippedEntries& skippedFolders);
     bool askStop();
     void cmdAbort_Click();
 

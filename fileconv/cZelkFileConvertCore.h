@@ -268,7 +268,8 @@ private:
     using Conversion = std::function<void(const QString& source, const QString& target)>;
     // The file loop of a conversion: the skip test (with the once-per-run list when checkList), the
     // conversion, the stamp, the registration, the detail texts and the count line.
-    Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList, const Conversion& convert);
+    Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList,
+                      const Conversion& convert);
     bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
     void prepareFolder(const FolderCopy& folder) const;
     QString oldFolderPattern() const;
@@ -312,7 +313,7 @@ private:
     struct SettingsFile {
         QString procedure;
         QString caption;
-        QString pattern;  // after the old installation folder
+        QString pattern;    // after the old installation folder
         QString seed = {};  // below the program folder: copied to every target not there yet
         bool firstOnly = false;
         QString countName = {};  // none: the procedure's name

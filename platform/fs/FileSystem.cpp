@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QHash>
 #include <QStorageInfo>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -224,8 +224,8 @@ void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     struct stat st;
     if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
-    QByteArray temporary =
-        native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' + kTemporaryPrefix + "XXXXXX";
+    QByteArray temporary = native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' +
+                           kTemporaryPrefix + "XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
     try {
@@ -305,7 +305,8 @@ FileStatus fileStatus(const QString& path) {
     const bool seen = resolved.entry == ResolvedPath::Entry::Found && !S_ISLNK(st.st_mode);
     if (!seen && !native::statOf(status.native, st)) {
         struct stat folder;
-        status.folderFound = native::statOf(native::parentOf(status.native), folder) && S_ISDIR(folder.st_mode);
+        status.folderFound =
+            native::statOf(native::parentOf(status.native), folder) && S_ISDIR(folder.st_mode);
         return status;
     }
     status.folderFound = true;
@@ -484,8 +485,9 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
     if (target.isFolder) to.failWith(70L);
     qint64 copied = 0;
     const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
-    replaceAtomically(to, {[&](int out) { copied = pump(in.get(), out, from, to); }, st.st_mode | S_IWUSR,
-                           wholeSecond, {}});
+    replaceAtomically(
+        to,
+        {[&](int out) { copied = pump(in.get(), out, from, to); }, st.st_mode | S_IWUSR, wholeSecond, {}});
     source.native = from.native;
     source.isFile = true;
     source.size = st.st_size;

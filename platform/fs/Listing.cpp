@@ -15,14 +15,16 @@ namespace {
 
 enum class Kind { File, Folder, LinkedFolder, Other };
 
-Kind kindOf(const QString& nativePath, unsigned char direntType) {
+// What an entry is; st holds its stat (links followed) where one was needed to tell.
+Kind kindOf(const QString& nativePath, unsigned char direntType, struct stat& st, bool& statted) {
+    statted = false;
     // The directory's own type saves a stat for plain files and folders.
     if (direntType == DT_REG) return Kind::File;
     if (direntType == DT_DIR) return Kind::Folder;
-    struct stat st;
     if (!native::lstatOf(nativePath, st)) return Kind::Other;
     const bool link = S_ISLNK(st.st_mode);
     if (link && !native::statOf(nativePath, st)) return Kind::Other;
+    statted = true;
     if (S_ISREG(st.st_mode)) return Kind::File;
     if (S_ISDIR(st.st_mode)) return link ? Kind::LinkedFolder : Kind::Folder;
     return Kind::Other;
@@ -40,31 +42,63 @@ bool byName(const QString& a, const QString& b) {
     return folded != 0 ? folded < 0 : a < b;
 }
 
-// Names of one kind in a folder, sorted; entries that cannot be handed on are reported.
-QStringList entries(const QString& folder, bool folders, SkippedEntries* skipped) {
+// Which kinds of entry a read keeps, and whether it reads the files' sizes.
+struct Wanted {
+    bool files;
+    bool folders;
+    bool sizes;
+};
+
+// One read of a folder; entries that cannot be handed on are reported.
+FolderContents contentsOf(const QString& folder, Wanted wanted) {
     const QString folderNative = toNative(folder);
     DIR* dir = ::opendir(native::encoded(folderNative));
     if (!dir) native::raiseErrno(errno == ENOENT ? ENOTDIR : errno, folderNative, folder);
     const QString base = folderNative == QStringLiteral("/") ? QString() : folderNative;
-    QStringList names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == "..") continue;
-        const QString name = QFile::decodeName(raw);
-        const QString path = base + "/" + name;
-        const Kind kind = kindOf(path, entry->d_type);
-        if (kind == Kind::Other || (kind == Kind::File) == folders) continue;
-        if (name.contains('\\') || QFile::encodeName(name) != raw) {
-            report(skipped, path, SkippedEntry::Reason::UnrepresentableName);
-        } else if (kind == Kind::LinkedFolder) {
-            report(skipped, path, SkippedEntry::Reason::LinkedFolder);
-        } else {
-            names << name;
+    FolderContents contents;
+    std::vector<std::pair<QString, qint64>> files;
+    try {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray raw(entry->d_name);
+            if (raw == "." || raw == "..") continue;
+            const QString name = QFile::decodeName(raw);
+            const QString path = base + "/" + name;
+            struct stat st;
+            bool statted = false;
+            const Kind kind = kindOf(path, entry->d_type, st, statted);
+            if (kind == Kind::Other) continue;
+            const bool file = kind == Kind::File;
+            if (file ? !wanted.files : !wanted.folders) continue;
+            SkippedEntries& skipped = file ? contents.skippedFiles : contents.skippedFolders;
+            if (name.contains('\\') || QFile::encodeName(name) != raw) {
+                report(&skipped, path, SkippedEntry::Reason::UnrepresentableName);
+            } else if (kind == Kind::LinkedFolder) {
+                report(&skipped, path, SkippedEntry::Reason::LinkedFolder);
+            } else if (!file) {
+                contents.folders << name;
+            } else {
+                if (wanted.sizes && !statted && ::fstatat(::dirfd(dir), raw.constData(), &st, 0) != 0)
+                    native::raiseErrno(errno, path, folder + (folder.endsWith('\\') ? "" : "\\") + name);
+                files.emplace_back(name, wanted.sizes ? qint64(st.st_size) : 0);
+            }
         }
+    } catch (...) {
+        ::closedir(dir);
+        throw;
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), byName);
-    return names;
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return byName(a.first, b.first); });
+    for (auto& [name, size] : files) {
+        contents.files << std::move(name);
+        contents.sizes.push_back(size);
+    }
+    std::sort(contents.folders.begin(), contents.folders.end(), byName);
+    return contents;
+}
+
+void addSkipped(SkippedEntries* to, SkippedEntries& from) {
+    if (to) to->insert(to->end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 QString childOf(const QString& folder, const QString& name) {
@@ -73,26 +107,53 @@ QString childOf(const QString& folder, const QString& name) {
 
 bool walkFrom(const QString& folder, const FolderVisitor& visit, SkippedEntries* skipped) {
     if (!visit(folder)) return false;
-    for (const QString& name : entries(folder, true, skipped))
+    for (const QString& name : listFolders(folder, skipped))
         if (!walkFrom(childOf(folder, name), visit, skipped)) return false;
     return true;
+}
+
+bool contentsFrom(const QString& folder, const ContentsVisitor& visit, SkippedEntries* skipped) {
+    FolderContents contents = readFolder(folder);
+    addSkipped(skipped, contents.skippedFolders);
+    const QStringList folders = contents.folders;
+    if (!visit(folder, contents)) return false;
+    for (const QString& name : folders)
+        if (!contentsFrom(childOf(folder, name), visit, skipped)) return false;
+    return true;
+}
+
+// The root as the walks start from it: an existing folder, without trailing backslashes.
+QString walkRoot(const QString& root) {
+    if (!folderExists(root)) vb::raise(76, root);
+    QString start = root;
+    while (start.size() > 3 && start.endsWith('\\')) start.chop(1);
+    return start;
 }
 
 }  // namespace
 
 QStringList listFiles(const QString& folder, SkippedEntries* skipped) {
-    return entries(folder, false, skipped);
+    FolderContents contents = contentsOf(folder, {true, false, false});
+    addSkipped(skipped, contents.skippedFiles);
+    return contents.files;
 }
 
 QStringList listFolders(const QString& folder, SkippedEntries* skipped) {
-    return entries(folder, true, skipped);
+    FolderContents contents = contentsOf(folder, {false, true, false});
+    addSkipped(skipped, contents.skippedFolders);
+    return contents.folders;
+}
+
+FolderContents readFolder(const QString& folder) {
+    return contentsOf(folder, {true, true, true});
 }
 
 bool walkTree(const QString& root, const FolderVisitor& visit, SkippedEntries* skipped) {
-    if (!folderExists(root)) vb::raise(76, root);
-    QString start = root;
-    while (start.size() > 3 && start.endsWith('\\')) start.chop(1);
-    return walkFrom(start, visit, skipped);
+    return walkFrom(walkRoot(root), visit, skipped);
+}
+
+bool walkContents(const QString& root, const ContentsVisitor& visit, SkippedEntries* skipped) {
+    return contentsFrom(walkRoot(root), visit, skipped);
 }
 
 QStringList findFiles(const QString& folder, const QString& pattern) {

@@ -28,6 +28,23 @@ QStringList listFolders(const QString& folder, SkippedEntries* skipped = nullptr
 using FolderVisitor = std::function<bool(const QString& folder)>;
 bool walkTree(const QString& root, const FolderVisitor& visit, SkippedEntries* skipped = nullptr);
 
+// A folder as one read of it found it: its files (links to files included) with their sizes, and its
+// subfolders, in listing order, with what listFiles and listFolders would have left out.
+struct FolderContents {
+    QStringList files;
+    std::vector<qint64> sizes;  // of each file, as fileSize tells it
+    QStringList folders;
+    SkippedEntries skippedFiles;
+    SkippedEntries skippedFolders;
+};
+// 76 when the folder is missing; the error of fileSize for a file gone before its size was read.
+FolderContents readFolder(const QString& folder);
+
+// walkTree with each folder read once: the visitor gets its contents (and may take them); the
+// subfolders walked are those read. Folders left out are added to `skipped` as walkTree adds them.
+using ContentsVisitor = std::function<bool(const QString& folder, FolderContents& contents)>;
+bool walkContents(const QString& root, const ContentsVisitor& visit, SkippedEntries* skipped = nullptr);
+
 // Names of the files of a folder matching a wildcard pattern, as FindFirstFile finds them; an
 // empty list when none matches or the folder is missing.
 QStringList findFiles(const QString& folder, const QString& pattern);

@@ -248,7 +248,8 @@ TEST_P(OtherCaseFolderTest, DecidesOnTheFileInTheExistingFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherCaseFolderTest,
-                         ::testing::Values(OtherCaseCase{"older", -1, true}, OtherCaseCase{"sameSecond", 0, false},
+                         ::testing::Values(OtherCaseCase{"older", -1, true},
+                                           OtherCaseCase{"sameSecond", 0, false},
                                            OtherCaseCase{"newer", 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -145,8 +145,9 @@ TEST_F(FileStatusTest, ACopyThatFailsRaisesAndKeepsTheTarget) {
                           Case{"no place", "Data\\a.ini", "C:\\x.txt", 76}}) {
         SCOPED_TRACE(c.name);
         fs::FileStatus source = fs::fileStatus(win(QString::fromUtf8(c.source)));
-        const QString target = QString::fromUtf8(c.target).startsWith("C:") ? QString::fromUtf8(c.target)
-                                                                              : win(QString::fromUtf8(c.target));
+        const QString target = QString::fromUtf8(c.target).startsWith("C:")
+                                   ? QString::fromUtf8(c.target)
+                                   : win(QString::fromUtf8(c.target));
         fs::FileStatus copy = fs::fileStatus(target);
         EXPECT_EQ(errorOf([&] { fs::replaceByCopy(source, copy); }), c.error);
     }

@@ -104,8 +104,10 @@ ResolvedPath resolvePath(const QString& path) {
         if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
         if (native::statOf(known, st) && S_ISDIR(st.st_mode)) return variantIn(known, name);
     }
-    // Most misses are a new name in a folder spelled exactly: one more stat and one lookup.
-    if (native::lstatOf(parent, st)) return variantIn(parent, name);
+    // Most misses are a new name in a folder spelled exactly: one lookup, whose stat of the folder
+    // tells whether it is there.
+    ResolvedPath inParent = variantIn(parent, name);
+    if (inParent.entry != ResolvedPath::Entry::Missing || inParent.folderFound) return inParent;
     const QString folder = walkFolder(parts.mid(0, parts.size() - 1), parent);
     const QString candidate = joined(folder, name);
     if (native::lstatOf(candidate, st)) return foundAt(candidate, st);

@@ -101,7 +101,12 @@ QList<Segment> parseReplacement(const QString& replacement, int groups) {
 }  // namespace
 
 QRegularExpression RegExp::compiled() const {
-    return PatternCache::compiled(pattern_, ignoreCase_, multiLine_);
+    const int options = (ignoreCase_ ? 1 : 0) | (multiLine_ ? 2 : 0);
+    if (options == lastOptions_ && pattern_ == lastPattern_) return lastCompiled_;
+    lastCompiled_ = PatternCache::compiled(pattern_, ignoreCase_, multiLine_);  // raises when invalid
+    lastPattern_ = pattern_;
+    lastOptions_ = options;
+    return lastCompiled_;
 }
 
 bool RegExp::Test(const QString& source) const {

@@ -2,9 +2,8 @@
 
 #include "platform/regexp/MatchCollection.h"
 
+#include <QRegularExpression>
 #include <QString>
-
-class QRegularExpression;
 
 namespace rx {
 
@@ -36,6 +35,11 @@ private:
     bool global_ = false;
     bool ignoreCase_ = false;
     bool multiLine_ = false;
+    // The form last compiled and what it was compiled for: one object matched against many texts
+    // (every scanned file, say) asks the shared cache once.
+    mutable QRegularExpression lastCompiled_;
+    mutable QString lastPattern_;
+    mutable int lastOptions_ = -1;
 };
 
 }  // namespace rx

@@ -42,7 +42,8 @@ TEST_F(FileStatusTest, AgreesWithTheSeparateQuestions) {
     for (const char* relative :
          {"Data\\a.ini", "data\\A.INI", "DATA\\sub\\B.TXT", "Data\\Sub\\b.txt", "Data\\sub\\none.txt",
           "data\\none.ini", "nodir\\a.ini", "nodir\\deeper\\a.ini", "Data\\Empty", "data\\empty\\x.txt",
-          "Data\\link.ini", "Data\\dangling", "Data\\SubLink\\b.txt", "Data\\a.ini\\x.txt"}) {
+          "Data\\link.ini", "Data\\dangling", "Data\\dangling\\x.txt", "Data\\SubLink\\b.txt",
+          "Data\\sublink\\new.txt", "Data\\a.ini\\x.txt"}) {
         SCOPED_TRACE(relative);
         // Twice: the second lookup goes through what the first left in the folder cache.
         for (int pass = 0; pass < 2; ++pass) {

@@ -181,3 +181,33 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegExpInvalid,
                                            "a*+", "a{2}+", "(*UTF)a", "(?#note)a", "a{3,1}"));
 
 }  // namespace
+
+// One object reused with a new pattern or new options matches by what it holds now, never by the
+// form it compiled for an earlier use; an invalid pattern raises on every use.
+TEST(RegExp, AReusedObjectFollowsItsPatternAndOptions) {
+    struct Step {
+        const char* pattern;
+        bool ignoreCase;
+        bool multiLine;
+        const char* text;
+        bool found;
+    };
+    const Step steps[] = {
+        {"^abc$", false, false, "ABC", false},   {"^abc$", true, false, "ABC", true},
+        {"^abc$", true, false, "x\nabc", false}, {"^abc$", true, true, "x\nabc", true},
+        {"^abd$", true, true, "abc", false},     {"^abc$", false, false, "abc", true},
+    };
+    RegExp regExp;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pattern);
+        regExp.setPattern(QString::fromUtf8(step.pattern));
+        regExp.setIgnoreCase(step.ignoreCase);
+        regExp.setMultiLine(step.multiLine);
+        EXPECT_EQ(regExp.Test(QString::fromUtf8(step.text)), step.found);
+        EXPECT_EQ(regExp.Execute(QString::fromUtf8(step.text)).Count(), step.found ? 1 : 0);
+    }
+    regExp.setPattern(QStringLiteral("(abc"));
+    for (int use = 0; use < 2; ++use) EXPECT_THROW(regExp.Test(QStringLiteral("abc")), vb::VbError);
+    regExp.setPattern(QStringLiteral("abc"));
+    EXPECT_TRUE(regExp.Test(QStringLiteral("abc")));
+}

@@ -222,12 +222,16 @@ bool syncFewFiles(const QStringList& files) {
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
-    struct stat st;
-    if (!native::statOf(folder, st) || !S_ISDIR(st.st_mode)) target.failWith(76L);
     QByteArray temporary = native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' +
                            kTemporaryPrefix + "XXXXXX";
+    // A missing folder (or a file in its place) fails here as not found, 76.
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
+    struct stat st;  // of the temporary file: the file system it shares with the folder
+    if (::fstat(fd.get(), &st) != 0) {
+        ::unlink(temporary.constData());
+        target.fail();
+    }
     try {
         content.fill(fd.get());
         if (content.owner) {

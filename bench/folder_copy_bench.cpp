@@ -1,0 +1,131 @@
+// The per-file cost of a data-folder copy: 2,000 small files (40 folders of 50) copied into fresh
+// target folders, inside a DeferredSync as a conversion step does, three ways in the same run:
+//   one look         a status of the source and of the target, then replaceByCopy (the copy engine)
+//   separate calls   each fact asked on its own: exists, folder, target, copy, time, write bit, time
+//                    set by path, sizes (the shape of a copy before the statuses were carried)
+//   floor            open, create, copy_file_range, futimens, close on native paths (what cp does)
+// and prints the median of each and the ratios to the floor. Usage: folder_copy_bench [FOLDER] [ROUNDS]
+#include "platform/fs/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int kFolders = 40;
+const int kFilesPerFolder = 50;
+
+QString windows(const QString& native) {
+    return QStringLiteral("Z:") + QString(native).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString nameOf(int folder, int file) {
+    return QStringLiteral("/%1/p%2.jpg").arg(folder).arg(file);
+}
+
+void makeSource(const QString& root) {
+    for (int f = 0; f < kFolders; ++f) {
+        QDir().mkpath(root + QStringLiteral("/src/%1").arg(f));
+        for (int i = 0; i < kFilesPerFolder; ++i) {
+            QFile file(root + QStringLiteral("/src") + nameOf(f, i));
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(2048 + 97 * ((f * kFilesPerFolder + i) % 43), char('a' + i % 26)));
+        }
+    }
+}
+
+using CopyOne = std::function<void(const QString& sourceNative, const QString& targetNative)>;
+
+void oneLook(const QString& source, const QString& target) {
+    fs::FileStatus from = fs::fileStatus(windows(source));
+    fs::FileStatus to = fs::fileStatus(windows(target));
+    if (!from.isFile || !to.folderFound) std::abort();
+    fs::replaceByCopy(from, to);
+}
+
+void separateCalls(const QString& source, const QString& target) {
+    const QString from = windows(source);
+    const QString to = windows(target);
+    if (!fs::fileExists(from) || !fs::folderExists(to.left(to.lastIndexOf('\\')))) std::abort();
+    if (fs::fileExists(to)) std::abort();
+    fs::copyFile(from, to, true);
+    const QDateTime time = fs::lastWriteTime(from);
+    if (fs::fileExists(to) && fs::isReadOnly(to)) fs::setReadOnly(to, false);
+    fs::setLastWriteTime(to, time);
+    if (fs::fileSize(from) != fs::fileSize(to)) std::abort();
+}
+
+void floorCopy(const QString& source, const QString& target) {
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0) std::abort();
+    const int out =
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) std::abort();
+    while (::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0) > 0) {
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec, 0}};
+    ::futimens(out, times);
+    ::close(out);
+    ::close(in);
+}
+
+// Seconds for one copy of every file into a fresh target folder.
+double copyAll(const QString& root, int round, const CopyOne& copy) {
+    const QString target = root + QStringLiteral("/dst%1").arg(round);
+    for (int f = 0; f < kFolders; ++f) QDir().mkpath(target + QStringLiteral("/%1").arg(f));
+    fs::DeferredSync deferred;
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFolders; ++f)
+        for (int i = 0; i < kFilesPerFolder; ++i)
+            copy(root + QStringLiteral("/src") + nameOf(f, i), target + nameOf(f, i));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    QDir(target).removeRecursively();
+    return elapsed.count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QTemporaryDir temporary(args.size() > 1 ? args[1] + QStringLiteral("/folder-copy-XXXXXX")
+                                            : QDir::tempPath() + QStringLiteral("/folder-copy-XXXXXX"));
+    const QString root = temporary.path();
+    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
+    makeSource(root);
+    std::vector<double> look, separate, floor;
+    int round = 0;
+    for (int r = 0; r < rounds; ++r) {
+        look.push_back(copyAll(root, round++, oneLook));
+        separate.push_back(copyAll(root, round++, separateCalls));
+        floor.push_back(copyAll(root, round++, floorCopy));
+    }
+    const int files = kFolders * kFilesPerFolder;
+    const auto line = [&](const char* name, const std::vector<double>& times) {
+        std::printf("  %-15s %8.1f ms  (%3.0f us per file, %.2fx the floor)\n", name, median(times) * 1e3,
+                    median(times) * 1e6 / files, median(times) / median(floor));
+    };
+    std::printf("%d files, %d rounds, median\n", files, rounds);
+    line("one look", look);
+    line("separate calls", separate);
+    line("floor", floor);
+    std::printf("  separate calls / one look: %.2fx\n", median(separate) / median(look));
+    return 0;
+}

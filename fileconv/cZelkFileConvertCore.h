@@ -282,11 +282,11 @@ private:
         fs::FileStatus source;
         fs::FileStatus target;  // taken once the source passed the first tests, after ensureFolderOf
     };
-    // The source looked at; the target not yet.
+    // A pair not looked at yet: skipCopy looks at the source first, at the target once it must.
     static CopyPair copyPair(const QString& source, const QString& target);
     // The target's status, its folder made first where missing, as ensureFolderOf makes it.
     fs::FileStatus ensuredTarget(const QString& target) const;
-    // CheckCopyTarget and CopyFileOverwrite over a pair.
+    // CheckCopyTarget and CopyFileOverwrite over a pair; copyOver takes a pair skipCopy passed.
     bool skipCopy(CopyPair& pair, bool force, bool checkList);
     void copyOver(CopyPair& pair, bool registerPair);
     // RegisterProcessed with the sizes known; a size not given is read from the file.

@@ -76,7 +76,7 @@ bool cZelkFileConvertCore::isFlyer(const QString& path) {
 }
 
 cZelkFileConvertCore::CopyPair cZelkFileConvertCore::copyPair(const QString& source, const QString& target) {
-    return {fs::fileStatus(source), fs::FileStatus{.path = target}};
+    return {fs::FileStatus{.path = source}, fs::FileStatus{.path = target}};
 }
 
 fs::FileStatus cZelkFileConvertCore::ensuredTarget(const QString& target) const {
@@ -95,6 +95,7 @@ bool cZelkFileConvertCore::CheckCopyTarget(const QString& source, const QString&
 }
 
 bool cZelkFileConvertCore::skipCopy(CopyPair& pair, bool force, bool checkList) {
+    pair.source = fs::fileStatus(pair.source.path);
     const QString& source = pair.source.path;
     const QString& target = pair.target.path;
     if (!pair.source.isFile) {

@@ -215,6 +215,10 @@ void Connection::schemaChanged() {
     tables_.clear();
 }
 
+void Connection::schemaChanged(const QString& table) {
+    tables_.remove(key(table));
+}
+
 std::shared_ptr<Connection::AutoNumber> Connection::autoNumber(const QString& table, const QString& column) {
     checkOpen(kSource);
     const QString k = key(table, column);

@@ -124,3 +124,24 @@ TEST(ColumnReaderNumber, ReadsCellsAsTheirTextReadsBack) {
         EXPECT_EQ(e.number(), 6);
     }
 }
+
+namespace {
+
+// Names are found by their bytes: the same name at two addresses, and one buffer reused for
+// another name (as a list built at run time may be), each give the name the bytes spell.
+TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
+    EXPECT_EQ(ColumnReader::columnName("物件番号"), QStringLiteral("物件番号"));
+    const QByteArray copy("物件番号");
+    EXPECT_EQ(ColumnReader::columnName(copy.constData()), QStringLiteral("物件番号"));
+
+    char buffer[32] = "Room";
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("Room"));
+    qstrcpy(buffer, "Roof");
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("Roof"));
+    qstrcpy(buffer, "号室");
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("号室"));
+    buffer[0] = '\0';
+    EXPECT_EQ(ColumnReader::columnName(buffer), QString());
+}
+
+}  // namespace

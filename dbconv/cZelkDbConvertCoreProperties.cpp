@@ -184,10 +184,6 @@ const ColumnRule kAfterPictures[] = {
     {"フリー2", Rule::Empty},   {"フリー3", Rule::Empty},       {"フリーテキスト", Rule::Empty},
 };
 
-QString textOf(const jet::Recordset& row, const QString& column) {
-    return ColumnReader::text(row.value(column));
-}
-
 QString trimmedOf(const jet::Recordset& row, const QString& column) {
     return ColumnReader::trimmed(row.value(column));
 }
@@ -226,6 +222,12 @@ QString nowText() {
     return vb::Format(vb::Now(), QStringLiteral("yyyy/mm/dd hh:mm:ss"));
 }
 
+// Whether the value's text is empty, without writing a date out for it: a valid date always has one.
+bool hasNoText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid()) return false;
+    return ColumnReader::text(value).isEmpty();
+}
+
 // The old HP公開 equals True (-1): a Yes/No True or the number -1.
 bool isPublished(const QVariant& value) {
     if (vb::IsNull(value) || vb::IsEmpty(value)) return false;
@@ -252,9 +254,11 @@ QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, b
             return isParkingLess(row) ? QVariant(qint16(-1)) : QVariant(numberOf(row, column));
         case Rule::ParkingPresence:
             return isParkingLess(row) ? QString() : trimmedOf(row, column);
-        case Rule::EditDate:
-            if (rewritten || textOf(row, column).isEmpty()) return nowText();
-            return row.value(column);
+        case Rule::EditDate: {
+            const QVariant edited = row.value(column);
+            if (rewritten || hasNoText(edited)) return nowText();
+            return edited;
+        }
         case Rule::Portal:
             return qint16(isPublished(row.value(QStringLiteral("HP公開"))) ? 1 : 0);
     }

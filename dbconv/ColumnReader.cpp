@@ -7,7 +7,21 @@
 #include <QByteArray>
 #include <QHash>
 
+namespace {
+
+bool hasOuterBlank(const QString& text) {
+    return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+}
+
+}  // namespace
+
 QVariant ColumnReader::read(Reading reading, const QVariant& value) {
+    // Most cells are texts that these readings leave as they are: hand the value on, uncopied.
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (reading == Reading::Text) return value;
+        if (reading == Reading::Trimmed) return hasOuterBlank(text) ? QVariant(vb::Trim(text)) : value;
+    }
     switch (reading) {
         case Reading::Raw:
         case Reading::Given:

@@ -147,6 +147,11 @@ QDateTime dateOf(const QVariant& value) {
     return ValueConverter::dateFromSerial(numberOf(value));
 }
 
+void checkFits(const ColumnInfo& column, const QString& text) {
+    if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255))
+        error::raise(error::FieldTooSmall, kSource);
+}
+
 QString doubleText(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
@@ -251,11 +256,13 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         }
         case dbText:
         case dbMemo: {
-            QString text =
-                value.metaType().id() == QMetaType::QString ? value.toString() : ValueConverter::text(value);
-            if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255)) {
-                error::raise(error::FieldTooSmall, kSource);
+            // A text is stored as it is: hand the value on rather than copying it.
+            if (value.metaType().id() == QMetaType::QString) {
+                checkFits(column, *static_cast<const QString*>(value.constData()));
+                return value;
             }
+            QString text = ValueConverter::text(value);
+            checkFits(column, text);
             return QVariant(std::move(text));
         }
         default:

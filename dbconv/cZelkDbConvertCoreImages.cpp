@@ -4,6 +4,7 @@
 #include "db/cImageObject.h"
 #include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/TrustedListings.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -116,6 +117,8 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             QStringLiteral("SELECT * FROM 画像マスタ WHERE 物件番号>0 AND 種類=5 ORDER BY 物件番号"));
         const qint32 total = qint32(movies.RecordCount());
         qint32 done = 0;
+        // The check changes rows only: each movie folder is listed once, not once per row.
+        fs::TrustedListings listings;
         while (!movies.Eof()) {
             const qint32 property = numberOf(movies, QStringLiteral("物件番号"));
             if (!movieExists(property)) {

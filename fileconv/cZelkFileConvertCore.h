@@ -172,6 +172,8 @@ public:
     // The list without the elements that name a column the kind's list no longer has.
     static QString RemoveSortItems(const QString& list, qint32 kind);
     ProcedureResult DoSysDat();
+    // The sections DoSysDat writes, in the order it writes them; any other old section is dropped.
+    static const QStringList& SysDatSections();
     ProcedureResult DoSysHp();
     ProcedureResult DoSysInf();
     ProcedureResult DoSysStep();

@@ -54,19 +54,6 @@ QString gridFilePath(const QString& prefix, const QString& symbol) {
     return AddBackslash(ProgramFolder()) + u"System\\"_s + prefix + u"SysGrid"_s + symbol + u".ini"_s;
 }
 
-QStringList sectionOf(cPrivateProfile& profile, const QString& file, const QString& section) {
-    profile.setFileName(file);
-    profile.setSectionName(section);
-    return profile.GetSectionValues();
-}
-
-void setSection(cPrivateProfile& profile, const QString& file, const QString& section,
-                const QStringList& lines) {
-    profile.setFileName(file);
-    profile.setSectionName(section);
-    profile.SetSectionValues(lines);
-}
-
 struct ColumnSection {
     QString section;
     qint32 kind;
@@ -274,27 +261,27 @@ void cZelkFileConvertCore::ConvertColumnSection(const QString& sourceFile, const
                                                 cGroupItems& items, const QString& sourceSection,
                                                 const QString& targetSection, bool orderPass) {
     cPrivateProfile& ini = *profile_;
-    utilities_->LoadSectionLines(sourceSection, &items, sectionOf(ini, sourceFile, sourceSection));
+    utilities_->LoadSectionLines(sourceSection, &items, ini.GetSectionValuesAt(sourceFile, sourceSection));
     cGroupItem& group = *utilities_->GetOrAddSection(items, sourceSection);
     RemoveObsoleteGridColumns(group, orderPass ? 1 : 0);
     if (orderPass) RenumberColumnOrder(group, 1);
-    utilities_->MergeSectionLinesNumbered(sourceSection, &items, sectionOf(ini, gridFile, targetSection),
-                                          orderPass ? 1 : 0);
+    utilities_->MergeSectionLinesNumbered(sourceSection, &items,
+                                          ini.GetSectionValuesAt(gridFile, targetSection), orderPass ? 1 : 0);
     if (orderPass) RenumberColumns(group);
-    setSection(ini, gridFile, targetSection, utilities_->GetSectionLines(sourceSection, &items));
+    ini.SetSectionValuesAt(gridFile, targetSection, utilities_->GetSectionLines(sourceSection, &items));
 }
 
 void cZelkFileConvertCore::ConvertColumnLayoutSection(const QString& sourceFile, const QString& targetFile,
                                                       cGroupItems& items, const QString& section, qint32 kind,
                                                       bool renumber) {
     cPrivateProfile& ini = *profile_;
-    utilities_->LoadSectionLines(section, &items, sectionOf(ini, sourceFile, section));
+    utilities_->LoadSectionLines(section, &items, ini.GetSectionValuesAt(sourceFile, section));
     cGroupItem& group = *utilities_->GetOrAddSection(items, section);
     RemoveObsoleteColumns(group, kind);
     if (renumber) RenumberColumns(group);
     // Keys only the new file has keep their own numbers.
-    utilities_->MergeSectionLines(section, &items, sectionOf(ini, targetFile, section));
-    setSection(ini, targetFile, section, utilities_->GetSectionLines(section, &items));
+    utilities_->MergeSectionLines(section, &items, ini.GetSectionValuesAt(targetFile, section));
+    ini.SetSectionValuesAt(targetFile, section, utilities_->GetSectionLines(section, &items));
 }
 
 void cZelkFileConvertCore::removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern) {

@@ -40,19 +40,6 @@ std::optional<qint32> wholeNumber(const QVariant& value) {
     return number;
 }
 
-QStringList sectionOf(cPrivateProfile& profile, const QString& file, const QString& section) {
-    profile.setFileName(file);
-    profile.setSectionName(section);
-    return profile.GetSectionValues();
-}
-
-void setSection(cPrivateProfile& profile, const QString& file, const QString& section,
-                const QStringList& lines) {
-    profile.setFileName(file);
-    profile.setSectionName(section);
-    profile.SetSectionValues(lines);
-}
-
 cGroupItem* kindGroup(cGroupItems& groups, qint32 kind) {
     cGroupItemPtr group = groups.FindItem(0, QString::number(kind), 1);
     return group.get();
@@ -220,7 +207,7 @@ bool cZelkFileConvertCore::skipPreset(const PresetRun& run, const QString& sourc
 bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& source, const QString& target) {
     cPrivateProfile& ini = *profile_;
     auto items = std::make_shared<cGroupItems>();
-    utilities_->LoadSectionLines(kSetCount, items.get(), sectionOf(ini, source, kSetCount));
+    utilities_->LoadSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(source, kSetCount));
     cGroupItem& setCount = *utilities_->GetOrAddSection(*items, kSetCount);
     qint32 oldCount = 0;
     if (const cSubItemPtr count = setCount.cSubItems().FindItem(0, kCount, 1)) {
@@ -237,16 +224,16 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     const qint32 kind = PresetKind(source);
     const bool meijin = StripPath(source).toLower() == u"meijin.set"_s;
 
-    utilities_->MergeSectionLines(kSetCount, items.get(), sectionOf(ini, target, kSetCount));
-    setSection(ini, target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
+    utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(target, kSetCount));
+    ini.SetSectionValuesAt(target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
 
-    utilities_->LoadSectionLines(kFields, items.get(), sectionOf(ini, source, kFields));
+    utilities_->LoadSectionLines(kFields, items.get(), ini.GetSectionValuesAt(source, kFields));
     cGroupItem& fields = *utilities_->GetOrAddSection(*items, kFields);
     const qint32 newCount = ConvertCsvFields(fields, oldCount, kind, *run.oldGroups, *run.newGroups, meijin);
     if (newCount != oldCount)
         utilities_->WriteProfileString(target, kSetCount, kCount, QString::number(newCount));
-    utilities_->MergeSectionLines(kFields, items.get(), sectionOf(ini, target, kFields));
-    setSection(ini, target, kFields, utilities_->GetSectionLines(kFields, items.get()));
+    utilities_->MergeSectionLines(kFields, items.get(), ini.GetSectionValuesAt(target, kFields));
+    ini.SetSectionValuesAt(target, kFields, utilities_->GetSectionLines(kFields, items.get()));
 
     for (const QString& section : kMergedSections)
         utilities_->CopyProfileSection(source, target, items.get(), section);

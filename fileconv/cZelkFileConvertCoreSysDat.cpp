@@ -10,6 +10,7 @@
 #include "services/mShlwVB.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -75,6 +76,68 @@ void cZelkFileConvertCore::csvPresets(cGroupItem& section) {
     }
 }
 
+const QStringList& cZelkFileConvertCore::SysDatSections() {
+    static const QStringList sections = {"Window",
+                                         "System",
+                                         "Task",
+                                         "CheckCols-1",
+                                         "CheckCols-0",
+                                         "CheckCols-5",
+                                         "CheckCols-32",
+                                         "Panel-1",
+                                         "Panel-5",
+                                         "Panel-7",
+                                         "Panel-9",
+                                         "Panel-28",
+                                         "Panel-29",
+                                         "Panel-30",
+                                         "Panel-32",
+                                         "Panel-33",
+                                         "Panel-62",
+                                         "Thumbnail",
+                                         "SrchSetting-0",
+                                         "HpDefault",
+                                         "Color",
+                                         "HpSort",
+                                         "SendData",
+                                         "Initial",
+                                         "Plan",
+                                         "CustListViewPrint",
+                                         "CustomFixedProperty",
+                                         "CustPrint",
+                                         "Environ",
+                                         "EstPrintFontSize",
+                                         "Map",
+                                         "MatchingProperty",
+                                         "OutPutCSV",
+                                         "PcMail",
+                                         "PhMail",
+                                         "Unit",
+                                         "SixDay",
+                                         "CustListCheck",
+                                         "FAX",
+                                         "ImageExtension",
+                                         "CsvOutPutFolder",
+                                         "ReinsFolder",
+                                         "CsvGetFolder",
+                                         "ResizeSet",
+                                         "SecretSet",
+                                         "PlacementProperty",
+                                         "ImageProperty",
+                                         "FindList",
+                                         "YousiNini",
+                                         "SendDrawing",
+                                         "SendList",
+                                         "MessagePut",
+                                         "RankName",
+                                         "DefaultEasyComment",
+                                         "FileManageFolder",
+                                         "PlacementPut",
+                                         "SaranariSet",
+                                         "Edition"};
+    return sections;
+}
+
 ProcedureResult cZelkFileConvertCore::DoSysDat() {
     const SettingsFile file{
         .procedure = QStringLiteral("DoSysDat"),
@@ -91,55 +154,21 @@ ProcedureResult cZelkFileConvertCore::DoSysDat() {
                 }
             };
         };
-        auto carried = [](SettingsSections& sections, const QStringList& names) {
-            for (const QString& name : names) sections.push_back({name});
+        const std::map<QString, SectionRule> rules = {
+            {QStringLiteral("OutPutCSV"), [this](cGroupItem& s) { csvPresets(s); }},
+            {QStringLiteral("Unit"), raiseTaxRate},
+            {QStringLiteral("CsvOutPutFolder"), folders({"CsvOutFld"})},
+            {QStringLiteral("ReinsFolder"), folders({"ReFld"})},
+            {QStringLiteral("CsvGetFolder"), folders({"CsvGetFld"})},
+            {QStringLiteral("DefaultEasyComment"), spreadImageComments},
+            {QStringLiteral("FileManageFolder"),
+             folders({"FileManager", "AgentFileManager", "CustFileManager"})},
         };
         SettingsSections sections;
-        carried(sections, {"Window",
-                           "System",
-                           "Task",
-                           "CheckCols-1",
-                           "CheckCols-0",
-                           "CheckCols-5",
-                           "CheckCols-32",
-                           "Panel-1",
-                           "Panel-5",
-                           "Panel-7",
-                           "Panel-9",
-                           "Panel-28",
-                           "Panel-29",
-                           "Panel-30",
-                           "Panel-32",
-                           "Panel-33",
-                           "Panel-62",
-                           "Thumbnail",
-                           "SrchSetting-0",
-                           "HpDefault",
-                           "Color",
-                           "HpSort",
-                           "SendData",
-                           "Initial",
-                           "Plan",
-                           "CustListViewPrint",
-                           "CustomFixedProperty",
-                           "CustPrint",
-                           "Environ",
-                           "EstPrintFontSize",
-                           "Map",
-                           "MatchingProperty"});
-        sections.push_back({QStringLiteral("OutPutCSV"), [this](cGroupItem& s) { csvPresets(s); }});
-        carried(sections, {"PcMail", "PhMail"});
-        sections.push_back({QStringLiteral("Unit"), raiseTaxRate});
-        carried(sections, {"SixDay", "CustListCheck", "FAX", "ImageExtension"});
-        sections.push_back({QStringLiteral("CsvOutPutFolder"), folders({"CsvOutFld"})});
-        sections.push_back({QStringLiteral("ReinsFolder"), folders({"ReFld"})});
-        sections.push_back({QStringLiteral("CsvGetFolder"), folders({"CsvGetFld"})});
-        carried(sections, {"ResizeSet", "SecretSet", "PlacementProperty", "ImageProperty", "FindList",
-                           "YousiNini", "SendDrawing", "SendList", "MessagePut", "RankName"});
-        sections.push_back({QStringLiteral("DefaultEasyComment"), spreadImageComments});
-        sections.push_back({QStringLiteral("FileManageFolder"),
-                            folders({"FileManager", "AgentFileManager", "CustFileManager"})});
-        carried(sections, {"PlacementPut", "SaranariSet", "Edition"});
+        for (const QString& name : SysDatSections()) {
+            const auto rule = rules.find(name);
+            sections.push_back({name, rule == rules.end() ? SectionRule() : rule->second});
+        }
         convertSections(source, target, sections);
     });
 }

@@ -52,3 +52,16 @@ qint32 cPrivateProfile::SetSectionValues(const QStringList& lines) const {
     profile::writeSection(fileName_, sectionName_, lines);
     return 1;
 }
+
+QStringList cPrivateProfile::GetSectionValuesAt(const QString& file, const QString& section) {
+    fileName_ = file;
+    sectionName_ = section;
+    return GetSectionValues();
+}
+
+qint32 cPrivateProfile::SetSectionValuesAt(const QString& file, const QString& section,
+                                           const QStringList& lines) {
+    fileName_ = file;
+    sectionName_ = section;
+    return SetSectionValues(lines);
+}

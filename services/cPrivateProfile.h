@@ -37,6 +37,9 @@ public:
     QStringList GetSectionValues() const;
     // Replaces the section's lines (empty elements are skipped); 1 when written.
     qint32 SetSectionValues(const QStringList& lines) const;
+    // The same two, pointed first at the given file and section (which the profile then keeps).
+    QStringList GetSectionValuesAt(const QString& file, const QString& section);
+    qint32 SetSectionValuesAt(const QString& file, const QString& section, const QStringList& lines);
 
 private:
     void requireSection() const;

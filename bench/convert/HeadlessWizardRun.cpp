@@ -7,11 +7,11 @@
 #include "convert/ProcedureTimer.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
-#include "services/IFolderBrowser.h"
-#include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
+#include "tests/fakes/FakeFolderBrowser.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tools/mkinstall/OldMainData.h"
 
 #include <sys/resource.h>
@@ -24,30 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-class AnsweringBox : public IMessageBox {
-public:
-    int Show(const QString& prompt, int buttons, const QString&) override {
-        prompts.append(prompt);
-        switch (buttons & 7) {
-            case vbYesNo:
-            case vbYesNoCancel:
-                return vbYes;
-            default:
-                return vbOK;
-        }
-    }
-    QStringList prompts;
-};
-
-class FixedFolderBrowser : public IFolderBrowser {
-public:
-    explicit FixedFolderBrowser(QString folder) : folder_(std::move(folder)) {}
-    std::optional<Choice> browse(const Request&) override { return Choice{folder_, QString()}; }
-
-private:
-    QString folder_;
-};
 
 const char* const kStates[] = {"Done", "Interrupted", "Error", "Incomplete"};
 
@@ -72,11 +48,13 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     const QString oldWindows = fs::toWindows(oldFolder);
     SetProgramFolder(fs::toWindows(newFolder));
     mCommon::SetSwitches(false, false, false);
-    auto box = std::make_shared<AnsweringBox>();
+    auto box = std::make_shared<FakeMessageBox>();
     SetMessageBoxService(box);
     std::shared_ptr<TimedConverter> timed;
     AppContext context;
-    context.folderBrowser = std::make_shared<FixedFolderBrowser>(oldWindows);
+    auto browser = std::make_shared<FakeFolderBrowser>();
+    browser->picks = {oldWindows};
+    context.folderBrowser = browser;
     context.wait = [&measure](float) { ++measure.waitsSkipped; };
     context.initializeSettings = [&timed](qint32& applicationType) {
         mSettings::InitializeSettings(applicationType);
@@ -104,7 +82,7 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     if (wizard->activePage() != fConvertWizardEx::kPageCount)  // the result page
         measure.resultState = QStringLiteral("stopped on page %1: %2")
                                   .arg(wizard->activePage())
-                                  .arg(box->prompts.join(QStringLiteral(" / ")));
+                                  .arg(box->prompts().join(QStringLiteral(" / ")));
     else
         measure.resultState = QString::fromLatin1(kStates[wizard->resultState()]);
     if (timed) {

@@ -6,7 +6,7 @@
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
-#include "tests/app/FakeMessageBox.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/app/FakeShell.h"
 #include "tests/support/TempDir.h"
 

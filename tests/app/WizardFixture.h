@@ -6,7 +6,7 @@
 #include "convert/mSettings.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FakeConverter.h"
-#include "tests/app/FakeFolderBrowser.h"
+#include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/app/FakeUserLogin.h"
 
 #include <QCheckBox>

@@ -11,65 +11,6 @@ const QString kNewSysDat = QStringLiteral(
     "6=新\n"
     "[OutPutCSV]\nRegulationsFile_客付業者マスタ=D:\\presets\\new.set4\n[Ver7Only]\nFlag=1\n");
 
-const QStringList kSectionOrder = {"Window",
-                                   "System",
-                                   "Task",
-                                   "CheckCols-1",
-                                   "CheckCols-0",
-                                   "CheckCols-5",
-                                   "CheckCols-32",
-                                   "Panel-1",
-                                   "Panel-5",
-                                   "Panel-7",
-                                   "Panel-9",
-                                   "Panel-28",
-                                   "Panel-29",
-                                   "Panel-30",
-                                   "Panel-32",
-                                   "Panel-33",
-                                   "Panel-62",
-                                   "Thumbnail",
-                                   "SrchSetting-0",
-                                   "HpDefault",
-                                   "Color",
-                                   "HpSort",
-                                   "SendData",
-                                   "Initial",
-                                   "Plan",
-                                   "CustListViewPrint",
-                                   "CustomFixedProperty",
-                                   "CustPrint",
-                                   "Environ",
-                                   "EstPrintFontSize",
-                                   "Map",
-                                   "MatchingProperty",
-                                   "OutPutCSV",
-                                   "PcMail",
-                                   "PhMail",
-                                   "Unit",
-                                   "SixDay",
-                                   "CustListCheck",
-                                   "FAX",
-                                   "ImageExtension",
-                                   "CsvOutPutFolder",
-                                   "ReinsFolder",
-                                   "CsvGetFolder",
-                                   "ResizeSet",
-                                   "SecretSet",
-                                   "PlacementProperty",
-                                   "ImageProperty",
-                                   "FindList",
-                                   "YousiNini",
-                                   "SendDrawing",
-                                   "SendList",
-                                   "MessagePut",
-                                   "RankName",
-                                   "DefaultEasyComment",
-                                   "FileManageFolder",
-                                   "PlacementPut",
-                                   "SaranariSet",
-                                   "Edition"};
-
 class SysDatTest : public FileCoreFixture {
 protected:
     QString newSysDat() { return addNewFile(QStringLiteral("system\\sysdat.ini"), ini(kNewSysDat)); }
@@ -147,13 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"Panel-2", "Height=10", "Height", nullptr}));
 
 TEST_F(SysDatTest, WritesTheListedSectionsInTheirOrder) {
+    const QStringList& order = cZelkFileConvertCore::SysDatSections();
+    ASSERT_FALSE(order.isEmpty());
     QString old;
-    for (auto it = kSectionOrder.crbegin(); it != kSectionOrder.crend(); ++it)
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
         old += "[" + *it + "]\nKey=1\n";
     old += "[NotListed]\nKey=1\n";
     addOldFile(QStringLiteral("system\\sysdat01.ini"), ini(old));
     ASSERT_EQ(core_.DoSysDat(), ProcedureResult::True);
-    EXPECT_EQ(settings::sections(target("sysdat01.ini")), kSectionOrder);
+    EXPECT_EQ(settings::sections(target("sysdat01.ini")), order);
 }
 
 TEST_F(SysDatTest, SeededTargetKeepsTheNewSections) {

@@ -54,6 +54,17 @@ TEST_F(PrivateProfileTest, SectionOperationsNeedNoKey) {
     EXPECT_TRUE(ini_.GetSectionValues().isEmpty());
 }
 
+TEST_F(PrivateProfileTest, SectionOperationsAtAFileAndSectionStayPointedThere) {
+    const QStringList lines = ini_.GetSectionValuesAt(win("a.ini"), "T");
+    EXPECT_EQ(lines, (QStringList{"k1=1", "k2=2", ""}));
+    EXPECT_EQ(ini_.SetSectionValuesAt(win("b.ini"), "U", lines), 1);
+    EXPECT_EQ(ini_.fileName(), win("b.ini"));
+    EXPECT_EQ(ini_.SectionName(), "U");
+    EXPECT_EQ(ini_.GetSectionValues(), lines);
+    EXPECT_TRUE(ini_.GetSectionValuesAt(win("a.ini"), "none").isEmpty());
+    EXPECT_THROW(ini_.GetSectionValuesAt(win("a.ini"), ""), vb::VbError);
+}
+
 TEST_F(PrivateProfileTest, ReadsWithDefaults) {
     struct Case {
         QString file, key;

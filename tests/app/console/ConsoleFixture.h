@@ -9,7 +9,7 @@
 #include "platform/text/Cp932.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FakeConverter.h"
-#include "tests/app/FakeFolderBrowser.h"
+#include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/convert/FakeConvertCores.h"
 
 #include <QAction>

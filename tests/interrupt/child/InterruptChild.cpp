@@ -18,11 +18,11 @@
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineHook.h"
-#include "services/IFolderBrowser.h"
-#include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
+#include "tests/fakes/FakeFolderBrowser.h"
+#include "tests/fakes/FakeMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,30 +84,6 @@ void onReplace(const QString&, const QString& target) {
     if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
     if (cut.kind == 'F' && files == cut.at) die();
 }
-
-class Boxes : public IMessageBox {
-public:
-    // Every box takes its first button, as the end-to-end tests answer them.
-    int Show(const QString& prompt, int buttons, const QString&) override {
-        std::fprintf(stderr, "box: %s\n", prompt.toUtf8().constData());
-        switch (buttons & 7) {
-            case vbYesNo:
-            case vbYesNoCancel:
-                return vbYes;
-            default:
-                return vbOK;
-        }
-    }
-};
-
-class Browser : public IFolderBrowser {
-public:
-    explicit Browser(QString folder) : folder_(std::move(folder)) {}
-    std::optional<Choice> browse(const Request&) override { return Choice{folder_, QString()}; }
-
-private:
-    QString folder_;
-};
 
 struct FirstInstance : IInstanceGuard {
     bool tryAcquire() override { return true; }
@@ -175,11 +151,18 @@ int main(int argc, char** argv) {
     context.programName = QStringLiteral("vmrconv");
     context.freeSpace = [](const QString&) { return qint64(1) << 40; };
     context.wait = [](float) {};
-    context.folderBrowser = std::make_shared<Browser>(oldFolder);
+    auto browser = std::make_shared<FakeFolderBrowser>();
+    browser->picks = {oldFolder};
+    context.folderBrowser = browser;
     context.instanceGuard = [] { return std::make_unique<FirstInstance>(); };
     context.initializeSettings = mSettings::InitializeSettings;
     AppContext::setCurrent(&context);
-    SetMessageBoxService(std::make_shared<Boxes>());
+    // Every box takes its first button, as the end-to-end tests answer them.
+    auto boxes = std::make_shared<FakeMessageBox>();
+    boxes->onShow = [](const FakeMessageBox::Box& box) {
+        std::fprintf(stderr, "box: %s\n", box.prompt.toUtf8().constData());
+    };
+    SetMessageBoxService(boxes);
 
     int state = -1;
     {

@@ -11,6 +11,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace {
 
 // Exit codes of the child process.
@@ -82,50 +86,64 @@ TEST_F(JetCommitFailure, CloseRaisesTheFailedFinalCommitAndEarlierBatchesStay) {
     EXPECT_LT(stored, 340);
 }
 
-TEST_F(JetCommitFailure, ATimerCommitThatFailsIsRaisedByTheNextCall) {
+// Each case fills a batch that cannot be committed without the file growing, then lets the commit
+// happen its own way; the failure must reach the caller.
+struct FailedCommitCase {
+    const char* name;
+    std::function<int(jet::Database& db, const JetScratch& scratch)> afterLimit;
+};
+
+void PrintTo(const FailedCommitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Opening the same file again commits the first connection's batch, which fails.
+void openSibling(const JetScratch& scratch) {
+    jet::Database sibling = jet::OpenDatabase(scratch.path(), scratch.connect());
+    sibling.Close();
+}
+
+const FailedCommitCase kFailedCommits[] = {
+    {"ATimerCommitThatFailsIsRaisedByTheNextCall",
+     [](jet::Database& db, const JetScratch&) {
+         QThread::msleep(300);
+         QCoreApplication::processEvents();  // the engine's commit timer runs here, and fails
+         const int next = outcomeOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close(); });
+         if (next != kRaised) return next;
+         // Raised once: the call after it works, and Close has nothing left to report.
+         db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close();
+         db.Close();
+         return kRaised;
+     }},
+    {"ASiblingCommitThatFailsIsRaisedByTheNextCallOnItsOwnConnection",
+     [](jet::Database& db, const JetScratch& scratch) {
+         openSibling(scratch);
+         return outcomeOf([&] { db.Execute(QStringLiteral("DELETE FROM T WHERE ID = 0")); });
+     }},
+    {"AFailedCommitThatCloseFindsIsRaisedByClose",
+     [](jet::Database& db, const JetScratch& scratch) {
+         openSibling(scratch);
+         const int closing = outcomeOf([&] { db.Close(); });
+         return closing == kRaised && !db.isOpen() ? kRaised : closing == kRaised ? kWrongError : closing;
+     }},
+};
+
+class JetFailedCommit : public JetCommitFailure, public ::testing::WithParamInterface<FailedCommitCase> {};
+
+TEST_P(JetFailedCommit, IsRaised) {
     scratch.db.Close();
     const int code = inChildProcess([&] {
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 300);
         limitFileSize(scratch.nativePath());
-        QThread::msleep(300);
-        QCoreApplication::processEvents();  // the engine's commit timer runs here, and fails
-        const int next = outcomeOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close(); });
-        if (next != kRaised) return next;
-        // Raised once: the call after it works, and Close has nothing left to report.
-        db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close();
-        db.Close();
-        return kRaised;
+        return GetParam().afterLimit(db, scratch);
     });
     EXPECT_EQ(code, kRaised);
 }
 
-TEST_F(JetCommitFailure, ASiblingCommitThatFailsIsRaisedByTheNextCallOnItsOwnConnection) {
-    scratch.db.Close();
-    const int code = inChildProcess([&] {
-        jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
-        addRows(db, 300);
-        limitFileSize(scratch.nativePath());
-        // Opening the same file again commits the first connection's batch, which fails.
-        jet::Database sibling = jet::OpenDatabase(scratch.path(), scratch.connect());
-        sibling.Close();
-        return outcomeOf([&] { db.Execute(QStringLiteral("DELETE FROM T WHERE ID = 0")); });
-    });
-    EXPECT_EQ(code, kRaised);
-}
-
-TEST_F(JetCommitFailure, AFailedCommitThatCloseFindsIsRaisedByClose) {
-    scratch.db.Close();
-    const int code = inChildProcess([&] {
-        jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
-        addRows(db, 300);
-        limitFileSize(scratch.nativePath());
-        jet::Database sibling = jet::OpenDatabase(scratch.path(), scratch.connect());
-        sibling.Close();
-        const int closing = outcomeOf([&] { db.Close(); });
-        return closing == kRaised && !db.isOpen() ? kRaised : closing == kRaised ? kWrongError : closing;
-    });
-    EXPECT_EQ(code, kRaised);
-}
+INSTANTIATE_TEST_SUITE_P(Ways, JetFailedCommit, ::testing::ValuesIn(kFailedCommits),
+                         [](const ::testing::TestParamInfo<FailedCommitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
-#include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/StoreRulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,39 +18,11 @@ void PrintTo(const QVariant& value, std::ostream* os) {
 
 namespace {
 
-QVariant err(int number) {
-    return QStringLiteral("error %1").arg(number);
-}
+using storerules::err;
 
 // The table of the record-set store rules, written to through Execute as well.
-class JetSqlStoreRules : public ::testing::Test {
+class JetSqlStoreRules : public storerules::Fixture {
 protected:
-    void SetUp() override {
-        scratch.table(QStringLiteral("T"),
-                      {{"ID", jet::dbLong, 0, true},
-                       {"Flag", jet::dbBoolean},
-                       {"Small", jet::dbByte},
-                       {"Short", jet::dbInteger},
-                       {"Whole", jet::dbLong},
-                       {"Money", jet::dbCurrency},
-                       {"Single", jet::dbSingle},
-                       {"Real", jet::dbDouble},
-                       {"When", jet::dbDate},
-                       {"Code", jet::dbText, 5},
-                       {"Note", jet::dbMemo},
-                       {"Strict", jet::dbText, 10, false, nullptr, false, false},
-                       {"Needed", jet::dbLong, 0, false, "0", true, true}},
-                      QStringLiteral("ID"));
-    }
-
-    jet::Database& db() { return scratch.db; }
-
-    QVariant read(qint64 id, const char* column) {
-        jet::Recordset back =
-            db().OpenRecordset(QStringLiteral("SELECT * FROM T WHERE ID = ") + QString::number(id));
-        return back.value(QString::fromUtf8(column));
-    }
-
     qint64 lastId() {
         jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT MAX(ID) AS M FROM T"));
         return rs.value(QStringLiteral("M")).toLongLong();
@@ -59,20 +31,6 @@ protected:
     long rows() {
         jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T"));
         return rs.value(QStringLiteral("C")).toInt();
-    }
-
-    // The value stored by a record set's AddNew and Update, or the error.
-    QVariant addByRecordset(const char* column, const QVariant& value) {
-        try {
-            jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM T"));
-            rs.AddNew();
-            rs.setValue(QString::fromUtf8(column), value);
-            const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
-            rs.Update();
-            return read(id, column);
-        } catch (const vb::VbError& e) {
-            return err(int(e.number()));
-        }
     }
 
     // The value stored by "INSERT INTO T (column) VALUES (literal)", or the error.
@@ -121,8 +79,6 @@ protected:
         db().Execute(QStringLiteral("INSERT INTO T (Needed) VALUES (1)"));
         return lastId();
     }
-
-    JetScratch scratch;
 };
 
 struct SqlCase {

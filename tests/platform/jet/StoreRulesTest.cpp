@@ -3,7 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
-#include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/StoreRulesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,55 +11,15 @@
 
 namespace {
 
-// One table with a column of every type the conversion uses.
-class JetStoreRules : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scratch.table(QStringLiteral("T"),
-                      {{"ID", jet::dbLong, 0, true},
-                       {"Flag", jet::dbBoolean},
-                       {"Small", jet::dbByte},
-                       {"Short", jet::dbInteger},
-                       {"Whole", jet::dbLong},
-                       {"Money", jet::dbCurrency},
-                       {"Single", jet::dbSingle},
-                       {"Real", jet::dbDouble},
-                       {"When", jet::dbDate},
-                       {"Code", jet::dbText, 5},
-                       {"Note", jet::dbMemo},
-                       {"Strict", jet::dbText, 10, false, nullptr, false, false},
-                       {"Needed", jet::dbLong, 0, false, "0", true, true}},
-                      QStringLiteral("ID"));
-    }
+using storerules::err;
 
-    // The value read back after storing, or the error number.
-    QVariant store(const char* column, const QVariant& value) {
-        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
-        try {
-            rs.AddNew();
-            rs.setValue(QString::fromUtf8(column), value);
-            const QVariant id = rs.value(QStringLiteral("ID"));
-            rs.Update();
-            jet::Recordset back =
-                scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T WHERE ID = ") + id.toString());
-            return back.value(QString::fromUtf8(column));
-        } catch (const vb::VbError& e) {
-            return QVariant(QStringLiteral("error %1").arg(e.number()));
-        }
-    }
-
-    JetScratch scratch;
-};
+class JetStoreRules : public storerules::Fixture {};
 
 struct StoreCase {
     const char* column;
     QVariant in;
     QVariant out;
 };
-
-QVariant err(int number) {
-    return QStringLiteral("error %1").arg(number);
-}
 
 TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
     const StoreCase cases[] = {
@@ -126,15 +86,15 @@ TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(
             QStringLiteral("%1 <- %2").arg(QString::fromUtf8(c.column), c.in.toString()).toStdString());
-        const QVariant out = store(c.column, c.in);
+        const QVariant out = addByRecordset(c.column, c.in);
         EXPECT_EQ(out.metaType(), c.out.metaType());
         EXPECT_EQ(out, c.out);
     }
 }
 
 TEST_F(JetStoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
-    store("Flag", true);
-    store("Flag", false);
+    addByRecordset("Flag", true);
+    addByRecordset("Flag", false);
     jet::Recordset rs =
         scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE Flag = True"));
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
@@ -143,8 +103,8 @@ TEST_F(JetStoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
 }
 
 TEST_F(JetStoreRules, DatesCompareWithDateLiterals) {
-    store("When", QDateTime(QDate(2024, 1, 5), QTime(9, 30)));
-    store("When", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
+    addByRecordset("When", QDateTime(QDate(2024, 1, 5), QTime(9, 30)));
+    addByRecordset("When", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
     jet::Recordset rs =
         scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE [When] >= #2024/01/01#"));
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));

@@ -7,8 +7,9 @@
 #include <QWidget>
 #include <functional>
 
-// Records every box, with whether the progress window stood open while it was shown, and answers
-// through a function of the prompt (the first button unless told otherwise).
+// Records every box, with whether the progress window stood open while it was shown, tells an
+// observer of it if there is one, and answers through a function of the prompt (the first button
+// unless told otherwise).
 class FakeMessageBox : public IMessageBox {
 public:
     struct Box {
@@ -20,6 +21,7 @@ public:
 
     int Show(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) override {
         boxes.append({prompt, buttons, title, progressWindowVisible()});
+        if (onShow) onShow(boxes.last());
         if (answer) return answer(prompt);
         switch (buttons & 7) {
             case vbOKCancel:
@@ -44,6 +46,7 @@ public:
         return list;
     }
 
+    std::function<void(const Box&)> onShow;
     std::function<int(const QString&)> answer;
     QList<Box> boxes;
 };

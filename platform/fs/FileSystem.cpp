@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -133,13 +134,17 @@ struct Content {
     std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the file replaced, where allowed
 };
 
-// Keeps the case-blind lookups in step with this layer's own changes.
+std::atomic<quint64> changes{0};
+
+// Keeps the case-blind lookups and the change count in step with this layer's own changes.
 void noteAdded(const QString& nativePath) {
+    changes.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().added(native::parentOf(nativePath),
                                   nativePath.mid(nativePath.lastIndexOf('/') + 1));
 }
 
 void noteRemoved(const QString& nativePath) {
+    changes.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
 
@@ -572,6 +577,10 @@ void syncDeferred() {
         ::close(fd);
     }
     if (failure != 0) native::raiseErrno(failure, failed, failed);
+}
+
+quint64 changeCount() {
+    return changes.load(std::memory_order_relaxed);
 }
 
 void setSyncHook(SyncHook hook) {

@@ -6,6 +6,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/TrustedListings.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/vb/VbError.h"
 
@@ -42,11 +43,13 @@ bool byName(const QString& a, const QString& b) {
 
 // Names of one kind in a folder, sorted; entries that cannot be handed on are reported.
 QStringList entries(const QString& folder, bool folders, SkippedEntries* skipped) {
+    if (const TrustedListings::NamesPtr kept = TrustedListings::find(folder, folders)) return kept->names;
     const QString folderNative = toNative(folder);
     DIR* dir = ::opendir(native::encoded(folderNative));
     if (!dir) native::raiseErrno(errno == ENOENT ? ENOTDIR : errno, folderNative, folder);
     const QString base = folderNative == QStringLiteral("/") ? QString() : folderNative;
     QStringList names;
+    bool leftOut = false;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray raw(entry->d_name);
         if (raw == "." || raw == "..") continue;
@@ -56,14 +59,17 @@ QStringList entries(const QString& folder, bool folders, SkippedEntries* skipped
         if (kind == Kind::Other || (kind == Kind::File) == folders) continue;
         if (name.contains('\\') || QFile::encodeName(name) != raw) {
             report(skipped, path, SkippedEntry::Reason::UnrepresentableName);
+            leftOut = true;
         } else if (kind == Kind::LinkedFolder) {
             report(skipped, path, SkippedEntry::Reason::LinkedFolder);
+            leftOut = true;
         } else {
             names << name;
         }
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), byName);
+    if (!leftOut) TrustedListings::keep(folder, folders, names);
     return names;
 }
 
@@ -96,6 +102,8 @@ bool walkTree(const QString& root, const FolderVisitor& visit, SkippedEntries* s
 }
 
 QStringList findFiles(const QString& folder, const QString& pattern) {
+    if (const TrustedListings::NamesPtr kept = TrustedListings::find(folder, false))
+        return TrustedListings::matching(*kept, pattern);
     if (!folderExists(folder)) return {};
     QStringList found;
     for (const QString& name : listFiles(folder))

@@ -2,9 +2,9 @@
 
 #include "platform/regexp/MatchCollection.h"
 
+#include <QRegularExpression>
 #include <QString>
-
-class QRegularExpression;
+#include <optional>
 
 namespace rx {
 
@@ -30,7 +30,18 @@ public:
     QString Replace(const QString& source, const QString& replacement) const;
 
 private:
+    // The last pattern this object compiled, so that one object run over tens of thousands of texts
+    // skips the shared cache's lookup for each.
+    struct Compiled {
+        QString pattern;
+        bool ignoreCase;
+        bool multiLine;
+        QRegularExpression expression;
+    };
+
     QRegularExpression compiled() const;
+
+    mutable std::optional<Compiled> compiled_;
 
     QString pattern_;
     bool global_ = false;

@@ -5,6 +5,7 @@
 #include "convert/cSeriesChecker.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/profile/TrustedReads.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Format.h"
@@ -216,6 +217,8 @@ bool cConverterCommon::Convert(const QString& selection) {
     runWatch.StartNew();
     // Files are synced once per step instead of one by one (see walkKeys).
     fs::DeferredSync deferredSync;
+    // The run alone changes the two installations: a settings file read once is answered from memory.
+    profile::TrustedReads trustedReads;
     removeLeftTemporaries();
     if (!runSelectedStages(selection)) {
         if (!abort_) runFailed_ = true;

@@ -4,7 +4,24 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 
+#include <QByteArray>
+#include <QHash>
+
+namespace {
+
+bool hasOuterBlank(const QString& text) {
+    return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+}
+
+}  // namespace
+
 QVariant ColumnReader::read(Reading reading, const QVariant& value) {
+    // Most cells are texts that these readings leave as they are: hand the value on, uncopied.
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (reading == Reading::Text) return value;
+        if (reading == Reading::Trimmed) return hasOuterBlank(text) ? QVariant(vb::Trim(text)) : value;
+    }
     switch (reading) {
         case Reading::Raw:
         case Reading::Given:
@@ -91,10 +108,24 @@ QString ColumnReader::RemoveNewLines(const QString& text) {
         vb::Replace(vb::Replace(text, QString(QChar(13)), QString()), QString(QChar(10)), QString()));
 }
 
+QString ColumnReader::columnName(const char* utf8) {
+    // The lists are literals, so the pointer finds the name; the bytes are still compared, so that a
+    // list built at run time whose storage is reused cannot be handed a stale name.
+    struct Known {
+        QByteArray bytes;
+        QString name;
+    };
+    thread_local QHash<const char*, Known> names;
+    auto it = names.find(utf8);
+    if (it == names.end() || qstrcmp(it->bytes.constData(), utf8) != 0)
+        it = names.insert(utf8, Known{QByteArray(utf8), QString::fromUtf8(utf8)});
+    return it->name;
+}
+
 void ColumnReader::copy(const jet::Recordset& from, jet::Recordset& to,
                         std::span<const ColumnReading> columns, const QVariantMap& given) {
     for (const ColumnReading& entry : columns) {
-        const QString name = QString::fromUtf8(entry.column);
+        const QString name = columnName(entry.column);
         if (entry.reading == Reading::Given) {
             Q_ASSERT(given.contains(name));
             to.setValue(name, given.value(name));

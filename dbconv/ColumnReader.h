@@ -47,6 +47,8 @@ public:
     static QString flag(const QString& text, int width);
     // Every carriage return, then every line feed removed; then trimmed.
     static QString RemoveNewLines(const QString& text);
+    // The column name of a reading list as text, converted once per name rather than per row.
+    static QString columnName(const char* utf8);
     // Writes the listed columns of the new row in list order; a Given column takes the caller's
     // value of that name.
     static void copy(const jet::Recordset& from, jet::Recordset& to, std::span<const ColumnReading> columns,

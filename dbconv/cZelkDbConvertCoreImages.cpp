@@ -4,6 +4,7 @@
 #include "db/cImageObject.h"
 #include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/TrustedListings.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -47,6 +48,14 @@ struct MovieFolder {
 };
 const MovieFolder kMovieFolders[] = {{false, 0}, {true, 0}, {true, 1}};
 
+const QString kCodeColumn = QStringLiteral("画像有無コード");
+const QString kModeColumn = QStringLiteral("画像公開方式");
+
+// A value the edit would store over the very same one: same kind, same nullness, equal.
+bool sameStored(const QVariant& before, const QVariant& after) {
+    return before.typeId() == after.typeId() && before.isNull() == after.isNull() && before == after;
+}
+
 }  // namespace
 
 // In the order a query of one property's pictures by kind and display order gives them (the index
@@ -82,8 +91,8 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
                 code[int(position - 1)] = QLatin1Char('1');
             }
         }
-        target.setValue(QStringLiteral("画像有無コード"), code);
-        target.setValue(QStringLiteral("画像公開方式"), publicationMode(published, unpublished));
+        target.setValue(kCodeColumn, code);
+        target.setValue(kModeColumn, publicationMode(published, unpublished));
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("PhotoCodeMake")), error);
     }
@@ -116,6 +125,8 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             QStringLiteral("SELECT * FROM 画像マスタ WHERE 物件番号>0 AND 種類=5 ORDER BY 物件番号"));
         const qint32 total = qint32(movies.RecordCount());
         qint32 done = 0;
+        // The check changes rows only: each movie folder is listed once, not once per row.
+        fs::TrustedListings listings;
         while (!movies.Eof()) {
             const qint32 property = numberOf(movies, QStringLiteral("物件番号"));
             if (!movieExists(property)) {
@@ -163,8 +174,14 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
         qint32 done = 0;
         while (!rows.Eof()) {
             rows.Edit();
+            const QVariant code = rows.value(kCodeColumn);
+            const QVariant mode = rows.value(kModeColumn);
             PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, pictures);
-            rows.Update();
+            // Most properties keep what the property copy gave them: their rows are not written again.
+            if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
+                rows.CancelUpdate();
+            else
+                rows.Update();
             rows.MoveNext();
             reportRowProgress(total, ++done, RowBar::FullCapped);
         }

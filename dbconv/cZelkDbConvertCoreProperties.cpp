@@ -15,6 +15,7 @@
 #include "services/cProcessProgress.h"
 
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -183,10 +184,6 @@ const ColumnRule kAfterPictures[] = {
     {"フリー2", Rule::Empty},   {"フリー3", Rule::Empty},       {"フリーテキスト", Rule::Empty},
 };
 
-QString textOf(const jet::Recordset& row, const QString& column) {
-    return ColumnReader::text(row.value(column));
-}
-
 QString trimmedOf(const jet::Recordset& row, const QString& column) {
     return ColumnReader::trimmed(row.value(column));
 }
@@ -225,6 +222,12 @@ QString nowText() {
     return vb::Format(vb::Now(), QStringLiteral("yyyy/mm/dd hh:mm:ss"));
 }
 
+// Whether the value's text is empty, without writing a date out for it: a valid date always has one.
+bool hasNoText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid()) return false;
+    return ColumnReader::text(value).isEmpty();
+}
+
 // The old HP公開 equals True (-1): a Yes/No True or the number -1.
 bool isPublished(const QVariant& value) {
     if (vb::IsNull(value) || vb::IsEmpty(value)) return false;
@@ -251,24 +254,62 @@ QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, b
             return isParkingLess(row) ? QVariant(qint16(-1)) : QVariant(numberOf(row, column));
         case Rule::ParkingPresence:
             return isParkingLess(row) ? QString() : trimmedOf(row, column);
-        case Rule::EditDate:
-            if (rewritten || textOf(row, column).isEmpty()) return nowText();
-            return row.value(column);
+        case Rule::EditDate: {
+            const QVariant edited = row.value(column);
+            if (rewritten || hasNoText(edited)) return nowText();
+            return edited;
+        }
         case Rule::Portal:
             return qint16(isPublished(row.value(QStringLiteral("HP公開"))) ? 1 : 0);
     }
     return {};
 }
 
+// One column of the new row with its fields found once, before the rows are walked. A field the
+// table lacks stays unfound: the row then looks it up by name and fails as it always did.
+struct PlannedColumn {
+    const ColumnRule* rule;
+    QString name;
+    jet::Field source;
+    jet::Field target;
+};
+
+jet::Field fieldOrNone(const jet::Recordset& rs, const QString& name) {
+    try {
+        return rs.Fields(name);
+    } catch (const vb::VbError&) {
+        return {};
+    }
+}
+
 template <std::size_t N>
-void assignColumns(const ColumnRule (&rules)[N], const jet::Recordset& source, jet::Recordset& target,
-                   bool& rewritten) {
+std::vector<PlannedColumn> planColumns(const ColumnRule (&rules)[N], const jet::Recordset& source,
+                                       const jet::Recordset& target) {
+    std::vector<PlannedColumn> plan;
+    plan.reserve(N);
     for (const ColumnRule& r : rules) {
-        const QString column = QString::fromUtf8(r.column);
-        const QVariant value = std::holds_alternative<Reading>(r.rule)
-                                   ? ColumnReader::read(std::get<Reading>(r.rule), source.value(column))
-                                   : valueFor(std::get<Rule>(r.rule), source, column, rewritten);
-        target.setValue(column, value);
+        const QString name = ColumnReader::columnName(r.column);
+        const bool read = std::holds_alternative<Reading>(r.rule);
+        plan.push_back({&r, name, read ? fieldOrNone(source, name) : jet::Field(), fieldOrNone(target, name)});
+    }
+    return plan;
+}
+
+QVariant sourceValue(const PlannedColumn& column, const jet::Recordset& source) {
+    return column.source.isValid() ? column.source.Value() : source.value(column.name);
+}
+
+void assignColumns(const std::vector<PlannedColumn>& plan, const jet::Recordset& source,
+                   jet::Recordset& target, bool& rewritten) {
+    for (const PlannedColumn& c : plan) {
+        const QVariant value = std::holds_alternative<Reading>(c.rule->rule)
+                                   ? ColumnReader::read(std::get<Reading>(c.rule->rule), sourceValue(c, source))
+                                   : valueFor(std::get<Rule>(c.rule->rule), source, c.name, rewritten);
+        if (c.target.isValid()) {
+            c.target.setValue(value);
+        } else {
+            target.setValue(c.name, value);
+        }
     }
 }
 
@@ -300,13 +341,15 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed);
     // The old database is only read: its pictures, read once, stay true throughout.
     KeyedRows pictures = pictureRows(oldDb_);
+    const std::vector<PlannedColumn> before = planColumns(kBeforePictures, source, target);
+    const std::vector<PlannedColumn> after = planColumns(kAfterPictures, source, target);
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
         bool rewritten = false;
-        assignColumns(kBeforePictures, source, target, rewritten);
+        assignColumns(before, source, target, rewritten);
         PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, pictures);
-        assignColumns(kAfterPictures, source, target, rewritten);
+        assignColumns(after, source, target, rewritten);
         target.Update();
         source.MoveNext();
         reportRowProgress(total, ++done, RowBar::FullCapped);

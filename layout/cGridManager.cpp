@@ -1,6 +1,7 @@
 #include "layout/cGridManager.h"
 
 #include "layout/GridDefaultValidity.h"
+#include "platform/profile/FileEdits.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -32,11 +33,6 @@ qint32 readInt(cPrivateProfile& ini, const QString& section, const QString& key,
     ini.setKeyName(key);
     ini.setDefault(defaultValue);
     return ini.GetInteger();
-}
-
-void writeInt(cPrivateProfile& ini, const QString& key, qint32 value) {
-    ini.setKeyName(key);
-    ini.SetString(QString::number(value));
 }
 
 // A column the defaults do not offer stays so; in the list of one class a file's -1 changes nothing.
@@ -178,18 +174,19 @@ void cGridManager::SaveFile(const QString& Key, const QString& SectionBase, qint
     if (!group) return;
     cGridColumns& columns = group->Columns();
     columns.RebuildOrder();
-    cPrivateProfile ini;
-    ini.setFileName(layoutFile(filePath, Key));
-    ini.setSectionName(SectionBase);
-    writeInt(ini, u"FrozenCol"_s, group->FrozenCol());
-    writeInt(ini, u"RowHeight"_s, group->RowHeight());
-    writeInt(ini, u"ClassSync"_s, group->ClassSync());
+    // A profile write without a section name raises 17 before the file is touched.
+    if (SectionBase.isEmpty()) vb::raise(17, u"cPrivateProfile"_s);
     const bool wanted[] = {SaveValid, SaveValid, SaveOrder, SaveAlign, SaveWidth};
-    for (qint32 setting = kValid; setting <= kWidth; ++setting) {
-        if (!wanted[setting]) continue;
-        ini.setSectionName(SectionBase + kColumnSections[setting]);
-        ini.SetSectionValues(GetColumnValues(setting, columns));
-    }
+    // The layout is one replacement of its file, not one per value and section.
+    profile::FileEdits::apply(layoutFile(filePath, Key), [&](profile::FileEdits& file) {
+        file.writeString(SectionBase, u"FrozenCol"_s, QString::number(group->FrozenCol()));
+        file.writeString(SectionBase, u"RowHeight"_s, QString::number(group->RowHeight()));
+        file.writeString(SectionBase, u"ClassSync"_s, QString::number(group->ClassSync()));
+        for (qint32 setting = kValid; setting <= kWidth; ++setting) {
+            if (wanted[setting])
+                file.writeSection(SectionBase + kColumnSections[setting], GetColumnValues(setting, columns));
+        }
+    });
     logElapsed(watch, u"cGridManager.SaveFile:"_s, u"ms"_s);
 }
 

@@ -2,11 +2,13 @@
 #include "app/QtTranslation.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
+#include "platform/vb/Clock.h"
 
 #include <QApplication>
 
 // The converter's entry: the start procedure decides, then the first window runs the program.
 int main(int argc, char** argv) {
+    vb::keepLocalZone();
     QApplication app(argc, argv);
     // No display name: the platform would add it to every window title.
     QtTranslation::installJapanese();

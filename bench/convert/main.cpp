@@ -11,6 +11,7 @@
 #include "bench/convert/FloorMeasure.h"
 #include "bench/convert/HeadlessWizardRun.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/snapshot/InstallationSnapshot.h"
 
@@ -279,6 +280,7 @@ int convertChild(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    vb::keepLocalZone();
     if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -142,13 +143,17 @@ struct Content {
     std::optional<std::pair<uid_t, gid_t>> owner;  // kept from the file replaced, where allowed
 };
 
-// Keeps the case-blind lookups in step with this layer's own changes.
+std::atomic<quint64> changes{0};
+
+// Keeps the case-blind lookups and the change count in step with this layer's own changes.
 void noteAdded(const QString& nativePath) {
+    changes.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().added(native::parentOf(nativePath),
                                   nativePath.mid(nativePath.lastIndexOf('/') + 1));
 }
 
 void noteRemoved(const QString& nativePath) {
+    changes.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
 
@@ -649,6 +654,10 @@ void syncDeferred() {
         ::close(fd);
     }
     if (failure != 0) native::raiseErrno(failure, failed, failed);
+}
+
+quint64 changeCount() {
+    return changes.load(std::memory_order_relaxed);
 }
 
 void setSyncHook(SyncHook hook) {

@@ -116,6 +116,11 @@ public:
 // Syncs the file systems written since the last sync; nothing when none was. Raises on a failed sync.
 void syncDeferred();
 
+// How many changes this layer has made (files written, copied, appended, moved or deleted, folders
+// made or removed) since the process began: a cache of file contents may trust what it read while the
+// count stays the same. Changes by other programs are not counted.
+quint64 changeCount();
+
 // Removes the temporary files that replacements cut off by a crash or a kill left in the folder's
 // tree (they never hold the only copy of anything); returns how many went. Symbolic links are not
 // followed.

@@ -6,6 +6,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/TrustedListings.h"
 #include "platform/fs/Wildcard.h"
 #include "platform/vb/VbError.h"
 
@@ -130,18 +131,25 @@ QString walkRoot(const QString& root) {
     return start;
 }
 
+// Names of one kind in a folder, sorted, from memory where a trusted listing has them.
+QStringList namesOf(const QString& folder, bool folders, SkippedEntries* skipped) {
+    if (const TrustedListings::NamesPtr kept = TrustedListings::find(folder, folders)) return kept->names;
+    FolderContents contents = contentsOf(folder, {!folders, folders, false});
+    SkippedEntries& left = folders ? contents.skippedFolders : contents.skippedFiles;
+    QStringList& names = folders ? contents.folders : contents.files;
+    if (left.empty()) TrustedListings::keep(folder, folders, names);
+    addSkipped(skipped, left);
+    return names;
+}
+
 }  // namespace
 
 QStringList listFiles(const QString& folder, SkippedEntries* skipped) {
-    FolderContents contents = contentsOf(folder, {true, false, false});
-    addSkipped(skipped, contents.skippedFiles);
-    return contents.files;
+    return namesOf(folder, false, skipped);
 }
 
 QStringList listFolders(const QString& folder, SkippedEntries* skipped) {
-    FolderContents contents = contentsOf(folder, {false, true, false});
-    addSkipped(skipped, contents.skippedFolders);
-    return contents.folders;
+    return namesOf(folder, true, skipped);
 }
 
 FolderContents readFolder(const QString& folder) {
@@ -157,6 +165,8 @@ bool walkContents(const QString& root, const ContentsVisitor& visit, SkippedEntr
 }
 
 QStringList findFiles(const QString& folder, const QString& pattern) {
+    if (const TrustedListings::NamesPtr kept = TrustedListings::find(folder, false))
+        return TrustedListings::matching(*kept, pattern);
     if (!folderExists(folder)) return {};
     QStringList found;
     for (const QString& name : listFiles(folder))

@@ -37,12 +37,21 @@ void exec(sqlite3* db, const char* sql) {
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
 }
 
+// SQLite counts every allocation under a process-wide lock unless told before its first use; row
+// copies allocate per value and nothing here reads the counts. Too late (SQLite already started
+// elsewhere in the process) changes nothing but the speed.
+void configureLibraryOnce() {
+    static const int done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(done);
+}
+
 }  // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create) {
     const bool exists = fs::fileExists(path);
     if (create && exists) error::raise(error::DatabaseExists, kSource, path);
     if (!create && !exists) error::raise(error::FileNotFound, kSource, path);
+    configureLibraryOnce();
     sqlite3* db = nullptr;
     const QString nativePath = fs::toNative(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -213,6 +222,10 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
 
 void Connection::schemaChanged() {
     tables_.clear();
+}
+
+void Connection::schemaChanged(const QString& table) {
+    tables_.remove(key(table));
 }
 
 std::shared_ptr<Connection::AutoNumber> Connection::autoNumber(const QString& table, const QString& column) {

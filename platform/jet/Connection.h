@@ -96,6 +96,8 @@ public:
     // The table's description (cached), or null when there is no such table.
     std::shared_ptr<const TableInfo> table(const QString& name);
     void schemaChanged();
+    // Only this table's description changed: the others stay cached.
+    void schemaChanged(const QString& table);
 
     // The counter of an autonumber column, kept in memory and saved with each commit.
     struct AutoNumber {

@@ -307,6 +307,7 @@ void Cursor::prepareDefaults() {
     }
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     touched_.assign(columns, 0);
+    texts_.resize(columns);
 }
 
 void Cursor::addNew() {
@@ -378,7 +379,7 @@ void Cursor::insertRow() {
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
     connection_->beginWrite();
-    for (int c = 0; c < columns; ++c) ValueConverter::bind(insert_, c + 1, buffer_[c]);
+    for (int c = 0; c < columns; ++c) ValueConverter::bind(insert_, c + 1, buffer_[c], texts_[c]);
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
         try {
@@ -411,7 +412,7 @@ void Cursor::updateRow() {
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
         for (int k = 0; k < changed.size(); ++k)
-            ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]]);
+            ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]], texts_[changed[k]]);
         st.bind(int(changed.size()) + 1, currentRowid());
         st.run();
         edited_.insert(currentRowid());

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -99,6 +100,7 @@ private:
     std::vector<QVariant> defaults_;  // per table column
     std::vector<QVariant> buffer_;    // per table column, the row being added or edited
     std::vector<char> touched_;
+    std::vector<std::string> texts_;  // per table column, the UTF-8 bound until the step
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;

@@ -41,7 +41,7 @@ void createTable(Connection& connection, const DdlTable& table) {
     for (const DdlColumn& c : table.columns) info.columns.append(columnOf(c));
     for (const DdlIndex& i : table.indexes) info.indexes.append(indexOf(i));
     connection.atomically([&] { connection.catalogue().createTable(info); });
-    connection.schemaChanged();
+    connection.schemaChanged(info.name);
     connection.forgetCounters(info.name);
     for (const DdlColumn& c : table.columns) {
         if (c.autoIncrement && (c.seed != 1 || c.step != 1))
@@ -64,7 +64,7 @@ void createIndex(Connection& connection, const DdlTableIndex& entry) {
     }
     const IndexInfo info = indexOf(entry.index);
     connection.atomically([&] { connection.catalogue().addIndex(table->name, info); });
-    connection.schemaChanged();
+    connection.schemaChanged(table->name);
 }
 
 }  // namespace

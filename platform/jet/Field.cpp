@@ -53,7 +53,7 @@ void change(FieldState& state, Change&& apply) {
         ColumnInfo column = current(state);
         apply(column);
         connection.atomically([&] { connection.catalogue().updateColumn(state.table, column); });
-        connection.schemaChanged();
+        connection.schemaChanged(state.table);
         state.column = column;
     });
 }

@@ -90,7 +90,7 @@ void TableDef::AppendField(const Field& field) {
         const auto table = s.table();
         if (table->column(name) >= 0) error::raise(error::FieldExists, kSource, name);
         connection.atomically([&] { connection.catalogue().addColumn(table->name, fieldState->column); });
-        connection.schemaChanged();
+        connection.schemaChanged(table->name);
         fieldState->ordinal = int(table->columns.size());
         fieldState->connection = s.connection;
         fieldState->table = table->name;
@@ -154,7 +154,7 @@ void TableDef::AppendIndex(const Index& index) {
             if (table->column(field) < 0) error::raise(error::NotInCollection, kSource, field);
         }
         connection.atomically([&] { connection.catalogue().addIndex(table->name, info); });
-        connection.schemaChanged();
+        connection.schemaChanged(table->name);
         indexState.appended = true;
     });
 }
@@ -187,7 +187,7 @@ void TableDef::appendTo(const std::shared_ptr<Connection>& connection) {
     }
     info.indexes = s.indexes;
     connection->atomically([&] { connection->catalogue().createTable(info); });
-    connection->schemaChanged();
+    connection->schemaChanged(info.name);
     connection->forgetCounters(s.name);
     s.connection = connection;
     for (const auto& field : std::as_const(s.fields)) {

@@ -147,6 +147,11 @@ QDateTime dateOf(const QVariant& value) {
     return ValueConverter::dateFromSerial(numberOf(value));
 }
 
+void checkFits(const ColumnInfo& column, const QString& text) {
+    if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255))
+        error::raise(error::FieldTooSmall, kSource);
+}
+
 QString doubleText(double value) {
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
@@ -251,11 +256,13 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         }
         case dbText:
         case dbMemo: {
-            QString text =
-                value.metaType().id() == QMetaType::QString ? value.toString() : ValueConverter::text(value);
-            if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255)) {
-                error::raise(error::FieldTooSmall, kSource);
+            // A text is stored as it is: hand the value on rather than copying it.
+            if (value.metaType().id() == QMetaType::QString) {
+                checkFits(column, *static_cast<const QString*>(value.constData()));
+                return value;
             }
+            QString text = ValueConverter::text(value);
+            checkFits(column, text);
             return QVariant(std::move(text));
         }
         default:
@@ -292,6 +299,45 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
             sqlite3_bind_null(stmt, position);
             break;
     }
+}
+
+namespace {
+
+// UTF-8 of a text without a surrogate; false for one with a surrogate, which stays with SQLite's
+// own conversion so that such a text stores as it always did.
+bool utf8Into(const QString& text, std::string& out) {
+    const qsizetype size = text.size();
+    out.resize(std::size_t(size) * 3);
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    char* to = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = from[i];
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (c < 0x800) {
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return false;
+        } else {
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(std::size_t(to - out.data()));
+    return true;
+}
+
+}  // namespace
+
+void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer) {
+    if (stored.metaType().id() == QMetaType::QString &&
+        utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
+        sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
+        return;
+    }
+    bind(stmt, position, stored);
 }
 
 QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {

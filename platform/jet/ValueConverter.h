@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <string>
+
 struct sqlite3_stmt;
 
 namespace jet {
@@ -27,6 +29,10 @@ public:
 
     // Binds a value produced by toColumn. The text stays owned by the caller until the step.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored);
+    // The same, with a text given to SQLite as UTF-8 written into the caller's buffer, which must
+    // stay untouched until the step: the database's own encoding, so SQLite need not convert it
+    // into memory of its own per value. A buffer kept from row to row allocates nothing.
+    static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer);
 
     // Reads a result column as a Variant of the Jet type (0 for a computed column: by storage class).
     static QVariant read(sqlite3_stmt* stmt, int column, int type);

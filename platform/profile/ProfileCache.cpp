@@ -11,21 +11,37 @@ ProfileCache& ProfileCache::shared() {
     return cache;
 }
 
+void ProfileCache::trust() {
+    if (trusted_++ == 0) ++period_;
+}
+
+void ProfileCache::distrust() {
+    --trusted_;
+}
+
+bool ProfileCache::trusted(const Entry& entry) const {
+    return trusted_ > 0 && entry.period == period_ && entry.changes == fs::changeCount();
+}
+
+void ProfileCache::checked(Entry& entry) {
+    entry.used = ++clock_;
+    entry.changes = fs::changeCount();
+    entry.period = trusted_ > 0 ? period_ : 0;
+}
+
 IniDocument ProfileCache::document(const QString& path) {
-    std::optional<QByteArray> read = fs::readFileIfExists(path);
-    if (!read) {
-        entries_.remove(path);
-        return IniDocument();
-    }
-    const QByteArray bytes = std::move(*read);
     auto it = entries_.find(path);
-    if (it != entries_.end() && it->bytes == bytes) {
+    if (it != entries_.end() && trusted(*it)) {
         it->used = ++clock_;
         return it->doc;
     }
-    IniDocument doc = IniDocument::fromBytes(bytes);
-    if (it == entries_.end() && entries_.size() >= capacity_) evictLeastUsed();
-    entries_.insert(path, Entry{bytes, doc, ++clock_});
+    std::optional<QByteArray> bytes = fs::readFileIfExists(path);
+    if (it != entries_.end() && it->bytes == bytes) {
+        checked(*it);
+        return it->doc;
+    }
+    const IniDocument doc = bytes ? IniDocument::fromBytes(*bytes) : IniDocument();
+    remember(path, std::move(bytes), doc);
     return doc;
 }
 
@@ -33,12 +49,16 @@ void ProfileCache::write(const QString& path, const IniDocument& doc) {
     QByteArray bytes = doc.toBytes();
     entries_.remove(path);
     fs::writeFile(path, bytes);
-    if (entries_.size() >= capacity_) evictLeastUsed();
-    entries_.insert(path, Entry{bytes, doc, ++clock_});
+    remember(path, std::move(bytes), doc);
 }
 
 void ProfileCache::clear() {
     entries_.clear();
+}
+
+void ProfileCache::remember(const QString& path, std::optional<QByteArray> bytes, const IniDocument& doc) {
+    if (!entries_.contains(path) && entries_.size() >= capacity_) evictLeastUsed();
+    checked(*entries_.insert(path, Entry{std::move(bytes), doc}));
 }
 
 void ProfileCache::evictLeastUsed() {

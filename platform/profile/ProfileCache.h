@@ -5,13 +5,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace profile {
 
 // Parsed INI files, so that the hundreds of reads of one settings file decode and parse it once.
 // An entry serves while the file holds the very bytes it was parsed from. Last-write time and size
 // would not do: times are whole seconds here and a copy keeps its source's time, so a file can change
-// and keep both.
+// and keep both. While trusted (see TrustedReads), an entry also serves without looking at the file
+// until the file layer changes something, so that a run's many reads cost no file access.
 class ProfileCache {
 public:
     explicit ProfileCache(int capacity = 32);
@@ -25,18 +27,31 @@ public:
     void write(const QString& path, const IniDocument& doc);
     void clear();
 
+    // Nested trust: while the count is above zero, an entry checked since the trust began serves
+    // without a file access. Each new period checks every file once again.
+    void trust();
+    void distrust();
+
 private:
     struct Entry {
-        QByteArray bytes;
+        std::optional<QByteArray> bytes;  // nothing for a missing file
         IniDocument doc;
         quint64 used = 0;
+        quint64 changes = 0;  // the file layer's change count when the entry was last checked
+        quint64 period = 0;   // the trust period it was last checked in; 0 for none
     };
 
+    bool trusted(const Entry& entry) const;
+    void checked(Entry& entry);
+
+    void remember(const QString& path, std::optional<QByteArray> bytes, const IniDocument& doc);
     void evictLeastUsed();
 
     QHash<QString, Entry> entries_;
     int capacity_;
     quint64 clock_ = 0;
+    int trusted_ = 0;
+    quint64 period_ = 0;
 };
 
 }  // namespace profile

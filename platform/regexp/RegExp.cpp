@@ -8,9 +8,17 @@ namespace rx {
 
 namespace {
 
+bool holdsSurrogate(const QString& source) {
+    for (const QChar c : source)
+        if ((c.unicode() & 0xF800) == 0xD800) return true;
+    return false;
+}
+
 // PCRE2 refuses a subject holding a lone surrogate (an undecodable byte kept from a CP932 file).
 // U+FFFF stands in for it at the same position; texts are always taken from the real subject.
 QString matchable(const QString& source) {
+    // Nearly every text holds none: it goes to the engine as it is.
+    if (!holdsSurrogate(source)) return source;
     QString subject = source;
     for (qsizetype i = 0; i < subject.size(); ++i) {
         QChar c = subject.at(i);
@@ -101,12 +109,13 @@ QList<Segment> parseReplacement(const QString& replacement, int groups) {
 }  // namespace
 
 QRegularExpression RegExp::compiled() const {
-    const int options = (ignoreCase_ ? 1 : 0) | (multiLine_ ? 2 : 0);
-    if (options == lastOptions_ && pattern_ == lastPattern_) return lastCompiled_;
-    lastCompiled_ = PatternCache::compiled(pattern_, ignoreCase_, multiLine_);  // raises when invalid
-    lastPattern_ = pattern_;
-    lastOptions_ = options;
-    return lastCompiled_;
+    if (compiled_ && compiled_->ignoreCase == ignoreCase_ && compiled_->multiLine == multiLine_ &&
+        compiled_->pattern == pattern_)
+        return compiled_->expression;
+    // An invalid pattern raises here every time and is never kept.
+    QRegularExpression expression = PatternCache::compiled(pattern_, ignoreCase_, multiLine_);
+    compiled_ = Compiled{pattern_, ignoreCase_, multiLine_, expression};
+    return expression;
 }
 
 bool RegExp::Test(const QString& source) const {

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <optional>
 
 namespace rx {
 
@@ -29,17 +30,23 @@ public:
     QString Replace(const QString& source, const QString& replacement) const;
 
 private:
+    // The last pattern this object compiled, so that one object run over tens of thousands of texts
+    // skips the shared cache's lookup for each.
+    struct Compiled {
+        QString pattern;
+        bool ignoreCase;
+        bool multiLine;
+        QRegularExpression expression;
+    };
+
     QRegularExpression compiled() const;
+
+    mutable std::optional<Compiled> compiled_;
 
     QString pattern_;
     bool global_ = false;
     bool ignoreCase_ = false;
     bool multiLine_ = false;
-    // The form last compiled and what it was compiled for: one object matched against many texts
-    // (every scanned file, say) asks the shared cache once.
-    mutable QRegularExpression lastCompiled_;
-    mutable QString lastPattern_;
-    mutable int lastOptions_ = -1;
 };
 
 }  // namespace rx

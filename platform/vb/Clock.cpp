@@ -1,5 +1,7 @@
 #include "platform/vb/Clock.h"
 
+#include <QtGlobal>
+
 #include <chrono>
 
 namespace vb {
@@ -25,6 +27,11 @@ quint32 Clock::tickCount() const {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return quint32(quint64(ms));
+}
+
+void keepLocalZone() {
+    if (qEnvironmentVariableIsSet("TZ")) return;
+    qputenv("TZ", ":/etc/localtime");
 }
 
 Clock& clock() {

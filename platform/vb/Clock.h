@@ -19,6 +19,11 @@ Clock& clock();
 // Installs a clock the caller keeps alive; nullptr restores the system clock.
 void setClock(Clock* clock);
 
+// Call first thing in main, before any thread starts. With TZ unset the C library checks the zone file
+// again at every local-time conversion (a stat per date value read); naming the same default zone
+// once keeps every result and spares the check. A TZ the user set stays as it is.
+void keepLocalZone();
+
 inline QDateTime Now() {
     return clock().now();
 }

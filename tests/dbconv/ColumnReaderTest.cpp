@@ -30,6 +30,15 @@ const ReadingCase kReadings[] = {
     {"TextOfYesNo", Reading::Text, true, QString("True")},
     {"TrimmedKeepsTabs", Reading::Trimmed, QString("  a\tb\t "), QString("a\tb\t")},
     {"TrimmedOfNull", Reading::Trimmed, vb::Null(), QString("")},
+    {"TrimmedLeavesInnerBlanks", Reading::Trimmed, QString("a  b"), QString("a  b")},
+    {"TrimmedOnlyLeading", Reading::Trimmed, QString("  a"), QString("a")},
+    {"TrimmedOnlyTrailing", Reading::Trimmed, QString("a "), QString("a")},
+    {"TrimmedAllBlank", Reading::Trimmed, QString("   "), QString("")},
+    {"TrimmedOfEmpty", Reading::Trimmed, QString(""), QString("")},
+    {"TrimmedKeepsIdeographicSpace", Reading::Trimmed, QString::fromUtf8("\u3000a\u3000"),
+     QString::fromUtf8("\u3000a\u3000")},
+    {"TrimmedOfNumber", Reading::Trimmed, 12.5, QString("12.5")},
+    {"TextOfEmpty", Reading::Text, QString(""), QString("")},
     {"OneLineDropsBreaksThenTrims", Reading::OneLine, QString(" a\r\nb\rc\n "), QString("abc")},
     {"OneLineOfNull", Reading::OneLine, vb::Null(), QString("")},
     {"NumberOfNull", Reading::Number, vb::Null(), 0.0},
@@ -124,3 +133,24 @@ TEST(ColumnReaderNumber, ReadsCellsAsTheirTextReadsBack) {
         EXPECT_EQ(e.number(), 6);
     }
 }
+
+namespace {
+
+// Names are found by their bytes: the same name at two addresses, and one buffer reused for
+// another name (as a list built at run time may be), each give the name the bytes spell.
+TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
+    EXPECT_EQ(ColumnReader::columnName("物件番号"), QStringLiteral("物件番号"));
+    const QByteArray copy("物件番号");
+    EXPECT_EQ(ColumnReader::columnName(copy.constData()), QStringLiteral("物件番号"));
+
+    char buffer[32] = "Room";
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("Room"));
+    qstrcpy(buffer, "Roof");
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("Roof"));
+    qstrcpy(buffer, "号室");
+    EXPECT_EQ(ColumnReader::columnName(buffer), QStringLiteral("号室"));
+    buffer[0] = '\0';
+    EXPECT_EQ(ColumnReader::columnName(buffer), QString());
+}
+
+}  // namespace

@@ -110,6 +110,31 @@ TEST_F(ImageCodesTest, RecomputationReadsTheNewPictures) {
     EXPECT_EQ(details_->shown(), QStringLiteral("[11 件中 11 件まで処理完了]"));
 }
 
+// Rows whose code and mode already hold the result are left alone; a difference in either column,
+// a Null included, is written.
+TEST_F(ImageCodesTest, RecomputationWritesEveryRowThatDiffers) {
+    const QVariant kept = marked({5});
+    const std::pair<QVariant, QVariant> stored[] = {
+        {kept, 2}, {kept, 0}, {marked({6}), 2}, {kNull, kNull}, {kept, kNull}, {kNull, 2}, {"", 2},
+    };
+    int number = 1;
+    for (const auto& [code, mode] : stored) {
+        addRow(newDb_, kHandled, {{"物件番号", number}, {"画像有無コード", code}, {"画像公開方式", mode}});
+        addPictures(newDb_, number, {{2, 1, 1}});
+        ++number;
+    }
+    core_.BukkenMastDataCheck(kHandled);
+    for (int n = 1; n < number; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(codeOf(kHandled, n), kept.toString());
+        const QVariant mode = valueOf(
+            newDb_, QStringLiteral("SELECT 画像公開方式 FROM [%1] WHERE 物件番号=%2").arg(kHandled).arg(n));
+        EXPECT_FALSE(vb::IsNull(mode));
+        EXPECT_EQ(mode.toInt(), 2);
+    }
+    EXPECT_EQ(log_.result(), "");
+}
+
 // A picture without a slot spoils only its own property, which keeps what it had.
 TEST_F(ImageCodesTest, PictureOfUnknownKindLeavesItsPropertyAsItWas) {
     addRow(newDb_, kHandled, {{"物件番号", 1}, {"画像有無コード", "old"}, {"画像公開方式", 2}});

@@ -285,3 +285,22 @@ TEST(FormatYearMonth, ReadsEraAndWesternTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An old table without a column the new row reads: empty, it converts (no row asks for the column);
+// with a row, the row fails on the missing column and the table is reported, as the lookup by name
+// always did.
+TEST_F(PropertiesTest, AnOldTableLackingAColumnFailsOnlyWhenARowNeedsIt) {
+    oldDb_.Execute("DROP TABLE T_不要物件");
+    oldDb_.Execute("CREATE TABLE T_不要物件 (物件番号 LONG, 物件コード TEXT(20))");
+    EXPECT_EQ(core_.Do物件(kRetired), ProcedureResult::True);
+    EXPECT_TRUE(log_.log().contains("T_不要物件 - count:0"));
+
+    addProperty(1, {}, kRetired);
+    EXPECT_EQ(core_.Do物件(kRetired), ProcedureResult::False);
+    EXPECT_TRUE(log_.result().contains("3265"));
+    EXPECT_EQ(count(newDb_, kRetired), 0);
+}
+
+}  // namespace

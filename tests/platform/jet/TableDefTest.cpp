@@ -1,6 +1,7 @@
 #include "platform/jet/TableDef.h"
 
 #include "platform/jet/DataType.h"
+#include "platform/jet/Recordset.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
 
@@ -213,3 +214,44 @@ TEST(JetTableDef, QueryFieldsAreListedWithoutTheirTableNames) {
 }
 
 }  // namespace
+
+// Each change reaches the description the next record set works from, on the changed table only;
+// names are found without regard to case, and a record set opened before a change keeps its fields.
+TEST(JetTableDef, RecordSetsSeeEachChangeToTheirTable) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Owner"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 10}});
+    scratch.table(QStringLiteral("Room"), {{"ID", jet::dbLong, 0, true}, {"Code", jet::dbText, 5}});
+    jet::Recordset before = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Room"));
+    jet::Recordset owners = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Owner"));
+
+    jet::TableDef room = scratch.db.TableDefs(QStringLiteral("ROOM"));
+    room.AppendField(room.CreateField(QStringLiteral("Floor"), jet::dbInteger));
+    room.Fields(QStringLiteral("code")).setAllowZeroLength(false);
+
+    jet::Recordset after = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM room"));
+    EXPECT_EQ(before.Fields().size(), 2);
+    ASSERT_EQ(after.Fields().size(), 3);
+    after.AddNew();
+    after.setValue(QStringLiteral("FLOOR"), 3);
+    EXPECT_EQ(after.Fields(QStringLiteral("floor")).Type(), jet::dbInteger);
+    after.setValue(QStringLiteral("Code"), QString());
+    EXPECT_EQ(JetScratch::errorOf([&] { after.Update(); }), 3315);  // zero-length now refused
+    after.setValue(QStringLiteral("Code"), QStringLiteral("A-1"));
+    after.Update();
+
+    // The other table keeps its description; a second record set on it writes alongside the first.
+    jet::Recordset owners2 = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Owner"));
+    owners.AddNew();
+    owners.setValue(QStringLiteral("Name"), QString());
+    owners.Update();
+    owners2.AddNew();
+    EXPECT_EQ(JetScratch::errorOf([&] { owners2.setValue(QStringLiteral("Name"), QStringLiteral("x").repeated(11)); }),
+              3163);
+    owners2.setValue(QStringLiteral("Name"), QStringLiteral("Sato"));
+    owners2.Update();
+    EXPECT_EQ(scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Owner")).value(QStringLiteral("n")),
+              QVariant(2));
+    EXPECT_EQ(scratch.db.OpenRecordset(QStringLiteral("SELECT Floor FROM Room WHERE Code = 'a-1'"))
+                  .value(QStringLiteral("Floor")),
+              QVariant(3));
+}

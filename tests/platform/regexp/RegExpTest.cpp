@@ -147,6 +147,9 @@ TEST(RegExp, CacheKeepsOptionsApart) {
         EXPECT_FALSE(re.Test(QStringLiteral("x\nabc\ny")));
         re.setPattern(QStringLiteral("abd"));
         EXPECT_FALSE(re.Test(upper));
+        re.setPattern(QStringLiteral("("));
+        EXPECT_THROW(re.Test(upper), vb::VbError);
+        EXPECT_THROW(re.Execute(upper), vb::VbError);
         re.setPattern(QStringLiteral("^abc$"));
     }
     // More patterns than the cache holds, then the first ones again.

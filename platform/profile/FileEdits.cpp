@@ -1,0 +1,34 @@
+#include "platform/profile/FileEdits.h"
+
+#include "platform/profile/ProfileCache.h"
+
+namespace profile {
+
+FileEdits::FileEdits(const QString& file) : file_(file), doc_(ProfileCache::shared().document(file)) {}
+
+void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>& edits) {
+    FileEdits batch(file);
+    try {
+        edits(batch);
+    } catch (...) {
+        batch.write();
+        throw;
+    }
+    batch.write();
+}
+
+void FileEdits::writeString(const QString& section, const QString& key, const QString& value) {
+    if (doc_.setValue(section, key, value)) changed_ = true;
+}
+
+void FileEdits::writeSection(const QString& section, const QStringList& lines) {
+    if (doc_.setSectionLines(section, lines)) changed_ = true;
+}
+
+void FileEdits::write() {
+    if (!changed_) return;
+    changed_ = false;
+    ProfileCache::shared().write(file_, doc_);
+}
+
+}  // namespace profile

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/profile/IniDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace profile {
+
+// Several edits of one INI file made as one replacement of it. Each edit works as writeString or
+// writeSection would, on what the earlier ones left; the file is replaced once at the end, and only
+// when an edit changed it. An edit that raises has the earlier ones written before its error goes on,
+// so the file holds what separate writes would have left.
+class FileEdits {
+public:
+    // Reads the file's current content, edits it through `edits`, then writes it.
+    static void apply(const QString& file, const std::function<void(FileEdits&)>& edits);
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeSection(const QString& section, const QStringList& lines);
+
+private:
+    explicit FileEdits(const QString& file);
+    void write();
+
+    QString file_;
+    IniDocument doc_;
+    bool changed_ = false;
+};
+
+}  // namespace profile

@@ -4,6 +4,7 @@
 //   synced once    inside a DeferredSync, one syncfs at the end (what a conversion step does now)
 //   not synced     plain copies left to the page cache, the floor
 // and prints the median time of each and the ratios. Usage: copy_sync_bench [FOLDER] [ROUNDS]
+#include "BenchSupport.h"
 #include "platform/fs/FileSystem.h"
 
 #include <QCoreApplication>
@@ -59,20 +60,14 @@ double copyAll(const QString& root, int round, const std::function<void()>& befo
     return elapsed.count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    QTemporaryDir temporary(args.size() > 1 ? args[1] + QStringLiteral("/copy-sync-XXXXXX")
-                                            : QDir::tempPath() + QStringLiteral("/copy-sync-XXXXXX"));
+    QTemporaryDir temporary(bench::scratchTemplate(args, QStringLiteral("copy-sync")));
     const QString root = temporary.path();
-    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
+    const int rounds = bench::rounds(args, 5);
     makeSource(root);
     std::unique_ptr<fs::DeferredSync> deferred;
     std::vector<double> each, once, none;
@@ -92,10 +87,10 @@ int main(int argc, char** argv) {
     }
     const int files = kFolders * kFilesPerFolder;
     std::printf("%d files, %d rounds, median\n", files, rounds);
-    std::printf("  synced each:  %8.1f ms  (%.2f ms per file)\n", median(each) * 1e3, median(each) * 1e3 / files);
-    std::printf("  synced once:  %8.1f ms  (%.2f ms per file)\n", median(once) * 1e3, median(once) * 1e3 / files);
-    std::printf("  not synced:   %8.1f ms  (%.2f ms per file)\n", median(none) * 1e3, median(none) * 1e3 / files);
-    std::printf("  synced each / synced once: %.1fx; synced once / not synced: %.2fx\n", median(each) / median(once),
-                median(once) / median(none));
+    std::printf("  synced each:  %8.1f ms  (%.2f ms per file)\n", bench::median(each) * 1e3, bench::median(each) * 1e3 / files);
+    std::printf("  synced once:  %8.1f ms  (%.2f ms per file)\n", bench::median(once) * 1e3, bench::median(once) * 1e3 / files);
+    std::printf("  not synced:   %8.1f ms  (%.2f ms per file)\n", bench::median(none) * 1e3, bench::median(none) * 1e3 / files);
+    std::printf("  synced each / synced once: %.1fx; synced once / not synced: %.2fx\n", bench::median(each) / bench::median(once),
+                bench::median(once) / bench::median(none));
     return 0;
 }

@@ -5,6 +5,7 @@
 //                    set by path, sizes (the shape of a copy before the statuses were carried)
 //   floor            open, create, copy_file_range, futimens, close on native paths (what cp does)
 // and prints the median of each and the ratios to the floor. Usage: folder_copy_bench [FOLDER] [ROUNDS]
+#include "BenchSupport.h"
 #include "platform/fs/FileSystem.h"
 
 #include <fcntl.h>
@@ -95,20 +96,14 @@ double copyAll(const QString& root, int round, const CopyOne& copy) {
     return elapsed.count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    QTemporaryDir temporary(args.size() > 1 ? args[1] + QStringLiteral("/folder-copy-XXXXXX")
-                                            : QDir::tempPath() + QStringLiteral("/folder-copy-XXXXXX"));
+    QTemporaryDir temporary(bench::scratchTemplate(args, QStringLiteral("folder-copy")));
     const QString root = temporary.path();
-    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
+    const int rounds = bench::rounds(args, 5);
     makeSource(root);
     std::vector<double> look, separate, floor;
     int round = 0;
@@ -119,13 +114,13 @@ int main(int argc, char** argv) {
     }
     const int files = kFolders * kFilesPerFolder;
     const auto line = [&](const char* name, const std::vector<double>& times) {
-        std::printf("  %-15s %8.1f ms  (%3.0f us per file, %.2fx the floor)\n", name, median(times) * 1e3,
-                    median(times) * 1e6 / files, median(times) / median(floor));
+        std::printf("  %-15s %8.1f ms  (%3.0f us per file, %.2fx the floor)\n", name, bench::median(times) * 1e3,
+                    bench::median(times) * 1e6 / files, bench::median(times) / bench::median(floor));
     };
     std::printf("%d files, %d rounds, median\n", files, rounds);
     line("one look", look);
     line("separate calls", separate);
     line("floor", floor);
-    std::printf("  separate calls / one look: %.2fx\n", median(separate) / median(look));
+    std::printf("  separate calls / one look: %.2fx\n", bench::median(separate) / bench::median(look));
     return 0;
 }

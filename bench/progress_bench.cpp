@@ -2,6 +2,7 @@
 // per row) reports each row as the database conversion does, with the window bound as the wizard binds
 // it. The baseline is the same loop with no display bound; the ratio is what the display costs. For
 // reference, the same window with a display interval of 0 shows every row.
+#include "BenchSupport.h"
 #include "app/IAbortable.h"
 #include "app/fConvertProcessEx.h"
 #include "platform/vb/Pace.h"
@@ -70,11 +71,6 @@ double runLoop(cProcessProgress* progress) {
     return elapsed.count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,13 +94,13 @@ int main(int argc, char** argv) {
         everyRow.push_back(runLoop(progress.get()));
         progress->setDisplayInterval(vb::Pace::kHumanInterval);
     }
-    const double baseline = median(bare);
+    const double baseline = bench::median(bare);
     std::printf("%d rows, median of %d\n", kRows, kRepetitions);
     std::printf("no display bound:                %.3f s\n", baseline);
     const auto print = [baseline](const char* what, const std::vector<double>& times) {
-        std::printf("%s %.3f s (spread %.3f..%.3f), ratio %.2f\n", what, median(times),
+        std::printf("%s %.3f s (spread %.3f..%.3f), ratio %.2f\n", what, bench::median(times),
                     *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                    median(times) / baseline);
+                    bench::median(times) / baseline);
     };
     print("progress window:                ", shown);
     print("progress window, every row shown:", everyRow);

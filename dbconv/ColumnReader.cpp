@@ -7,10 +7,25 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <string_view>
+
 namespace {
 
 bool hasOuterBlank(const QString& text) {
     return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+}
+
+// Whether the reading gives a text back as it is (a blank is one byte in UTF-8 too).
+bool keepsText(Reading reading, std::string_view utf8) {
+    switch (reading) {
+        case Reading::Raw:
+        case Reading::Text:
+            return true;
+        case Reading::Trimmed:
+            return utf8.empty() || (utf8.front() != ' ' && utf8.back() != ' ');
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -122,6 +137,12 @@ QString ColumnReader::columnName(const char* utf8) {
     return it->name;
 }
 
+void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
+    if (const auto text = source.storedText(); text && keepsText(reading, *text) && target.setStoredText(*text))
+        return;
+    target.setValue(read(reading, source.Value()));
+}
+
 void ColumnReader::copy(const jet::Recordset& from, jet::Recordset& to,
                         std::span<const ColumnReading> columns, const QVariantMap& given) {
     for (const ColumnReading& entry : columns) {
@@ -130,7 +151,8 @@ void ColumnReader::copy(const jet::Recordset& from, jet::Recordset& to,
             Q_ASSERT(given.contains(name));
             to.setValue(name, given.value(name));
         } else {
-            to.setValue(name, read(entry.reading, from.value(name)));
+            const jet::Field& source = from.Fields(name);
+            store(entry.reading, source, to.Fields(name));
         }
     }
 }

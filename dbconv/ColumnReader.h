@@ -49,6 +49,9 @@ public:
     static QString RemoveNewLines(const QString& text);
     // The column name of a reading list as text, converted once per name rather than per row.
     static QString columnName(const char* utf8);
+    // Stores the source field's current value in the target field as the reading gives it; a text
+    // that the reading leaves as it is goes across as the old database holds it.
+    static void store(Reading reading, const jet::Field& source, const jet::Field& target);
     // Writes the listed columns of the new row in list order; a Given column takes the caller's
     // value of that name.
     static void copy(const jet::Recordset& from, jet::Recordset& to, std::span<const ColumnReading> columns,

@@ -302,6 +302,10 @@ QVariant sourceValue(const PlannedColumn& column, const jet::Recordset& source) 
 void assignColumns(const std::vector<PlannedColumn>& plan, const jet::Recordset& source,
                    jet::Recordset& target, bool& rewritten) {
     for (const PlannedColumn& c : plan) {
+        if (c.source.isValid() && c.target.isValid() && std::holds_alternative<Reading>(c.rule->rule)) {
+            ColumnReader::store(std::get<Reading>(c.rule->rule), c.source, c.target);
+            continue;
+        }
         const QVariant value = std::holds_alternative<Reading>(c.rule->rule)
                                    ? ColumnReader::read(std::get<Reading>(c.rule->rule), sourceValue(c, source))
                                    : valueFor(std::get<Rule>(c.rule->rule), source, c.name, rewritten);

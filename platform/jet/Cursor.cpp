@@ -274,6 +274,8 @@ QVariant Cursor::value(int position) const {
     checkUsable();
     if (mode_ != Mode::None) {
         const int tableColumn = tableColumns_[position];
+        if (tableColumn >= 0 && storedTexts_[tableColumn])
+            return QVariant(QString::fromUtf8(texts_[tableColumn].data(), qsizetype(texts_[tableColumn].size())));
         if (tableColumn >= 0) return buffer_[tableColumn];
         if (mode_ == Mode::Adding) return vb::Null();
     }
@@ -293,7 +295,43 @@ void Cursor::setValue(int position, const QVariant& value) {
     guarded([&] {
         buffer_[tableColumn] = ValueConverter::toColumn(column, value);
         touched_[tableColumn] = 1;
+        storedTexts_[tableColumn] = 0;
     });
+}
+
+namespace {
+
+bool holdsText(int type) {
+    return type == dbText || type == dbMemo;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Cursor::storedText(int position) const {
+    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
+    if (position < 0 || position >= int(types_.size()) || !holdsText(types_[position])) return std::nullopt;
+    const int column = position + offset_;
+    if (sqlite3_column_type(select_, column) != SQLITE_TEXT) return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, column));
+    return std::string_view(text, std::size_t(sqlite3_column_bytes(select_, column)));
+}
+
+// An empty text, one that does not fit and one SQLite would not get back byte for byte go the
+// QString way, which checks and raises as it always did.
+bool Cursor::setStoredText(int position, std::string_view utf8) {
+    checkUsable();
+    if (mode_ == Mode::None || utf8.empty()) return false;
+    const int tableColumn = tableColumns_[position];
+    if (tableColumn < 0) return false;
+    const ColumnInfo& column = table_->columns[tableColumn];
+    if (!holdsText(column.type) || column.isAutoNumber()) return false;
+    const qsizetype units = ValueConverter::plainUtf8Units(utf8);
+    if (units < 0 || !ValueConverter::fits(column, units)) return false;
+    texts_[tableColumn].assign(utf8);
+    buffer_[tableColumn] = QVariant();
+    touched_[tableColumn] = 1;
+    storedTexts_[tableColumn] = 1;
+    return true;
 }
 
 void Cursor::prepareDefaults() {
@@ -307,6 +345,7 @@ void Cursor::prepareDefaults() {
     }
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     touched_.assign(columns, 0);
+    storedTexts_.assign(columns, 0);
     texts_.resize(columns);
 }
 
@@ -317,6 +356,7 @@ void Cursor::addNew() {
         if (defaults_.empty()) prepareDefaults();
         buffer_ = defaults_;
         std::fill(touched_.begin(), touched_.end(), 0);
+        std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         for (size_t c = 0; c < counters_.size(); ++c) {
             if (!counters_[c]) continue;
             const qint64 id = connection_->takeAutoNumber(*counters_[c]);
@@ -340,11 +380,14 @@ void Cursor::edit() {
         }
         buffer_ = std::move(current);
         std::fill(touched_.begin(), touched_.end(), 0);
+        std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         mode_ = Mode::Editing;
     });
 }
 
+// A text stored unchanged is never empty, so no rule can refuse it.
 void Cursor::validate(int column) const {
+    if (storedTexts_[column]) return;
     StoreRules::check(table_->columns[column], buffer_[column], inPrimaryKey_[column] != 0, kSource);
 }
 
@@ -379,7 +422,7 @@ void Cursor::insertRow() {
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
     connection_->beginWrite();
-    for (int c = 0; c < columns; ++c) ValueConverter::bind(insert_, c + 1, buffer_[c], texts_[c]);
+    for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c);
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
         try {
@@ -394,6 +437,15 @@ void Cursor::insertRow() {
         if (counters_[c]) connection_->noteAutoNumber(*counters_[c], buffer_[c].toLongLong());
     }
     connection_->rowWritten();
+}
+
+void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
+    if (storedTexts_[column]) {
+        const std::string& text = texts_[column];
+        sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
+    } else {
+        ValueConverter::bind(stmt, position, buffer_[column], texts_[column]);
+    }
 }
 
 void Cursor::updateRow() {
@@ -412,7 +464,7 @@ void Cursor::updateRow() {
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
         for (int k = 0; k < changed.size(); ++k)
-            ValueConverter::bind(st.handle(), k + 1, buffer_[changed[k]], texts_[changed[k]]);
+            bindColumn(st.handle(), k + 1, changed[k]);
         st.bind(int(changed.size()) + 1, currentRowid());
         st.run();
         edited_.insert(currentRowid());

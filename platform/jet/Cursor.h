@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -44,6 +46,12 @@ public:
     int fieldType(int position) const;
     QVariant value(int position) const;
     void setValue(int position, const QVariant& value);
+    // The current row's text as SQLite holds it (UTF-8), for a Text or Memo field whose value is a
+    // text; nothing otherwise. Valid until the walk moves.
+    std::optional<std::string_view> storedText(int position) const;
+    // Stores a text given as UTF-8 unchanged, as setValue would store its QString, without making
+    // one; false, with nothing done, for anything setValue would treat otherwise or refuse.
+    bool setStoredText(int position, std::string_view utf8);
 
     bool updatable() const { return updatable_; }
     int editMode() const { return int(mode_); }  // 0 none, 1 edit, 2 add (DAO's EditMode)
@@ -68,6 +76,7 @@ private:
     void prepareDefaults();
     void validate(int column) const;
     void insertRow();
+    void bindColumn(sqlite3_stmt* stmt, int position, int column);
     void updateRow();
     qint64 currentRowid() const;
     Statement& statement(const QString& sql);  // prepared once per record set
@@ -101,6 +110,7 @@ private:
     std::vector<QVariant> buffer_;    // per table column, the row being added or edited
     std::vector<char> touched_;
     std::vector<std::string> texts_;  // per table column, the UTF-8 bound until the step
+    std::vector<char> storedTexts_;  // per table column, 1 when texts_ holds the value given
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;

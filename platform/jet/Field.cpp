@@ -125,6 +125,18 @@ void Field::setValue(const QVariant& value) const {
     s.cursor->setValue(s.index, value);
 }
 
+std::optional<std::string_view> Field::storedText() const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return std::nullopt;
+    return s.cursor->storedText(s.index);
+}
+
+bool Field::setStoredText(std::string_view utf8) const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return false;
+    return s.cursor->setStoredText(s.index, utf8);
+}
+
 Property Field::CreateProperty(const QString& name, int type, const QVariant& value) const {
     state();
     return Property(name, type, value);

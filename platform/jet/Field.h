@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace jet {
 
@@ -39,6 +41,11 @@ public:
     QVariant Value() const;
     // Stores the value into the row being added or edited, converted to the column's type.
     void setValue(const QVariant& value) const;
+    // A copy between record sets without a QString on the way: the current row's text as SQLite holds
+    // it (UTF-8), for a Text or Memo field holding one, valid until its record set moves; and the
+    // store of such a text, false (nothing done) whenever setValue must do it instead.
+    std::optional<std::string_view> storedText() const;
+    bool setStoredText(std::string_view utf8) const;
 
     Property CreateProperty(const QString& name, int type, const QVariant& value) const;
     void AppendProperty(const Property& property);  // 3367 when it exists

@@ -148,8 +148,7 @@ QDateTime dateOf(const QVariant& value) {
 }
 
 void checkFits(const ColumnInfo& column, const QString& text) {
-    if (column.type == dbText && text.size() > (column.size > 0 ? column.size : 255))
-        error::raise(error::FieldTooSmall, kSource);
+    if (!ValueConverter::fits(column, text.size())) error::raise(error::FieldTooSmall, kSource);
 }
 
 QString doubleText(double value) {
@@ -174,6 +173,35 @@ QDateTime storedDateFromText(const char* p, int size) {
 }
 
 }  // namespace
+
+bool ValueConverter::fits(const ColumnInfo& column, qsizetype units) {
+    return column.type != dbText || units <= (column.size > 0 ? column.size : 255);
+}
+
+qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    if (utf8.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return -1;
+    qsizetype units = 0;
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
+            p += 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return -1;
+            if (lead == 0xE0 && p[1] < 0xA0) return -1;   // overlong
+            if (lead == 0xED && p[1] >= 0xA0) return -1;  // a surrogate
+            p += 3;
+        } else {
+            return -1;
+        }
+        ++units;
+    }
+    return units;
+}
 
 QString ValueConverter::storedDate(const QDateTime& value) {
     const QDate d = value.date();

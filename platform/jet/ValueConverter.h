@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -33,6 +34,12 @@ public:
     // stay untouched until the step: the database's own encoding, so SQLite need not convert it
     // into memory of its own per value. A buffer kept from row to row allocates nothing.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer);
+
+    // Whether a text of this many UTF-16 units fits the column (a Text column's size, 255 when unset).
+    static bool fits(const ColumnInfo& column, qsizetype units);
+    // The UTF-16 length of a UTF-8 text that turns into a QString and back byte for byte: well-formed,
+    // no byte-order mark in front, nothing outside the Basic Multilingual Plane. -1 for any other.
+    static qsizetype plainUtf8Units(std::string_view utf8);
 
     // Reads a result column as a Variant of the Jet type (0 for a computed column: by storage class).
     static QVariant read(sqlite3_stmt* stmt, int column, int type);

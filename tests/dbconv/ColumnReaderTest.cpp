@@ -154,3 +154,43 @@ TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
 }
 
 }  // namespace
+
+#include "tests/platform/jet/JetScratch.h"
+
+namespace {
+
+// A stored text goes across unchanged only where the reading keeps it: a blank at either end still
+// trims, a line break still goes, and what is no text still takes its reading.
+TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
+    scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
+    const QList<QVariant> cells = {QStringLiteral("物件 A"), QStringLiteral(" left"), QStringLiteral("right "),
+                                   QStringLiteral("a\r\nb "), QString(), vb::Null()};
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
+        for (int i = 0; i < cells.size(); ++i) {
+            old.AddNew();
+            old.setValue(QStringLiteral("ID"), i);
+            old.setValue(QStringLiteral("Body"), cells[i]);
+            old.Update();
+        }
+    }
+    const Reading readings[] = {Reading::Raw, Reading::Text, Reading::Trimmed, Reading::OneLine, Reading::Flag2};
+    jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+    jet::Recordset target = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM New"));
+    for (int i = 0; !old.Eof(); old.MoveNext(), ++i) {
+        for (const Reading reading : readings) {
+            target.AddNew();
+            ColumnReader::store(reading, old.Fields(QStringLiteral("Body")), target.Fields(QStringLiteral("Body")));
+            const QVariant expected = ColumnReader::read(reading, cells[i]);
+            const QVariant stored = target.value(QStringLiteral("Body"));
+            EXPECT_EQ(vb::IsNull(stored), vb::IsNull(expected)) << i << " reading " << int(reading);
+            EXPECT_EQ(stored.typeId(), vb::IsNull(expected) ? stored.typeId() : int(QMetaType::QString));
+            EXPECT_EQ(vb::Text(stored), vb::Text(expected)) << i << " reading " << int(reading);
+            target.CancelUpdate();
+        }
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/jet/Recordset.h"
 
 #include "platform/jet/DataType.h"
+#include "platform/jet/ValueConverter.h"
 #include "tests/platform/jet/JetScratch.h"
 
 #include <sqlite3.h>
@@ -23,11 +24,11 @@ QByteArray sqliteOwnHex(const QString& text) {
     return hex;
 }
 
-QList<QByteArray> storedHex(const QString& nativePath) {
+QList<QByteArray> storedHex(const QString& nativePath, const char* sql = "SELECT hex(Body) FROM Note ORDER BY ID") {
     sqlite3* db = nullptr;
     sqlite3_open_v2(nativePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT hex(Body) FROM Note ORDER BY ID", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     QList<QByteArray> rows;
     while (sqlite3_step(stmt) == SQLITE_ROW) rows << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
@@ -101,6 +102,106 @@ TEST(JetTextStorage, ValidTextsReadBackUnchanged) {
         ASSERT_FALSE(back.Eof()) << c.what;
         EXPECT_EQ(back.value(QStringLiteral("Body")).toString(), c.text) << c.what;
         back.MoveNext();
+    }
+}
+
+// A text copied between record sets as SQLite holds it is stored, read back and refused exactly as the
+// same text passed through a QString: the copy takes the plain way, every other text the QString way.
+TEST(JetTextStorage, StoredTextCopiesAsTheValueWould) {
+    JetScratch scratch;
+    const std::initializer_list<JetScratch::Column> columns = {
+        {"ID", jet::dbLong}, {"Body", jet::dbMemo}, {"Short", jet::dbText, 4}};
+    scratch.table(QStringLiteral("Note"), columns);
+    scratch.table(QStringLiteral("Plain"), columns);
+    scratch.table(QStringLiteral("Valued"), columns);
+    {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Note"));
+        for (int i = 0; i < kTexts.size(); ++i) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("ID"), i);
+            rs.setValue(QStringLiteral("Body"), kTexts[i].text);
+            rs.setValue(QStringLiteral("Short"), kTexts[i].text.left(4));
+            rs.Update();
+        }
+    }
+    scratch.db.Close();
+    {
+        // Bytes only a foreign writer leaves: broken, overlong, an encoded surrogate, a leading BOM.
+        sqlite3* db = nullptr;
+        sqlite3_open(scratch.nativePath().toUtf8().constData(), &db);
+        sqlite3_exec(db,
+                     "INSERT INTO Note (ID, Body, Short) VALUES (100, CAST(x'41C3' AS TEXT), 'ab'),"
+                     "(101, CAST(x'C0AF' AS TEXT), CAST(x'E080AF' AS TEXT)),"
+                     "(102, CAST(x'EDA080' AS TEXT), CAST(x'EFBBBF41' AS TEXT)),"
+                     "(103, 'abcdefg', 'abcde')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
+    QList<long> plainErrors;
+    QList<long> valuedErrors;
+    {
+        jet::Recordset source = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Note ORDER BY ID"));
+        jet::Recordset plain = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Plain"));
+        jet::Recordset valued = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Valued"));
+        for (; !source.Eof(); source.MoveNext()) {
+            plain.AddNew();
+            valued.AddNew();
+            for (const char* name : {"ID", "Body", "Short"}) {
+                const jet::Field& from = source.Fields(QString::fromLatin1(name));
+                const jet::Field& to = plain.Fields(QString::fromLatin1(name));
+                plainErrors << JetScratch::errorOf([&] {
+                    const auto text = from.storedText();
+                    if (!text || !to.setStoredText(*text)) to.setValue(from.Value());
+                });
+                valuedErrors << JetScratch::errorOf(
+                    [&] { valued.Fields(QString::fromLatin1(name)).setValue(from.Value()); });
+                EXPECT_EQ(to.Value(), valued.Fields(QString::fromLatin1(name)).Value()) << name;
+            }
+            plain.Update();
+            valued.Update();
+        }
+    }
+    EXPECT_EQ(plainErrors, valuedErrors);
+    EXPECT_TRUE(plainErrors.contains(3163)) << "the text too long for Short";
+    scratch.db.Close();
+    const auto rowsOf = [&](const char* sql) { return storedHex(scratch.nativePath(), sql); };
+    const QList<QByteArray> plainRows = rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Plain ORDER BY ID");
+    EXPECT_EQ(plainRows.size(), kTexts.size() + 4);
+    EXPECT_EQ(plainRows, rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Valued ORDER BY ID"));
+}
+
+struct Utf8Case {
+    const char* what;
+    QByteArray bytes;
+    qsizetype units;  // -1: not plain
+};
+
+const QList<Utf8Case> kUtf8 = {
+    {"empty", "", 0},
+    {"ascii", "abc", 3},
+    {"two-byte", "caf\xC3\xA9", 4},
+    {"three-byte", "\xE7\x89\xA9\xE4\xBB\xB6", 2},
+    {"bom inside", "a\xEF\xBB\xBF", 2},
+    {"bom in front", "\xEF\xBB\xBF" "a", -1},
+    {"four-byte", "\xF0\x9F\x98\x80", -1},
+    {"cut short", "a\xE7\x89", -1},
+    {"stray continuation", "\x80", -1},
+    {"overlong two-byte", "\xC1\xBF", -1},
+    {"overlong three-byte", "\xE0\x9F\xBF", -1},
+    {"surrogate", "\xED\xB0\x80", -1},
+};
+
+// A text counts as plain only when it turns into a QString and back byte for byte, and then its
+// length is the QString's.
+TEST(JetTextStorage, PlainUtf8IsWhatRoundTrips) {
+    for (const Utf8Case& c : kUtf8) {
+        const qsizetype units = jet::ValueConverter::plainUtf8Units(std::string_view(c.bytes.constData(), c.bytes.size()));
+        EXPECT_EQ(units, c.units) << c.what;
+        if (units < 0) continue;
+        const QString text = QString::fromUtf8(c.bytes);
+        EXPECT_EQ(text.size(), units) << c.what;
+        EXPECT_EQ(text.toUtf8(), c.bytes) << c.what;
     }
 }
 

@@ -1,5 +1,7 @@
 // Writes and reads the same rows of a 30-column table through the engine's record sets and through
-// SQLite directly, and prints the ratios (goal: within 3x each). Usage: jet_bench [rows]
+// SQLite directly, and prints the ratios (goal: within 3x each); then copies the table row by row into
+// a second one, each value through a Variant and each text as SQLite holds it, and prints that ratio.
+// Usage: jet_bench [rows]
 #include "platform/jet/DataType.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/DbEngine.h"
@@ -127,6 +129,29 @@ double engineRead(jet::Database& db, const std::vector<Column>& list, qint64& ch
             }
         }
     }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Copies Bench into the table, the fields found once; a text goes as stored when asked to.
+double engineCopy(jet::Database& db, const QString& table, bool storedTexts) {
+    QElapsedTimer timer;
+    timer.start();
+    jet::Recordset from = db.OpenRecordset(QStringLiteral("SELECT * FROM Bench ORDER BY ID"));
+    jet::Recordset to = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table);
+    std::vector<std::pair<jet::Field, jet::Field>> fields;
+    for (int i = 1; i < from.Fields().size(); ++i) fields.emplace_back(from.Fields(i), to.Fields(i));
+    for (; !from.Eof(); from.MoveNext()) {
+        to.AddNew();
+        for (const auto& [source, target] : fields) {
+            if (storedTexts) {
+                if (const auto text = source.storedText(); text && target.setStoredText(*text)) continue;
+            }
+            target.setValue(source.Value());
+        }
+        to.Update();
+    }
+    to.Close();
+    db.Commit();
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -260,6 +285,10 @@ int main(int argc, char** argv) {
     qint64 rawSum = 0;
     const double engineReadSeconds = engineRead(db, list, engineSum);
     const double rawReadSeconds = rawRead(raw, list, rawSum);
+    createEngineTable(db, QStringLiteral("ByValue"), list);
+    createEngineTable(db, QStringLiteral("ByText"), list);
+    const double byValueSeconds = engineCopy(db, QStringLiteral("ByValue"), false);
+    const double byTextSeconds = engineCopy(db, QStringLiteral("ByText"), true);
     db.Close();
     sqlite3_close(raw);
 
@@ -268,6 +297,8 @@ int main(int argc, char** argv) {
                 rawWriteSeconds, engineWriteSeconds / rawWriteSeconds);
     std::printf("read:  record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineReadSeconds,
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
+    std::printf("copy:  stored texts %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds, byValueSeconds,
+                byTextSeconds / byValueSeconds);
     if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
     return 0;
 }

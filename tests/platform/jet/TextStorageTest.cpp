@@ -190,6 +190,14 @@ const QList<Utf8Case> kUtf8 = {
     {"overlong two-byte", "\xC1\xBF", -1},
     {"overlong three-byte", "\xE0\x9F\xBF", -1},
     {"surrogate", "\xED\xB0\x80", -1},
+    // ASCII passes in runs of eight: what follows a run, or sits inside one, must still be seen.
+    {"ascii over runs", "abcdefghijklmnopq", 17},
+    {"three-byte after a run", "abcdefgh\xE7\x89\xA9", 9},
+    {"three-byte across a run", "abcdefg\xE7\x89\xA9xyz", 11},
+    {"cut short after a run", "abcdefgh\xE7\x89", -1},
+    {"stray continuation ending a run", "abcdefg\x80", -1},
+    {"surrogate after runs", "abcdefghijklmnop\xED\xB0\x80", -1},
+    {"four-byte after a run", "abcdefgh\xF0\x9F\x98\x80", -1},
 };
 
 // A text counts as plain only when it turns into a QString and back byte for byte, and then its

@@ -1,6 +1,7 @@
 #include "dbconv/cZelkDbConvertCore.h"
 
 #include "db/cDbUtilities.h"
+#include "dbconv/ColumnCopy.h"
 #include "dbconv/ColumnReader.h"
 #include "dbconv/KeyedRows.h"
 #include "platform/jet/EngineError.h"
@@ -197,11 +198,14 @@ QString cZelkDbConvertCore::MakeEmptyKiboCondition() {
 
 ProcedureResult cZelkDbConvertCore::Do顧客() {
     return runTable(QStringLiteral("Do顧客"), tableCaption(QStringLiteral("顧客")), [&](bool& result) {
-        walkBranchTables({QStringLiteral("顧客マスタ"), QStringLiteral(" ORDER BY 顧客番号"),
-                          [](const jet::Recordset& source, jet::Recordset& target) {
-                              ColumnReader::copy(source, target, kCustomerColumns);
-                          },
-                          true});
+        ColumnCopy columns(kCustomerColumns);
+        BranchWalk walk{QStringLiteral("顧客マスタ"), QStringLiteral(" ORDER BY 顧客番号"),
+                        [&columns](const jet::Recordset& source, jet::Recordset& target) {
+                            columns.write(source, target);
+                        },
+                        true};
+        walk.beginTable = [&columns](const QString&) { columns.reset(); };
+        walkBranchTables(walk);
         result = true;
     });
 }
@@ -211,12 +215,14 @@ ProcedureResult cZelkDbConvertCore::Do顧客希望() {
                     [&](bool& result) {
                         const QString tail = QStringLiteral(" WHERE NOT (") + MakeEmptyKiboCondition() +
                                              QStringLiteral(") ORDER BY 顧客番号,希望番号");
+                        ColumnCopy columns(kWishColumns);
                         BranchWalk walk{QStringLiteral("顧客希望管理"), tail,
-                                        [](const jet::Recordset& source, jet::Recordset& target) {
-                                            ColumnReader::copy(source, target, kWishColumns);
+                                        [&columns](const jet::Recordset& source, jet::Recordset& target) {
+                                            columns.write(source, target);
                                             target.setValue(QStringLiteral("築年数"), kAnyBuildingAge);
                                         },
                                         false};
+                        walk.beginTable = [&columns](const QString&) { columns.reset(); };
                         walk.endTable = [this](const QString& table, qint32 total, qint32 done) {
                             reportDroppedWishes(table, total - done);
                         };
@@ -244,13 +250,15 @@ ProcedureResult cZelkDbConvertCore::Do送信済み() {
             const QString plain = QStringLiteral("送信済みリスト");
             // The branch's customers, read once per sent list; none without the customer table.
             std::optional<KeyedRows> customers;
+            ColumnCopy columns(kSentColumns);
             BranchWalk walk{plain, QStringLiteral(" ORDER BY 顧客番号,物件番号"),
-                            [this, &customers](const jet::Recordset& source, jet::Recordset& target) {
-                                ColumnReader::copy(source, target, kSentColumns);
+                            [this, &customers, &columns](const jet::Recordset& source, jet::Recordset& target) {
+                                columns.write(source, target);
                                 SetKinmu(target, customers ? &*customers : nullptr);
                             },
                             true};
             walk.beginTable = [&](const QString& table) {
+                columns.reset();
                 customers.reset();
                 const QString name = branchCustomerTable(plain, table);
                 if (!name.isEmpty()) customers.emplace(workplaceRows(name));

@@ -286,9 +286,13 @@ int jetTextCompare(void*, int leftBytes, const void* left, int rightBytes, const
             ++i;
             continue;
         }
+        if (a[i] != b[i]) break;
         char32_t code;
         const int length = plainSequence(a + i, leftBytes - i, &code);
-        if (length == 0 || length > rightBytes - i || std::memcmp(a + i, b + i, size_t(length)) != 0) break;
+        if (length == 0 || length > rightBytes - i) break;
+        int alike = 1;
+        while (alike < length && a[i + alike] == b[i + alike]) ++alike;
+        if (alike < length) break;
         i += length;
     }
     if (i == leftBytes && i == rightBytes) return 0;

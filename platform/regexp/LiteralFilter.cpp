@@ -207,13 +207,21 @@ bool sameIgnoringCase(char16_t text, char16_t run) {
     return foldAscii(text) == folded || (folded == u'k' && text == 0x212A) || (folded == u's' && text == 0x017F);
 }
 
+// Runs on every text tested, so the scan for the run's first character is kept to a mask and two
+// compares; a candidate is then checked in full.
 bool contains(const QString& text, const QString& run, bool ignoreCase) {
     if (!ignoreCase) return text.contains(run);
     const qsizetype last = text.size() - run.size();
     const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* r = reinterpret_cast<const char16_t*>(run.constData());
+    const char16_t first = foldAscii(r[0]);
+    // Or-ing 0x20 lowers an ASCII capital and never turns another character into a small letter.
+    const char16_t mask = first >= u'a' && first <= u'z' ? 0x20 : 0;
+    const char16_t partner = first == u'k' ? 0x212A : first == u's' ? 0x017F : first;
     for (qsizetype at = 0; at <= last; ++at) {
-        qsizetype i = 0;
+        const char16_t c = t[at];
+        if ((c | mask) != first && c != partner) continue;
+        qsizetype i = 1;
         while (i < run.size() && sameIgnoringCase(t[at + i], r[i])) ++i;
         if (i == run.size()) return true;
     }

@@ -1,6 +1,7 @@
-// The per-file cost of a data-folder copy: 2,000 small files (40 folders of 50) copied into fresh
-// target folders, inside a DeferredSync as a conversion step does, three ways in the same run:
+// The per-file cost of a data-folder copy: 2,000 small files (40 folders of 50) copied into new
+// target folders, inside a DeferredSync as a conversion step does, four ways in the same run:
 //   one look         a status of the source and of the target, then replaceByCopy (the copy engine)
+//   over old copies  the same, each target there already (an older copy, replaced in one step)
 //   separate calls   each fact asked on its own: exists, folder, target, copy, time, write bit, time
 //                    set by path, sizes (the shape of a copy before the statuses were carried)
 //   floor            open, create, copy_file_range, futimens, close on native paths (what cp does)
@@ -82,10 +83,16 @@ void floorCopy(const QString& source, const QString& target) {
     ::close(in);
 }
 
-// Seconds for one copy of every file into a fresh target folder.
-double copyAll(const QString& root, int round, const CopyOne& copy) {
+// Seconds for one copy of every file into a fresh target folder, or over older copies there.
+double copyAll(const QString& root, int round, const CopyOne& copy, bool overOldCopies = false) {
     const QString target = root + QStringLiteral("/dst%1").arg(round);
-    for (int f = 0; f < kFolders; ++f) QDir().mkpath(target + QStringLiteral("/%1").arg(f));
+    for (int f = 0; f < kFolders; ++f) {
+        QDir().mkpath(target + QStringLiteral("/%1").arg(f));
+        for (int i = 0; overOldCopies && i < kFilesPerFolder; ++i) {
+            QFile old(target + nameOf(f, i));
+            if (!old.open(QIODevice::WriteOnly) || old.write("old") != 3) std::abort();
+        }
+    }
     fs::DeferredSync deferred;
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFolders; ++f)
@@ -105,20 +112,23 @@ int main(int argc, char** argv) {
     const QString root = temporary.path();
     const int rounds = bench::rounds(args, 5);
     makeSource(root);
-    std::vector<double> look, separate, floor;
+    std::vector<double> look, over, separate, floor;
     int round = 0;
     for (int r = 0; r < rounds; ++r) {
         look.push_back(copyAll(root, round++, oneLook));
+        over.push_back(copyAll(root, round++, oneLook, true));
         separate.push_back(copyAll(root, round++, separateCalls));
         floor.push_back(copyAll(root, round++, floorCopy));
     }
     const int files = kFolders * kFilesPerFolder;
     const auto line = [&](const char* name, const std::vector<double>& times) {
-        std::printf("  %-15s %8.1f ms  (%3.0f us per file, %.2fx the floor)\n", name, bench::median(times) * 1e3,
-                    bench::median(times) * 1e6 / files, bench::median(times) / bench::median(floor));
+        std::printf("  %-15s %8.1f ms  (%3.0f us per file, %.2fx the floor)\n", name,
+                    bench::median(times) * 1e3, bench::median(times) * 1e6 / files,
+                    bench::median(times) / bench::median(floor));
     };
     std::printf("%d files, %d rounds, median\n", files, rounds);
     line("one look", look);
+    line("over old copies", over);
     line("separate calls", separate);
     line("floor", floor);
     std::printf("  separate calls / one look: %.2fx\n", bench::median(separate) / bench::median(look));

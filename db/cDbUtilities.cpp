@@ -79,6 +79,31 @@ void appendProperty(jet::Field field, const QString& name, int type, const QVari
     field.AppendProperty(field.CreateProperty(name, type, value));
 }
 
+// What a copied table definition takes over from each source field besides name, type, size and
+// attributes; the new field adds the properties the new installation's tables carry.
+void copyFieldSettings(const jet::Field& field, jet::Field& copy) {
+    switch (field.Type()) {
+        case jet::dbInteger:
+        case jet::dbLong:
+        case jet::dbSingle:
+        case jet::dbDouble:
+            copy.setDefaultValue(field.DefaultValue());
+            break;
+        case jet::dbBoolean:
+            copy.setDefaultValue(field.DefaultValue());
+            appendProperty(copy, QStringLiteral("DisplayControl"), jet::dbPropertyInteger, 106);
+            break;
+        case jet::dbText:
+        case jet::dbMemo:
+            copy.setAllowZeroLength(field.AllowZeroLength());
+            copy.setDefaultValue(field.DefaultValue());
+            appendProperty(copy, QStringLiteral("UnicodeCompression"), jet::dbPropertyBoolean, true);
+            break;
+        default:
+            break;
+    }
+}
+
 struct NewColumn {
     const char* name;
     int type;
@@ -343,36 +368,15 @@ void cDbUtilities::CopyTableDefinition(jet::Database& db, const QString& sourceT
 
 void cDbUtilities::copyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
                                        bool copyRows) {
+    // Everything is set on the definition before it is appended: a change to a field of an existing
+    // table rewrites the catalogue and reloads the table's description, once per field.
     const jet::TableDef source = db.TableDefs(sourceTable);
     jet::TableDef table = db.CreateTableDef(newTable);
     for (const jet::Field& field : source.Fields()) {
         jet::Field copy = table.CreateField(field.Name(), field.Type(), field.Size());
         copy.setAttributes(field.Attributes());
+        copyFieldSettings(field, copy);
         table.AppendField(copy);
-    }
-    db.AppendTableDef(table);
-    for (const jet::Field& field : source.Fields()) {
-        jet::Field copy = table.Fields(field.Name());
-        switch (field.Type()) {
-            case jet::dbInteger:
-            case jet::dbLong:
-            case jet::dbSingle:
-            case jet::dbDouble:
-                copy.setDefaultValue(field.DefaultValue());
-                break;
-            case jet::dbBoolean:
-                copy.setDefaultValue(field.DefaultValue());
-                appendProperty(copy, QStringLiteral("DisplayControl"), jet::dbPropertyInteger, 106);
-                break;
-            case jet::dbText:
-            case jet::dbMemo:
-                copy.setAllowZeroLength(field.AllowZeroLength());
-                copy.setDefaultValue(field.DefaultValue());
-                appendProperty(copy, QStringLiteral("UnicodeCompression"), jet::dbPropertyBoolean, true);
-                break;
-            default:
-                break;
-        }
     }
     for (const jet::Index& index : source.Indexes()) {
         jet::Index copy = table.CreateIndex(index.Name());
@@ -380,6 +384,7 @@ void cDbUtilities::copyTableDefinition(jet::Database& db, const QString& sourceT
         if (index.Primary()) copy.setPrimary(true);
         table.AppendIndex(copy);
     }
+    db.AppendTableDef(table);
     if (copyRows) CopyTableData(db, sourceTable, newTable);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/Database.h"
+#include "platform/profile/FileEdits.h"
 #include "platform/regexp/RegExp.h"
 #include "services/cGroupItems.h"
 
@@ -322,7 +323,7 @@ private:
     };
     ProcedureResult convertSettingsFiles(const SettingsFile& file, const Conversion& convert);
     void convertSections(const QString& source, const QString& target, const SettingsSections& sections);
-    void rewriteSection(const QString& source, const QString& target, cGroupItems& image,
+    void rewriteSection(const QString& source, profile::FileEdits& target, cGroupItems& image,
                         const SettingsSection& section);
     QStringList sectionLines(const QString& file, const QString& section);
     // False when the abort flag stopped the pass.

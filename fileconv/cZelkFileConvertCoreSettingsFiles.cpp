@@ -50,28 +50,29 @@ bool cZelkFileConvertCore::seedTargets(const cSubItems& files, const QString& se
     return true;
 }
 
+// The target is replaced once with every section merged, not once per section.
 void cZelkFileConvertCore::convertSections(const QString& source, const QString& target,
                                            const SettingsSections& sections) {
     cGroupItems image;
-    for (const SettingsSection& section : sections) {
-        if (section.rule)
-            rewriteSection(source, target, image, section);
-        else
-            utilities_->CopyProfileSection(source, target, &image, section.name);
-    }
+    profile::FileEdits::apply(target, [&](profile::FileEdits& edits) {
+        for (const SettingsSection& section : sections) {
+            if (section.rule)
+                rewriteSection(source, edits, image, section);
+            else
+                utilities_->CopyProfileSection(source, edits, &image, section.name);
+        }
+    });
 }
 
 // The rule sees only the old file's keys, so what it sets or adds wins over the new file's value.
-void cZelkFileConvertCore::rewriteSection(const QString& source, const QString& target, cGroupItems& image,
+void cZelkFileConvertCore::rewriteSection(const QString& source, profile::FileEdits& target, cGroupItems& image,
                                           const SettingsSection& section) {
     const QString name = section.targetName.isEmpty() ? section.name : section.targetName;
     utilities_->LoadSectionLines(name, &image, sectionLines(source, section.name));
     const cGroupItemPtr group = utilities_->GetOrAddSection(image, name);
     section.rule(*group);
-    utilities_->MergeSectionLines(name, &image, sectionLines(target, name));
-    profile_->setFileName(target);
-    profile_->setSectionName(name);
-    profile_->SetSectionValues(utilities_->GetSectionLines(name, &image));
+    utilities_->MergeSectionLines(name, &image, cPrivateProfile::SectionValues(target.sectionLines(name)));
+    target.writeSection(name, utilities_->GetSectionLines(name, &image));
 }
 
 QStringList cZelkFileConvertCore::sectionLines(const QString& file, const QString& section) {

@@ -86,6 +86,13 @@ void cFileUtilities::CopyProfileSection(const QString& sourceFile, const QString
     CopyProfileSectionAs(sourceFile, targetFile, list, section, section);
 }
 
+void cFileUtilities::CopyProfileSection(const QString& sourceFile, profile::FileEdits& target,
+                                        cGroupItems* list, const QString& section) {
+    LoadSectionLines(section, list, profileAt(sourceFile, section).GetSectionValues());
+    MergeSectionLines(section, list, cPrivateProfile::SectionValues(target.sectionLines(section)));
+    target.writeSection(section, GetSectionLines(section, list));
+}
+
 bool cFileUtilities::IsProfileValueEmpty(const QString& file, const QVariant& section, const QString& key) {
     cPrivateProfile& ini = profileAt(file, vb::Text(section), key);
     ini.setDefault(QString(""));

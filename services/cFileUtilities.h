@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/cGroupItems.h"
+#include "platform/profile/FileEdits.h"
 #include "services/cPrivateProfile.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     void CopyProfileSectionAs(const QString& sourceFile, const QString& targetFile, cGroupItems* list,
                               const QString& sourceSection, const QString& targetSection);
     void CopyProfileSection(const QString& sourceFile, const QString& targetFile, cGroupItems* list,
+                            const QString& section);
+    // The same merge into one of several edits of the target, which is written when they end.
+    void CopyProfileSection(const QString& sourceFile, profile::FileEdits& target, cGroupItems* list,
                             const QString& section);
     bool IsProfileValueEmpty(const QString& file, const QVariant& section, const QString& key);
     void WriteProfileString(const QString& file, const QString& section, const QString& key,

@@ -42,7 +42,10 @@ void cPrivateProfile::DeleteKeyName() const {
 
 QStringList cPrivateProfile::GetSectionValues() const {
     requireSection();
-    QStringList lines = profile::getSection(fileName_, sectionName_);
+    return SectionValues(profile::getSection(fileName_, sectionName_));
+}
+
+QStringList cPrivateProfile::SectionValues(QStringList lines) {
     if (!lines.isEmpty()) lines.append(QString());
     return lines;
 }

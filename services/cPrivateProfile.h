@@ -35,6 +35,8 @@ public:
     // The section's lines in file order followed by one empty element, or an empty list when the
     // section has none.
     QStringList GetSectionValues() const;
+    // A section's lines as GetSectionValues gives them.
+    static QStringList SectionValues(QStringList lines);
     // Replaces the section's lines (empty elements are skipped); 1 when written.
     qint32 SetSectionValues(const QStringList& lines) const;
     // The same two, pointed first at the given file and section (which the profile then keeps).

@@ -102,13 +102,20 @@ void writeAll(int fd, const char* data, qint64 size, const Target& target) {
     }
 }
 
+// The most one kernel copy call is asked for.
+constexpr qint64 kKernelChunk = qint64(1) << 30;
+
 // Lets the kernel copy (or share extents) where it can, adding what it copied to the count; false
-// when this pair of files needs the plain loop, from wherever the kernel stopped.
-bool kernelCopy(int from, int to, const Target& target, qint64& count) {
+// when this pair of files needs the plain loop, from wherever the kernel stopped. The first call asks
+// for one byte more than the size looked at: a copy that falls short of it by that byte has met the
+// end of the file and needs no further call, while a file that grew meanwhile is copied to its end.
+bool kernelCopy(int from, int to, qint64 expected, const Target& target, qint64& count) {
     for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+        const qint64 asked = count <= expected ? std::min(expected + 1 - count, kKernelChunk) : kKernelChunk;
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(asked), 0);
         if (copied > 0) {
             count += copied;
+            if (count == expected && copied < asked) return true;
             continue;
         }
         if (copied == 0) return true;
@@ -119,10 +126,11 @@ bool kernelCopy(int from, int to, const Target& target, qint64& count) {
     }
 }
 
-// Copies everything readable from one descriptor to another; returns how many bytes.
-qint64 pump(int from, int to, const Target& source, const Target& target) {
+// Copies everything readable from one descriptor to another, the source looked at as expected bytes
+// long; returns how many bytes.
+qint64 pump(int from, int to, qint64 expected, const Target& source, const Target& target) {
     qint64 count = 0;
-    if (kernelCopy(from, to, target, count)) return count;
+    if (kernelCopy(from, to, expected, target, count)) return count;
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     for (;;) {
         ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
@@ -222,6 +230,22 @@ bool syncFewFiles(const QStringList& files) {
     return true;
 }
 
+// Fills a new file and gives it its owner, mode and time. Its mode is set unless the file was
+// created with exactly the mode wanted (writing may clear set-id bits, so those are always set).
+void fillFile(int fd, const Content& content, const Target& target, mode_t created) {
+    content.fill(fd);
+    const mode_t mode = content.mode & 07777;
+    if (content.owner) {
+        // Another user's file stays theirs; without the right to keep it, the writer owns it.
+        [[maybe_unused]] const int kept = ::fchown(fd, content.owner->first, content.owner->second);
+    }
+    if ((content.owner || created != mode || (mode & 07000)) && ::fchmod(fd, mode) != 0) target.fail();
+    if (content.modified) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
+        if (::futimens(fd, times) != 0) target.fail();
+    }
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
@@ -238,16 +262,7 @@ void replaceAtomically(const Target& target, const Content& content) {
         target.fail();
     }
     try {
-        content.fill(fd.get());
-        if (content.owner) {
-            // Another user's file stays theirs; without the right to keep it, the writer owns it.
-            [[maybe_unused]] const int kept = ::fchown(fd.get(), content.owner->first, content.owner->second);
-        }
-        if (::fchmod(fd.get(), content.mode & 07777) != 0) target.fail();
-        if (content.modified) {
-            const struct timespec times[2] = {{0, UTIME_OMIT}, *content.modified};
-            if (::futimens(fd.get(), times) != 0) target.fail();
-        }
+        fillFile(fd.get(), content, target, st.st_mode & 07777);
         const bool later = deferSync(folder, st.st_dev);
         if (!later && !syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
@@ -260,6 +275,34 @@ void replaceAtomically(const Target& target, const Content& content) {
         throw;
     }
     if (deferred().depth == 0) syncFolderOf(folder, target);
+}
+
+// Makes a target that is not there yet from an unnamed file in its folder, linked under its name once
+// written and synced as a replacement is: a reader never sees it partial, a process cut off meanwhile
+// leaves nothing behind, and it costs neither a temporary name nor a rename. False, with no target
+// made, where the folder's file system keeps no unnamed files or the link fails (the name was taken
+// meanwhile, or no /proc): the caller then replaces through a temporary file, which also reports
+// every failure to begin as a replacement always has. The replace hook sees the descriptor's path.
+bool createUnnamed(const Target& target, const Content& content) {
+    const QString folder = native::parentOf(target.native);
+    const mode_t mode = content.mode & 07777;
+    Descriptor fd(::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+    if (fd.get() < 0) return false;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) target.fail();
+    fillFile(fd.get(), content, target, st.st_mode & 07777);
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd.get());
+    const bool later = deferSync(folder, st.st_dev);
+    if (!later && !syncDescriptor(fd.get(), QFile::decodeName(unnamed))) target.fail();
+    if (replaceHook()) replaceHook()(QFile::decodeName(unnamed), target.native);
+    if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native::encoded(target.native),
+                 AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    noteAdded(target.native);
+    if (later) noteDeferred(target.native);
+    if (::close(fd.release()) != 0) target.fail();
+    if (deferred().depth == 0) syncFolderOf(folder, target);
+    return true;
 }
 
 enum class FileTime { Access, Write };
@@ -483,7 +526,8 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
         if (S_ISDIR(existingTarget.st_mode)) to.failWith(70L);
         if (!overwrite) to.failWith(58L);
     }
-    replaceAtomically(to, {[&](int out) { pump(in.get(), out, from, to); }, st.st_mode, st.st_mtim, {}});
+    replaceAtomically(
+        to, {[&](int out) { pump(in.get(), out, st.st_size, from, to); }, st.st_mode, st.st_mtim, {}});
 }
 
 void replaceByCopy(FileStatus& source, FileStatus& target) {
@@ -494,9 +538,15 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
     if (target.isFolder) to.failWith(70L);
     qint64 copied = 0;
     const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
-    replaceAtomically(
-        to,
-        {[&](int out) { copied = pump(in.get(), out, from, to); }, st.st_mode | S_IWUSR, wholeSecond, {}});
+    const Content content{[&](int out) { copied = pump(in.get(), out, st.st_size, from, to); },
+                          st.st_mode | S_IWUSR,
+                          wholeSecond,
+                          {}};
+    // A target missing when looked at is made without a temporary name where the folder allows it.
+    if (target.isFile || !createUnnamed(to, content)) {
+        if (!target.isFile && ::lseek(in.get(), 0, SEEK_SET) != 0) from.fail();
+        replaceAtomically(to, content);
+    }
     source.native = from.native;
     source.isFile = true;
     source.size = st.st_size;

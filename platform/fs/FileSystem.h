@@ -75,7 +75,8 @@ void copyFile(const QString& source, const QString& target, bool overwrite);
 // Replaces the target by a copy of the source as copyFile(source, target, true) does, for a pair
 // just looked at (the target after its folder was made), except that the copy bears the source's
 // last-write time to the whole second and is never read-only. Both statuses then tell what the copy
-// read and wrote.
+// read and wrote. A target missing at its look is made as an unnamed file in its folder and given its
+// name once whole, which is as atomic as a replacement and cheaper.
 void replaceByCopy(FileStatus& source, FileStatus& target);
 // Moves or renames a file or folder; an existing target raises 58 unless overwrite is set (files
 // only), in which case the target is replaced atomically.
@@ -132,7 +133,7 @@ using SyncHook = std::function<void(const QString& nativePath)>;
 void setSyncHook(SyncHook hook);
 
 // Test seam: called with the temporary file's native path once its bytes are written, before it
-// replaces the target (native path too). A hook that throws stands for a failed write; the target
+// replaces the target (native path too); for a file made unnamed, the path of its descriptor. A hook that throws stands for a failed write; the target
 // stays as it was.
 using ReplaceHook = std::function<void(const QString& temporaryNativePath, const QString& targetNativePath)>;
 void setReplaceHook(ReplaceHook hook);

@@ -67,6 +67,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         exec(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA cache_size=-16384");
+        // Large tables are read through a mapping of the file instead of a read call and a page copy
+        // per page: the row copies and the fee list read every page of the old tables. Writes still
+        // go through the journal as before.
+        exec(db, "PRAGMA mmap_size=1073741824");
         connection->catalogue_.ensure();
     } catch (const vb::VbError& e) {
         connection->close();

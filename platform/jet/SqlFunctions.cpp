@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 #include <QDateTime>
 #include <QList>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <cstring>
 
 namespace jet {
 
@@ -197,11 +201,111 @@ const Registration kFunctions[] = {
     {"jet_date", 0, dateFunction, false},
 };
 
-int jetTextCompare(void*, int leftBytes, const void* left, int rightBytes, const void* right) {
-    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftBytes);
-    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightBytes);
-    const int order = a.compare(b, Qt::CaseInsensitive);
+int sign(int order) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Qt's case-blind comparison of the decoded texts: the rule itself, and the way for UTF-8 that the
+// quick paths below leave alone.
+int decodedCompare(const char* left, int leftBytes, const char* right, int rightBytes) {
+    const QString a = QString::fromUtf8(left, leftBytes);
+    const QString b = QString::fromUtf8(right, rightBytes);
+    return sign(a.compare(b, Qt::CaseInsensitive));
+}
+
+char asciiFolded(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : char(c);
+}
+
+// The length of the well-formed UTF-8 sequence at the start (its code point in *code), or 0 for
+// anything the full decoder might read differently: malformed or overlong bytes, surrogates, the
+// byte-order mark and noncharacters.
+int plainSequence(const unsigned char* in, int available, char32_t* code) {
+    const unsigned char lead = in[0];
+    int length;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        *code = lead & 0x1F;
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        *code = lead & 0x0F;
+        length = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        *code = lead & 0x07;
+        length = 4;
+    } else {
+        return 0;
+    }
+    if (length > available) return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((in[k] & 0xC0) != 0x80) return 0;
+        *code = (*code << 6) | (in[k] & 0x3F);
+    }
+    const char32_t c = *code;
+    const char32_t smallest = length == 2 ? 0x80 : (length == 3 ? 0x800 : 0x10000);
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c == 0xFEFF || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return 0;
+    return length;
+}
+
+// Plain UTF-8 into UTF-16 without allocating; false where plainSequence refuses a sequence.
+bool decodePlain(const unsigned char* in, int bytes, QVarLengthArray<char16_t, 256>& out) {
+    for (int i = 0; i < bytes;) {
+        char32_t code;
+        const int length = plainSequence(in + i, bytes - i, &code);
+        if (length == 0) return false;
+        if (code < 0x10000) {
+            out.append(char16_t(code));
+        } else {
+            out.append(QChar::highSurrogate(code));
+            out.append(QChar::lowSurrogate(code));
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Sorting, DISTINCT and UNION call this for every pair they compare, so it avoids decoding into new
+// strings. A start the two texts share is passed over on the bytes: ASCII bytes that differ only in
+// case (each is one UTF-16 unit and folds only A-Z), and whole well-formed characters written alike,
+// which decode alike. The rest is decoded on the stack and compared by Qt's rule.
+int jetTextCompare(void*, int leftBytes, const void* left, int rightBytes, const void* right) {
+    const auto* a = static_cast<const unsigned char*>(left);
+    const auto* b = static_cast<const unsigned char*>(right);
+    if (leftBytes == rightBytes && std::memcmp(a, b, size_t(leftBytes)) == 0) return 0;
+    const int common = qMin(leftBytes, rightBytes);
+    int i = 0;
+    while (i < common) {
+        if (((a[i] | b[i]) & 0x80) == 0) {
+            const char x = asciiFolded(a[i]);
+            const char y = asciiFolded(b[i]);
+            if (x != y) return x < y ? -1 : 1;
+            ++i;
+            continue;
+        }
+        if (a[i] != b[i]) break;
+        char32_t code;
+        const int length = plainSequence(a + i, leftBytes - i, &code);
+        if (length == 0 || length > rightBytes - i) break;
+        int alike = 1;
+        while (alike < length && a[i + alike] == b[i + alike]) ++alike;
+        if (alike < length) break;
+        i += length;
+    }
+    if (i == leftBytes && i == rightBytes) return 0;
+    if (i == leftBytes && b[i] < 0x80) return -1;
+    if (i == rightBytes && a[i] < 0x80) return 1;
+    QVarLengthArray<char16_t, 256> restLeft;
+    QVarLengthArray<char16_t, 256> restRight;
+    if (!decodePlain(a + i, leftBytes - i, restLeft) || !decodePlain(b + i, rightBytes - i, restRight))
+        return decodedCompare(static_cast<const char*>(left), leftBytes, static_cast<const char*>(right),
+                              rightBytes);
+    const QStringView x(restLeft.constData(), restLeft.size());
+    const QStringView y(restRight.constData(), restRight.size());
+    return sign(x.compare(y, Qt::CaseInsensitive));
 }
 
 }  // namespace

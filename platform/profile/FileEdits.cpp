@@ -17,6 +17,10 @@ void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>
     batch.write();
 }
 
+QStringList FileEdits::sectionLines(const QString& section) const {
+    return doc_.sectionLines(section);
+}
+
 void FileEdits::writeString(const QString& section, const QString& key, const QString& value) {
     if (doc_.setValue(section, key, value)) changed_ = true;
 }

@@ -17,6 +17,8 @@ public:
     // Reads the file's current content, edits it through `edits`, then writes it.
     static void apply(const QString& file, const std::function<void(FileEdits&)>& edits);
 
+    // The section's lines as the earlier edits left them.
+    QStringList sectionLines(const QString& section) const;
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeSection(const QString& section, const QStringList& lines);
 

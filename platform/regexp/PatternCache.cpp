@@ -12,7 +12,7 @@ namespace rx {
 namespace {
 
 struct Entry {
-    QRegularExpression expression;  // invalid when the pattern is not valid
+    PatternCache::Compiled compiled;  // an invalid expression when the pattern is not valid
     quint64 lastUse = 0;
 };
 
@@ -24,17 +24,18 @@ struct Cache {
     quint64 clock = 0;
 };
 
-QRegularExpression compile(const QString& pattern, bool ignoreCase, bool multiLine) {
+PatternCache::Compiled compile(const QString& pattern, bool ignoreCase, bool multiLine) {
     QString translated;
     try {
         translated = PatternTranslator::translate(pattern, multiLine);
     } catch (const vb::VbError&) {
-        return QRegularExpression(QStringLiteral("("));  // stands for "invalid"
+        return {QRegularExpression(QStringLiteral("(")), {}};  // stands for "invalid"
     }
     QRegularExpression expression(translated, ignoreCase ? QRegularExpression::CaseInsensitiveOption
                                                          : QRegularExpression::NoPatternOption);
-    if (expression.isValid()) expression.optimize();
-    return expression;
+    if (!expression.isValid()) return {expression, {}};
+    expression.optimize();
+    return {expression, LiteralFilter(pattern, ignoreCase)};
 }
 
 void evictOldest(QHash<Key, Entry>& entries) {
@@ -46,7 +47,7 @@ void evictOldest(QHash<Key, Entry>& entries) {
 
 }  // namespace
 
-QRegularExpression PatternCache::compiled(const QString& pattern, bool ignoreCase, bool multiLine) {
+PatternCache::Compiled PatternCache::compiled(const QString& pattern, bool ignoreCase, bool multiLine) {
     thread_local Cache cache;
     const Key key{pattern, (ignoreCase ? 1 : 0) | (multiLine ? 2 : 0)};
     auto it = cache.entries.find(key);
@@ -55,8 +56,8 @@ QRegularExpression PatternCache::compiled(const QString& pattern, bool ignoreCas
         it = cache.entries.insert(key, Entry{compile(pattern, ignoreCase, multiLine)});
     }
     it->lastUse = ++cache.clock;
-    if (!it->expression.isValid()) PatternTranslator::raiseSyntaxError();
-    return it->expression;
+    if (!it->compiled.expression.isValid()) PatternTranslator::raiseSyntaxError();
+    return it->compiled;
 }
 
 }  // namespace rx

@@ -8,10 +8,12 @@ namespace rx {
 
 namespace {
 
+// Without an early exit the loop is vectorised: it runs for every text matched.
 bool holdsSurrogate(const QString& source) {
-    for (const QChar c : source)
-        if ((c.unicode() & 0xF800) == 0xD800) return true;
-    return false;
+    const char16_t* units = reinterpret_cast<const char16_t*>(source.constData());
+    bool found = false;
+    for (qsizetype i = 0; i < source.size(); ++i) found |= (units[i] & 0xF800) == 0xD800;
+    return found;
 }
 
 // PCRE2 refuses a subject holding a lone surrogate (an undecodable byte kept from a CP932 file).
@@ -108,24 +110,28 @@ QList<Segment> parseReplacement(const QString& replacement, int groups) {
 
 }  // namespace
 
-QRegularExpression RegExp::compiled() const {
+const PatternCache::Compiled& RegExp::compiled() const {
     if (compiled_ && compiled_->ignoreCase == ignoreCase_ && compiled_->multiLine == multiLine_ &&
         compiled_->pattern == pattern_)
-        return compiled_->expression;
+        return compiled_->compiled;
     // An invalid pattern raises here every time and is never kept.
-    QRegularExpression expression = PatternCache::compiled(pattern_, ignoreCase_, multiLine_);
-    compiled_ = Compiled{pattern_, ignoreCase_, multiLine_, expression};
-    return expression;
+    PatternCache::Compiled compiled = PatternCache::compiled(pattern_, ignoreCase_, multiLine_);
+    compiled_ = Compiled{pattern_, ignoreCase_, multiLine_, std::move(compiled)};
+    return compiled_->compiled;
 }
 
 bool RegExp::Test(const QString& source) const {
+    const PatternCache::Compiled& pattern = compiled();
+    if (!pattern.filter.mayMatch(source)) return false;
     bool found = false;
-    forEachMatch(compiled(), source, false, [&](const QRegularExpressionMatch&) { found = true; });
+    forEachMatch(pattern.expression, source, false, [&](const QRegularExpressionMatch&) { found = true; });
     return found;
 }
 
 MatchCollection RegExp::Execute(const QString& source) const {
-    const QRegularExpression expression = compiled();
+    const PatternCache::Compiled& pattern = compiled();
+    if (!pattern.filter.mayMatch(source)) return MatchCollection();
+    const QRegularExpression& expression = pattern.expression;
     const int groups = expression.captureCount();
     QList<Match> matches;
     forEachMatch(expression, source, global_, [&](const QRegularExpressionMatch& match) {
@@ -139,7 +145,9 @@ MatchCollection RegExp::Execute(const QString& source) const {
 }
 
 QString RegExp::Replace(const QString& source, const QString& replacement) const {
-    const QRegularExpression expression = compiled();
+    const PatternCache::Compiled& pattern = compiled();
+    if (!pattern.filter.mayMatch(source)) return source;
+    const QRegularExpression& expression = pattern.expression;
     const QList<Segment> segments = parseReplacement(replacement, expression.captureCount());
     QString result;
     qsizetype copied = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/regexp/MatchCollection.h"
+#include "platform/regexp/PatternCache.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -36,10 +37,10 @@ private:
         QString pattern;
         bool ignoreCase;
         bool multiLine;
-        QRegularExpression expression;
+        PatternCache::Compiled compiled;
     };
 
-    QRegularExpression compiled() const;
+    const PatternCache::Compiled& compiled() const;
 
     mutable std::optional<Compiled> compiled_;
 

@@ -43,6 +43,53 @@ TEST_F(FileUtilitiesIniTest, CopyProfileSectionMerges) {
     }
 }
 
+// Merged as several edits of one target, the sections leave the bytes that one write per section leaves;
+// a merge that fails keeps the sections merged before it, as separate writes would.
+TEST_F(FileUtilitiesIniTest, SectionsMergedAsOneReplacementLeaveTheSameBytes) {
+    struct Case {
+        const char* what;
+        QString source, target;
+        bool failOnSecond;
+    };
+    const Case cases[] = {
+        {"both sections change", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", "[T]\r\nc=3\r\n[U]\r\nd=4\r\n", false},
+        {"target lacks both", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", "; only a comment\r\n", false},
+        {"nothing changes", "[S]\r\na=1\r\n", "[S]\r\na=1\r\n", false},
+        {"no target file", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", QString(), false},
+        {"second merge fails", "[S]\r\na=1\r\n[T]\r\nb=2\r\n", "[S]\r\nz=0\r\n", true},
+    };
+    for (const Case& c : cases) {
+        write("src.ini", c.source);
+        for (const char* name : {"one.ini", "many.ini"}) {
+            QFile::remove(dir_.nativeFile(name));
+            if (!c.target.isNull()) write(name, c.target);
+        }
+        const auto seeded = [&] {
+            auto list = std::make_unique<cGroupItems>();
+            if (c.failOnSecond) util_.LoadSectionLines("T", list.get(), {"x=1"});
+            return list;
+        };
+        auto separate = seeded();
+        try {
+            for (const char* section : {"S", "T"})
+                util_.CopyProfileSection(win("src.ini"), win("many.ini"), separate.get(), section);
+        } catch (const vb::VbError&) {
+        }
+        auto together = seeded();
+        bool raised = false;
+        try {
+            profile::FileEdits::apply(win("one.ini"), [&](profile::FileEdits& edits) {
+                for (const char* section : {"S", "T"})
+                    util_.CopyProfileSection(win("src.ini"), edits, together.get(), section);
+            });
+        } catch (const vb::VbError&) {
+            raised = true;
+        }
+        EXPECT_EQ(raised, c.failOnSecond) << c.what;
+        EXPECT_EQ(read("one.ini"), read("many.ini")) << c.what;
+    }
+}
+
 TEST_F(FileUtilitiesIniTest, CopyProfileSectionAsRenamesAndKeepsTheGroup) {
     write("src.ini", "[Old]\r\na=1\r\n");
     write("tgt.ini", "[New]\r\nb=2\r\n[Other]\r\nz=0\r\n");

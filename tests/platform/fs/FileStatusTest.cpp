@@ -1,9 +1,12 @@
 #include "platform/fs/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
+
+#include <csignal>
 
 #include "tests/platform/fs/FsTest.h"
 
@@ -159,4 +162,157 @@ TEST_F(FileStatusTest, ACopyThatFailsRaisesAndKeepsTheTarget) {
     EXPECT_EQ(contents("Data/Sub/kept.txt"), "kept");
     EXPECT_EQ(QDir(nat("Data/Sub")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"b.txt", "kept.txt"}));
+}
+
+namespace {
+
+QStringList entriesOf(const QString& folderNative) {
+    return QDir(folderNative)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+struct NewCopyCase {
+    const char* name;
+    mode_t sourceMode;
+    bool takenMeanwhile;  // another writer makes the target just before the copy would appear
+};
+
+void PrintTo(const NewCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NewCopyTest : public FileStatusTest, public ::testing::WithParamInterface<NewCopyCase> {};
+
+}  // namespace
+
+// A target missing when looked at appears whole under its name or not at all, with no other name in
+// its folder on the way; one that another writer made meanwhile is replaced as any target is.
+TEST_P(NewCopyTest, AppearsWholeUnderItsName) {
+    const NewCopyCase& c = GetParam();
+    ASSERT_EQ(::chmod(QFile::encodeName(nat("Data/a.ini")).constData(), c.sourceMode), 0);
+    const QStringList before = entriesOf(nat("Data/Sub"));
+    int calls = 0;
+    fs::setReplaceHook([&](const QString&, const QString& target) {
+        if (calls++ > 0) return;
+        // What a reader of the folder sees while the copy is written: nothing new yet.
+        EXPECT_EQ(entriesOf(nat("Data/Sub")), before);
+        EXPECT_EQ(target, nat("Data/Sub/new.ini"));
+        if (c.takenMeanwhile) make("Data/Sub/new.ini", "theirs");
+    });
+    fs::FileStatus source = fs::fileStatus(win("Data\\a.ini"));
+    fs::FileStatus copy = fs::fileStatus(win("data\\sub\\new.ini"));
+    ASSERT_FALSE(copy.isFile);
+    fs::replaceByCopy(source, copy);
+
+    EXPECT_EQ(contents("Data/Sub/new.ini"), "key=1");
+    EXPECT_EQ(entriesOf(nat("Data/Sub")), QStringList(before) << "new.ini");
+    const struct stat st = nativeStat(nat("Data/Sub/new.ini"));
+    EXPECT_EQ(st.st_mtim.tv_sec, 1600000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+    EXPECT_EQ(st.st_mode & 07777, c.sourceMode | S_IWUSR);
+    EXPECT_EQ(copy.native, nat("Data/Sub/new.ini"));
+    EXPECT_TRUE(copy.isFile && !copy.readOnly);
+    EXPECT_EQ(copy.size, 5);
+    // The new name is known to the case-blind lookups at once.
+    EXPECT_TRUE(fs::fileExists(win("DATA\\SUB\\NEW.INI")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewCopyTest,
+                         ::testing::Values(NewCopyCase{"fresh", 0644, false},
+                                           NewCopyCase{"privateSource", 0600, false},
+                                           NewCopyCase{"readOnlySource", 0444, false},
+                                           NewCopyCase{"takenMeanwhile", 0644, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A copy that fails once its bytes are under way raises the runtime's error and leaves the folder as
+// it was: no partial target, no temporary file, an old target untouched.
+TEST_F(FileStatusTest, ACopyFailingMidwayLeavesNoTrace) {
+    make("Data/big.bin", QByteArray(64 * 1024, 'b'));
+    make("Data/Sub/kept.bin", "kept");
+    struct Case {
+        const char* name;
+        const char* target;
+        bool sizeLimit;  // the write stops at the file-size limit; else the replace hook fails
+    };
+    for (const Case& c : {Case{"new target, write fails", "Data\\Sub\\new.bin", true},
+                          Case{"new target, failure before it appears", "Data\\Sub\\new.bin", false},
+                          Case{"old target, write fails", "Data\\Sub\\kept.bin", true},
+                          Case{"old target, failure before it is replaced", "Data\\Sub\\kept.bin", false}}) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = entriesOf(nat("Data/Sub"));
+        fs::FileStatus source = fs::fileStatus(win("Data\\big.bin"));
+        fs::FileStatus copy = fs::fileStatus(win(QString::fromUtf8(c.target)));
+        long error = 0;
+        if (c.sizeLimit) {
+            struct rlimit limit {};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const struct rlimit small = {1000, limit.rlim_max};
+            const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            error = errorOf([&] { fs::replaceByCopy(source, copy); });
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, signal);
+        } else {
+            fs::setReplaceHook([](const QString&, const QString&) { vb::raise(61); });
+            error = errorOf([&] { fs::replaceByCopy(source, copy); });
+            fs::setReplaceHook({});
+        }
+        EXPECT_EQ(error, 61);
+        EXPECT_EQ(entriesOf(nat("Data/Sub")), before);
+        EXPECT_EQ(contents("Data/Sub/kept.bin"), "kept");
+    }
+}
+
+// A new copy, as a replacement, reaches the disk before it has its name and its folder after; in a
+// deferred scope both wait for the scope's sync, which then covers the new name.
+TEST_F(FileStatusTest, ANewCopyIsSyncedBeforeItAppearsAndItsFolderAfter) {
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) {
+        syncs << path + (QFile::exists(nat("Data/Sub/new.ini")) ? QStringLiteral("+") : QStringLiteral("-"));
+    });
+    fs::FileStatus source = fs::fileStatus(win("Data\\a.ini"));
+    fs::FileStatus copy = fs::fileStatus(win("Data\\Sub\\new.ini"));
+    fs::replaceByCopy(source, copy);
+    ASSERT_EQ(syncs.size(), 2);
+    EXPECT_TRUE(syncs[0].endsWith('-')) << syncs[0].toStdString();
+    EXPECT_EQ(syncs[1], nat("Data/Sub") + '+');
+
+    syncs.clear();
+    {
+        fs::DeferredSync scope;
+        fs::FileStatus second = fs::fileStatus(win("Data\\Sub\\second.ini"));
+        fs::replaceByCopy(source, second);
+        EXPECT_TRUE(syncs.isEmpty());
+    }
+    EXPECT_EQ(syncs, (QStringList{nat("Data/Sub/second.ini") + '+', nat("Data/Sub") + '+'}));
+    fs::setSyncHook({});
+}
+
+// However large the file, and however it changed since it was looked at, the copy holds what the
+// source holds when copied, and both statuses tell its size.
+TEST_F(FileStatusTest, ACopyHoldsTheWholeSourceWhateverItsSize) {
+    struct Case {
+        const char* name;
+        qint64 looked;  // the source's size when looked at
+        qint64 copied;  // and when copied
+    };
+    for (const Case& c :
+         {Case{"empty", 0, 0}, Case{"one byte", 1, 1}, Case{"a page", 4096, 4096},
+          Case{"several megabytes", 3 * 1024 * 1024 + 7, 3 * 1024 * 1024 + 7}, Case{"grew since", 10, 70000},
+          Case{"shrank since", 70000, 10}, Case{"emptied since", 100, 0}}) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes(c.copied, Qt::Uninitialized);
+        for (qint64 i = 0; i < c.copied; ++i) bytes[i] = char(i * 131 % 251);
+        make("Data/source.bin", QByteArray(c.looked, 's'));
+        fs::FileStatus source = fs::fileStatus(win("Data\\source.bin"));
+        make("Data/source.bin", bytes);
+        for (const char* target : {"Data\\Sub\\new.bin", "Data\\Sub\\new.bin"}) {  // new, then replaced
+            fs::FileStatus copy = fs::fileStatus(win(QString::fromUtf8(target)));
+            fs::replaceByCopy(source, copy);
+            EXPECT_EQ(contents("Data/Sub/new.bin"), bytes);
+            EXPECT_EQ(copy.size, c.copied);
+            EXPECT_EQ(source.size, c.copied);
+        }
+        ASSERT_TRUE(QFile::remove(nat("Data/Sub/new.bin")));
+    }
 }

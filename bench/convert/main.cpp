@@ -24,6 +24,9 @@
 #include <QMap>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -136,12 +139,21 @@ QStringList oldDatabases(const QString& oldFolder) {
     return databases;
 }
 
+// An installation being converted sits on the disk, not in the cache waiting to be written: without
+// this, the conversion's first sync of the file system would write back the copy made just above.
+void flushFileSystemOf(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) fail(QStringLiteral("cannot flush the file system of %1").arg(folder));
+    ::close(fd);
+}
+
 Repetition repeat(const Options& options, int number) {
     const QDir dir(options.dir);
     const QString work = dir.filePath("work");
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     run(QStringLiteral("cp"), {QStringLiteral("-a"), dir.filePath("old"), dir.filePath("new"), work + "/"});
+    flushFileSystemOf(work);
 
     Repetition rep;
     const QString measured = work + "/measure.txt";

@@ -9,6 +9,8 @@
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 kReadOnly = 1;
@@ -35,12 +37,22 @@ cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupI
     regExp_.setPattern(pattern);
     cSubItemsPtr result;
     if (!list) return result;
+    // The paths of one folder come together: the folder is tested once for them all.
+    QStringView folder;
+    bool folderMayMatch = false;
     for (const cGroupItemPtr& group : *list) {
         for (const cSubItemPtr& file : group->cSubItems()) {
-            const rx::MatchCollection matches = regExp_.Execute(file->Name());
+            const QString& name = file->Name();
+            const QStringView head = QStringView(name).left(std::max<qsizetype>(name.lastIndexOf(u'\\'), 0));
+            if (folder.data() == nullptr || head != folder) {
+                folder = head;
+                folderMayMatch = regExp_.MayMatchFolder(head);
+            }
+            if (!folderMayMatch) continue;
+            const rx::MatchCollection matches = regExp_.Execute(name);
             if (matches.Count() == 0) continue;
             if (!result) result = std::make_shared<cSubItems>();
-            const cSubItemPtr entry = result->Add(QString(), file->Name());
+            const cSubItemPtr entry = result->Add(QString(), name);
             const QStringList groups = matches.Item(0).SubMatches();
             if (!groups.isEmpty()) entry->setTag(groups.join(QString()));
         }

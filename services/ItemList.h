@@ -79,7 +79,7 @@ public:
         keyed_.clear();
         byKey_.clear();
         byName_.clear();
-        indexValid_ = true;
+        indexValid_ = false;
     }
 
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
@@ -284,5 +284,6 @@ private:
     qint32 baseOrder_ = 0;
     mutable QHash<QString, QList<Ptr>> byKey_;
     mutable QHash<QString, QList<Ptr>> byName_;
-    mutable bool indexValid_ = true;
+    // Built at the first lookup, then kept up: a list of scanned files is mostly never searched.
+    mutable bool indexValid_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/regexp/LiteralFilter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace rx {
@@ -209,7 +210,7 @@ bool sameIgnoringCase(char16_t text, char16_t run) {
 
 // Runs on every text tested, so the scan for the run's first character is kept to a mask and two
 // compares; a candidate is then checked in full.
-bool contains(const QString& text, const QString& run, bool ignoreCase) {
+bool contains(QStringView text, const QString& run, bool ignoreCase) {
     if (!ignoreCase) return text.contains(run);
     const qsizetype last = text.size() - run.size();
     const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
@@ -228,17 +229,38 @@ bool contains(const QString& text, const QString& run, bool ignoreCase) {
     return false;
 }
 
+// The runs (in pattern order, as every match holds them) or their heads that every match has before
+// a backslash coming later in it: a run followed by one holding a backslash, else what stands before
+// the run's own last backslash.
+QStringList runsBeforeBackslash(const QStringList& runs) {
+    QStringList before;
+    bool backslashLater = false;
+    for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
+        const QString head = backslashLater ? *it : it->left(std::max<qsizetype>(it->lastIndexOf(u'\\'), 0));
+        if (!head.isEmpty()) before.append(head);
+        backslashLater = backslashLater || it->contains(u'\\');
+    }
+    return before;
+}
+
 }  // namespace
 
 LiteralFilter::LiteralFilter(const QString& pattern, bool ignoreCase) : ignoreCase_(ignoreCase) {
     const std::optional<QStringList> runs = RunReader(pattern).read();
     if (!runs) return;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it) runs_.append(*it);
+    folderRuns_ = runsBeforeBackslash(*runs);
 }
 
 bool LiteralFilter::mayMatch(const QString& text) const {
     for (const QString& run : runs_)
         if (!contains(text, run, ignoreCase_)) return false;
+    return true;
+}
+
+bool LiteralFilter::mayMatchFolder(QStringView folder) const {
+    for (const QString& run : folderRuns_)
+        if (!contains(folder, run, ignoreCase_)) return false;
     return true;
 }
 

@@ -17,11 +17,16 @@ public:
 
     // False only when no match of the pattern can exist in the text.
     bool mayMatch(const QString& text) const;
+    // False only when no match can exist in any text whose part before its last backslash is folder:
+    // a run that every match has before a later backslash must lie in that part. Many paths share
+    // one folder, so a whole folder's files are refused with one test.
+    bool mayMatchFolder(QStringView folder) const;
     // The runs every match contains, the most telling (last) first.
     const QStringList& runs() const { return runs_; }
 
 private:
     QStringList runs_;
+    QStringList folderRuns_;
     bool ignoreCase_ = false;
 };
 

@@ -128,6 +128,10 @@ bool RegExp::Test(const QString& source) const {
     return found;
 }
 
+bool RegExp::MayMatchFolder(QStringView folder) const {
+    return compiled().filter.mayMatchFolder(folder);
+}
+
 MatchCollection RegExp::Execute(const QString& source) const {
     const PatternCache::Compiled& pattern = compiled();
     if (!pattern.filter.mayMatch(source)) return MatchCollection();

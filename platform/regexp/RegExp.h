@@ -24,6 +24,9 @@ public:
 
     // Whether the pattern matches anywhere in the source (Global does not matter).
     bool Test(const QString& source) const;
+    // False only when no text whose part before its last backslash is folder can match: a path list
+    // tests this once per folder before testing each path in it.
+    bool MayMatchFolder(QStringView folder) const;
     // Every match when Global, else the first; empty when nothing matches.
     MatchCollection Execute(const QString& source) const;
     // Every match replaced when Global, else the first. The replacement knows "$1".."$99", "$&",

@@ -214,6 +214,24 @@ TEST_F(FileCoreFixture, SelectionJoinsGroupsAndAnswersNothingWithoutAMatch) {
     EXPECT_EQ(core_.GetMatchFiles(old + R"(\\b_system\\.*$)", list)->Item(1)->Tag(), "");
 }
 
+// The selection tests a folder once for the paths that follow in it: paths of other folders mixed into
+// one group, a folder that ends in the sought name and a path at the old folder's top are each judged
+// by their own folder, in list order.
+TEST_F(FileCoreFixture, SelectionJudgesEachPathByItsOwnFolder) {
+    const QString old = oldFolder_ + QLatin1Char('\\');
+    cGroupItemsPtr list = std::make_shared<cGroupItems>();
+    const cGroupItemPtr group = list->Add(QString(), old + QStringLiteral("system"));
+    for (const char* relative : {"system\\a.ini", "plan\\b.ini", "SYSTEM\\c.ini", "b_system\\d.ini", "system.ini",
+                                 "plan\\system\\e.ini", "system\\f.ini"})
+        group->cSubItems().Add(QString(), old + QString::fromUtf8(relative));
+    const cSubItemsPtr files = core_.GetMatchFiles(
+        cFileUtilities::EscapeRegExp(oldFolder_) + R"(\\(?:b_|t_)?(system\\)(.*?\.ini)$)", list);
+    ASSERT_TRUE(files);
+    QStringList tags;
+    for (const cSubItemPtr& file : *files) tags << file->Tag();
+    EXPECT_EQ(tags, QStringList({"system\\a.ini", "SYSTEM\\c.ini", "system\\d.ini", "system\\f.ini"}));
+}
+
 TEST_F(FileCoreFixture, InvalidSelectionPatternRaises) {
     cGroupItemsPtr list;
     addOldFile(QStringLiteral("agent\\a.txt"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct RunsCase {
@@ -109,11 +111,19 @@ const char16_t* const kNames[] = {
     u"Z:\\Work\\Old (1)\\a+b.c\\\u017Fystem\\syscfg.ini",
     u"Z:\\Work\\Old (1)\\a+b.c\\ｈｔｍｌ\\a.htm",
     u"Z:\\Work\\Old (1)\\a+b.c\\写真\\jpeg\\a.jpg",
+    // What a folder test must not refuse too early: a run at the very end of the folder, a name
+    // without a backslash, a name that is a folder's.
+    uR"(Z:\Work\Old (1)\a+b.c\system\)",
+    uR"(Z:\Work\Old (1)\a+b.c\html)",
+    uR"(Z:\Work\Old (1)\a+b.c\system\system\)",
+    uR"(html\)",
+    uR"(syscfg.ini)",
     uR"()",
 };
 
 TEST(LiteralFilter, NeverChangesWhatTheEngineFinds) {
     int refused = 0;
+    int folderRefused = 0;
     for (bool ignoreCase : {true, false}) {
         for (const char16_t* tail : kTails) {
             const QString pattern = QString::fromUtf16(kFolder) + QString::fromUtf16(tail);
@@ -130,6 +140,12 @@ TEST(LiteralFilter, NeverChangesWhatTheEngineFinds) {
                 EXPECT_EQ(regExp.Test(text), plain.hasMatch());
                 ASSERT_EQ(matches.Count() > 0, plain.hasMatch());
                 if (!compiled.filter.mayMatch(text)) ++refused;
+                const QStringView folder = QStringView(text).left(std::max<qsizetype>(text.lastIndexOf(u'\\'), 0));
+                EXPECT_EQ(regExp.MayMatchFolder(folder), compiled.filter.mayMatchFolder(folder));
+                if (!compiled.filter.mayMatchFolder(folder)) {
+                    EXPECT_FALSE(plain.hasMatch());
+                    ++folderRefused;
+                }
                 if (!plain.hasMatch()) continue;
                 EXPECT_EQ(matches.Item(0).Value(), plain.captured(0));
                 EXPECT_EQ(matches.Item(0).SubMatches(), plain.capturedTexts().mid(1));
@@ -138,6 +154,8 @@ TEST(LiteralFilter, NeverChangesWhatTheEngineFinds) {
     }
     // Most names are refused without the engine, or the filter is not worth having.
     EXPECT_GT(refused, 500);
+    // Most names are refused by their folder alone, or the folder test is not worth having.
+    EXPECT_GT(folderRefused, 400);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Writes and reads the same rows of a 30-column table through the engine's record sets and through
 // SQLite directly, and prints the ratios (goal: within 3x each); then copies the table row by row into
-// a second one, each value through a Variant and each text as SQLite holds it, and prints that ratio.
+// a second one, each value through a Variant and each text as SQLite holds it, and prints that ratio;
+// last it compacts the file and prints the ratio to its floor, a plain copy of the file made durable.
 // Usage: jet_bench [rows]
 #include "platform/jet/DataType.h"
 #include "platform/jet/Database.h"
@@ -12,7 +13,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -262,6 +267,24 @@ double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The floor of a compaction: the same bytes copied and synced.
+double plainCopy(const QString& from, const QString& to) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFile::copy(from, to)) std::exit(1);
+    const int fd = ::open(to.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) std::exit(1);
+    ::close(fd);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double engineCompact(const QString& from, const QString& to) {
+    QElapsedTimer timer;
+    timer.start();
+    jet::CompactDatabase(from, to, QStringLiteral(";pwd=pw"));
+    return timer.nsecsElapsed() / 1e9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +314,9 @@ int main(int argc, char** argv) {
     const double byTextSeconds = engineCopy(db, QStringLiteral("ByText"), true);
     db.Close();
     sqlite3_close(raw);
+    const double copySeconds = plainCopy(dir.filePath("engine.mdb"), dir.filePath("copy.mdb"));
+    const double compactSeconds = engineCompact(enginePath, QString(enginePath).replace(
+                                                                QStringLiteral("engine.mdb"), QStringLiteral("compact.mdb")));
 
     std::printf("rows: %d, columns: %zu\n", rows, list.size());
     std::printf("write: record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineWriteSeconds,
@@ -299,6 +325,8 @@ int main(int argc, char** argv) {
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
     std::printf("copy:  stored texts %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds, byValueSeconds,
                 byTextSeconds / byValueSeconds);
+    std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds, copySeconds,
+                compactSeconds / copySeconds);
     if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
     return 0;
 }

@@ -20,8 +20,11 @@ namespace jet {
 namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
-constexpr int kRowsPerCommit = 20000;
-constexpr qint64 kMillisecondsPerCommit = 200;
+// Each commit syncs the journal twice, its folder once and the file once, and journals again the
+// pages that the previous batch already changed (index and inner pages): a second's batch costs a
+// fraction of five 200 ms ones. What a crash can lose grows to that second, which the step, recorded
+// only after its own commit, writes again on the next run.
+constexpr int kRowsPerCommit = 100000;
 
 QString key(const QString& table, const QString& column = QString()) {
     return (table + QLatin1Char('\n') + column).toCaseFolded();

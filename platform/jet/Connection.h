@@ -17,8 +17,8 @@ struct sqlite3;
 namespace jet {
 
 // One open database file, shared by the Database handles, record sets and table definitions made
-// from it. Writes run in a transaction that is committed every few thousand rows or 200 ms, before
-// an error leaves the engine, on Commit and on Close, and when the event loop next runs 200 ms after
+// from it. Writes run in a transaction that is committed every many thousand rows or second, before
+// an error leaves the engine, on Commit and on Close, and when the event loop next runs a second after
 // the first write (so that an error raised by the caller's own code cannot leave rows uncommitted
 // for long). Rows written before a failure stay, and a plain copy of a flushed file is whole
 // (rollback journal, no WAL). A commit that fails loses its batch, so it is never swallowed: the
@@ -31,6 +31,9 @@ public:
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // The longest a batch stays open while rows keep coming or the event loop runs.
+    static constexpr qint64 kMillisecondsPerCommit = 1000;
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }

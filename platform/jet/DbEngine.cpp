@@ -20,6 +20,15 @@ QString passwordOf(const QString& connect) {
     return QString();
 }
 
+// The copy reads each page of the source once and writes each page of the copy once, and takes the
+// source's cache size for its own. Plain reads into a small cache touch far fewer fresh memory pages
+// (each a page fault, costly on a virtual machine) than the large cache and the mapping that the row
+// copies want; the bytes written and their sync are the same.
+void readOnceForCopy(sqlite3* db) {
+    Statement(db, QStringLiteral("PRAGMA mmap_size=0"), kSource).run();
+    Statement(db, QStringLiteral("PRAGMA cache_size=-2048"), kSource).run();
+}
+
 }  // namespace
 
 Database OpenDatabase(const QString& path, const QString& connect) {
@@ -33,6 +42,7 @@ Database CreateDatabase(const QString& path, const QString& password) {
 void CompactDatabase(const QString& source, const QString& target, const QString& connect) {
     if (fs::fileExists(target)) error::raise(error::DatabaseExists, kSource, target);
     const auto connection = Connection::open(source, passwordOf(connect), false);
+    readOnceForCopy(connection->handle());
     Statement vacuum(connection->handle(), QStringLiteral("VACUUM INTO ?"), kSource);
     vacuum.bind(1, fs::toNative(target)).run();
     connection->close();

@@ -1,5 +1,6 @@
 #include "platform/jet/Database.h"
 
+#include "platform/jet/Connection.h"
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/VbError.h"
@@ -106,7 +107,7 @@ void openSibling(const JetScratch& scratch) {
 const FailedCommitCase kFailedCommits[] = {
     {"ATimerCommitThatFailsIsRaisedByTheNextCall",
      [](jet::Database& db, const JetScratch&) {
-         QThread::msleep(300);
+         QThread::msleep(jet::Connection::kMillisecondsPerCommit + 100);
          QCoreApplication::processEvents();  // the engine's commit timer runs here, and fails
          const int next = outcomeOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close(); });
          if (next != kRaised) return next;

@@ -1,6 +1,7 @@
 #include "platform/jet/Database.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -156,7 +157,7 @@ TEST(JetEngine, PendingRowsAreCommittedWhenTheEventLoopRuns) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
     addNumbers(scratch.db, 1, 3);
-    QTest::qWait(400);
+    QTest::qWait(int(jet::Connection::kMillisecondsPerCommit) + 200);
     ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("idle.mdb"))));
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
 }

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -215,13 +216,43 @@ qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
     return units;
 }
 
-QString ValueConverter::storedDate(const QDateTime& value) {
+namespace {
+
+constexpr std::size_t kStoredDateRoom = 32;
+
+void putDigits(char* at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = char('0' + value % 10);
+}
+
+// The stored form of a date into out, which has kStoredDateRoom bytes; its length. Every date a
+// column accepts has a four-digit year and is written digit by digit; any other goes the long way.
+int storedDateInto(const QDateTime& value, char* out) {
     const QDate d = value.date();
     const QTime t = value.time();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                  t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(buffer);
+    if (d.year() < 0 || d.year() > 9999 || !t.isValid()) {
+        const int size = std::snprintf(out, kStoredDateRoom, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                       d.month(), d.day(), t.hour(), t.minute(), t.second());
+        return std::min(size, int(kStoredDateRoom) - 1);
+    }
+    putDigits(out, d.year(), 4);
+    out[4] = '-';
+    putDigits(out + 5, d.month(), 2);
+    out[7] = '-';
+    putDigits(out + 8, d.day(), 2);
+    out[10] = ' ';
+    putDigits(out + 11, t.hour(), 2);
+    out[13] = ':';
+    putDigits(out + 14, t.minute(), 2);
+    out[16] = ':';
+    putDigits(out + 17, t.second(), 2);
+    return 19;
+}
+
+}  // namespace
+
+QString ValueConverter::storedDate(const QDateTime& value) {
+    char buffer[kStoredDateRoom];
+    return QString::fromLatin1(buffer, storedDateInto(value, buffer));
 }
 
 QDateTime ValueConverter::dateFromSerial(double serial) {
@@ -372,8 +403,14 @@ bool utf8Into(const QString& text, std::string& out) {
 }  // namespace
 
 void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer) {
-    if (stored.metaType().id() == QMetaType::QString &&
-        utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
+    const int id = stored.metaType().id();
+    if (id == QMetaType::QString && utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
+        sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
+        return;
+    }
+    if (id == QMetaType::QDateTime) {
+        buffer.resize(kStoredDateRoom);
+        buffer.resize(std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), buffer.data())));
         sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
         return;
     }

@@ -1,5 +1,6 @@
 #include "dbconv/ColumnReader.h"
 
+#include "platform/jet/ValueConverter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -15,14 +16,38 @@ bool hasOuterBlank(const QString& text) {
     return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
 }
 
-// Whether the reading gives a text back as it is (a blank is one byte in UTF-8 too).
+// Blanks, carriage returns and line feeds are one byte each in UTF-8 too.
+bool hasOuterBlankByte(std::string_view utf8) {
+    return !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ');
+}
+
+bool hasLineBreakByte(std::string_view utf8) {
+    return utf8.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A flag of exactly its width is neither padded nor cut.
+bool hasUnits(std::string_view utf8, int width) {
+    return jet::ValueConverter::plainUtf8Units(utf8) == width;
+}
+
+// Whether the reading gives a text back as it is.
 bool keepsText(Reading reading, std::string_view utf8) {
     switch (reading) {
         case Reading::Raw:
         case Reading::Text:
             return true;
         case Reading::Trimmed:
-            return utf8.empty() || (utf8.front() != ' ' && utf8.back() != ' ');
+            return !hasOuterBlankByte(utf8);
+        case Reading::OneLine:
+            return !hasOuterBlankByte(utf8) && !hasLineBreakByte(utf8);
+        case Reading::Flag2:
+            return hasUnits(utf8, 2);
+        case Reading::Flag200:
+            return hasUnits(utf8, 200);
+        case Reading::TrimmedFlag2:
+            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 2);
+        case Reading::TrimmedFlag200:
+            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 200);
         default:
             return false;
     }

@@ -160,13 +160,28 @@ TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
 namespace {
 
 // A stored text goes across unchanged only where the reading keeps it: a blank at either end still
-// trims, a line break still goes, and what is no text still takes its reading.
+// trims, a line break still goes, a flag not of its width is still padded or cut, and what is no text
+// still takes its reading.
 TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
     JetScratch scratch;
-    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
-    scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
-    const QList<QVariant> cells = {QStringLiteral("物件 A"), QStringLiteral(" left"), QStringLiteral("right "),
-                                   QStringLiteral("a\r\nb "), QString(), vb::Null()};
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 255}});
+    scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 255}});
+    const QList<QVariant> cells = {QStringLiteral("物件 A"),
+                                   QStringLiteral(" left"),
+                                   QStringLiteral("right "),
+                                   QStringLiteral("a\r\nb "),
+                                   QStringLiteral("a\rb"),
+                                   QStringLiteral("a\nb"),
+                                   QStringLiteral("01"),
+                                   QStringLiteral("物件"),
+                                   QStringLiteral("1 "),
+                                   QStringLiteral("012"),
+                                   QString(199, QLatin1Char('1')) + QLatin1Char(' '),
+                                   QString(200, QLatin1Char('1')),
+                                   QString(199, QLatin1Char('1')) + QStringLiteral("件"),
+                                   QString(201, QLatin1Char('1')),
+                                   QString(),
+                                   vb::Null()};
     {
         jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
         for (int i = 0; i < cells.size(); ++i) {
@@ -176,7 +191,8 @@ TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
             old.Update();
         }
     }
-    const Reading readings[] = {Reading::Raw, Reading::Text, Reading::Trimmed, Reading::OneLine, Reading::Flag2};
+    const Reading readings[] = {Reading::Raw,   Reading::Text,    Reading::Trimmed,      Reading::OneLine,
+                                Reading::Flag2, Reading::Flag200, Reading::TrimmedFlag2, Reading::TrimmedFlag200};
     jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
     jet::Recordset target = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM New"));
     for (int i = 0; !old.Eof(); old.MoveNext(), ++i) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -50,6 +51,32 @@ bool keepsText(Reading reading, std::string_view utf8) {
             return !hasOuterBlankByte(utf8) && hasUnits(utf8, 200);
         default:
             return false;
+    }
+}
+
+// The reading of a number value as a number again; nothing where it gives no number (Minutes of a
+// negative one is Null) or is no reading of numbers.
+std::optional<double> numberReading(Reading reading, double value) {
+    if (reading == Reading::Raw) return value;
+    const auto number = [value] { return ColumnReader::number(QVariant(value)); };
+    switch (reading) {
+        case Reading::Number:
+            return number();
+        case Reading::LineNumber: {
+            const double n = number();
+            return n >= 0 ? n : -1.0;
+        }
+        case Reading::AgentNumber: {
+            const double n = number();
+            return n > 0 ? n : 0.0;
+        }
+        case Reading::Minutes: {
+            const double n = number();
+            if (n >= 0) return n;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -162,9 +189,17 @@ QString ColumnReader::columnName(const char* utf8) {
     return it->name;
 }
 
+// A whole number reads as a double exactly, and every reading of numbers gives a number that stores
+// as its double would: those go across without a Variant.
 void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
     if (const auto text = source.storedText(); text && keepsText(reading, *text) && target.setStoredText(*text))
         return;
+    if (const auto value = source.storedNumber()) {
+        if (const auto number = numberReading(reading, *value)) {
+            target.setNumber(*number);
+            return;
+        }
+    }
     target.setValue(read(reading, source.Value()));
 }
 

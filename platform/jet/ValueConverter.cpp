@@ -109,19 +109,48 @@ double numberOf(const QVariant& value) {
     conversionError();
 }
 
-qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
-    const int id = value.metaType().id();
-    qint64 whole = 0;
-    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
-        id == QMetaType::UChar || id == QMetaType::Long) {
-        whole = value.toLongLong();
-    } else {
-        const double number = numberOf(value);
-        if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
-        whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
-    }
+qint64 wholeNumber(double number, qint64 low, qint64 high) {
+    if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
+    const auto whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
     if (whole < low || whole > high) overflow();
     return whole;
+}
+
+qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
+        id == QMetaType::UChar || id == QMetaType::Long) {
+        const qint64 whole = value.toLongLong();
+        if (whole < low || whole > high) overflow();
+        return whole;
+    }
+    return wholeNumber(numberOf(value), low, high);
+}
+
+// A number as a numeric column stores it; nothing for a column of another type.
+std::optional<QVariant> numberToColumn(int type, double number) {
+    switch (type) {
+        case dbBoolean:
+            return QVariant(number != 0.0);
+        case dbByte:
+            return QVariant(int(wholeNumber(number, 0, 255)));
+        case dbInteger:
+            return QVariant(int(wholeNumber(number, -32768, 32767)));
+        case dbLong:
+            return QVariant(int(
+                wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+        case dbCurrency:
+            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
+            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
+        case dbSingle:
+            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
+            return QVariant(float(number));
+        case dbDouble:
+            if (!std::isfinite(number)) overflow();
+            return QVariant(number);
+        default:
+            return std::nullopt;
+    }
 }
 
 bool booleanOf(const QVariant& value) {
@@ -305,21 +334,10 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         case dbLong:
             return QVariant(int(
                 wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
-        case dbCurrency: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
-            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
-        }
-        case dbSingle: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
-            return QVariant(float(number));
-        }
-        case dbDouble: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number)) overflow();
-            return QVariant(number);
-        }
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble:
+            return *numberToColumn(column.type, numberOf(value));
         case dbDate: {
             const QDateTime date = dateOf(value);
             if (!date.isValid() || date.date().year() < 100 || date.date().year() > 9999) conversionError();
@@ -339,6 +357,11 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         default:
             return value;
     }
+}
+
+QVariant ValueConverter::toColumn(const ColumnInfo& column, double number) {
+    if (auto stored = numberToColumn(column.type, number)) return *std::move(stored);
+    return toColumn(column, QVariant(number));
 }
 
 void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored) {

@@ -380,24 +380,12 @@ void Cursor::prepareDefaults() {
     texts_.resize(columns);
 }
 
-// A new row after another new row differs from the defaults only where that row was written to or
-// numbered: those columns are put back, not every column of a wide table.
-void Cursor::restoreDefaults() {
-    if (!bufferHoldsDefaults_) {
-        buffer_ = defaults_;
-        return;
-    }
-    for (size_t c = 0; c < buffer_.size(); ++c) {
-        if (touched_[c] || counters_[c]) buffer_[c] = defaults_[c];
-    }
-}
-
 void Cursor::addNew() {
     checkUsable();
     checkUpdatable();
     guarded([&] {
         if (defaults_.empty()) prepareDefaults();
-        restoreDefaults();
+        buffer_ = defaults_;
         std::fill(touched_.begin(), touched_.end(), 0);
         std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         for (size_t c = 0; c < counters_.size(); ++c) {
@@ -406,7 +394,6 @@ void Cursor::addNew() {
             if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
             buffer_[c] = QVariant(int(id));
         }
-        bufferHoldsDefaults_ = true;
         mode_ = Mode::Adding;
     });
 }
@@ -423,7 +410,6 @@ void Cursor::edit() {
             if (tableColumns_[i] >= 0) current[tableColumns_[i]] = value(i);
         }
         buffer_ = std::move(current);
-        bufferHoldsDefaults_ = false;
         std::fill(touched_.begin(), touched_.end(), 0);
         std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         mode_ = Mode::Editing;

@@ -79,7 +79,6 @@ private:
     void checkUpdatable() const;
     void leaveRow();
     void prepareDefaults();
-    void restoreDefaults();
     void validate(int column) const;
     template <class Given>
     void store(int position, const Given& value);
@@ -116,7 +115,6 @@ private:
     Mode mode_ = Mode::None;
     std::vector<QVariant> defaults_;  // per table column
     std::vector<QVariant> buffer_;    // per table column, the row being added or edited
-    bool bufferHoldsDefaults_ = false;  // buffer_ is defaults_ but where touched_ or a counter says
     std::vector<char> touched_;
     std::vector<std::string> texts_;  // per table column, the UTF-8 bound until the step
     std::vector<char> storedTexts_;  // per table column, 1 when texts_ holds the value given

@@ -1,6 +1,7 @@
 // The per-file cost of a data-folder copy: 2,000 small files (40 folders of 50) copied into new
 // target folders, inside a DeferredSync as a conversion step does, four ways in the same run:
 //   one look         a status of the source and of the target, then replaceByCopy (the copy engine)
+//   sole writer      the same inside one SoleWriter, as the copy engine holds for a procedure
 //   over old copies  the same, each target there already (an older copy, replaced in one step)
 //   separate calls   each fact asked on its own: exists, folder, target, copy, time, write bit, time
 //                    set by path, sizes (the shape of a copy before the statuses were carried)
@@ -8,6 +9,7 @@
 // and prints the median of each and the ratios to the floor. Usage: folder_copy_bench [FOLDER] [ROUNDS]
 #include "BenchSupport.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SoleWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -84,7 +87,8 @@ void floorCopy(const QString& source, const QString& target) {
 }
 
 // Seconds for one copy of every file into a fresh target folder, or over older copies there.
-double copyAll(const QString& root, int round, const CopyOne& copy, bool overOldCopies = false) {
+double copyAll(const QString& root, int round, const CopyOne& copy, bool overOldCopies = false,
+               bool soleWriter = false) {
     const QString target = root + QStringLiteral("/dst%1").arg(round);
     for (int f = 0; f < kFolders; ++f) {
         QDir().mkpath(target + QStringLiteral("/%1").arg(f));
@@ -94,6 +98,8 @@ double copyAll(const QString& root, int round, const CopyOne& copy, bool overOld
         }
     }
     fs::DeferredSync deferred;
+    std::optional<fs::SoleWriter> sole;
+    if (soleWriter) sole.emplace();
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFolders; ++f)
         for (int i = 0; i < kFilesPerFolder; ++i)
@@ -112,10 +118,11 @@ int main(int argc, char** argv) {
     const QString root = temporary.path();
     const int rounds = bench::rounds(args, 5);
     makeSource(root);
-    std::vector<double> look, over, separate, floor;
+    std::vector<double> look, sole, over, separate, floor;
     int round = 0;
     for (int r = 0; r < rounds; ++r) {
         look.push_back(copyAll(root, round++, oneLook));
+        sole.push_back(copyAll(root, round++, oneLook, false, true));
         over.push_back(copyAll(root, round++, oneLook, true));
         separate.push_back(copyAll(root, round++, separateCalls));
         floor.push_back(copyAll(root, round++, floorCopy));
@@ -128,9 +135,11 @@ int main(int argc, char** argv) {
     };
     std::printf("%d files, %d rounds, median\n", files, rounds);
     line("one look", look);
+    line("sole writer", sole);
     line("over old copies", over);
     line("separate calls", separate);
     line("floor", floor);
     std::printf("  separate calls / one look: %.2fx\n", bench::median(separate) / bench::median(look));
+    std::printf("  one look / sole writer: %.2fx\n", bench::median(look) / bench::median(sole));
     return 0;
 }

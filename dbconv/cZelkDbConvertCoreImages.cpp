@@ -4,6 +4,7 @@
 #include "db/cImageObject.h"
 #include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SoleWriter.h"
 #include "platform/fs/TrustedListings.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -125,8 +126,10 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             QStringLiteral("SELECT * FROM 画像マスタ WHERE 物件番号>0 AND 種類=5 ORDER BY 物件番号"));
         const qint32 total = qint32(movies.RecordCount());
         qint32 done = 0;
-        // The check changes rows only: each movie folder is listed once, not once per row.
+        // The check changes rows only: each movie folder is listed once, not once per row, and a
+        // folder looked at once is not looked at again.
         fs::TrustedListings listings;
+        fs::SoleWriter soleWriter;
         while (!movies.Eof()) {
             const qint32 property = numberOf(movies, QStringLiteral("物件番号"));
             if (!movieExists(property)) {

@@ -2,6 +2,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SoleWriter.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -184,6 +185,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
     const qint32 total = files.Count();
     qint32 done = 0;
     fileInHand_.clear();
+    // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
+    fs::SoleWriter soleWriter;
     for (const cSubItemPtr& entry : files) {
         if (abort_) return Exit::Aborted;
         const QString source = entry->Name();

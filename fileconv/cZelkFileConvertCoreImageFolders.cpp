@@ -3,6 +3,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
@@ -50,6 +51,8 @@ bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const cSubItems& files) {
     const qint32 total = files.Count();
     qint32 done = 0;
+    // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
+    fs::SoleWriter soleWriter;
     for (const cSubItemPtr& entry : files) {
         if (abort_) return Exit::Aborted;
         const QString source = entry->Name();

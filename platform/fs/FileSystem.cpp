@@ -16,6 +16,7 @@
 #include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
 #include "platform/fs/PathMap.h"
+#include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
 
 namespace fs {
@@ -160,8 +161,25 @@ void noteAdded(const QString& nativePath) {
                                   nativePath.mid(nativePath.lastIndexOf('/') + 1));
 }
 
+// What an unnamed file made in a folder turned out to be, in the SoleWriter scope that made it: the
+// file system it is on and the mode it got for the mode asked (a default ACL of the folder may
+// narrow it), so that the next one made there for the same mode is not looked at.
+struct UnnamedIn {
+    quint64 scope = 0;
+    dev_t device = 0;
+    mode_t asked = 0;
+    mode_t created = 0;
+};
+
+QHash<QString, UnnamedIn>& unnamedFolders() {
+    static QHash<QString, UnnamedIn> folders;
+    return folders;
+}
+
 void noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
+    // A folder removed may come back with other rules for what is made in it.
+    unnamedFolders().clear();
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
 
@@ -288,11 +306,20 @@ bool createUnnamed(const Target& target, const Content& content) {
     const mode_t mode = content.mode & 07777;
     Descriptor fd(::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
     if (fd.get() < 0) return false;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) target.fail();
-    fillFile(fd.get(), content, target, st.st_mode & 07777);
+    const quint64 scope = SoleWriter::scope();
+    UnnamedIn made = unnamedFolders().value(folder);
+    if (scope == 0 || made.scope != scope || made.asked != mode) {
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) target.fail();
+        made = {scope, st.st_dev, mode, mode_t(st.st_mode & 07777)};
+        if (scope != 0) {
+            if (unnamedFolders().size() >= 64) unnamedFolders().clear();
+            unnamedFolders().insert(folder, made);
+        }
+    }
+    fillFile(fd.get(), content, target, made.created);
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd.get());
-    const bool later = deferSync(folder, st.st_dev);
+    const bool later = deferSync(folder, made.device);
     if (!later && !syncDescriptor(fd.get(), QFile::decodeName(unnamed))) target.fail();
     if (replaceHook()) replaceHook()(QFile::decodeName(unnamed), target.native);
     if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native::encoded(target.native),
@@ -367,13 +394,29 @@ FileStatus fileStatus(const QString& path) {
     status.size = st.st_size;
     status.modified = st.st_mtim.tv_sec;
     status.readOnly = !(st.st_mode & S_IWUSR);
+    status.permissions = st.st_mode & 07777;
     return status;
 }
+
+namespace {
+
+// What stat tells of a path, from the look its resolution took where that saw a plain entry.
+bool statusOf(const QString& path, struct stat& st) {
+    const ResolvedPath resolved = resolvePath(path);
+    if (resolved.entry == ResolvedPath::Entry::Missing) return false;
+    if (resolved.entry == ResolvedPath::Entry::Found && !S_ISLNK(resolved.found.st_mode)) {
+        st = resolved.found;
+        return true;
+    }
+    return native::statOf(resolved.native, st);
+}
+
+}  // namespace
 
 bool fileExists(const QString& path) {
     try {
         struct stat st;
-        return native::statOf(toNative(path), st) && S_ISREG(st.st_mode);
+        return statusOf(path, st) && S_ISREG(st.st_mode);
     } catch (const vb::VbError&) {
         return false;
     }
@@ -382,7 +425,7 @@ bool fileExists(const QString& path) {
 bool folderExists(const QString& path) {
     try {
         struct stat st;
-        return native::statOf(toNative(path), st) && S_ISDIR(st.st_mode);
+        return statusOf(path, st) && S_ISDIR(st.st_mode);
     } catch (const vb::VbError&) {
         return false;
     }
@@ -514,6 +557,17 @@ int openSource(const Target& from, struct stat& st) {
     return in.release();
 }
 
+// The source opened, a file as it was when looked at; st tells what the look saw.
+int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
+    const int in = ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
+    if (in < 0) from.fail();
+    st = {};
+    st.st_mode = S_IFREG | look.permissions;
+    st.st_size = look.size;
+    st.st_mtim.tv_sec = static_cast<time_t>(look.modified);
+    return in;
+}
+
 }  // namespace
 
 void copyFile(const QString& source, const QString& target, bool overwrite) {
@@ -534,7 +588,7 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
     const Target from(source);
     const Target to(target);
     struct stat st;
-    Descriptor in(openSource(from, st));
+    Descriptor in(source.isFile ? openLookedAt(from, source, st) : openSource(from, st));
     if (target.isFolder) to.failWith(70L);
     qint64 copied = 0;
     const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
@@ -549,14 +603,16 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
     }
     source.native = from.native;
     source.isFile = true;
-    source.size = st.st_size;
+    source.size = copied;  // what the copy read, however the file changed since its look
     source.modified = st.st_mtim.tv_sec;
     source.readOnly = !(st.st_mode & S_IWUSR);
+    source.permissions = st.st_mode & 07777;
     target.native = to.native;
     target.folderFound = target.isFile = true;
     target.size = copied;
     target.modified = st.st_mtim.tv_sec;
     target.readOnly = false;
+    target.permissions = (st.st_mode | S_IWUSR) & 07777;
 }
 
 void moveFile(const QString& source, const QString& target, bool overwrite) {

@@ -37,6 +37,7 @@ struct FileStatus {
     qint64 size = 0;
     qint64 modified = 0;  // last-write time, whole seconds since the epoch
     bool readOnly = false;
+    quint32 permissions = 0;  // mode bits (07777), where found
 };
 // Never raises: a path that cannot be resolved is a missing file in a missing folder.
 FileStatus fileStatus(const QString& path);
@@ -75,8 +76,9 @@ void copyFile(const QString& source, const QString& target, bool overwrite);
 // Replaces the target by a copy of the source as copyFile(source, target, true) does, for a pair
 // just looked at (the target after its folder was made), except that the copy bears the source's
 // last-write time to the whole second and is never read-only. Both statuses then tell what the copy
-// read and wrote. A target missing at its look is made as an unnamed file in its folder and given its
-// name once whole, which is as atomic as a replacement and cheaper.
+// read and wrote. A source found a file at its look is taken as looked at (its time, mode and size)
+// and only opened. A target missing at its look is made as an unnamed file in its folder and given
+// its name once whole, which is as atomic as a replacement and cheaper.
 void replaceByCopy(FileStatus& source, FileStatus& target);
 // Moves or renames a file or folder; an existing target raises 58 unless overwrite is set (files
 // only), in which case the target is replaced atomically.

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/fs/Native.h"
+#include "platform/fs/SoleWriter.h"
 
 namespace fs {
 
@@ -62,19 +63,33 @@ FolderCache::Listing FolderCache::read(const QString& folderNative, const struct
     return listing;
 }
 
-QString FolderCache::caseVariant(const QString& folderNative, const QString& name, bool* isFolder) {
-    struct stat st;
-    const bool folder = native::statOf(folderNative, st) && S_ISDIR(st.st_mode);
-    if (isFolder) *isFolder = folder;
-    if (!folder) return {};
-    QMutexLocker lock(&mutex_);
+FolderCache::Listing* FolderCache::trusted(const QString& folderNative) {
+    const quint64 scope = SoleWriter::scope();
+    if (scope == 0) return nullptr;
     auto found = listings_.find(folderNative);
-    if (found == listings_.end() || !sameState(*found, st)) {
-        if (found == listings_.end() && listings_.size() >= kMaxFolders) listings_.clear();
-        found = listings_.insert(folderNative, read(folderNative, st));
+    return found != listings_.end() && found->trustedIn == scope ? &*found : nullptr;
+}
+
+QString FolderCache::caseVariant(const QString& folderNative, const QString& name, bool* isFolder) {
+    QMutexLocker lock(&mutex_);
+    Listing* listing = trusted(folderNative);
+    if (!listing) {
+        struct stat st;
+        const bool folder = native::statOf(folderNative, st) && S_ISDIR(st.st_mode);
+        if (isFolder) *isFolder = folder;
+        if (!folder) return {};
+        auto found = listings_.find(folderNative);
+        if (found == listings_.end() || !sameState(*found, st)) {
+            if (found == listings_.end() && listings_.size() >= kMaxFolders) listings_.clear();
+            found = listings_.insert(folderNative, read(folderNative, st));
+        }
+        found->trustedIn = SoleWriter::scope();
+        listing = &*found;
+    } else if (isFolder) {
+        *isFolder = true;
     }
     const QString folded = name.toCaseFolded();
-    const QStringList variants = found->byFoldedName.value(folded);
+    const QStringList variants = listing->byFoldedName.value(folded);
     if (variants.size() > 1 && !warned_.contains(folderNative + '/' + folded)) {
         warned_.insert(folderNative + '/' + folded);
         qWarning("fs: %s holds %lld names differing only in case; using %s", qUtf8Printable(folderNative),
@@ -83,10 +98,23 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
     return variants.value(0);
 }
 
+bool FolderCache::lacks(const QString& folderNative, const QString& name) {
+    QMutexLocker lock(&mutex_);
+    const Listing* listing = trusted(folderNative);
+    return listing && !listing->byFoldedName.contains(name.toCaseFolded());
+}
+
 void FolderCache::added(const QString& folderNative, const QString& name) {
     QMutexLocker lock(&mutex_);
     auto found = listings_.find(folderNative);
     if (found == listings_.end()) return;
+    if (found->trustedIn != 0 && found->trustedIn == SoleWriter::scope()) {
+        // Trusted as it stands: its folder's new time is learnt, and the listing read again, once
+        // the scope ends; a resolution through it stays as it is, for the reason below.
+        insert(*found, name);
+        found->racy = true;
+        return;
+    }
     struct stat st;
     if (!native::statOf(folderNative, st)) {
         listings_.erase(found);
@@ -104,14 +132,18 @@ void FolderCache::added(const QString& folderNative, const QString& name) {
 void FolderCache::changed(const QString& folderNative) {
     QMutexLocker lock(&mutex_);
     listings_.remove(folderNative);
-    // A removal or rename anywhere may take a folder some resolution passes through.
+    // A removal or rename anywhere may take a folder some resolution passes through, or one whose
+    // listing is kept: each is looked at again.
     resolutions_.clear();
+    for (Listing& listing : listings_) listing.trustedIn = 0;
 }
 
 QString FolderCache::resolvedFolder(const QString& givenNative) {
     QMutexLocker lock(&mutex_);
     auto found = resolutions_.find(givenNative);
     if (found == resolutions_.end()) return {};
+    const quint64 scope = SoleWriter::scope();
+    if (scope != 0 && found->trustedIn == scope) return found->resolved;
     for (const FolderState& state : found->listed) {
         struct stat st;
         if (!native::statOf(state.path, st) || st.st_dev != state.device || st.st_ino != state.inode ||
@@ -120,12 +152,21 @@ QString FolderCache::resolvedFolder(const QString& givenNative) {
             return {};
         }
     }
+    found->trustedIn = scope;
+    return found->resolved;
+}
+
+QString FolderCache::trustedFolder(const QString& givenNative) {
+    QMutexLocker lock(&mutex_);
+    const quint64 scope = SoleWriter::scope();
+    const auto found = resolutions_.constFind(givenNative);
+    if (scope == 0 || found == resolutions_.cend() || found->trustedIn != scope) return {};
     return found->resolved;
 }
 
 void FolderCache::rememberFolder(const QString& givenNative, const QString& resolvedNative,
                                  const QStringList& listed) {
-    Resolution resolution{resolvedNative, {}};
+    Resolution resolution{resolvedNative, {}, SoleWriter::scope()};
     QMutexLocker lock(&mutex_);
     for (const QString& folder : listed) {
         struct stat st;
@@ -133,11 +174,25 @@ void FolderCache::rememberFolder(const QString& givenNative, const QString& reso
         // A time just set is trusted only where this layer's own change set it (as for a listing).
         const auto listing = listings_.constFind(folder);
         const bool vouched = listing != listings_.cend() && sameState(*listing, st);
-        if (tooRecent(st) && !vouched) return;
+        if (tooRecent(st) && !vouched) {
+            if (resolution.trustedIn == 0) return;
+            // Kept for the scope that trusts it alone: no later look can vouch for such a time.
+            st.st_mtim = {-1, -1};
+        }
         resolution.listed.append(FolderState{folder, st.st_dev, st.st_ino, st.st_mtim});
     }
     if (resolutions_.size() >= kMaxFolders) resolutions_.clear();
     resolutions_.insert(givenNative, resolution);
+}
+
+void FolderCache::rememberForScope(const QString& givenNative, const QString& resolvedNative) {
+    const quint64 scope = SoleWriter::scope();
+    if (scope == 0) return;
+    // A time no folder has: once the scope ends, the first look drops it.
+    const FolderState never{resolvedNative, 0, 0, {-1, -1}};
+    QMutexLocker lock(&mutex_);
+    if (resolutions_.size() >= kMaxFolders) resolutions_.clear();
+    resolutions_.insert(givenNative, Resolution{resolvedNative, {never}, scope});
 }
 
 }  // namespace fs

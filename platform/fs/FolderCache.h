@@ -13,7 +13,8 @@ namespace fs {
 // identity and modification time are unchanged, unless the folder had changed within a second of
 // its reading (a later change in the same clock tick would not show in the time). This layer's own
 // changes update a listing in place, so a copy of many new files into one folder does not list
-// that folder once per file.
+// that folder once per file. While a SoleWriter is alive, a listing or resolution checked in its
+// scope is trusted without a look at the folder.
 class FolderCache {
 public:
     static FolderCache& instance();
@@ -22,6 +23,9 @@ public:
     // order among several, with a warning), or empty. isFolder, where given, tells whether the folder
     // was there to look in.
     QString caseVariant(const QString& folderNative, const QString& name, bool* isFolder = nullptr);
+    // True where a listing trusted in the current SoleWriter scope has no name equal to name without
+    // regard to case: then it is missing and its folder is there.
+    bool lacks(const QString& folderNative, const QString& name);
     // This layer created name in the folder.
     void added(const QString& folderNative, const QString& name);
     // This layer removed or renamed something in the folder.
@@ -30,8 +34,12 @@ public:
     // A folder path given in another case, resolved earlier, while every folder whose listing chose
     // a variant for it is unchanged; empty otherwise (then the caller walks it again).
     QString resolvedFolder(const QString& givenNative);
+    // The same, only where trusted in the current SoleWriter scope (no look at any folder).
+    QString trustedFolder(const QString& givenNative);
     // Records a walk's result: listed are the folders in which a case variant was chosen.
     void rememberFolder(const QString& givenNative, const QString& resolvedNative, const QStringList& listed);
+    // Records a walk's result for the current SoleWriter scope alone (nothing outside one).
+    void rememberForScope(const QString& givenNative, const QString& resolvedNative);
 
 private:
     struct FolderState {
@@ -43,6 +51,7 @@ private:
     struct Resolution {
         QString resolved;
         QList<FolderState> listed;
+        quint64 trustedIn = 0;  // the SoleWriter scope it was checked in
     };
 
     struct Listing {
@@ -50,6 +59,7 @@ private:
         ino_t inode = 0;
         struct timespec modified {};
         bool racy = false;                         // read too soon after a change to be trusted
+        quint64 trustedIn = 0;                     // the SoleWriter scope it was checked in
         QHash<QString, QStringList> byFoldedName;  // variants sorted exactly
     };
 
@@ -57,6 +67,8 @@ private:
     static void takeState(Listing& listing, const struct stat& st);
     static Listing read(const QString& folderNative, const struct stat& st);
     static void insert(Listing& listing, const QString& name);
+    // The listing of the folder where trusted in the current scope, or null.
+    Listing* trusted(const QString& folderNative);
 
     QMutex mutex_;
     QHash<QString, Listing> listings_;

@@ -2,12 +2,14 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "platform/fs/PathMap.h"
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
 
 namespace fs {
@@ -62,28 +64,71 @@ ResolvedPath variantIn(const QString& folderNative, const QString& name) {
     return resolved;
 }
 
-// Walks the folders from the root, each component resolved by case; remembers the result when
-// every component exists, so that later names in the same folder skip the walk.
-QString walkFolder(const QStringList& parts, const QString& givenNative) {
-    QString resolved = QStringLiteral("/");
+ResolvedPath missingAt(const QString& native, bool folderFound) {
+    ResolvedPath resolved{native, ResolvedPath::Entry::Missing};
+    resolved.folderFound = folderFound;
+    return resolved;
+}
+
+// A folder walked to: complete when every component is there (as spelled or in another case).
+struct Walk {
+    QString folder;
+    bool complete = true;
+};
+
+// Walks parts[from, count) down from start, the folder that parts[0, from) resolved to, each
+// component resolved by case. A complete walk that took another case somewhere is remembered, so
+// that later names in the same folder skip it.
+Walk walkFolder(const QStringList& parts, qsizetype count, qsizetype from, const QString& start) {
+    FolderCache& cache = FolderCache::instance();
+    Walk walk{start};
     QStringList listed;
-    bool resolving = true;
-    for (const QString& part : parts) {
-        QString next = joined(resolved, part);
+    for (qsizetype i = from; i < count; ++i) {
+        const QString& part = parts[i];
+        QString next = joined(walk.folder, part);
         struct stat st;
-        if (resolving && !native::lstatOf(next, st)) {
-            const QString variant = FolderCache::instance().caseVariant(resolved, part);
+        if (walk.complete && (cache.lacks(walk.folder, part) || !native::lstatOf(next, st))) {
+            const QString variant = cache.caseVariant(walk.folder, part);
             if (variant.isEmpty()) {
-                resolving = false;
+                walk.complete = false;
             } else {
-                listed << resolved;
-                next = joined(resolved, variant);
+                listed << walk.folder;
+                next = joined(walk.folder, variant);
             }
         }
-        resolved = next;
+        walk.folder = next;
     }
-    if (resolving && !listed.isEmpty()) FolderCache::instance().rememberFolder(givenNative, resolved, listed);
-    return resolved;
+    if (!walk.complete) return walk;
+    // A walk from a folder resolved in this scope took another case there: kept for the scope.
+    if (from > 0 && from < count)
+        cache.rememberForScope("/" + parts.mid(0, count).join('/'), walk.folder);
+    else if (!listed.isEmpty())
+        cache.rememberFolder("/" + parts.mid(0, count).join('/'), walk.folder, listed);
+    return walk;
+}
+
+// The name in a folder walked to; below a missing component nothing is there to look at.
+ResolvedPath nameIn(const Walk& walk, const QString& name) {
+    const QString candidate = joined(walk.folder, name);
+    if (!walk.complete) return missingAt(candidate, false);
+    if (FolderCache::instance().lacks(walk.folder, name)) return missingAt(candidate, true);
+    struct stat st;
+    if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
+    return variantIn(walk.folder, name);
+}
+
+// Under a SoleWriter: a name that the trusted listing of its folder lacks, or one below a folder
+// resolved by case in this scope (which is then not there as spelled), without looking as spelled.
+std::optional<ResolvedPath> resolvedInScope(const QStringList& parts, const QString& direct) {
+    FolderCache& cache = FolderCache::instance();
+    const QString& name = parts.last();
+    QString prefix = native::parentOf(direct);
+    if (cache.lacks(prefix, name)) return missingAt(direct, true);
+    for (qsizetype count = parts.size() - 1; count > 0; --count, prefix = native::parentOf(prefix)) {
+        const QString known = cache.trustedFolder(prefix);
+        if (!known.isEmpty()) return nameIn(walkFolder(parts, parts.size() - 1, count, known), name);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +136,8 @@ QString walkFolder(const QStringList& parts, const QString& givenNative) {
 ResolvedPath resolvePath(const QString& path) {
     const QStringList parts = components(path);
     const QString direct = "/" + parts.join('/');
+    if (SoleWriter::scope() != 0 && !parts.isEmpty())
+        if (std::optional<ResolvedPath> known = resolvedInScope(parts, direct)) return *std::move(known);
     struct stat st;
     if (native::lstatOf(direct, st)) return foundAt(direct, st);
     if (parts.isEmpty()) return {direct};
@@ -108,10 +155,7 @@ ResolvedPath resolvePath(const QString& path) {
     // tells whether it is there.
     ResolvedPath inParent = variantIn(parent, name);
     if (inParent.entry != ResolvedPath::Entry::Missing || inParent.folderFound) return inParent;
-    const QString folder = walkFolder(parts.mid(0, parts.size() - 1), parent);
-    const QString candidate = joined(folder, name);
-    if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
-    return variantIn(folder, name);
+    return nameIn(walkFolder(parts, parts.size() - 1, 0, QStringLiteral("/")), name);
 }
 
 QString toNative(const QString& path) {

@@ -137,8 +137,8 @@ double engineRead(jet::Database& db, const std::vector<Column>& list, qint64& ch
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Copies Bench into the table, the fields found once; a text goes as stored when asked to.
-double engineCopy(jet::Database& db, const QString& table, bool storedTexts) {
+// Copies Bench into the table, the fields found once; a text or number goes as stored when asked to.
+double engineCopy(jet::Database& db, const QString& table, bool asStored) {
     QElapsedTimer timer;
     timer.start();
     jet::Recordset from = db.OpenRecordset(QStringLiteral("SELECT * FROM Bench ORDER BY ID"));
@@ -148,8 +148,12 @@ double engineCopy(jet::Database& db, const QString& table, bool storedTexts) {
     for (; !from.Eof(); from.MoveNext()) {
         to.AddNew();
         for (const auto& [source, target] : fields) {
-            if (storedTexts) {
+            if (asStored) {
                 if (const auto text = source.storedText(); text && target.setStoredText(*text)) continue;
+                if (const auto number = source.storedNumber()) {
+                    target.setNumber(*number);
+                    continue;
+                }
             }
             target.setValue(source.Value());
         }
@@ -323,7 +327,7 @@ int main(int argc, char** argv) {
                 rawWriteSeconds, engineWriteSeconds / rawWriteSeconds);
     std::printf("read:  record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineReadSeconds,
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
-    std::printf("copy:  stored texts %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds, byValueSeconds,
+    std::printf("copy:  stored texts and numbers %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds, byValueSeconds,
                 byTextSeconds / byValueSeconds);
     std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds, copySeconds,
                 compactSeconds / copySeconds);

@@ -1,5 +1,6 @@
 #include "dbconv/ColumnReader.h"
 
+#include "platform/jet/ValueConverter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -15,16 +17,66 @@ bool hasOuterBlank(const QString& text) {
     return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
 }
 
-// Whether the reading gives a text back as it is (a blank is one byte in UTF-8 too).
+// Blanks, carriage returns and line feeds are one byte each in UTF-8 too.
+bool hasOuterBlankByte(std::string_view utf8) {
+    return !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ');
+}
+
+bool hasLineBreakByte(std::string_view utf8) {
+    return utf8.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A flag of exactly its width is neither padded nor cut.
+bool hasUnits(std::string_view utf8, int width) {
+    return jet::ValueConverter::plainUtf8Units(utf8) == width;
+}
+
+// Whether the reading gives a text back as it is.
 bool keepsText(Reading reading, std::string_view utf8) {
     switch (reading) {
         case Reading::Raw:
         case Reading::Text:
             return true;
         case Reading::Trimmed:
-            return utf8.empty() || (utf8.front() != ' ' && utf8.back() != ' ');
+            return !hasOuterBlankByte(utf8);
+        case Reading::OneLine:
+            return !hasOuterBlankByte(utf8) && !hasLineBreakByte(utf8);
+        case Reading::Flag2:
+            return hasUnits(utf8, 2);
+        case Reading::Flag200:
+            return hasUnits(utf8, 200);
+        case Reading::TrimmedFlag2:
+            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 2);
+        case Reading::TrimmedFlag200:
+            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 200);
         default:
             return false;
+    }
+}
+
+// The reading of a number value as a number again; nothing where it gives no number (Minutes of a
+// negative one is Null) or is no reading of numbers.
+std::optional<double> numberReading(Reading reading, double value) {
+    if (reading == Reading::Raw) return value;
+    const auto number = [value] { return ColumnReader::number(QVariant(value)); };
+    switch (reading) {
+        case Reading::Number:
+            return number();
+        case Reading::LineNumber: {
+            const double n = number();
+            return n >= 0 ? n : -1.0;
+        }
+        case Reading::AgentNumber: {
+            const double n = number();
+            return n > 0 ? n : 0.0;
+        }
+        case Reading::Minutes: {
+            const double n = number();
+            if (n >= 0) return n;
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -137,9 +189,17 @@ QString ColumnReader::columnName(const char* utf8) {
     return it->name;
 }
 
+// A whole number reads as a double exactly, and every reading of numbers gives a number that stores
+// as its double would: those go across without a Variant.
 void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
     if (const auto text = source.storedText(); text && keepsText(reading, *text) && target.setStoredText(*text))
         return;
+    if (const auto value = source.storedNumber()) {
+        if (const auto number = numberReading(reading, *value)) {
+            target.setNumber(*number);
+            return;
+        }
+    }
     target.setValue(read(reading, source.Value()));
 }
 

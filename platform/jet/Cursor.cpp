@@ -284,7 +284,8 @@ QVariant Cursor::value(int position) const {
     return ValueConverter::read(select_, position + offset_, types_[position]);
 }
 
-void Cursor::setValue(int position, const QVariant& value) {
+template <class Given>
+void Cursor::store(int position, const Given& value) {
     checkUsable();
     if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
     const int tableColumn = tableColumns_[position];
@@ -297,6 +298,14 @@ void Cursor::setValue(int position, const QVariant& value) {
         touched_[tableColumn] = 1;
         storedTexts_[tableColumn] = 0;
     });
+}
+
+void Cursor::setValue(int position, const QVariant& value) {
+    store(position, value);
+}
+
+void Cursor::setNumber(int position, double number) {
+    store(position, number);
 }
 
 namespace {
@@ -314,6 +323,28 @@ std::optional<std::string_view> Cursor::storedText(int position) const {
     if (sqlite3_column_type(select_, column) != SQLITE_TEXT) return std::nullopt;
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, column));
     return std::string_view(text, std::size_t(sqlite3_column_bytes(select_, column)));
+}
+
+namespace {
+
+bool holdsWholeNumber(int type) {
+    return type == dbByte || type == dbInteger || type == dbLong;
+}
+
+}  // namespace
+
+// Whole-number fields read as SQLite's 32-bit integer, as value() reads them; Double and Currency
+// fields as SQLite's double.
+std::optional<double> Cursor::storedNumber(int position) const {
+    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
+    if (position < 0 || position >= int(types_.size())) return std::nullopt;
+    const int type = types_[position];
+    const int column = position + offset_;
+    const int storage = sqlite3_column_type(select_, column);
+    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_column_int(select_, column));
+    if ((type == dbDouble || type == dbCurrency) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
+        return sqlite3_column_double(select_, column);
+    return std::nullopt;
 }
 
 // An empty text, one that does not fit and one SQLite would not get back byte for byte go the

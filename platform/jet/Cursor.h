@@ -46,12 +46,17 @@ public:
     int fieldType(int position) const;
     QVariant value(int position) const;
     void setValue(int position, const QVariant& value);
+    // setValue of the number as a Double, without making the Variant.
+    void setNumber(int position, double number);
     // The current row's text as SQLite holds it (UTF-8), for a Text or Memo field whose value is a
     // text; nothing otherwise. Valid until the walk moves.
     std::optional<std::string_view> storedText(int position) const;
     // Stores a text given as UTF-8 unchanged, as setValue would store its QString, without making
     // one; false, with nothing done, for anything setValue would treat otherwise or refuse.
     bool setStoredText(int position, std::string_view utf8);
+    // The current row's value of a whole-number, Double or Currency field holding a number, as
+    // value() gives it, as a double; nothing otherwise (Null included). Never reads a Single.
+    std::optional<double> storedNumber(int position) const;
 
     bool updatable() const { return updatable_; }
     int editMode() const { return int(mode_); }  // 0 none, 1 edit, 2 add (DAO's EditMode)
@@ -75,6 +80,8 @@ private:
     void leaveRow();
     void prepareDefaults();
     void validate(int column) const;
+    template <class Given>
+    void store(int position, const Given& value);
     void insertRow();
     void bindColumn(sqlite3_stmt* stmt, int position, int column);
     void updateRow();

@@ -137,6 +137,19 @@ bool Field::setStoredText(std::string_view utf8) const {
     return s.cursor->setStoredText(s.index, utf8);
 }
 
+std::optional<double> Field::storedNumber() const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return std::nullopt;
+    return s.cursor->storedNumber(s.index);
+}
+
+void Field::setNumber(double number) const {
+    const FieldState& s = state();
+    if (s.detached) error::raise(error::ObjectClosed, kSource);
+    if (!s.cursor) error::raise(error::InvalidOperation, kSource);
+    s.cursor->setNumber(s.index, number);
+}
+
 Property Field::CreateProperty(const QString& name, int type, const QVariant& value) const {
     state();
     return Property(name, type, value);

@@ -46,6 +46,11 @@ public:
     // store of such a text, false (nothing done) whenever setValue must do it instead.
     std::optional<std::string_view> storedText() const;
     bool setStoredText(std::string_view utf8) const;
+    // A number between record sets without a Variant on the way: the current row's value of a
+    // whole-number, Double or Currency field as a double, nothing for any other; and setValue of a
+    // Double.
+    std::optional<double> storedNumber() const;
+    void setNumber(double number) const;
 
     Property CreateProperty(const QString& name, int type, const QVariant& value) const;
     void AppendProperty(const Property& property);  // 3367 when it exists

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -108,19 +109,48 @@ double numberOf(const QVariant& value) {
     conversionError();
 }
 
-qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
-    const int id = value.metaType().id();
-    qint64 whole = 0;
-    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
-        id == QMetaType::UChar || id == QMetaType::Long) {
-        whole = value.toLongLong();
-    } else {
-        const double number = numberOf(value);
-        if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
-        whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
-    }
+qint64 wholeNumber(double number, qint64 low, qint64 high) {
+    if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
+    const auto whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
     if (whole < low || whole > high) overflow();
     return whole;
+}
+
+qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short ||
+        id == QMetaType::UChar || id == QMetaType::Long) {
+        const qint64 whole = value.toLongLong();
+        if (whole < low || whole > high) overflow();
+        return whole;
+    }
+    return wholeNumber(numberOf(value), low, high);
+}
+
+// A number as a numeric column stores it; nothing for a column of another type.
+std::optional<QVariant> numberToColumn(int type, double number) {
+    switch (type) {
+        case dbBoolean:
+            return QVariant(number != 0.0);
+        case dbByte:
+            return QVariant(int(wholeNumber(number, 0, 255)));
+        case dbInteger:
+            return QVariant(int(wholeNumber(number, -32768, 32767)));
+        case dbLong:
+            return QVariant(int(
+                wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
+        case dbCurrency:
+            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
+            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
+        case dbSingle:
+            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
+            return QVariant(float(number));
+        case dbDouble:
+            if (!std::isfinite(number)) overflow();
+            return QVariant(number);
+        default:
+            return std::nullopt;
+    }
 }
 
 bool booleanOf(const QVariant& value) {
@@ -215,13 +245,43 @@ qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
     return units;
 }
 
-QString ValueConverter::storedDate(const QDateTime& value) {
+namespace {
+
+constexpr std::size_t kStoredDateRoom = 32;
+
+void putDigits(char* at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = char('0' + value % 10);
+}
+
+// The stored form of a date into out, which has kStoredDateRoom bytes; its length. Every date a
+// column accepts has a four-digit year and is written digit by digit; any other goes the long way.
+int storedDateInto(const QDateTime& value, char* out) {
     const QDate d = value.date();
     const QTime t = value.time();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                  t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(buffer);
+    if (d.year() < 0 || d.year() > 9999 || !t.isValid()) {
+        const int size = std::snprintf(out, kStoredDateRoom, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                       d.month(), d.day(), t.hour(), t.minute(), t.second());
+        return std::min(size, int(kStoredDateRoom) - 1);
+    }
+    putDigits(out, d.year(), 4);
+    out[4] = '-';
+    putDigits(out + 5, d.month(), 2);
+    out[7] = '-';
+    putDigits(out + 8, d.day(), 2);
+    out[10] = ' ';
+    putDigits(out + 11, t.hour(), 2);
+    out[13] = ':';
+    putDigits(out + 14, t.minute(), 2);
+    out[16] = ':';
+    putDigits(out + 17, t.second(), 2);
+    return 19;
+}
+
+}  // namespace
+
+QString ValueConverter::storedDate(const QDateTime& value) {
+    char buffer[kStoredDateRoom];
+    return QString::fromLatin1(buffer, storedDateInto(value, buffer));
 }
 
 QDateTime ValueConverter::dateFromSerial(double serial) {
@@ -274,21 +334,10 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         case dbLong:
             return QVariant(int(
                 wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
-        case dbCurrency: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
-            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
-        }
-        case dbSingle: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
-            return QVariant(float(number));
-        }
-        case dbDouble: {
-            const double number = numberOf(value);
-            if (!std::isfinite(number)) overflow();
-            return QVariant(number);
-        }
+        case dbCurrency:
+        case dbSingle:
+        case dbDouble:
+            return *numberToColumn(column.type, numberOf(value));
         case dbDate: {
             const QDateTime date = dateOf(value);
             if (!date.isValid() || date.date().year() < 100 || date.date().year() > 9999) conversionError();
@@ -308,6 +357,11 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         default:
             return value;
     }
+}
+
+QVariant ValueConverter::toColumn(const ColumnInfo& column, double number) {
+    if (auto stored = numberToColumn(column.type, number)) return *std::move(stored);
+    return toColumn(column, QVariant(number));
 }
 
 void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored) {
@@ -372,8 +426,14 @@ bool utf8Into(const QString& text, std::string& out) {
 }  // namespace
 
 void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer) {
-    if (stored.metaType().id() == QMetaType::QString &&
-        utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
+    const int id = stored.metaType().id();
+    if (id == QMetaType::QString && utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
+        sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
+        return;
+    }
+    if (id == QMetaType::QDateTime) {
+        buffer.resize(kStoredDateRoom);
+        buffer.resize(std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), buffer.data())));
         sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
         return;
     }

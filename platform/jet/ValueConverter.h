@@ -27,10 +27,12 @@ public:
     // (overflow). Null, Empty and, for a column other than Text or Memo, an empty or blank text give
     // Null (False for Yes/No). Required and zero-length rules are checked at Update, not here.
     static QVariant toColumn(const ColumnInfo& column, const QVariant& value);
+    // The same for a number held as a double, without a Variant on the way in.
+    static QVariant toColumn(const ColumnInfo& column, double number);
 
     // Binds a value produced by toColumn. The text stays owned by the caller until the step.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored);
-    // The same, with a text given to SQLite as UTF-8 written into the caller's buffer, which must
+    // The same, with a text or date given to SQLite as UTF-8 written into the caller's buffer, which must
     // stay untouched until the step: the database's own encoding, so SQLite need not convert it
     // into memory of its own per value. A buffer kept from row to row allocates nothing.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer);

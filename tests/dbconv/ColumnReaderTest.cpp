@@ -160,13 +160,28 @@ TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
 namespace {
 
 // A stored text goes across unchanged only where the reading keeps it: a blank at either end still
-// trims, a line break still goes, and what is no text still takes its reading.
+// trims, a line break still goes, a flag not of its width is still padded or cut, and what is no text
+// still takes its reading.
 TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
     JetScratch scratch;
-    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
-    scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 20}});
-    const QList<QVariant> cells = {QStringLiteral("物件 A"), QStringLiteral(" left"), QStringLiteral("right "),
-                                   QStringLiteral("a\r\nb "), QString(), vb::Null()};
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 255}});
+    scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Body", jet::dbText, 255}});
+    const QList<QVariant> cells = {QStringLiteral("物件 A"),
+                                   QStringLiteral(" left"),
+                                   QStringLiteral("right "),
+                                   QStringLiteral("a\r\nb "),
+                                   QStringLiteral("a\rb"),
+                                   QStringLiteral("a\nb"),
+                                   QStringLiteral("01"),
+                                   QStringLiteral("物件"),
+                                   QStringLiteral("1 "),
+                                   QStringLiteral("012"),
+                                   QString(199, QLatin1Char('1')) + QLatin1Char(' '),
+                                   QString(200, QLatin1Char('1')),
+                                   QString(199, QLatin1Char('1')) + QStringLiteral("件"),
+                                   QString(201, QLatin1Char('1')),
+                                   QString(),
+                                   vb::Null()};
     {
         jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
         for (int i = 0; i < cells.size(); ++i) {
@@ -176,7 +191,8 @@ TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
             old.Update();
         }
     }
-    const Reading readings[] = {Reading::Raw, Reading::Text, Reading::Trimmed, Reading::OneLine, Reading::Flag2};
+    const Reading readings[] = {Reading::Raw,   Reading::Text,    Reading::Trimmed,      Reading::OneLine,
+                                Reading::Flag2, Reading::Flag200, Reading::TrimmedFlag2, Reading::TrimmedFlag200};
     jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
     jet::Recordset target = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM New"));
     for (int i = 0; !old.Eof(); old.MoveNext(), ++i) {
@@ -191,6 +207,75 @@ TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
             target.CancelUpdate();
         }
     }
+}
+
+// A number goes across exactly as its value would through the reading: the same value in every
+// kind of column, and the same error (overflow, conversion) where the value is refused.
+TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong},
+                                          {"Whole", jet::dbLong},
+                                          {"Short", jet::dbInteger},
+                                          {"Real", jet::dbDouble},
+                                          {"Money", jet::dbCurrency}});
+    const std::initializer_list<JetScratch::Column> targets = {
+        {"ID", jet::dbLong},       {"Small", jet::dbByte},  {"Short", jet::dbInteger}, {"Whole", jet::dbLong},
+        {"Money", jet::dbCurrency}, {"Single", jet::dbSingle}, {"Real", jet::dbDouble},  {"Flag", jet::dbBoolean},
+        {"When", jet::dbDate},      {"Code", jet::dbText, 3}, {"Note", jet::dbMemo}};
+    scratch.table(QStringLiteral("ByNumber"), targets);
+    scratch.table(QStringLiteral("ByValue"), targets);
+    const QList<QVariant> wholes = {0, 1, -1, 7, 255, 256, -32769, 40000, 2147483647, vb::Null()};
+    const QList<QVariant> reals = {0.0, -0.0, 0.5, 2.5, -2.5, 1.1, 123.456, 1e20, -1e20, 0.1 + 0.2, vb::Null()};
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
+        for (int i = 0; i < std::max(wholes.size(), reals.size()); ++i) {
+            old.AddNew();
+            old.setValue(QStringLiteral("ID"), i);
+            const QVariant whole = wholes.value(i, vb::Null());
+            old.setValue(QStringLiteral("Whole"), whole);
+            if (!whole.isNull() && std::abs(whole.toLongLong()) <= 32767) old.setValue(QStringLiteral("Short"), whole);
+            old.setValue(QStringLiteral("Real"), reals.value(i, vb::Null()));
+            old.setValue(QStringLiteral("Money"), reals.value(i, vb::Null()).isNull() || std::abs(reals[i].toDouble()) > 1e14
+                                                      ? vb::Null()
+                                                      : reals[i]);
+            old.Update();
+        }
+    }
+    const Reading readings[] = {Reading::Raw,         Reading::Number,  Reading::LineNumber,
+                                Reading::AgentNumber, Reading::Minutes, Reading::Text};
+    jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+    jet::Recordset byNumber = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByNumber"));
+    jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
+    int compared = 0;
+    for (; !old.Eof(); old.MoveNext()) {
+        for (const char* from : {"Whole", "Short", "Real", "Money"}) {
+            const jet::Field& source = old.Fields(QString::fromLatin1(from));
+            for (const Reading reading : readings) {
+                byNumber.AddNew();
+                byValue.AddNew();
+                for (const JetScratch::Column& to : targets) {
+                    const QString name = QString::fromLatin1(to.name);
+                    const long numberError = JetScratch::errorOf(
+                        [&] { ColumnReader::store(reading, source, byNumber.Fields(name)); });
+                    const long valueError = JetScratch::errorOf(
+                        [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
+                    const QString trace = QStringLiteral("%1 row %2 reading %3 into %4")
+                                              .arg(QString::fromLatin1(from), old.value(QStringLiteral("ID")).toString())
+                                              .arg(int(reading))
+                                              .arg(name);
+                    EXPECT_EQ(numberError, valueError) << trace.toStdString();
+                    const QVariant stored = byNumber.value(name);
+                    const QVariant expected = byValue.value(name);
+                    EXPECT_EQ(stored.metaType(), expected.metaType()) << trace.toStdString();
+                    EXPECT_EQ(stored, expected) << trace.toStdString();
+                    ++compared;
+                }
+                byNumber.CancelUpdate();
+                byValue.CancelUpdate();
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -139,4 +139,47 @@ TEST_F(JetStoreRules, ANewRowStartsWithTheDefaults) {
     rs.Update();
 }
 
+// What one new row, an edit or a refused store wrote never carries into the next new row.
+TEST_F(JetStoreRules, EveryNewRowStartsFromTheDefaultsAgain) {
+    {
+        jet::Recordset first = db().OpenRecordset(QStringLiteral("SELECT * FROM T"));
+        first.AddNew();
+        first.setValue(QStringLiteral("Code"), QStringLiteral("kept"));
+        first.Update();
+    }
+    jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    auto expectDefaults = [&rs](const char* after) {
+        EXPECT_EQ(rs.value(QStringLiteral("Needed")), QVariant(0)) << after;
+        EXPECT_EQ(rs.value(QStringLiteral("Flag")), QVariant(false)) << after;
+        EXPECT_TRUE(vb::IsNull(rs.value(QStringLiteral("Code")))) << after;
+        EXPECT_TRUE(vb::IsNull(rs.value(QStringLiteral("Note")))) << after;
+    };
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Needed"), 7);
+    rs.setValue(QStringLiteral("Flag"), true);
+    rs.setValue(QStringLiteral("Code"), QStringLiteral("abc"));
+    rs.Fields(QStringLiteral("Note")).setStoredText("text as stored");
+    const QVariant firstId = rs.value(QStringLiteral("ID"));
+    rs.Update();
+    rs.AddNew();
+    expectDefaults("an added row");
+    EXPECT_NE(rs.value(QStringLiteral("ID")), firstId);
+    rs.setValue(QStringLiteral("Needed"), 8);
+    EXPECT_THROW(rs.setValue(QStringLiteral("Code"), QStringLiteral("too long")), vb::VbError);
+    rs.CancelUpdate();
+    rs.AddNew();
+    expectDefaults("a cancelled row");
+    rs.CancelUpdate();
+    rs.Edit();
+    EXPECT_EQ(rs.value(QStringLiteral("Code")), QVariant(QStringLiteral("kept")));
+    rs.setValue(QStringLiteral("Needed"), 9);
+    rs.Update();
+    rs.AddNew();
+    expectDefaults("an edit");
+    const qint64 lastId = rs.value(QStringLiteral("ID")).toLongLong();
+    rs.Update();
+    EXPECT_EQ(read(lastId, "Needed"), QVariant(0));
+    EXPECT_TRUE(vb::IsNull(read(lastId, "Code")));
+}
+
 }  // namespace

@@ -171,6 +171,37 @@ TEST(JetTextStorage, StoredTextCopiesAsTheValueWould) {
     EXPECT_EQ(plainRows, rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Valued ORDER BY ID"));
 }
 
+// A date is stored as the fixed "yyyy-MM-dd HH:mm:ss" text, whatever the width of its parts, through a
+// new row and through an edit.
+TEST(JetTextStorage, DatesAreStoredInTheirFixedForm) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Day"), {{"ID", jet::dbLong, 0, true}, {"At", jet::dbDate}});
+    const QList<QDateTime> dates = {
+        QDateTime(QDate(100, 1, 1), QTime(0, 0)),        QDateTime(QDate(999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(2024, 1, 5), QTime(9, 5, 7)),    QDateTime(QDate(1899, 12, 30), QTime(13, 5)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(2000, 2, 29), QTime(10, 0, 1)),
+    };
+    {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Day"));
+        for (const QDateTime& date : dates) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("At"), date);
+            rs.Update();
+        }
+    }
+    {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Day ORDER BY ID DESC"));
+        rs.Edit();
+        rs.setValue(QStringLiteral("At"), dates.front());
+        rs.Update();
+    }
+    scratch.db.Close();
+    QList<QByteArray> expected;
+    for (const QDateTime& date : dates) expected << date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    expected.back() = expected.front();
+    EXPECT_EQ(storedHex(scratch.nativePath(), "SELECT At FROM Day ORDER BY ID"), expected);
+}
+
 struct Utf8Case {
     const char* what;
     QByteArray bytes;

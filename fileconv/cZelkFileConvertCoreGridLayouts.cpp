@@ -6,6 +6,7 @@
 #include "layout/cGridColumnValidity.h"
 #include "layout/cGridManager.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/profile/FileEdits.h"
 #include "platform/regexp/RegExp.h"
 #include "platform/vb/Conversion.h"
 #include "services/ProgramFolder.h"
@@ -191,11 +192,14 @@ ProcedureResult cZelkFileConvertCore::DoSysCol() {
 void cZelkFileConvertCore::convertSameNamedLayout(const QString& source, const QString& target,
                                                   const LayoutSymbol& symbol) {
     auto items = std::make_shared<cGroupItems>();
-    for (const QString& section : symbol.copied)
-        utilities_->CopyProfileSection(source, target, items.get(), section);
-    for (const ColumnSection& c : symbol.columns)
-        ConvertColumnLayoutSection(source, target, *items, c.section, c.kind, c.renumber);
-    utilities_->CopyProfileSection(source, target, items.get(), kEdition);
+    // One replacement of the target for all its sections.
+    profile::FileEdits::gather(target, [&] {
+        for (const QString& section : symbol.copied)
+            utilities_->CopyProfileSection(source, target, items.get(), section);
+        for (const ColumnSection& c : symbol.columns)
+            ConvertColumnLayoutSection(source, target, *items, c.section, c.kind, c.renumber);
+        utilities_->CopyProfileSection(source, target, items.get(), kEdition);
+    });
 }
 
 void cZelkFileConvertCore::ConvertGridLayout(const QString& source, const QString& relativeTarget,
@@ -211,30 +215,36 @@ void cZelkFileConvertCore::ConvertGridLayout(const QString& source, const QStrin
 
     cPrivateProfile& ini = *profile_;
     auto items = std::make_shared<cGroupItems>();
+    const QStringList name = splitLayoutName(relativeTarget);
     for (const Pass& pass : passes) {
-        QString prefix;
-        QString symbol;
-        const QString gridFile = CreateGridFile(relativeTarget, prefix, symbol, kind, pass.user);
-        items->Clear();
-        ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Order"_s, true);
-        if (!pass.user) {
-            items->Clear();
-            ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Align"_s, false);
-        }
-        for (const QString& key : {kRowHeight, kFrozenCol}) {
-            ini.setFileName(source);
-            ini.setSectionName(pass.section);
-            ini.setKeyName(key);
-            ini.setDefault(0);
-            const qint32 value = ini.GetInteger();
-            utilities_->WriteProfileString(gridFile, GridFileSetup::kSectionBase, key,
-                                           QString::number(value));
-        }
-        utilities_->CopyProfileSectionAs(source, gridFile, items.get(), pass.section + u"Width"_s,
-                                         u"Bukken-Width"_s);
-        SetGridColumnValidity(prefix, symbol, qint16(kind), family, pass.user);
-        utilities_->CopyProfileSection(source, gridFile, items.get(), kEdition);
-        utilities_->WriteVersionMark(gridFile);
+        // The pass writes its file a dozen times: one replacement of it at the end, registered once made.
+        QString gridFile;
+        profile::FileEdits::gather(
+            gridFilePath(name.at(0), pass.user ? u"U"_s + name.at(1) : name.at(1)), [&] {
+                QString prefix;
+                QString symbol;
+                gridFile = CreateGridFile(relativeTarget, prefix, symbol, kind, pass.user);
+                items->Clear();
+                ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Order"_s, true);
+                if (!pass.user) {
+                    items->Clear();
+                    ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Align"_s, false);
+                }
+                for (const QString& key : {kRowHeight, kFrozenCol}) {
+                    ini.setFileName(source);
+                    ini.setSectionName(pass.section);
+                    ini.setKeyName(key);
+                    ini.setDefault(0);
+                    const qint32 value = ini.GetInteger();
+                    utilities_->WriteProfileString(gridFile, GridFileSetup::kSectionBase, key,
+                                                   QString::number(value));
+                }
+                utilities_->CopyProfileSectionAs(source, gridFile, items.get(), pass.section + u"Width"_s,
+                                                 u"Bukken-Width"_s);
+                SetGridColumnValidity(prefix, symbol, qint16(kind), family, pass.user);
+                utilities_->CopyProfileSection(source, gridFile, items.get(), kEdition);
+                utilities_->WriteVersionMark(gridFile);
+            });
         RegisterProcessed(source, gridFile, 1);
     }
 }

@@ -17,6 +17,18 @@ void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>
     batch.write();
 }
 
+void FileEdits::gather(const QString& file, const std::function<void()>& work) {
+    ProfileCache& cache = ProfileCache::shared();
+    cache.gather(file);
+    try {
+        work();
+    } catch (...) {
+        cache.finishGathering(file);
+        throw;
+    }
+    cache.finishGathering(file);
+}
+
 QStringList FileEdits::sectionLines(const QString& section) const {
     return doc_.sectionLines(section);
 }

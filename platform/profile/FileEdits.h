@@ -16,6 +16,10 @@ class FileEdits {
 public:
     // Reads the file's current content, edits it through `edits`, then writes it.
     static void apply(const QString& file, const std::function<void(FileEdits&)>& edits);
+    // Every private-profile write to the file while `work` runs is made in memory, where reads find it,
+    // and the file is replaced once at the end. Work that raises has what it wrote written before its
+    // error goes on; a failed replacement raises there, leaving the file as it was before `work`.
+    static void gather(const QString& file, const std::function<void()>& work);
 
     // The section's lines as the earlier edits left them.
     QStringList sectionLines(const QString& section) const;

@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <utility>
+
 namespace profile {
 
 ProfileCache::ProfileCache(int capacity) : capacity_(capacity) {}
@@ -31,7 +33,7 @@ void ProfileCache::checked(Entry& entry) {
 
 IniDocument ProfileCache::document(const QString& path) {
     auto it = entries_.find(path);
-    if (it != entries_.end() && trusted(*it)) {
+    if (it != entries_.end() && (it->gathered || trusted(*it))) {
         it->used = ++clock_;
         return it->doc;
     }
@@ -46,10 +48,31 @@ IniDocument ProfileCache::document(const QString& path) {
 }
 
 void ProfileCache::write(const QString& path, const IniDocument& doc) {
+    auto it = entries_.find(path);
+    if (it != entries_.end() && it->gathered) {
+        it->doc = doc;
+        it->unwritten = true;
+        it->used = ++clock_;
+        return;
+    }
     QByteArray bytes = doc.toBytes();
     entries_.remove(path);
     fs::writeFile(path, bytes);
     remember(path, std::move(bytes), doc);
+}
+
+void ProfileCache::gather(const QString& path) {
+    document(path);
+    entries_[path].gathered = true;
+}
+
+void ProfileCache::finishGathering(const QString& path) {
+    auto it = entries_.find(path);
+    if (it == entries_.end() || !it->gathered) return;
+    it->gathered = false;
+    if (!std::exchange(it->unwritten, false)) return;
+    const IniDocument doc = it->doc;
+    write(path, doc);
 }
 
 void ProfileCache::clear() {
@@ -62,9 +85,10 @@ void ProfileCache::remember(const QString& path, std::optional<QByteArray> bytes
 }
 
 void ProfileCache::evictLeastUsed() {
-    auto oldest = entries_.begin();
+    // A gathered entry holds writes the file has not had yet.
+    auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->used < oldest->used) oldest = it;
+        if (!it->gathered && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
     }
     if (oldest != entries_.end()) entries_.erase(oldest);
 }

@@ -27,6 +27,11 @@ public:
     void write(const QString& path, const IniDocument& doc);
     void clear();
 
+    // While a file is gathered, its writes change only its entry, which every read is answered from;
+    // finishing the gathering replaces the file once, when a write changed it.
+    void gather(const QString& path);
+    void finishGathering(const QString& path);
+
     // Nested trust: while the count is above zero, an entry checked since the trust began serves
     // without a file access. Each new period checks every file once again.
     void trust();
@@ -39,6 +44,8 @@ private:
         quint64 used = 0;
         quint64 changes = 0;  // the file layer's change count when the entry was last checked
         quint64 period = 0;   // the trust period it was last checked in; 0 for none
+        bool gathered = false;
+        bool unwritten = false;  // a gathered write changed the document since it was read
     };
 
     bool trusted(const Entry& entry) const;

@@ -2,7 +2,11 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Cp932.h"
+#include "platform/vb/VbError.h"
 #include "tests/fileconv/FileCoreFixture.h"
+
+#include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -223,6 +227,48 @@ TEST_F(GridLayoutTest, TwoOldFilesOfOneNameFeedOneGridFileTheLaterWinning) {
     ASSERT_EQ(core_.DoSysCol(), ProcedureResult::True);
     EXPECT_EQ(keys(grid("SysGridB3.ini"), "Bukken-Order").mid(0, 2), QStringList({"物件名", "賃料"}));
     EXPECT_EQ(value(grid("SysGridB3.ini"), "Bukken-Width", "賃料"), "200");
+}
+
+// A layout file is replaced once for all it takes from the old one; a same-named file once more for
+// its stamp, which follows its sections.
+TEST_F(GridLayoutTest, EachLayoutFileIsReplacedOnceForItsWholeConversion) {
+    addOldIni("system\\syscolB0.ini", b0Layout());
+    addOldIni("system\\syscolRE.ini", {"[Reins0]", "a=1", "[Reins1Width]", "a=2", "[Reins5]", "b=1"});
+    writeIni(addNewFile("system\\syscolRE.ini"), {"[Reins0]", "c=1"});
+    QMap<QString, int> replaced;
+    fs::setReplaceHook(
+        [&](const QString&, const QString& target) { ++replaced[QFileInfo(target).fileName()]; });
+    const ProcedureResult result = core_.DoSysCol();
+    fs::setReplaceHook({});
+    ASSERT_EQ(result, ProcedureResult::True);
+    EXPECT_EQ(replaced,
+              (QMap<QString, int>{{"SysGridB0.ini", 1}, {"SysGridUB0.ini", 1}, {"syscolRE.ini", 2}}));
+    const QString reins = newFolder_ + QStringLiteral("\\system\\syscolRE.ini");
+    EXPECT_EQ(section(reins, "Reins0"), QStringList({"a=1", "c=1"}));
+    EXPECT_EQ(section(reins, "Reins5"), QStringList({"b=1"}));
+    EXPECT_EQ(value(reins, "Edition", "Version_C7Vmr"), "OK");
+    EXPECT_EQ(value(grid("SysGridUB0.ini"), "Bukken-Width", "賃料"), "0");
+}
+
+// A layout whose replacement fails ends in the error entry with its file as it was and not registered;
+// the layouts converted before it stay converted.
+TEST_F(GridLayoutTest, AFailedLayoutReplacementLeavesTheFileAsItWas) {
+    addOldIni("system\\syscolB0.ini", b0Layout());
+    const QString user = grid("SysGridUB0.ini");
+    writeIni(addNewFile("System\\SysGridUB0.ini"), {"[Bukken]", "FrozenCol=7"});
+    const QByteArray before = bytes(user);
+    fs::setReplaceHook([](const QString&, const QString& target) {
+        if (target.endsWith("SysGridUB0.ini")) vb::raise(61, "disk full");
+    });
+    const ProcedureResult result = core_.DoSysCol();
+    fs::setReplaceHook({});
+    EXPECT_EQ(result, ProcedureResult::False);
+    EXPECT_TRUE(log_.result().contains("【Err.Number】61"));
+    EXPECT_EQ(bytes(user), before);
+    EXPECT_EQ(value(user, "Bukken", "FrozenCol"), "7");
+    EXPECT_EQ(registered(*processedTarget_, user), nullptr);
+    EXPECT_EQ(value(grid("SysGridB0.ini"), "Edition", "Version_C7Vmr"), "OK");
+    EXPECT_EQ(registered(*processedTarget_, grid("SysGridB0.ini"))->Action(), 1);
 }
 
 }  // namespace

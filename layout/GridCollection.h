@@ -25,8 +25,13 @@ public:
     Ptr Find(const QString& Key, int compare) const {
         const QString sought = vb::Trim(Key);
         const vb::Compare mode = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
-        for (const Ptr& item : items_)
-            if (vb::StrComp(vb::Trim(item->Key()), sought, mode) == 0) return item;
+        for (const Ptr& item : items_) {
+            // A key without blanks at its ends (vb::Trim takes blanks only) is compared without a copy.
+            const QString& key = item->Key();
+            const bool padded = !key.isEmpty() && (key.front() == u' ' || key.back() == u' ');
+            if ((padded ? vb::StrComp(vb::Trim(key), sought, mode) : vb::StrComp(key, sought, mode)) == 0)
+                return item;
+        }
         return nullptr;
     }
 
@@ -41,6 +46,7 @@ public:
     void Clear() {
         items_.clear();
         keys_.clear();
+        folded_.clear();
     }
 
     void Remove(int position) { eraseAt(checkedPosition(position)); }
@@ -63,6 +69,7 @@ protected:
         if (!key.isEmpty() && findKey(key) >= 0) vb::raise(457, source_);
         items_.insert(items_.begin() + pos, std::move(item));
         keys_.insert(keys_.begin() + pos, key);
+        folded_.insert(folded_.begin() + pos, key.toCaseFolded());
     }
     void append(Ptr item, const QString& key) { insertAt(qsizetype(items_.size()), std::move(item), key); }
 
@@ -70,8 +77,8 @@ protected:
     qsizetype findKey(const QString& key) const {
         if (key.isEmpty()) return -1;
         const QString folded = key.toCaseFolded();
-        for (qsizetype i = 0; i < qsizetype(keys_.size()); ++i)
-            if (!keys_[i].isEmpty() && keys_[i].toCaseFolded() == folded) return i;
+        for (qsizetype i = 0; i < qsizetype(folded_.size()); ++i)
+            if (!folded_[i].isEmpty() && folded_[i] == folded) return i;
         return -1;
     }
     qsizetype positionOf(const Ptr& item) const {
@@ -92,6 +99,7 @@ protected:
     void eraseAt(qsizetype pos) {
         items_.erase(items_.begin() + pos);
         keys_.erase(keys_.begin() + pos);
+        folded_.erase(folded_.begin() + pos);
         if (items_.empty()) counter_ = 0;
     }
 
@@ -109,5 +117,6 @@ private:
     const char* source_;
     std::vector<Ptr> items_;
     std::vector<QString> keys_;
+    std::vector<QString> folded_;  // each key case-folded once, for the lookups by key
     qint32 counter_ = 0;
 };

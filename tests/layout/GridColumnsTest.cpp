@@ -61,7 +61,7 @@ TEST(GridColumnTest, NewColumnCarriesTheStoredDefaults) {
 
 TEST(GridColumnTest, FindTrimsBlanksAndComparesByMode) {
     cGridColumns columns;
-    fill(columns, {"物件番号", "賃料", "YoutubeID"});
+    fill(columns, {"物件番号", "賃料", "YoutubeID", " 間取 "});
     struct Case {
         QString sought;
         int compare;
@@ -76,6 +76,8 @@ TEST(GridColumnTest, FindTrimsBlanksAndComparesByMode) {
         {"\t賃料", 1, ""},
         {"物件", 1, ""},
         {"", 1, ""},
+        {"間取", 0, " 間取 "},
+        {"間取 ", 1, " 間取 "},
     };
     for (const Case& c : cases) {
         const cGridColumnPtr column = columns.Find(c.sought, c.compare);
@@ -119,6 +121,23 @@ TEST(GridColumnTest, CollectionErrors) {
     groups.Add("a.ini");
     EXPECT_EQ(errorOf([&] { groups.Add("A.INI"); }), 457);
     EXPECT_EQ(groups.Item("A.ini")->Key(), "a.ini");
+}
+
+// Keys are found where their elements went after removals, moves and a rebuilt order.
+TEST(GridColumnTest, KeysFollowTheirElements) {
+    cGridColumns columns;
+    fill(columns, {"A", "b", "C", "d"});
+    columns.Remove(2);
+    columns.Item("c")->setOrder(0);
+    columns.RebuildOrder();
+    columns.ChangeOrder("A", "D", false);
+    QStringList byPosition;
+    for (int i = 1; i <= columns.Count(); ++i) byPosition << columns.Item(i)->Key();
+    EXPECT_EQ(byPosition, QStringList({"C", "d", "A"}));
+    for (const QString& key : byPosition) EXPECT_EQ(columns.Item(key.toLower())->Key(), key);
+    EXPECT_EQ(errorOf([&] { columns.Item("B"); }), 5);
+    EXPECT_EQ(columns.Add("B", "")->Key(), "B");
+    EXPECT_EQ(errorOf([&] { columns.Add("a", ""); }), 457);
 }
 
 TEST(GridColumnTest, GetColumnsAndCounts) {

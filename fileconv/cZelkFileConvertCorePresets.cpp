@@ -5,6 +5,7 @@
 #include "fileconv/CsvPresetQueries.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/profile/FileEdits.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
@@ -213,7 +214,8 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     if (const cSubItemPtr count = setCount.cSubItems().FindItem(0, kCount, 1)) {
         const std::optional<qint32> number = wholeNumber(count->Value());
         if (!number) {
-            const QString text = fs::displayPath(source) + u" の Count が数値ではないため処理しませんでした。"_s;
+            const QString text =
+                fs::displayPath(source) + u" の Count が数値ではないため処理しませんでした。"_s;
             Logger().WarnOut(u"[cZelkFileConvertCore.DoCsvOutput] "_s + text);
             ResultText().AppendLine(text);
             return false;
@@ -224,19 +226,28 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     const qint32 kind = PresetKind(source);
     const bool meijin = StripPath(source).toLower() == u"meijin.set"_s;
 
-    utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(target, kSetCount));
-    ini.SetSectionValuesAt(target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
+    auto merge = [&] {
+        utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(target, kSetCount));
+        ini.SetSectionValuesAt(target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
 
-    utilities_->LoadSectionLines(kFields, items.get(), ini.GetSectionValuesAt(source, kFields));
-    cGroupItem& fields = *utilities_->GetOrAddSection(*items, kFields);
-    const qint32 newCount = ConvertCsvFields(fields, oldCount, kind, *run.oldGroups, *run.newGroups, meijin);
-    if (newCount != oldCount)
-        utilities_->WriteProfileString(target, kSetCount, kCount, QString::number(newCount));
-    utilities_->MergeSectionLines(kFields, items.get(), ini.GetSectionValuesAt(target, kFields));
-    ini.SetSectionValuesAt(target, kFields, utilities_->GetSectionLines(kFields, items.get()));
+        utilities_->LoadSectionLines(kFields, items.get(), ini.GetSectionValuesAt(source, kFields));
+        cGroupItem& fields = *utilities_->GetOrAddSection(*items, kFields);
+        const qint32 newCount =
+            ConvertCsvFields(fields, oldCount, kind, *run.oldGroups, *run.newGroups, meijin);
+        if (newCount != oldCount)
+            utilities_->WriteProfileString(target, kSetCount, kCount, QString::number(newCount));
+        utilities_->MergeSectionLines(kFields, items.get(), ini.GetSectionValuesAt(target, kFields));
+        ini.SetSectionValuesAt(target, kFields, utilities_->GetSectionLines(kFields, items.get()));
 
-    for (const QString& section : kMergedSections)
-        utilities_->CopyProfileSection(source, target, items.get(), section);
+        for (const QString& section : kMergedSections)
+            utilities_->CopyProfileSection(source, target, items.get(), section);
+    };
+    // The target is replaced once for all its sections; a preset converted where it lies is its own
+    // source and keeps its separate writes.
+    if (run.outside)
+        merge();
+    else
+        profile::FileEdits::gather(target, merge);
     if (run.outside) Logger().InfoOut(target + u" をその場でコンバートしました。"_s);
     return true;
 }

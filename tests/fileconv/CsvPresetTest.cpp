@@ -149,6 +149,25 @@ TEST_F(CsvPresetTest, TheConvertedPresetMergesItsSectionsWithTheNewOne) {
     EXPECT_TRUE(log_.log().contains(QStringLiteral("新(0):賃料(%1)").arg(newAt(0, "賃料"))));
 }
 
+// The sections and the count go into the new preset as one replacement, the stamp as a second.
+TEST_F(CsvPresetTest, APresetIsReplacedOnceForItsSectionsAndOnceForItsStamp) {
+    addOldIni("system\\output\\a.set",
+              preset("2", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")), "Field2=9999"}));
+    const QString target = newPreset("system\\output\\a.set");
+    writeIni(addNewFile("system\\output\\a.set"), {"[SetCount]", "Count=0", "[Type]", "Quote=0"});
+    QStringList replaced;
+    fs::setReplaceHook([&](const QString&, const QString& native) { replaced << native; });
+    const ProcedureResult result = core_.DoCsvOutput(QString());
+    fs::setReplaceHook({});
+    ASSERT_EQ(result, ProcedureResult::True);
+    EXPECT_EQ(replaced, QStringList({fs::toNative(target), fs::toNative(target)}));
+    EXPECT_EQ(section(target, "SetCount"), QStringList({"Count=1", "Name=一覧"}));
+    EXPECT_EQ(section(target, "Fields"),
+              QStringList({QStringLiteral("Field1=%1").arg(newAt(0, "物件番号"))}));
+    EXPECT_EQ(value(target, "Type", "Quote"), "1");
+    EXPECT_EQ(value(target, "Edition", "Version_C7Vmr"), "OK");
+}
+
 TEST_F(CsvPresetTest, AllNegativesAndMeijinImagePathsKeepTheirValues) {
     const QStringList fields = {"Field1=-1", "All=1", "Field2=300", "Field3=305",
                                 QStringLiteral("Field4=%1").arg(oldAt(0, "賃料"))};

@@ -13,6 +13,7 @@ IniDocument read(const QString& file) {
 
 // The file is written only when the edit changed something.
 void edit(const QString& file, const std::function<bool(IniDocument&)>& change) {
+    if (ProfileCache::shared().editGathered(file, change)) return;
     IniDocument doc = read(file);
     if (change(doc)) ProfileCache::shared().write(file, doc);
 }

@@ -75,6 +75,14 @@ void ProfileCache::finishGathering(const QString& path) {
     write(path, doc);
 }
 
+bool ProfileCache::editGathered(const QString& path, const std::function<bool(IniDocument&)>& change) {
+    auto it = entries_.find(path);
+    if (it == entries_.end() || !it->gathered) return false;
+    it->used = ++clock_;
+    if (change(it->doc)) it->unwritten = true;
+    return true;
+}
+
 void ProfileCache::clear() {
     entries_.clear();
 }

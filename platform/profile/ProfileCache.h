@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace profile {
@@ -31,6 +32,9 @@ public:
     // finishing the gathering replaces the file once, when a write changed it.
     void gather(const QString& path);
     void finishGathering(const QString& path);
+    // Edits a gathered file's document where it is held, without copying it; false, having done
+    // nothing, when the file is not gathered. The edit must refuse before it changes anything.
+    bool editGathered(const QString& path, const std::function<bool(IniDocument&)>& change);
 
     // Nested trust: while the count is above zero, an entry checked since the trust began serves
     // without a file access. Each new period checks every file once again.

@@ -168,6 +168,17 @@ TEST_F(FileEdits, GatheredWorkThatRaisesHasWhatItWroteWritten) {
     EXPECT_EQ(bytes("f.ini"), bytes("separate.ini"));
     // The next read looks at the file again.
     EXPECT_EQ(profile::getInt(path("f.ini"), "B", "FrozenCol", 0), 5);
+
+    // A refused section leaves nothing of its good lines in the gathered file.
+    replacements_ = 0;
+    EXPECT_THROW(
+        profile::FileEdits::gather(path("f.ini"),
+                                   [&] {
+                                       profile::writeSection(path("f.ini"), "B-Order", {"z=1", "a\rb"});
+                                   }),
+        vb::VbError);
+    EXPECT_EQ(replacements_, 0);
+    EXPECT_EQ(bytes("f.ini"), bytes("separate.ini"));
 }
 
 TEST_F(FileEdits, AFailedGatheredReplacementRaisesAndLeavesTheFileAsItWas) {

@@ -129,25 +129,14 @@ qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
 
 // A number as a numeric column stores it; nothing for a column of another type.
 std::optional<QVariant> numberToColumn(int type, double number) {
+    if (const auto stored = ValueConverter::storedNumber(type, number))
+        return stored->whole ? QVariant(int(stored->value)) : QVariant(stored->value);
     switch (type) {
         case dbBoolean:
             return QVariant(number != 0.0);
-        case dbByte:
-            return QVariant(int(wholeNumber(number, 0, 255)));
-        case dbInteger:
-            return QVariant(int(wholeNumber(number, -32768, 32767)));
-        case dbLong:
-            return QVariant(int(
-                wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
-        case dbCurrency:
-            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
-            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
         case dbSingle:
             if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
             return QVariant(float(number));
-        case dbDouble:
-            if (!std::isfinite(number)) overflow();
-            return QVariant(number);
         default:
             return std::nullopt;
     }
@@ -356,6 +345,27 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
         }
         default:
             return value;
+    }
+}
+
+std::optional<ValueConverter::StoredNumber> ValueConverter::storedNumber(int type, double number) {
+    switch (type) {
+        case dbByte:
+            return StoredNumber{double(wholeNumber(number, 0, 255)), true};
+        case dbInteger:
+            return StoredNumber{double(wholeNumber(number, -32768, 32767)), true};
+        case dbLong:
+            return StoredNumber{
+                double(wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())),
+                true};
+        case dbCurrency:
+            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
+            return StoredNumber{std::nearbyint(number * 10000.0) / 10000.0, false};
+        case dbDouble:
+            if (!std::isfinite(number)) overflow();
+            return StoredNumber{number, false};
+        default:
+            return std::nullopt;
     }
 }
 

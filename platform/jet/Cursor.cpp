@@ -356,10 +356,11 @@ bool holdsText(int type) {
 std::optional<std::string_view> Cursor::storedText(int position) const {
     if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
     if (position < 0 || position >= int(types_.size()) || !holdsText(types_[position])) return std::nullopt;
-    const int column = position + offset_;
-    if (sqlite3_column_type(select_, column) != SQLITE_TEXT) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, column));
-    return std::string_view(text, std::size_t(sqlite3_column_bytes(select_, column)));
+    // One look-up of the column, then its value read directly: each column call checks and locks anew.
+    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
 }
 
 namespace {
@@ -376,11 +377,11 @@ std::optional<double> Cursor::storedNumber(int position) const {
     if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
     if (position < 0 || position >= int(types_.size())) return std::nullopt;
     const int type = types_[position];
-    const int column = position + offset_;
-    const int storage = sqlite3_column_type(select_, column);
-    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_column_int(select_, column));
+    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
+    const int storage = sqlite3_value_type(value);
+    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_value_int(value));
     if ((type == dbDouble || type == dbCurrency) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
-        return sqlite3_column_double(select_, column);
+        return sqlite3_value_double(value);
     return std::nullopt;
 }
 

@@ -451,41 +451,43 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
 }
 
 QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
-    const int storage = sqlite3_column_type(stmt, column);
+    // The column looked up once and its value read directly: each column call checks and locks anew.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL) return type == dbBoolean ? QVariant(false) : vb::Null();
     switch (type) {
         case dbBoolean:
-            return QVariant(sqlite3_column_int64(stmt, column) != 0);
+            return QVariant(sqlite3_value_int64(value) != 0);
         case dbByte:
         case dbInteger:
         case dbLong:
-            if (storage == SQLITE_INTEGER) return QVariant(sqlite3_column_int(stmt, column));
+            if (storage == SQLITE_INTEGER) return QVariant(sqlite3_value_int(value));
             break;
         case dbSingle:
-            return QVariant(float(sqlite3_column_double(stmt, column)));
+            return QVariant(float(sqlite3_value_double(value)));
         case dbCurrency:
         case dbDouble:
-            return QVariant(sqlite3_column_double(stmt, column));
+            return QVariant(sqlite3_value_double(value));
         case dbDate:
             if (storage == SQLITE_TEXT) {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                const QDateTime date = storedDateFromText(text, sqlite3_column_bytes(stmt, column));
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                const QDateTime date = storedDateFromText(text, sqlite3_value_bytes(value));
                 if (date.isValid()) return QVariant(date);
             } else {
-                return QVariant(dateFromSerial(sqlite3_column_double(stmt, column)));
+                return QVariant(dateFromSerial(sqlite3_value_double(value)));
             }
             break;
         case dbText:
         case dbMemo: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
         default:
             break;
     }
     switch (storage) {
         case SQLITE_INTEGER: {
-            const qint64 number = sqlite3_column_int64(stmt, column);
+            const qint64 number = sqlite3_value_int64(value);
             if (number >= std::numeric_limits<qint32>::min() &&
                 number <= std::numeric_limits<qint32>::max()) {
                 return QVariant(int(number));
@@ -493,14 +495,14 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
             return QVariant(number);
         }
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt, column));
+            return QVariant(sqlite3_value_double(value));
         case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
         default:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                       sqlite3_column_bytes(stmt, column)));
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                       sqlite3_value_bytes(value)));
     }
 }
 

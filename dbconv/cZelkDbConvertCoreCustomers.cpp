@@ -303,6 +303,19 @@ void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QS
         utilities_->CopyTableDefinition(newDb_, plainName, table, false);
 }
 
+// Each commit syncs the file several times; one for the lot keeps every table whole or absent all the
+// same. Nothing missing, nothing committed.
+void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables,
+                                             bool copyRows) {
+    QStringList missing;
+    for (const QString& table : tables)
+        if (!utilities_->TableExists(db, table)) missing << table;
+    if (missing.isEmpty()) return;
+    db.inOneBatch([&] {
+        for (const QString& table : missing) utilities_->CopyTableDefinition(db, plain, table, copyRows);
+    });
+}
+
 void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWalk& walk) {
     const qint32 total = utilities_->GetRecordCount(oldDb_, bracketed(table));
     if (!walk.countRecord) Logger().DebugOut(QStringLiteral("RecordCount:") + QString::number(total));

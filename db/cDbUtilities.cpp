@@ -361,9 +361,14 @@ QString cDbUtilities::GetTableNumber(const QString& baseName, const QString& tab
 void cDbUtilities::CopyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
                                        bool copyRows) {
     if (newTable == sourceTable) return;
-    // One batch: a run killed midway must not leave a table that exists without its fields'
-    // properties, indexes or rows, which a later run would take as made and not make again.
-    db.inOneBatch([&] { copyTableDefinition(db, sourceTable, newTable, copyRows); });
+    // A run killed midway must not leave a table that exists without its fields' properties, indexes
+    // or rows, which a later run would take as made and not make again. The definition alone is
+    // appended whole or not at all and goes with the next commit; with rows, one batch holds both.
+    if (!copyRows) {
+        copyTableDefinition(db, sourceTable, newTable, false);
+        return;
+    }
+    db.inOneBatch([&] { copyTableDefinition(db, sourceTable, newTable, true); });
 }
 
 void cDbUtilities::copyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,

@@ -303,17 +303,18 @@ void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QS
         utilities_->CopyTableDefinition(newDb_, plainName, table, false);
 }
 
-// Each commit syncs the file several times; one for the lot keeps every table whole or absent all the
-// same. Nothing missing, nothing committed.
+// Tables copied with their rows are committed once for the lot, not once each: each commit syncs the
+// file several times, and every table stays whole or absent all the same.
 void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables,
                                              bool copyRows) {
     QStringList missing;
     for (const QString& table : tables)
         if (!utilities_->TableExists(db, table)) missing << table;
-    if (missing.isEmpty()) return;
-    db.inOneBatch([&] {
+    const auto create = [&] {
         for (const QString& table : missing) utilities_->CopyTableDefinition(db, plain, table, copyRows);
-    });
+    };
+    if (copyRows && !missing.isEmpty()) db.inOneBatch(create);
+    else create();
 }
 
 void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWalk& walk) {

@@ -92,16 +92,20 @@ void cZelkDbConvertCore::createBranchTables() {
             if (!utilities_->TableExists(table.inMail ? newMailDb_ : newDb_, name)) missing.push_back({&table, name});
         }
     }
-    // One commit per database: each commit syncs the file several times.
+    // Tables copied with rows are committed once per database, not once each: each commit syncs the file
+    // several times.
     for (const bool inMail : {false, true}) {
         jet::Database& db = inMail ? newMailDb_ : newDb_;
-        if (std::none_of(missing.begin(), missing.end(), [&](const Missing& m) { return m.table->inMail == inMail; }))
-            continue;
-        db.inOneBatch([&] {
+        const auto create = [&] {
             for (const Missing& m : missing)
                 if (m.table->inMail == inMail)
                     utilities_->CopyTableDefinition(db, QString::fromUtf8(m.table->name), m.name, m.table->copyRows);
-        });
+        };
+        if (std::any_of(missing.begin(), missing.end(),
+                        [&](const Missing& m) { return m.table->inMail == inMail && m.table->copyRows; }))
+            db.inOneBatch(create);
+        else
+            create();
     }
 }
 

@@ -130,8 +130,8 @@ void noteCommits(jet::EngineEvent event, const QString& path) {
     if (event == jet::EngineEvent::Committing) committedPaths << path;
 }
 
-// The further branches' tables reach each database in one commit (each commit syncs the file), in
-// the order the branches and tables come, each with its full definition.
+// The further branches' tables reach each database in at most one commit (each commit syncs the
+// file), in the order the branches and tables come, each with its full definition.
 TEST_F(BranchPreambleTest, MakesTheFurtherTablesOfEachDatabaseInOneCommit) {
     addRow(oldDb_, "共通定義マスタ", numbering(100));
     committedPaths.clear();
@@ -139,7 +139,8 @@ TEST_F(BranchPreambleTest, MakesTheFurtherTablesOfEachDatabaseInOneCommit) {
     EXPECT_EQ(core_.Do共通定義(), ProcedureResult::True);
     jet::setEngineHook(nullptr);
 
-    EXPECT_EQ(committedPaths.count(newMailDb_.Name()), 1);
+    EXPECT_LE(committedPaths.count(newMailDb_.Name()), 1);
+    EXPECT_LE(committedPaths.count(newDb_.Name()), 2) << "the tables with rows, then the numbering";
     QStringList made;
     for (const jet::TableDef& table : newMailDb_.TableDefs())
         if (QRegularExpression("\\d$").match(table.Name()).hasMatch()) made << table.Name();

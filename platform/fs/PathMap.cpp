@@ -33,14 +33,17 @@ QString rootedRest(const QString& path) {
 QStringList components(const QString& path) {
     QString unified = path;
     unified.replace('/', '\\');
+    const QString rest = rootedRest(unified);
+    // Sized once: every path of a copy comes through here.
     QStringList parts;
-    for (const QString& part : rootedRest(unified).split('\\', Qt::SkipEmptyParts)) {
-        if (part == QStringLiteral(".")) continue;
-        if (part == QStringLiteral("..")) {
+    parts.reserve(rest.count('\\') + 1);
+    for (const QStringView part : QStringView(rest).tokenize(u'\\', Qt::SkipEmptyParts)) {
+        if (part == u".") continue;
+        if (part == u"..") {
             if (!parts.isEmpty()) parts.removeLast();
             continue;
         }
-        parts << part;
+        parts.append(part.toString());
     }
     return parts;
 }

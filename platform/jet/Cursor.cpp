@@ -21,6 +21,15 @@ namespace {
 
 const QString kSource = QStringLiteral("DAO.Recordset");
 
+// Where the row being added or edited holds a column's value.
+enum Held : char {
+    HeldDefault,  // defaults_
+    HeldVariant,  // buffer_
+    HeldText,     // texts_, a stored text given as UTF-8
+    HeldWhole,    // numbers_, a whole number stored as an integer
+    HeldReal,     // numbers_, a number stored as a double
+};
+
 }  // namespace
 
 QString Cursor::fieldName(const char* reported) {
@@ -274,9 +283,7 @@ QVariant Cursor::value(int position) const {
     checkUsable();
     if (mode_ != Mode::None) {
         const int tableColumn = tableColumns_[position];
-        if (tableColumn >= 0 && storedTexts_[tableColumn])
-            return QVariant(QString::fromUtf8(texts_[tableColumn].data(), qsizetype(texts_[tableColumn].size())));
-        if (tableColumn >= 0) return buffer_[tableColumn];
+        if (tableColumn >= 0) return heldValue(tableColumn);
         if (mode_ == Mode::Adding) return vb::Null();
     }
     if (!overlay_.empty()) return overlay_[position];
@@ -284,8 +291,22 @@ QVariant Cursor::value(int position) const {
     return ValueConverter::read(select_, position + offset_, types_[position]);
 }
 
-template <class Given>
-void Cursor::store(int position, const Given& value) {
+QVariant Cursor::heldValue(int column) const {
+    switch (held_[column]) {
+        case HeldDefault:
+            return defaults_[column];
+        case HeldText:
+            return QVariant(QString::fromUtf8(texts_[column].data(), qsizetype(texts_[column].size())));
+        case HeldWhole:
+            return QVariant(int(numbers_[column]));
+        case HeldReal:
+            return QVariant(numbers_[column]);
+        default:
+            return buffer_[column];
+    }
+}
+
+int Cursor::writableColumn(int position) const {
     checkUsable();
     if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
     const int tableColumn = tableColumns_[position];
@@ -293,19 +314,35 @@ void Cursor::store(int position, const Given& value) {
     const ColumnInfo& column = table_->columns[tableColumn];
     if (mode_ == Mode::Editing && column.isAutoNumber())
         error::raise(error::FieldNotUpdatable, kSource, column.name);
+    return tableColumn;
+}
+
+void Cursor::hold(int column, char where) {
+    held_[column] = where;
+    touched_[column] = 1;
+}
+
+// A value the column refuses leaves the row as it was.
+void Cursor::setValue(int position, const QVariant& value) {
+    const int tableColumn = writableColumn(position);
     guarded([&] {
-        buffer_[tableColumn] = ValueConverter::toColumn(column, value);
-        touched_[tableColumn] = 1;
-        storedTexts_[tableColumn] = 0;
+        buffer_[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], value);
+        hold(tableColumn, HeldVariant);
     });
 }
 
-void Cursor::setValue(int position, const QVariant& value) {
-    store(position, value);
-}
-
 void Cursor::setNumber(int position, double number) {
-    store(position, number);
+    const int tableColumn = writableColumn(position);
+    guarded([&] {
+        const ColumnInfo& column = table_->columns[tableColumn];
+        if (const auto stored = ValueConverter::storedNumber(column.type, number)) {
+            numbers_[tableColumn] = stored->value;
+            hold(tableColumn, stored->whole ? HeldWhole : HeldReal);
+        } else {
+            buffer_[tableColumn] = ValueConverter::toColumn(column, number);
+            hold(tableColumn, HeldVariant);
+        }
+    });
 }
 
 namespace {
@@ -319,10 +356,11 @@ bool holdsText(int type) {
 std::optional<std::string_view> Cursor::storedText(int position) const {
     if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
     if (position < 0 || position >= int(types_.size()) || !holdsText(types_[position])) return std::nullopt;
-    const int column = position + offset_;
-    if (sqlite3_column_type(select_, column) != SQLITE_TEXT) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, column));
-    return std::string_view(text, std::size_t(sqlite3_column_bytes(select_, column)));
+    // One look-up of the column, then its value read directly: each column call checks and locks anew.
+    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
 }
 
 namespace {
@@ -339,11 +377,11 @@ std::optional<double> Cursor::storedNumber(int position) const {
     if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
     if (position < 0 || position >= int(types_.size())) return std::nullopt;
     const int type = types_[position];
-    const int column = position + offset_;
-    const int storage = sqlite3_column_type(select_, column);
-    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_column_int(select_, column));
+    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
+    const int storage = sqlite3_value_type(value);
+    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_value_int(value));
     if ((type == dbDouble || type == dbCurrency) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
-        return sqlite3_column_double(select_, column);
+        return sqlite3_value_double(value);
     return std::nullopt;
 }
 
@@ -359,9 +397,7 @@ bool Cursor::setStoredText(int position, std::string_view utf8) {
     const qsizetype units = ValueConverter::plainUtf8Units(utf8);
     if (units < 0 || !ValueConverter::fits(column, units)) return false;
     texts_[tableColumn].assign(utf8);
-    buffer_[tableColumn] = QVariant();
-    touched_[tableColumn] = 1;
-    storedTexts_[tableColumn] = 1;
+    hold(tableColumn, HeldText);
     return true;
 }
 
@@ -375,9 +411,11 @@ void Cursor::prepareDefaults() {
         if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
     }
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
-    touched_.assign(columns, 0);
-    storedTexts_.assign(columns, 0);
+    held_.assign(columns, HeldDefault);
+    buffer_.resize(columns);
     texts_.resize(columns);
+    numbers_.resize(columns);
+    touched_.assign(columns, 0);
 }
 
 void Cursor::addNew() {
@@ -385,14 +423,14 @@ void Cursor::addNew() {
     checkUpdatable();
     guarded([&] {
         if (defaults_.empty()) prepareDefaults();
-        buffer_ = defaults_;
+        std::fill(held_.begin(), held_.end(), HeldDefault);
         std::fill(touched_.begin(), touched_.end(), 0);
-        std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         for (size_t c = 0; c < counters_.size(); ++c) {
             if (!counters_[c]) continue;
             const qint64 id = connection_->takeAutoNumber(*counters_[c]);
             if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
-            buffer_[c] = QVariant(int(id));
+            numbers_[c] = double(id);
+            held_[c] = HeldWhole;
         }
         mode_ = Mode::Adding;
     });
@@ -410,16 +448,18 @@ void Cursor::edit() {
             if (tableColumns_[i] >= 0) current[tableColumns_[i]] = value(i);
         }
         buffer_ = std::move(current);
+        std::fill(held_.begin(), held_.end(), HeldVariant);
         std::fill(touched_.begin(), touched_.end(), 0);
-        std::fill(storedTexts_.begin(), storedTexts_.end(), 0);
         mode_ = Mode::Editing;
     });
 }
 
-// A text stored unchanged is never empty, so no rule can refuse it.
+// A text stored unchanged is never empty and a number never Null, so no rule can refuse them.
 void Cursor::validate(int column) const {
-    if (storedTexts_[column]) return;
-    StoreRules::check(table_->columns[column], buffer_[column], inPrimaryKey_[column] != 0, kSource);
+    const char held = held_[column];
+    if (held != HeldDefault && held != HeldVariant) return;
+    const QVariant& stored = held == HeldDefault ? defaults_[column] : buffer_[column];
+    StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource);
 }
 
 void Cursor::update() {
@@ -465,17 +505,30 @@ void Cursor::insertRow() {
     }
     sqlite3_reset(insert_);
     for (int c = 0; c < columns; ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], buffer_[c].toLongLong());
+        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(c).toLongLong());
     }
     connection_->rowWritten();
 }
 
 void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
-    if (storedTexts_[column]) {
-        const std::string& text = texts_[column];
-        sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
-    } else {
-        ValueConverter::bind(stmt, position, buffer_[column], texts_[column]);
+    switch (held_[column]) {
+        case HeldText: {
+            const std::string& text = texts_[column];
+            sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
+            break;
+        }
+        case HeldWhole:
+            sqlite3_bind_int(stmt, position, int(numbers_[column]));
+            break;
+        case HeldReal:
+            sqlite3_bind_double(stmt, position, numbers_[column]);
+            break;
+        case HeldDefault:
+            ValueConverter::bind(stmt, position, defaults_[column], texts_[column]);
+            break;
+        default:
+            ValueConverter::bind(stmt, position, buffer_[column], texts_[column]);
+            break;
     }
 }
 

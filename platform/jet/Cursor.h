@@ -80,8 +80,9 @@ private:
     void leaveRow();
     void prepareDefaults();
     void validate(int column) const;
-    template <class Given>
-    void store(int position, const Given& value);
+    int writableColumn(int position) const;  // the table column a store goes to; raises as Jet does
+    void hold(int column, char where);
+    QVariant heldValue(int column) const;
     void insertRow();
     void bindColumn(sqlite3_stmt* stmt, int position, int column);
     void updateRow();
@@ -113,11 +114,15 @@ private:
     long reached_ = 0;
 
     Mode mode_ = Mode::None;
-    std::vector<QVariant> defaults_;  // per table column
-    std::vector<QVariant> buffer_;    // per table column, the row being added or edited
+    // The row being added or edited, per table column: held_ says which of the others holds its
+    // value, so that a new row starts from the defaults without copying them and a text or number
+    // goes in without a Variant.
+    std::vector<char> held_;
+    std::vector<QVariant> defaults_;
+    std::vector<QVariant> buffer_;
+    std::vector<std::string> texts_;  // the UTF-8 bound until the step, given or written out
+    std::vector<double> numbers_;
     std::vector<char> touched_;
-    std::vector<std::string> texts_;  // per table column, the UTF-8 bound until the step
-    std::vector<char> storedTexts_;  // per table column, 1 when texts_ holds the value given
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;

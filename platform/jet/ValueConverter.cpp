@@ -129,25 +129,14 @@ qint64 wholeNumber(const QVariant& value, qint64 low, qint64 high) {
 
 // A number as a numeric column stores it; nothing for a column of another type.
 std::optional<QVariant> numberToColumn(int type, double number) {
+    if (const auto stored = ValueConverter::storedNumber(type, number))
+        return stored->whole ? QVariant(int(stored->value)) : QVariant(stored->value);
     switch (type) {
         case dbBoolean:
             return QVariant(number != 0.0);
-        case dbByte:
-            return QVariant(int(wholeNumber(number, 0, 255)));
-        case dbInteger:
-            return QVariant(int(wholeNumber(number, -32768, 32767)));
-        case dbLong:
-            return QVariant(int(
-                wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
-        case dbCurrency:
-            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
-            return QVariant(std::nearbyint(number * 10000.0) / 10000.0);
         case dbSingle:
             if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) overflow();
             return QVariant(float(number));
-        case dbDouble:
-            if (!std::isfinite(number)) overflow();
-            return QVariant(number);
         default:
             return std::nullopt;
     }
@@ -359,6 +348,27 @@ QVariant ValueConverter::toColumn(const ColumnInfo& column, const QVariant& valu
     }
 }
 
+std::optional<ValueConverter::StoredNumber> ValueConverter::storedNumber(int type, double number) {
+    switch (type) {
+        case dbByte:
+            return StoredNumber{double(wholeNumber(number, 0, 255)), true};
+        case dbInteger:
+            return StoredNumber{double(wholeNumber(number, -32768, 32767)), true};
+        case dbLong:
+            return StoredNumber{
+                double(wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())),
+                true};
+        case dbCurrency:
+            if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
+            return StoredNumber{std::nearbyint(number * 10000.0) / 10000.0, false};
+        case dbDouble:
+            if (!std::isfinite(number)) overflow();
+            return StoredNumber{number, false};
+        default:
+            return std::nullopt;
+    }
+}
+
 QVariant ValueConverter::toColumn(const ColumnInfo& column, double number) {
     if (auto stored = numberToColumn(column.type, number)) return *std::move(stored);
     return toColumn(column, QVariant(number));
@@ -441,41 +451,43 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
 }
 
 QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
-    const int storage = sqlite3_column_type(stmt, column);
+    // The column looked up once and its value read directly: each column call checks and locks anew.
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL) return type == dbBoolean ? QVariant(false) : vb::Null();
     switch (type) {
         case dbBoolean:
-            return QVariant(sqlite3_column_int64(stmt, column) != 0);
+            return QVariant(sqlite3_value_int64(value) != 0);
         case dbByte:
         case dbInteger:
         case dbLong:
-            if (storage == SQLITE_INTEGER) return QVariant(sqlite3_column_int(stmt, column));
+            if (storage == SQLITE_INTEGER) return QVariant(sqlite3_value_int(value));
             break;
         case dbSingle:
-            return QVariant(float(sqlite3_column_double(stmt, column)));
+            return QVariant(float(sqlite3_value_double(value)));
         case dbCurrency:
         case dbDouble:
-            return QVariant(sqlite3_column_double(stmt, column));
+            return QVariant(sqlite3_value_double(value));
         case dbDate:
             if (storage == SQLITE_TEXT) {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-                const QDateTime date = storedDateFromText(text, sqlite3_column_bytes(stmt, column));
+                const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                const QDateTime date = storedDateFromText(text, sqlite3_value_bytes(value));
                 if (date.isValid()) return QVariant(date);
             } else {
-                return QVariant(dateFromSerial(sqlite3_column_double(stmt, column)));
+                return QVariant(dateFromSerial(sqlite3_value_double(value)));
             }
             break;
         case dbText:
         case dbMemo: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
         default:
             break;
     }
     switch (storage) {
         case SQLITE_INTEGER: {
-            const qint64 number = sqlite3_column_int64(stmt, column);
+            const qint64 number = sqlite3_value_int64(value);
             if (number >= std::numeric_limits<qint32>::min() &&
                 number <= std::numeric_limits<qint32>::max()) {
                 return QVariant(int(number));
@@ -483,14 +495,14 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
             return QVariant(number);
         }
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt, column));
+            return QVariant(sqlite3_value_double(value));
         case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
         default:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                       sqlite3_column_bytes(stmt, column)));
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                       sqlite3_value_bytes(value)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ public:
     static QVariant toColumn(const ColumnInfo& column, const QVariant& value);
     // The same for a number held as a double, without a Variant on the way in.
     static QVariant toColumn(const ColumnInfo& column, double number);
+    // A number as a whole-number (Byte, Integer, Long), Currency or Double column stores it, with
+    // toColumn's errors, without a Variant on the way out; nothing for a column of another type.
+    struct StoredNumber {
+        double value;
+        bool whole;  // stored and read back as a 32-bit integer
+    };
+    static std::optional<StoredNumber> storedNumber(int type, double number);
 
     // Binds a value produced by toColumn. The text stays owned by the caller until the step.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored);

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <tuple>
+
 namespace {
 
 using storerules::err;
@@ -90,6 +92,81 @@ TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
         EXPECT_EQ(out.metaType(), c.out.metaType());
         EXPECT_EQ(out, c.out);
     }
+}
+
+// A number handed over as a double (a copy between record sets) must read, store and fail exactly as
+// the same number handed over as a Variant: while the row is being added, after Update, and with the
+// same error; a refused number leaves the column's earlier value.
+TEST_F(JetStoreRules, ANumberGivenAsADoubleStoresAsItsVariantWould) {
+    const char* columns[] = {"Small", "Short", "Whole", "Money", "Single", "Real", "Flag", "When", "Code", "Note"};
+    const double numbers[] = {0,      -0.0,    2.5,    3.5,  -2.5, 255,     256,      -1,      32768,
+                              1.23456, 0.5,    1e39, 45296.5, 12345, 2147483647.0, 2147483648.0, 1e20, 0.1};
+    auto add = [this](const char* column, double number, bool asDouble) {
+        const QString name = QString::fromUtf8(column);
+        QVariant during;
+        QVariant kept;
+        try {
+            jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM T"));
+            rs.AddNew();
+            rs.setValue(QStringLiteral("Needed"), 3);
+            try {
+                if (asDouble) {
+                    rs.Fields(name).setNumber(number);
+                } else {
+                    rs.setValue(name, number);
+                }
+            } catch (const vb::VbError& e) {
+                kept = rs.value(name);
+                rs.CancelUpdate();
+                return std::tuple(err(int(e.number())), kept, QVariant());
+            }
+            during = rs.value(name);
+            const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+            rs.Update();
+            return std::tuple(during, kept, read(id, column));
+        } catch (const vb::VbError& e) {
+            return std::tuple(err(int(e.number())), kept, QVariant());
+        }
+    };
+    for (const char* column : columns) {
+        for (const double number : numbers) {
+            SCOPED_TRACE(QStringLiteral("%1 <- %2").arg(QString::fromUtf8(column)).arg(number).toStdString());
+            const auto [viaVariant, keptVariant, storedVariant] = add(column, number, false);
+            const auto [viaDouble, keptDouble, storedDouble] = add(column, number, true);
+            EXPECT_EQ(viaDouble.metaType(), viaVariant.metaType());
+            EXPECT_EQ(viaDouble, viaVariant);
+            EXPECT_EQ(keptDouble.metaType(), keptVariant.metaType());
+            EXPECT_EQ(keptDouble, keptVariant);
+            EXPECT_EQ(storedDouble.metaType(), storedVariant.metaType());
+            EXPECT_EQ(storedDouble, storedVariant);
+        }
+    }
+}
+
+// A column stored again in another form (a number, a text as stored, a Variant) holds the last one.
+TEST_F(JetStoreRules, TheLastStoreOfAColumnWinsWhateverItsForm) {
+    jet::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    rs.AddNew();
+    const jet::Field note = rs.Fields(QStringLiteral("Note"));
+    const jet::Field whole = rs.Fields(QStringLiteral("Whole"));
+    note.setNumber(12);
+    EXPECT_EQ(rs.value(QStringLiteral("Note")), QVariant(QStringLiteral("12")));
+    ASSERT_TRUE(note.setStoredText("as stored"));
+    EXPECT_EQ(rs.value(QStringLiteral("Note")), QVariant(QStringLiteral("as stored")));
+    note.setValue(vb::Null());
+    EXPECT_TRUE(vb::IsNull(rs.value(QStringLiteral("Note"))));
+    ASSERT_TRUE(note.setStoredText("last"));
+    whole.setNumber(7);
+    whole.setValue(QStringLiteral("8"));
+    EXPECT_EQ(rs.value(QStringLiteral("Whole")), QVariant(8));
+    whole.setNumber(9);
+    EXPECT_THROW(whole.setNumber(1e10), vb::VbError);
+    EXPECT_EQ(rs.value(QStringLiteral("Whole")), QVariant(9));
+    rs.setValue(QStringLiteral("Needed"), 1);
+    const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+    rs.Update();
+    EXPECT_EQ(read(id, "Note"), QVariant(QStringLiteral("last")));
+    EXPECT_EQ(read(id, "Whole"), QVariant(9));
 }
 
 TEST_F(JetStoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {

@@ -253,9 +253,10 @@ QVariant cDbUtilities::NullToDefault(const QVariant& value, const QVariant& defa
     return vb::IsNull(value) ? defaultValue : value;
 }
 
+// The name is tested first: a table's attributes load its whole description.
 bool cDbUtilities::TableExists(jet::Database& db, const QString& tableName) const {
     for (const jet::TableDef& table : db.TableDefs()) {
-        if (!isSystemTable(table) && sameName(table.Name(), tableName)) return true;
+        if (sameName(table.Name(), tableName) && !isSystemTable(table)) return true;
     }
     return false;
 }
@@ -321,14 +322,6 @@ void cDbUtilities::ResetSeekCounter(jet::Database& db, const QString& tableName,
                QStringLiteral(", 1)"));
 }
 
-QStringList cDbUtilities::userTableNames(jet::Database& db) const {
-    QStringList names;
-    for (const jet::TableDef& table : db.TableDefs()) {
-        if (!isSystemTable(table)) names.append(table.Name());
-    }
-    return names;
-}
-
 bool cDbUtilities::isBranchOf(const QString& baseName, const QString& tableName) const {
     const qsizetype digits = tableName.size() - baseName.size();
     if (baseName.isEmpty() || digits < 0 || digits > 3) return false;
@@ -347,8 +340,10 @@ qint16 cDbUtilities::CountNumberedTables(jet::Database& db, const QString& baseN
 
 QStringList cDbUtilities::GetNumberedTableNames(jet::Database& db, const QString& baseName) {
     QStringList names;
-    for (const QString& name : userTableNames(db)) {
-        if (isBranchOf(baseName, name)) names.append(name);
+    // The name is tested first, as in TableExists.
+    for (const jet::TableDef& table : db.TableDefs()) {
+        const QString name = table.Name();
+        if (isBranchOf(baseName, name) && !isSystemTable(table)) names.append(name);
     }
     Logger().DebugOut(QStringLiteral("TableCount:") + QString::number(names.size()));
     return names;
@@ -361,9 +356,14 @@ QString cDbUtilities::GetTableNumber(const QString& baseName, const QString& tab
 void cDbUtilities::CopyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,
                                        bool copyRows) {
     if (newTable == sourceTable) return;
-    // One batch: a run killed midway must not leave a table that exists without its fields'
-    // properties, indexes or rows, which a later run would take as made and not make again.
-    db.inOneBatch([&] { copyTableDefinition(db, sourceTable, newTable, copyRows); });
+    // A run killed midway must not leave a table that exists without its fields' properties, indexes
+    // or rows, which a later run would take as made and not make again. The definition alone is
+    // appended whole or not at all and goes with the next commit; with rows, one batch holds both.
+    if (!copyRows) {
+        copyTableDefinition(db, sourceTable, newTable, false);
+        return;
+    }
+    db.inOneBatch([&] { copyTableDefinition(db, sourceTable, newTable, true); });
 }
 
 void cDbUtilities::copyTableDefinition(jet::Database& db, const QString& sourceTable, const QString& newTable,

@@ -63,7 +63,6 @@ private:
     qint32 copyRows(jet::Recordset& source, jet::Recordset& target, qint32 total, bool keepCounter);
     void reportRow(qint32 done, qint32 total);
     void restartCounter(jet::Database& db, const QString& tableName);
-    QStringList userTableNames(jet::Database& db) const;
     bool isBranchOf(const QString& baseName, const QString& tableName) const;
 
     cProcessProgress* progress_ = nullptr;

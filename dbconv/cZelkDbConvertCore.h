@@ -254,6 +254,8 @@ private:
     // The per-branch tables of the plain name; a database without any fails with error 3078.
     QStringList branchTables(jet::Database& db, const QString& plainName);
     void ensureNewBranchTable(const QString& plainName, const QString& table);
+    // Makes each listed table that the database lacks from the plain one, all in one commit.
+    void createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables, bool copyRows);
     void convertBranchTable(const QString& table, const BranchWalk& walk);
     QString branchCustomerTable(const QString& plain, const QString& table);
     // The company and department of the branch's customers, by customer number.

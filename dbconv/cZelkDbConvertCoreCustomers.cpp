@@ -303,6 +303,20 @@ void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QS
         utilities_->CopyTableDefinition(newDb_, plainName, table, false);
 }
 
+// Tables copied with their rows are committed once for the lot, not once each: each commit syncs the
+// file several times, and every table stays whole or absent all the same.
+void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables,
+                                             bool copyRows) {
+    QStringList missing;
+    for (const QString& table : tables)
+        if (!utilities_->TableExists(db, table)) missing << table;
+    const auto create = [&] {
+        for (const QString& table : missing) utilities_->CopyTableDefinition(db, plain, table, copyRows);
+    };
+    if (copyRows && !missing.isEmpty()) db.inOneBatch(create);
+    else create();
+}
+
 void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWalk& walk) {
     const qint32 total = utilities_->GetRecordCount(oldDb_, bracketed(table));
     if (!walk.countRecord) Logger().DebugOut(QStringLiteral("RecordCount:") + QString::number(total));

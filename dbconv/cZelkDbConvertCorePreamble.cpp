@@ -4,7 +4,9 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -77,15 +79,33 @@ void cZelkDbConvertCore::clearWorkTables() {
 void cZelkDbConvertCore::createBranchTables() {
     const qint16 branches = utilities_->CountNumberedTables(oldDb_, kBranchCountTable);
     if (branches <= 1) return;
+    struct Missing {
+        const BranchTable* table;
+        QString name;
+    };
+    std::vector<Missing> missing;
     for (qint16 branch = 0; branch < branches; ++branch) {
         for (const BranchTable& table : kBranchTables) {
             const QString plain = QString::fromUtf8(table.name);
             const QString name = branch == 0 ? plain : plain + QString::number(branch);
             Logger().DebugOut(name);
-            jet::Database& db = table.inMail ? newMailDb_ : newDb_;
-            if (!utilities_->TableExists(db, name))
-                utilities_->CopyTableDefinition(db, plain, name, table.copyRows);
+            if (!utilities_->TableExists(table.inMail ? newMailDb_ : newDb_, name)) missing.push_back({&table, name});
         }
+    }
+    // Tables copied with rows are committed once per database, not once each: each commit syncs the file
+    // several times.
+    for (const bool inMail : {false, true}) {
+        jet::Database& db = inMail ? newMailDb_ : newDb_;
+        const auto create = [&] {
+            for (const Missing& m : missing)
+                if (m.table->inMail == inMail)
+                    utilities_->CopyTableDefinition(db, QString::fromUtf8(m.table->name), m.name, m.table->copyRows);
+        };
+        if (std::any_of(missing.begin(), missing.end(),
+                        [&](const Missing& m) { return m.table->inMail == inMail && m.table->copyRows; }))
+            db.inOneBatch(create);
+        else
+            create();
     }
 }
 

@@ -47,9 +47,7 @@ ProcedureResult cZelkDbConvertCore::Doルール() {
 
 // Every old branch table replaces the new one of the same name, created from the plain table first.
 qint32 cZelkDbConvertCore::copyBranchTables(const QString& plain, const QString& orderBy, bool seedWithRows) {
-    for (const QString& table : oldBranchTables(plain))
-        if (!utilities_->TableExists(newDb_, table))
-            utilities_->CopyTableDefinition(newDb_, plain, table, seedWithRows);
+    createMissingTables(newDb_, plain, oldBranchTables(plain), seedWithRows);
     qint32 copied = 0;
     for (const QString& table : oldBranchTables(plain)) {
         Logger().DebugOut(table);
@@ -67,9 +65,7 @@ qint32 cZelkDbConvertCore::copyBranchTables(const QString& plain, const QString&
 ProcedureResult cZelkDbConvertCore::Doランク() {
     return runTable(QStringLiteral("Doランク"), tableCaption(QStringLiteral("ランク")), [&](bool& result) {
         const QString plain = QStringLiteral("ランクマスタ");
-        for (const QString& table : oldBranchTables(plain))
-            if (!utilities_->TableExists(newDb_, table))
-                utilities_->CopyTableDefinition(newDb_, plain, table, true);
+        createMissingTables(newDb_, plain, oldBranchTables(plain), true);
         RenewalFeeListMake();
         for (const QString& table : oldBranchTables(plain)) convertRankTable(table);
         result = true;

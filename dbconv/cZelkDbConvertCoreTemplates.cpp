@@ -31,10 +31,7 @@ ProcedureResult cZelkDbConvertCore::Do雛型署名() {
     return runTable(
         QStringLiteral("Do雛型署名"), tableCaption(QStringLiteral("雛型署名")), [&](bool& result) {
             // Every missing branch table first, so that none is filled before all exist.
-            for (const QString& name : oldBranchTables(base)) {
-                if (!utilities_->TableExists(newDb_, name))
-                    utilities_->CopyTableDefinition(newDb_, base, name, true);
-            }
+            createMissingTables(newDb_, base, oldBranchTables(base), true);
             for (const QString& name : oldBranchTables(base)) {
                 Logger().DebugOut(name);
                 convertRowsByRule(oldDb_,

@@ -126,6 +126,28 @@ TEST_P(PerBranchProceduresTest, AMissingNewTableIsCreatedAndFilled) {
     EXPECT_EQ(count(newOf(f), f.plain, f.found), 0);
 }
 
+// Several missing branch tables are all created, in branch order, and each gets its own rows.
+TEST_P(PerBranchProceduresTest, EveryMissingNewTableIsCreatedInBranchOrder) {
+    const BranchFamily& f = GetParam();
+    const QString second = numbered(f, 2);
+    const QString third = numbered(f, 3);
+    cDbUtilities utilities;
+    utilities.CopyTableDefinition(oldOf(f), f.plain, third, false);
+    ASSERT_FALSE(utilities.TableExists(newOf(f), second));
+    ASSERT_FALSE(utilities.TableExists(newOf(f), third));
+    addRow(oldOf(f), second, f.row);
+    addRow(oldOf(f), third, f.row);
+
+    EXPECT_EQ(run(f), ProcedureResult::True) << log_.result().toStdString();
+
+    const QStringList names = utilities.GetNumberedTableNames(newOf(f), f.plain);
+    ASSERT_TRUE(names.contains(second) && names.contains(third)) << names.join(',').toStdString();
+    EXPECT_LT(names.indexOf(second), names.indexOf(third));
+    EXPECT_EQ(count(newOf(f), second, f.found), 1);
+    EXPECT_EQ(count(newOf(f), third, f.found), 1);
+    EXPECT_EQ(newOf(f).TableDefs(third).Indexes().size(), newOf(f).TableDefs(f.plain).Indexes().size());
+}
+
 // A branch table that only the new database holds is neither emptied nor filled.
 TEST_P(PerBranchProceduresTest, ATableOnlyInTheNewDatabaseIsLeftAlone) {
     const BranchFamily& f = GetParam();

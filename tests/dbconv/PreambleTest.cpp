@@ -1,7 +1,10 @@
 #include "tests/dbconv/CoreFixture.h"
 
 #include "db/cDbUtilities.h"
+#include "platform/jet/EngineHook.h"
 #include "platform/vb/Variant.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -120,6 +123,33 @@ TEST_F(BranchPreambleTest, CreatesTheTablesOfTheFurtherBranches) {
     EXPECT_EQ(count(newDb_, "帯送信用雛型説明マスタ1"), 0) << "an existing table is not touched";
     EXPECT_EQ(count(newDb_, "帯送信用雛型説明マスタ2"), 1);
     EXPECT_FALSE(tools.TableExists(newDb_, "雛形説明マスタ3"));
+}
+
+QStringList committedPaths;
+void noteCommits(jet::EngineEvent event, const QString& path) {
+    if (event == jet::EngineEvent::Committing) committedPaths << path;
+}
+
+// The further branches' tables reach each database in at most one commit (each commit syncs the
+// file), in the order the branches and tables come, each with its full definition.
+TEST_F(BranchPreambleTest, MakesTheFurtherTablesOfEachDatabaseInOneCommit) {
+    addRow(oldDb_, "共通定義マスタ", numbering(100));
+    committedPaths.clear();
+    jet::setEngineHook(noteCommits);
+    EXPECT_EQ(core_.Do共通定義(), ProcedureResult::True);
+    jet::setEngineHook(nullptr);
+
+    EXPECT_LE(committedPaths.count(newMailDb_.Name()), 1);
+    EXPECT_LE(committedPaths.count(newDb_.Name()), 2) << "the tables with rows, then the numbering";
+    QStringList made;
+    for (const jet::TableDef& table : newMailDb_.TableDefs())
+        if (QRegularExpression("\\d$").match(table.Name()).hasMatch()) made << table.Name();
+    EXPECT_EQ(made, (QStringList{"メールフォルダ1", "メッセージIDマスタ1", "仕訳マスタ1", "メールフォルダ2",
+                                 "メッセージIDマスタ2", "仕訳マスタ2"}));
+    for (const QString& table : made)
+        EXPECT_EQ(newMailDb_.TableDefs(table).Indexes().size(),
+                  newMailDb_.TableDefs(table.chopped(1)).Indexes().size())
+            << table.toStdString();
 }
 
 }  // namespace

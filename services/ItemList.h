@@ -215,9 +215,13 @@ private:
         return vb::Trim(keySearch == 0 ? item.Key() : item.Name()).toCaseFolded();
     }
 
+    // A field that trims to nothing is not indexed: every unkeyed item would share one entry,
+    // grown per item. A search for nothing walks the list instead.
     void indexItem(const Ptr& item) const {
-        byKey_[foldedField(*item, 0)].append(item);
-        byName_[foldedField(*item, 1)].append(item);
+        for (int keySearch : {0, 1}) {
+            QString folded = foldedField(*item, keySearch);
+            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_)[std::move(folded)].append(item);
+        }
     }
 
     void unindexItem(const Ptr& item) const {
@@ -238,6 +242,11 @@ private:
     }
 
     Ptr findText(int keySearch, const QString& sought, int compare) const {
+        if (sought.isEmpty()) {
+            for (const Ptr& item : items_)
+                if (vb::Trim(keySearch == 0 ? item->Key() : item->Name()).isEmpty()) return item;
+            return nullptr;
+        }
         if (!indexValid_) rebuildIndex();
         const auto& index = keySearch == 0 ? byKey_ : byName_;
         const auto it = index.constFind(sought.toCaseFolded());

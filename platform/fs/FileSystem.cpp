@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/fs/FolderCache.h"
+#include "platform/fs/HeldFolders.h"
 #include "platform/fs/Native.h"
 #include "platform/fs/PathMap.h"
 #include "platform/fs/SoleWriter.h"
@@ -178,8 +179,10 @@ QHash<QString, UnnamedIn>& unnamedFolders() {
 
 void noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
-    // A folder removed may come back with other rules for what is made in it.
+    // A folder removed may come back with other rules for what is made in it, and a descriptor of
+    // it (or of one below) would name the old one.
     unnamedFolders().clear();
+    HeldFolders::instance().drop();
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
 
@@ -295,6 +298,31 @@ void replaceAtomically(const Target& target, const Content& content) {
     if (deferred().depth == 0) syncFolderOf(folder, target);
 }
 
+QByteArray procPath(int fd) {
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// How a finished unnamed file gets its name: by its descriptor where the kernel lets this process
+// (root always may, others on newer kernels), else by its path under /proc; learnt at the first.
+enum class NamedBy { Unknown, Descriptor, ProcPath };
+NamedBy namedBy = NamedBy::Unknown;
+
+// Links the unnamed file as name, relative to the folder descriptor at (or AT_FDCWD).
+bool linkUnnamed(int fd, int at, const QByteArray& name) {
+    if (namedBy != NamedBy::ProcPath) {
+        if (::linkat(fd, "", at, name.constData(), AT_EMPTY_PATH) == 0) {
+            namedBy = NamedBy::Descriptor;
+            return true;
+        }
+        if (namedBy == NamedBy::Descriptor || (errno != EPERM && errno != ENOENT && errno != EINVAL))
+            return false;
+    }
+    if (::linkat(AT_FDCWD, procPath(fd).constData(), at, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    namedBy = NamedBy::ProcPath;
+    return true;
+}
+
 // Makes a target that is not there yet from an unnamed file in its folder, linked under its name once
 // written and synced as a replacement is: a reader never sees it partial, a process cut off meanwhile
 // leaves nothing behind, and it costs neither a temporary name nor a rename. False, with no target
@@ -304,7 +332,13 @@ void replaceAtomically(const Target& target, const Content& content) {
 bool createUnnamed(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     const mode_t mode = content.mode & 07777;
-    Descriptor fd(::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+    // In a held folder the file is made and named relative to it, without walking the whole path.
+    const int held = HeldFolders::instance().hold(folder);
+    const int at = held >= 0 ? held : AT_FDCWD;
+    const QByteArray name =
+        native::encoded(held >= 0 ? target.native.mid(target.native.lastIndexOf('/') + 1) : target.native);
+    Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
+                            : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
     if (fd.get() < 0) return false;
     const quint64 scope = SoleWriter::scope();
     UnnamedIn made = unnamedFolders().value(folder);
@@ -318,13 +352,10 @@ bool createUnnamed(const Target& target, const Content& content) {
         }
     }
     fillFile(fd.get(), content, target, made.created);
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd.get());
     const bool later = deferSync(folder, made.device);
-    if (!later && !syncDescriptor(fd.get(), QFile::decodeName(unnamed))) target.fail();
-    if (replaceHook()) replaceHook()(QFile::decodeName(unnamed), target.native);
-    if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, native::encoded(target.native),
-                 AT_SYMLINK_FOLLOW) != 0)
-        return false;
+    if (!later && !syncDescriptor(fd.get(), QFile::decodeName(procPath(fd.get())))) target.fail();
+    if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
+    if (!linkUnnamed(fd.get(), at, name)) return false;
     noteAdded(target.native);
     if (later) noteDeferred(target.native);
     if (::close(fd.release()) != 0) target.fail();
@@ -557,9 +588,13 @@ int openSource(const Target& from, struct stat& st) {
     return in.release();
 }
 
-// The source opened, a file as it was when looked at; st tells what the look saw.
+// The source opened, a file as it was when looked at; st tells what the look saw. In a held folder
+// it is opened relative to it.
 int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
-    const int in = ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
+    const int held = HeldFolders::instance().hold(native::parentOf(from.native));
+    const QString name = from.native.mid(from.native.lastIndexOf('/') + 1);
+    const int in = held >= 0 ? ::openat(held, native::encoded(name), O_RDONLY | O_CLOEXEC)
+                             : ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
     if (in < 0) from.fail();
     st = {};
     st.st_mode = S_IFREG | look.permissions;

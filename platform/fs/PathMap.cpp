@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -8,6 +9,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/FolderCache.h"
+#include "platform/fs/HeldFolders.h"
 #include "platform/fs/Native.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
@@ -31,20 +33,31 @@ QString rootedRest(const QString& path) {
 QStringList components(const QString& path) {
     QString unified = path;
     unified.replace('/', '\\');
+    const QString rest = rootedRest(unified);
+    // Sized once: every path of a copy comes through here.
     QStringList parts;
-    for (const QString& part : rootedRest(unified).split('\\', Qt::SkipEmptyParts)) {
-        if (part == QStringLiteral(".")) continue;
-        if (part == QStringLiteral("..")) {
+    parts.reserve(rest.count('\\') + 1);
+    for (const QStringView part : QStringView(rest).tokenize(u'\\', Qt::SkipEmptyParts)) {
+        if (part == u".") continue;
+        if (part == u"..") {
             if (!parts.isEmpty()) parts.removeLast();
             continue;
         }
-        parts << part;
+        parts.append(part.toString());
     }
     return parts;
 }
 
 QString joined(const QString& folderNative, const QString& name) {
     return folderNative == QStringLiteral("/") ? "/" + name : folderNative + "/" + name;
+}
+
+// lstat of a native path, relative to its folder where a descriptor of that is held.
+bool lookAt(const QString& nativePath, struct stat& st) {
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    const int held = slash > 0 ? HeldFolders::instance().find(nativePath.left(slash)) : -1;
+    if (held < 0) return native::lstatOf(nativePath, st);
+    return ::fstatat(held, native::encoded(nativePath.mid(slash + 1)), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 ResolvedPath foundAt(const QString& native, const struct stat& st) {
@@ -139,7 +152,7 @@ ResolvedPath resolvePath(const QString& path) {
     if (SoleWriter::scope() != 0 && !parts.isEmpty())
         if (std::optional<ResolvedPath> known = resolvedInScope(parts, direct)) return *std::move(known);
     struct stat st;
-    if (native::lstatOf(direct, st)) return foundAt(direct, st);
+    if (lookAt(direct, st)) return foundAt(direct, st);
     if (parts.isEmpty()) return {direct};
     const QString parent = native::parentOf(direct);
     const QString& name = parts.last();

@@ -1,5 +1,7 @@
 #include "platform/fs/SoleWriter.h"
 
+#include "platform/fs/HeldFolders.h"
+
 namespace fs {
 
 namespace {
@@ -22,7 +24,8 @@ SoleWriter::SoleWriter() {
 }
 
 SoleWriter::~SoleWriter() {
-    --state().depth;
+    // Once the scope ends, others may change the folders: their descriptors go with it.
+    if (--state().depth == 0) HeldFolders::instance().drop();
 }
 
 quint64 SoleWriter::scope() {

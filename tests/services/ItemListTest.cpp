@@ -126,6 +126,29 @@ TEST(ItemList, FindItemReturnsTheFirstMatchInListOrder) {
     EXPECT_EQ(list.FindItem(1, "dup", 1), second);
 }
 
+// Unkeyed items and blank names are found by a search for nothing, first in list order, as the
+// list changes.
+TEST(ItemList, FindItemForNothingFindsTheFirstBlankField) {
+    cSubItems list;
+    auto keyed = list.Add("k", "");
+    auto unkeyed = list.Add("", "named");
+    auto blank = list.Add("  ", "b");
+    EXPECT_EQ(list.FindItem(1, "", 0), keyed);
+    EXPECT_EQ(list.FindItem(0, "", 0), unkeyed);
+    EXPECT_EQ(list.FindItem(0, "   ", 1), unkeyed);
+    EXPECT_EQ(list.FindItem(1, "named", 1), unkeyed);
+    list.Remove(2);
+    EXPECT_EQ(list.FindItem(0, "", 0), blank);
+    keyed->setName("now named");
+    EXPECT_EQ(list.FindItem(1, "", 0), nullptr);
+    auto last = list.Add("", " ");
+    EXPECT_EQ(list.FindItem(1, " ", 0), last);
+    blank->setKey("z");
+    EXPECT_EQ(list.FindItem(0, "", 0), last);
+    list.Replace(0);
+    EXPECT_EQ(list.FindItem(0, "Z", 1), blank);
+}
+
 TEST(ItemList, FindItemSeesFieldsChangedAfterAdd) {
     cSubItems list;
     auto item = list.Add("", "old");

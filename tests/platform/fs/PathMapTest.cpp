@@ -21,6 +21,10 @@ TEST(PathMapForms, RootedFormsMapToNative) {
         {"\\proc\\self", "/proc/self"},
         {"Z:\\proc\\.\\x\\..\\self", "/proc/self"},
         {"Z:\\..\\proc", "/proc"},
+        {"Z:\\a\\b\\..\\..\\..\\proc", "/proc"},
+        {"Z:\\proc\\...\\..\\self", "/proc/self"},
+        {"Z:\\proc\\.x\\..\\.\\self\\.", "/proc/self"},
+        {"Z:\\srv\\..x", "/srv/..x"},
     };
     for (const Case& c : cases) EXPECT_EQ(fs::toNative(c.windows), c.native) << c.windows;
 }

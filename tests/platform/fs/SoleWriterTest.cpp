@@ -139,3 +139,69 @@ TEST_F(SoleWriter, CopiesIntoOneFolderKeepTheirOwnModes) {
         EXPECT_EQ(st.st_mode & 07777, mode | S_IWUSR);
     }
 }
+
+// Within a scope, copies go by the folders their paths name now: a folder this layer moved away or
+// removed, and another made in its place, is neither copied from nor copied into.
+TEST_F(SoleWriter, CopiesFollowAFolderPutInPlaceOfAnother) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"target moved away", [&] { fs::moveFile(win("d"), win("e")); }},
+        {"target removed", [&] { fs::deleteFolder(win("d")); }},
+        {"source moved away",
+         [&] {
+             fs::moveFile(win("src"), win("e"));
+             fs::createFolder(win("src"));
+         }},
+        {"source removed",
+         [&] {
+             fs::deleteFolder(win("src"));
+             fs::createFolder(win("src"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* folder : {"src", "d", "e"}) QDir(nat(folder)).removeRecursively();
+        make("src/1.txt", "first");
+        make("src/2.txt", "old second");
+        makeFolder("d");
+        fs::SoleWriter scope;
+        fs::FileStatus first = fs::fileStatus(win("src\\1.txt"));
+        fs::FileStatus firstCopy = fs::fileStatus(win("d\\1.txt"));
+        fs::replaceByCopy(first, firstCopy);
+        c.change();
+        if (!fs::folderExists(win("d"))) fs::createFolder(win("d"));
+        fs::writeFile(win("src\\2.txt"), "new second");
+        fs::FileStatus second = fs::fileStatus(win("src\\2.txt"));
+        fs::FileStatus secondCopy = fs::fileStatus(win("d\\2.txt"));
+        fs::replaceByCopy(second, secondCopy);
+        EXPECT_EQ(contents("d/2.txt"), "new second");
+        EXPECT_FALSE(QFile::exists(nat("e/2.txt")) && contents("e/2.txt") == "new second");
+    }
+}
+
+// A folder another program puts in place of one copied into in a scope is the one the next scope
+// copies into.
+TEST_F(SoleWriter, TheNextScopeCopiesIntoAFolderAnotherProgramPutInPlace) {
+    make("src/1.txt", "first");
+    make("src/2.txt", "second");
+    makeFolder("d");
+    {
+        fs::SoleWriter scope;
+        fs::FileStatus source = fs::fileStatus(win("src\\1.txt"));
+        fs::FileStatus target = fs::fileStatus(win("d\\1.txt"));
+        fs::replaceByCopy(source, target);
+    }
+    ASSERT_TRUE(QDir().rename(nat("d"), nat("e")));
+    ASSERT_TRUE(QDir().rename(nat("src"), nat("old")));
+    make("src/2.txt", "replaced second");
+    makeFolder("d");
+    fs::SoleWriter scope;
+    fs::FileStatus source = fs::fileStatus(win("src\\2.txt"));
+    fs::FileStatus target = fs::fileStatus(win("d\\2.txt"));
+    fs::replaceByCopy(source, target);
+    EXPECT_EQ(contents("d/2.txt"), "replaced second");
+    EXPECT_FALSE(QFile::exists(nat("e/2.txt")));
+}

@@ -159,7 +159,7 @@ std::atomic<quint64> changes{0};
 void noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().added(native::parentOf(nativePath),
-                                  nativePath.mid(nativePath.lastIndexOf('/') + 1));
+                                  native::nameOf(nativePath));
 }
 
 // What an unnamed file made in a folder turned out to be, in the SoleWriter scope that made it: the
@@ -336,7 +336,7 @@ bool createUnnamed(const Target& target, const Content& content) {
     const int held = HeldFolders::instance().hold(folder);
     const int at = held >= 0 ? held : AT_FDCWD;
     const QByteArray name =
-        native::encoded(held >= 0 ? target.native.mid(target.native.lastIndexOf('/') + 1) : target.native);
+        native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
     Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
                             : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
     if (fd.get() < 0) return false;
@@ -592,7 +592,7 @@ int openSource(const Target& from, struct stat& st) {
 // it is opened relative to it.
 int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
     const int held = HeldFolders::instance().hold(native::parentOf(from.native));
-    const QString name = from.native.mid(from.native.lastIndexOf('/') + 1);
+    const QString name = native::nameOf(from.native);
     const int in = held >= 0 ? ::openat(held, native::encoded(name), O_RDONLY | O_CLOEXEC)
                              : ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
     if (in < 0) from.fail();

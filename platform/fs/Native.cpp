@@ -17,6 +17,10 @@ QString parentOf(const QString& nativePath) {
     return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
 }
 
+QString nameOf(const QString& nativePath) {
+    return nativePath.mid(nativePath.lastIndexOf('/') + 1);
+}
+
 bool statOf(const QString& nativePath, struct stat& st) {
     return ::stat(encoded(nativePath), &st) == 0;
 }

@@ -10,6 +10,8 @@ namespace fs::native {
 QByteArray encoded(const QString& nativePath);
 // The folder part of a native path ("/" for a top-level name).
 QString parentOf(const QString& nativePath);
+// The last part of a native path: the name within its folder.
+QString nameOf(const QString& nativePath);
 bool statOf(const QString& nativePath, struct stat& st);   // follows links
 bool lstatOf(const QString& nativePath, struct stat& st);  // does not
 // The runtime's number for errno; a missing name is 53 when its folder exists, else 76.

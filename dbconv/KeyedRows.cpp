@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The key "key=n" meets: a whole number, stored as one or as a double without a fraction.
-std::optional<qint64> keyOf(const QVariant& value) {
+std::optional<qint64> KeyedRows::keyOf(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return std::nullopt;
     switch (value.typeId()) {
         case QMetaType::Int:
@@ -28,8 +25,6 @@ std::optional<qint64> keyOf(const QVariant& value) {
             return std::nullopt;
     }
 }
-
-}  // namespace
 
 KeyedRows::KeyedRows(jet::Database db, QString sql, QString keyColumn, QStringList columns)
     : db_(std::move(db)),

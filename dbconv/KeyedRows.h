@@ -25,6 +25,8 @@ public:
     const QList<Row>& rowsOf(qint64 key);
     // The first row of the key, or nothing.
     const Row* firstOf(qint64 key);
+    // The key "key=n" meets: a whole number, stored as one or as a double without a fraction.
+    static std::optional<qint64> keyOf(const QVariant& value);
 
 private:
     void load();

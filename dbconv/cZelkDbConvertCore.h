@@ -2,6 +2,7 @@
 
 #include "convert/IDbConvertCore.h"
 
+#include "dbconv/PictureRows.h"
 #include "platform/jet/Database.h"
 #include "services/cGroupItems.h"
 
@@ -202,9 +203,7 @@ private:
     // ---- properties, value rules, build years, image codes (helpers) ----
     void convertProperties(const QString& table);
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
-    // The pictures are those of pictureRows, read once for the whole table.
-    void PhotoCodeMake(const QString& number, jet::Recordset& target, KeyedRows& pictures);
-    static KeyedRows pictureRows(jet::Database& db);
+    void PhotoCodeMake(const QString& number, jet::Recordset& target, PictureRows& pictures);
     bool movieExists(qint32 number) const;
     static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
@@ -316,6 +315,9 @@ private:
 
     jet::Database oldDb_;
     jet::Database newDb_;
+    // The pictures of each, kept between the loops that read them.
+    PictureRows oldPictures_;
+    PictureRows newPictures_;
     jet::Database oldMailDb_;
     jet::Database newMailDb_;
     jet::Database convertDb_;

@@ -2,7 +2,6 @@
 
 #include "db/cDbUtilities.h"
 #include "db/cImageObject.h"
-#include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/fs/TrustedListings.h"
@@ -23,13 +22,6 @@ constexpr int kSlotCount = 29;
 qint32 numberOf(const jet::Recordset& row, const QString& column) {
     return vb::CLng(vb::Val(vb::Text(row.value(column))));
 }
-
-qint32 numberOf(const QVariant& value) {
-    return vb::CLng(vb::Val(vb::Text(value)));
-}
-
-// The columns of pictureRows, in this order.
-enum PictureColumn { kKind, kOrder, kPublished };
 
 // Kinds whose publication counts for 画像公開方式: floor plans, photographs and movies.
 bool countsForPublication(qint16 kind) {
@@ -59,17 +51,7 @@ bool sameStored(const QVariant& before, const QVariant& after) {
 
 }  // namespace
 
-// In the order a query of one property's pictures by kind and display order gives them (the index
-// on 物件番号, 種類, 表示順 orders both alike).
-KeyedRows cZelkDbConvertCore::pictureRows(jet::Database& db) {
-    return KeyedRows(
-        db,
-        QStringLiteral("SELECT 物件番号,種類,表示順,画像公開 FROM 画像マスタ ORDER BY 物件番号,種類,表示順"),
-        QStringLiteral("物件番号"),
-        {QStringLiteral("種類"), QStringLiteral("表示順"), QStringLiteral("画像公開")});
-}
-
-void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target, KeyedRows& pictures) {
+void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& target, PictureRows& pictures) {
     try {
         QString code(kSlotCount, QLatin1Char('0'));
         bool published = false;
@@ -79,14 +61,14 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
         const qint64 property = number.toLongLong(&isNumber);
         if (isNumber) {
             std::unique_ptr<cImageObject> images;
-            for (const KeyedRows::Row& row : pictures.rowsOf(property)) {
-                const qint16 kind = vb::CInt(vb::Val(vb::Text(row.at(kKind))));
-                const qint32 order = numberOf(row.at(kOrder));
+            for (const PictureRows::Picture& picture : pictures.of(property)) {
+                const qint16 kind = picture.kind();
+                const qint32 order = picture.order();
                 if (!images) images = std::make_unique<cImageObject>();
                 const QString slot = images->PictureFolder(kind, order);
                 if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
                 if (countsForPublication(kind))
-                    (numberOf(row.at(kPublished)) == 1 ? published : unpublished) = true;
+                    (picture.published() == 1 ? published : unpublished) = true;
                 const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);
                 if (position < 1) vb::raise(kInvalidArgument, kSource);
                 code[int(position - 1)] = QLatin1Char('1');
@@ -172,14 +154,13 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
         jet::Recordset rows =
             newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") +
                                  table + QStringLiteral("] ORDER BY 物件番号"));
-        // The loop edits the property table only, so the pictures read once stay true throughout.
-        KeyedRows pictures = pictureRows(newDb_);
+        newPictures_.begin(newDb_);
         qint32 done = 0;
         while (!rows.Eof()) {
             rows.Edit();
             const QVariant code = rows.value(kCodeColumn);
             const QVariant mode = rows.value(kModeColumn);
-            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, pictures);
+            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, newPictures_);
             // Most properties keep what the property copy gave them: their rows are not written again.
             if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
                 rows.CancelUpdate();
@@ -189,6 +170,8 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
             reportRowProgress(total, ++done, RowBar::FullCapped);
         }
         rows.Close();
+        // The loop edits the property table only: the pictures stay true for the next table.
+        newPictures_.keepThroughOwnWrites();
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
     } catch (const RowsAborted&) {

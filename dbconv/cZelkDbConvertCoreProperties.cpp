@@ -2,7 +2,6 @@
 
 #include "db/cDbUtilities.h"
 #include "dbconv/ColumnReader.h"
-#include "dbconv/KeyedRows.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Era.h"
@@ -343,8 +342,7 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     jet::Recordset source = oldDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed +
                                                  QStringLiteral(" ORDER BY 物件番号"));
     jet::Recordset target = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed);
-    // The old database is only read: its pictures, read once, stay true throughout.
-    KeyedRows pictures = pictureRows(oldDb_);
+    oldPictures_.begin(oldDb_);
     const std::vector<PlannedColumn> before = planColumns(kBeforePictures, source, target);
     const std::vector<PlannedColumn> after = planColumns(kAfterPictures, source, target);
     qint32 done = 0;
@@ -352,7 +350,7 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
         target.AddNew();
         bool rewritten = false;
         assignColumns(before, source, target, rewritten);
-        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, pictures);
+        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, oldPictures_);
         assignColumns(after, source, target, rewritten);
         target.Update();
         source.MoveNext();

@@ -30,6 +30,11 @@ QString key(const QString& table, const QString& column = QString()) {
     return (table + QLatin1Char('\n') + column).toCaseFolded();
 }
 
+qint64 nextSerial() {
+    static qint64 serial = 0;
+    return ++serial;
+}
+
 std::vector<Connection*>& openConnections() {
     static std::vector<Connection*> connections;
     return connections;
@@ -90,7 +95,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
 }
 
 Connection::Connection(sqlite3* db, const QString& path, const QString& nativePath)
-    : db_(db), path_(path), nativePath_(nativePath), catalogue_(db) {
+    : db_(db), serial_(nextSerial()), path_(path), nativePath_(nativePath), catalogue_(db) {
     openConnections().push_back(this);
 }
 
@@ -101,6 +106,19 @@ Connection::~Connection() {
         // Nobody is left to tell; every Database handle was dropped without Close.
         qWarning("%s", e.what());
     }
+}
+
+// The rows this connection changed (catalogue rows of a table change included), and SQLite's data
+// version, which moves with every commit of another connection.
+std::optional<ChangeStamp> Connection::changeStamp() const {
+    if (!db_) return std::nullopt;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+    std::optional<ChangeStamp> stamp;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        stamp = ChangeStamp{serial_, sqlite3_total_changes64(db_), sqlite3_column_int64(statement, 0)};
+    sqlite3_finalize(statement);
+    return stamp;
 }
 
 void Connection::checkOpen(const QString& source) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jet/Catalogue.h"
+#include "platform/jet/ChangeStamp.h"
 #include "platform/jet/TableInfo.h"
 
 #include "platform/vb/VbError.h"
@@ -38,6 +39,8 @@ public:
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
+    // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
+    std::optional<ChangeStamp> changeStamp() const;
     // 3420 once closed; a commit failure kept since the last call is raised here, once.
     void checkOpen(const QString& source);
     // Commits and closes; the handle is closed even when the commit fails, then the failure (or
@@ -131,6 +134,7 @@ private:
     [[noreturn]] void raiseCommitFailure(const vb::VbError& cause);
 
     sqlite3* db_;
+    const qint64 serial_;  // this opening among all of the process
     QString path_;
     QString nativePath_;
     Catalogue catalogue_;

@@ -57,6 +57,10 @@ QString Database::Name() const {
     return connection_ ? connection_->path() : QString();
 }
 
+std::optional<ChangeStamp> Database::changeStamp() const {
+    return connection_ ? connection_->changeStamp() : std::nullopt;
+}
+
 void Database::Close() {
     // Not through connection(): a kept commit failure must not stop the file from being closed.
     if (!connection_ || !connection_->isOpen()) error::raise(error::ObjectClosed, kSource);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/jet/ChangeStamp.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/TableDef.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace jet {
 
@@ -44,6 +46,10 @@ public:
 
     // Sets the counter of an autonumber column: the next row gets max(seed, largest value + 1).
     void setAutoNumberSeed(const QString& table, const QString& column, qint64 seed, qint64 step = 1);
+
+    // Tells a reader that keeps rows whether the file may have changed since it read them; nothing
+    // when the database is closed. Neither raises nor takes a commit failure kept for the next call.
+    std::optional<ChangeStamp> changeStamp() const;
 
     // Commits the pending batch of writes, so that a copy of the file holds them.
     void Commit();

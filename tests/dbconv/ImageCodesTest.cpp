@@ -135,6 +135,20 @@ TEST_F(ImageCodesTest, RecomputationWritesEveryRowThatDiffers) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// Pictures read for one table are not trusted for the next once the picture table changed.
+TEST_F(ImageCodesTest, ConversionOfTheNextTableSeesChangedPictures) {
+    addRow(oldDb_, kHandled, {{"物件番号", 1}});
+    addRow(oldDb_, kRetired, {{"物件番号", 1}});
+    addPictures(oldDb_, 1, {{2, 1, 1}});
+    EXPECT_EQ(core_.Do物件(kHandled), ProcedureResult::True);
+    addPictures(oldDb_, 1, {{5, 1, 0}});
+    EXPECT_EQ(core_.Do物件(kRetired), ProcedureResult::True);
+    EXPECT_EQ(codeOf(kHandled, 1), marked({5}));
+    EXPECT_EQ(modeOf(kHandled, 1), 2);
+    EXPECT_EQ(codeOf(kRetired, 1), marked({5, 11}));
+    EXPECT_EQ(modeOf(kRetired, 1), 3);
+}
+
 // A picture without a slot spoils only its own property, which keeps what it had.
 TEST_F(ImageCodesTest, PictureOfUnknownKindLeavesItsPropertyAsItWas) {
     addRow(newDb_, kHandled, {{"物件番号", 1}, {"画像有無コード", "old"}, {"画像公開方式", 2}});
@@ -229,6 +243,21 @@ TEST_F(MovieCheckTest, DeletesTheMoviesWithoutFile) {
     const QString counted = "画像マスタ の動画データ 4 件を、動画ファイルがないため削除しました。";
     EXPECT_EQ(log_.result(), counted + "\r\n");
     EXPECT_TRUE(log_.log().contains("【INFO】" + counted));
+}
+
+// The recomputation after the check sees the movies it deleted, also when it ran before for the other table.
+TEST_F(MovieCheckTest, RecomputationSeesTheMoviesDeleted) {
+    addRow(newDb_, kHandled, {{"物件番号", 3}});
+    addRow(newDb_, kRetired, {{"物件番号", 3}});
+    addMovie(3);
+    addPictures(newDb_, 3, {{2, 1, 1}});
+    core_.BukkenMastDataCheck(kHandled);
+    EXPECT_EQ(codeOf(kHandled, 3), marked({5, 11}));
+    EXPECT_TRUE(core_.PhotoMastEggDataCheck());
+    core_.BukkenMastDataCheck(kRetired);
+    core_.BukkenMastDataCheck(kHandled);
+    EXPECT_EQ(codeOf(kRetired, 3), marked({5}));
+    EXPECT_EQ(codeOf(kHandled, 3), marked({5}));
 }
 
 TEST_F(MovieCheckTest, NothingDeletedReportsFalse) {

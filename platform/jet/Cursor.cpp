@@ -443,11 +443,11 @@ void Cursor::edit() {
     guarded([&] {
         if (defaults_.empty()) prepareDefaults();
         mode_ = Mode::None;
-        std::vector<QVariant> current(table_->columns.size());
+        // Only the selected columns can be read or written while editing: the others keep what they
+        // held, and a wide table is not built anew for every row edited.
         for (int i = 0; i < fields_.size(); ++i) {
-            if (tableColumns_[i] >= 0) current[tableColumns_[i]] = value(i);
+            if (tableColumns_[i] >= 0) buffer_[tableColumns_[i]] = value(i);
         }
-        buffer_ = std::move(current);
         std::fill(held_.begin(), held_.end(), HeldVariant);
         std::fill(touched_.begin(), touched_.end(), 0);
         mode_ = Mode::Editing;

@@ -113,9 +113,16 @@ TEST(JetEngine, CompactionKeepsEveryRowAndNeverOverwrites) {
               3031);
 }
 
-TEST(JetEngine, ACompactedCopyIsOnDiskWhenCompactionReturns) {
+// Deleting most rows leaves free pages behind; without them the file's bytes are copied as they are.
+class CompactionOnDisk : public testing::TestWithParam<bool> {};
+
+TEST_P(CompactionOnDisk, TheCopyIsOnDiskWhenCompactionReturns) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    if (GetParam()) {
+        addNumbers(scratch.db, 1, 20000);
+        scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 10"));
+    }
     scratch.db.Close();
     QStringList syncs;
     fs::setSyncHook([&](const QString& path) { syncs << path; });
@@ -123,7 +130,26 @@ TEST(JetEngine, ACompactedCopyIsOnDiskWhenCompactionReturns) {
                          QStringLiteral(";pwd="));
     fs::setSyncHook({});
     const QString copy = scratch.nativePath(QStringLiteral("compact.mdb"));
-    EXPECT_EQ(syncs, (QStringList{copy, copy.left(copy.lastIndexOf(u'/'))}));
+    ASSERT_GE(syncs.size(), 2);
+    EXPECT_EQ(syncs.mid(syncs.size() - 2), (QStringList{copy, copy.left(copy.lastIndexOf(u'/'))}));
+}
+
+INSTANTIATE_TEST_SUITE_P(JetEngine, CompactionOnDisk, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithFreePages" : "WithoutFreePages"; });
+
+TEST(JetEngine, CompactionGivesBackTheSpaceOfDeletedRows) {
+    JetScratch scratch(QStringLiteral("pw"));
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    addNumbers(scratch.db, 1, 20000);
+    scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 100"));
+    scratch.db.Close();
+
+    jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
+                         QStringLiteral(";pwd=pw"));
+    EXPECT_LT(QFile(scratch.nativePath(QStringLiteral("compact.mdb"))).size() * 2,
+              QFile(scratch.nativePath()).size());
+    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw"))),
+              100);
 }
 
 TEST(JetEngine, RowsWrittenBeforeAnErrorAreInTheFile) {

@@ -88,7 +88,10 @@ std::shared_ptr<cProcessProgress> fConvertProcessEx::BindReporter() {
     progress->bindPrimaryProgress(std::make_shared<FloodPanel>(pnlPrimaryProgress()));
     progress->bindSecondaryMessage(std::make_shared<CaptionPanel>(pnlSecondaryMessage()));
     progress->bindSecondaryDescription(std::make_shared<CaptionPanel>(pnlSecondaryDescription()));
-    progress->bindSecondaryProgress(std::make_shared<FloodPanel>(pnlSecondaryProgress()));
+    // The secondary bar moves at every table and page; the primary bar, at the end of each step,
+    // paints at once whatever changed in the window, so that a step's last state is on screen.
+    progress->bindSecondaryProgress(
+        std::make_shared<FloodPanel>(pnlSecondaryProgress(), FloodPanel::Paint::AtNextPass));
     progress->bindProcessTimer(std::make_shared<CaptionPanel>(pnlProcessTimer()));
     progress->bindIntervalTimer(std::make_shared<::IntervalTimer>(IntervalTimer()));
     return progress;

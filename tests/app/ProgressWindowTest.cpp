@@ -234,6 +234,82 @@ TEST_F(ProgressWindowPaceTest, AbortDuringALongRowLoopStopsAtTheNextRowCheck) {
     EXPECT_EQ(description(), QString("[%1 件中 %2 件まで処理完了]").arg(kRows).arg(abortedAt));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// When a bar shows a new fill: at once, at the next event pass, or never while its window is hidden.
+TEST(FloodPanel, PaintsAsItsModeSays) {
+    struct Case {
+        const char* what;
+        FloodPanel::Paint paint;
+        bool shown;
+        int paintsAtOnce;
+        int paintsAfterPass;
+    };
+    const Case cases[] = {
+        {"at once", FloodPanel::Paint::AtOnce, true, 1, 1},
+        {"at the next pass", FloodPanel::Paint::AtNextPass, true, 0, 1},
+        {"at the next pass, hidden", FloodPanel::Paint::AtNextPass, false, 0, 0},
+        {"at once, hidden", FloodPanel::Paint::AtOnce, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(300, 60);
+        auto* bar = new QProgressBar(&window);
+        bar->setGeometry(10, 10, 280, 20);
+        bar->setRange(0, 100);
+        bar->setTextVisible(false);
+        if (c.shown) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << c.what;
+        }
+        QCoreApplication::processEvents();
+        PaintCounter counter(bar);
+        FloodPanel panel(bar, c.paint);
+        panel.setFloodPercent(40);
+        EXPECT_EQ(bar->value(), 40) << c.what;
+        EXPECT_EQ(counter.paints, c.paintsAtOnce) << c.what;
+        panel.setFloodPercent(40.4);  // the same on screen: nothing more to paint
+        EXPECT_EQ(counter.paints, c.paintsAtOnce) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, c.paintsAfterPass) << c.what;
+    }
+}
+
+// The run's window: the secondary bar moves with tables and pages and is painted at the pump's pace,
+// while the end of a step paints at once everything that changed during it.
+TEST_F(ProgressWindowPaceTest, TablesPaintAtTheEndOfTheirStep) {
+    QCoreApplication::processEvents();
+    PaintCounter secondary(window_->pnlSecondaryProgress());
+    PaintCounter caption(window_->pnlSecondaryMessage());
+    for (const char* table : {"T_取扱物件", "T_顧客", "T_業者"}) {
+        progress_->BeginSecondary(0, table);
+        reportRow(10, 5);
+        progress_->EndSecondary();
+    }
+    EXPECT_EQ(window_->pnlSecondaryProgress()->value(), 100);
+    EXPECT_EQ(secondary.paints, 0) << "no time has passed for the pump";
+    EXPECT_EQ(caption.paints, 0);
+    progress_->StepPrimary();
+    EXPECT_EQ(secondary.paints, 1);
+    EXPECT_EQ(caption.paints, 1);
+    EXPECT_EQ(window_->pnlSecondaryMessage()->text(), "T_業者");
+
+    progress_->BeginSecondary(0, "T_画像");
+    clock_.advance(vb::Pace::kHumanInterval);
+    reportRow(10, 1);  // the pump's pass paints the new table
+    EXPECT_EQ(secondary.paints, 2);
+    EXPECT_EQ(caption.paints, 2);
+}
+
 TEST(FloodPanel, KeepsTheBarWithinItsRange) {
     QProgressBar bar;
     bar.setRange(0, 100);

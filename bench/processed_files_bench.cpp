@@ -1,5 +1,6 @@
-// Registers files into a processed-file list the way a run does (group per folder found by name,
-// entry per path found by name, then added) and compares the time per file at two list sizes.
+// Registers files into a processed-file list (group per folder found by name, entry per path found by
+// name, then added) and compares the time per file at two list sizes; then the one-lookup
+// FindOrAddNamed that a run uses against the lookup followed by an add, at the larger size.
 #include "services/cGroupItems.h"
 
 #include <QCoreApplication>
@@ -11,17 +12,34 @@ namespace {
 
 const int kFilesPerFolder = 50;
 
-// Seconds per file for registering `count` files into a fresh list, each looked up before it is added.
-double secondsPerFile(int count) {
+// The entry for path in a list's group for folder, when it is new: looked up, then added.
+cSubItemPtr findThenAdd(cGroupItems& processed, const QString& folder, const QString& path) {
+    cGroupItemPtr group = processed.FindItem(1, folder, 0);
+    if (!group) group = processed.Add(QString(), folder);
+    if (group->cSubItems().FindItem(1, path, 0)) return nullptr;
+    return group->cSubItems().Add(QString(), path);
+}
+
+// The same through one lookup each.
+cSubItemPtr findOrAdd(cGroupItems& processed, const QString& folder, const QString& path) {
+    const auto found = processed.FindOrAddNamed(folder).item->cSubItems().FindOrAddNamed(path);
+    return found.added ? found.item : nullptr;
+}
+
+using Register = cSubItemPtr (*)(cGroupItems&, const QString&, const QString&);
+
+// Seconds per file for registering `count` files into a fresh list.
+double secondsPerFile(int count, Register registerFile = findThenAdd) {
+    std::vector<std::pair<QString, QString>> files;
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QStringLiteral("Z:\\srv\\old\\jpeg\\%1").arg(i / kFilesPerFolder);
+        files.emplace_back(folder, folder + QStringLiteral("\\IMG%1.JPG").arg(i));
+    }
     cGroupItems processed;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        const QString folder = QStringLiteral("Z:\\srv\\old\\Photo\\%1").arg(i / kFilesPerFolder);
-        const QString path = folder + QStringLiteral("\\IMG%1.JPG").arg(i);
-        cGroupItemPtr group = processed.FindItem(1, folder, 0);
-        if (!group) group = processed.Add(QString(), folder);
-        if (group->cSubItems().FindItem(1, path, 0)) continue;
-        cSubItemPtr entry = group->cSubItems().Add(QString(), path);
+        const cSubItemPtr entry = registerFile(processed, files[i].first, files[i].second);
+        if (!entry) continue;
         entry->setValue(qint64(i) * 17);
         entry->setAction(1);
     }
@@ -40,5 +58,8 @@ int main(int argc, char** argv) {
     std::printf("per file at 10,000:  %.3f us\n", small * 1e6);
     std::printf("per file at 100,000: %.3f us\n", large * 1e6);
     std::printf("ratio: %.2f (goal: under 2)\n", large / small);
-    return large / small < 2.0 ? 0 : 1;
+    const double oneLookup = secondsPerFile(100000, findOrAdd);
+    std::printf("one lookup per file at 100,000: %.3f us, ratio to lookup then add: %.2f (goal: under 1)\n",
+                oneLookup * 1e6, oneLookup / large);
+    return large / small < 2.0 && oneLookup < large ? 0 : 1;
 }

@@ -205,13 +205,18 @@ void cZelkFileConvertCore::registerIn(cGroupItems* list, const QString& path, qi
     if (!list) return;
     const QString folder = FindPathName(path, false);
     if (folder.isEmpty()) return;
-    cGroupItemPtr group = list->FindItem(1, folder);
-    if (!group)
-        group = list->Add(QString(), folder);
-    else if (group->cSubItems().FindItem(1, path))
-        return;
-    if (!size) size = fs::fileSize(path);
-    const cSubItemPtr entry = group->cSubItems().Add(QString(), path);
+    cSubItems& files = list->FindOrAddNamed(folder).item->cSubItems();
+    cSubItemPtr entry;
+    if (size) {
+        const auto found = files.FindOrAddNamed(path);
+        if (!found.added) return;
+        entry = found.item;
+    } else {
+        // Measured before the entry is made: a file that cannot be measured is not registered.
+        if (files.FindItem(1, path)) return;
+        size = fs::fileSize(path);
+        entry = files.Add(QString(), path);
+    }
     entry->setValue(*size);
     entry->setAction(action);
 }

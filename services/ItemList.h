@@ -80,6 +80,7 @@ public:
         byKey_.clear();
         byName_.clear();
         indexValid_ = false;
+        forgetLastNamed();
     }
 
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
@@ -94,6 +95,7 @@ public:
         items_.swap(items);
         collectionKeys_.swap(keys);
         indexValid_ = false;
+        forgetLastNamed();
     }
 
     // Renumbers Order (keyAlignment not 0) from BaseOrder, or closes the gaps of Number above
@@ -124,21 +126,31 @@ public:
     // Appends a new item; a key already in the list (letter case ignored) fails with 457 after the
     // running counter has moved on.
     Ptr Add(const QString& sKey, const QString& sName) {
-        auto item = std::make_shared<T>();
-        ++counter_;
-        item->setName(sName);
-        item->setIndex(counter_);
-        if (!sKey.isEmpty()) {
-            const QString folded = sKey.toCaseFolded();
-            if (keyed_.contains(folded)) vb::raise(457, source_);
-            item->setKey(sKey);
-            keyed_.insert(folded, item);
-        }
-        items_.push_back(item);
-        collectionKeys_.push_back(sKey);
+        Ptr item = append(sKey, sName);
         if (indexValid_) indexItem(item);
-        item->setOwner(this);
         return item;
+    }
+
+    // What FindItem(1, sName) finds, or else the item Add(QString(), sName) appends (added set): the
+    // name is trimmed, folded and hashed once for both.
+    struct Found {
+        Ptr item;
+        bool added = false;
+    };
+    Found FindOrAddNamed(const QString& sName) {
+        const QString sought = vb::Trim(sName);
+        if (sought.isEmpty()) {
+            if (Ptr item = findText(1, sought, 0)) return {item, false};
+            return {Add(QString(), sName), true};
+        }
+        if (Ptr item = lastNamed(sought)) return {item, false};
+        if (!indexValid_) rebuildIndex();
+        QList<Ptr>& bucket = byName_[sought.toCaseFolded()];
+        for (const Ptr& item : bucket)
+            if (vb::Trim(item->Name()) == sought) return {remember(sought, item), false};
+        Ptr item = append(QString(), sName);
+        bucket.append(item);
+        return {remember(sought, item), true};
     }
 
     Ptr Item(int position) {
@@ -173,6 +185,7 @@ public:
         collectionKeys_.erase(collectionKeys_.begin() + pos);
         if (indexValid_) unindexItem(item);
         item->setOwner(nullptr);
+        forgetLastNamed();
         if (items_.empty()) counter_ = 0;
     }
     void Remove(const QString& key) {
@@ -190,9 +203,46 @@ public:
     const_iterator end() const { return items_.end(); }
 
 protected:
-    void itemFieldChanged() override { indexValid_ = false; }
+    void itemFieldChanged() override {
+        indexValid_ = false;
+        forgetLastNamed();
+    }
 
 private:
+    // Add without the name index.
+    Ptr append(const QString& sKey, const QString& sName) {
+        auto item = std::make_shared<T>();
+        ++counter_;
+        item->setName(sName);
+        item->setIndex(counter_);
+        if (!sKey.isEmpty()) {
+            const QString folded = sKey.toCaseFolded();
+            if (keyed_.contains(folded)) vb::raise(457, source_);
+            item->setKey(sKey);
+            keyed_.insert(folded, item);
+        }
+        items_.push_back(item);
+        collectionKeys_.push_back(sKey);
+        item->setOwner(this);
+        forgetLastNamed();
+        return item;
+    }
+
+    // The last item found by its exact trimmed name: the files of one folder are looked up together.
+    // Forgotten at every change of the list or of a field of its items.
+    Ptr lastNamed(const QString& sought) const {
+        return lastNamedItem_ && sought == lastNamedText_ ? lastNamedItem_ : nullptr;
+    }
+    const Ptr& remember(const QString& sought, const Ptr& item) const {
+        lastNamedText_ = sought;
+        lastNamedItem_ = item;
+        return item;
+    }
+    void forgetLastNamed() const {
+        lastNamedItem_.reset();
+        lastNamedText_.clear();
+    }
+
     qsizetype checkedPosition(int position) const {
         if (position < 1 || position > Count()) vb::raise(9, source_);
         return position - 1;
@@ -247,6 +297,9 @@ private:
                 if (vb::Trim(keySearch == 0 ? item->Key() : item->Name()).isEmpty()) return item;
             return nullptr;
         }
+        const bool exactName = keySearch == 1 && compare == 0;
+        if (exactName)
+            if (Ptr item = lastNamed(sought)) return item;
         if (!indexValid_) rebuildIndex();
         const auto& index = keySearch == 0 ? byKey_ : byName_;
         const auto it = index.constFind(sought.toCaseFolded());
@@ -254,7 +307,7 @@ private:
         const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
         for (const Ptr& item : *it) {
             const QString field = vb::Trim(keySearch == 0 ? item->Key() : item->Name());
-            if (vb::StrComp(field, sought, how) == 0) return item;
+            if (vb::StrComp(field, sought, how) == 0) return exactName ? remember(sought, item) : item;
         }
         return nullptr;
     }
@@ -295,4 +348,6 @@ private:
     mutable QHash<QString, QList<Ptr>> byName_;
     // Built at the first lookup, then kept up: a list of scanned files is mostly never searched.
     mutable bool indexValid_ = false;
+    mutable QString lastNamedText_;
+    mutable Ptr lastNamedItem_;
 };

@@ -161,6 +161,69 @@ TEST(ItemList, FindItemSeesFieldsChangedAfterAdd) {
     EXPECT_EQ(errorOf([&] { list.Item("k"); }), 5) << "the collection key stays as added";
 }
 
+// FindOrAddNamed must do what FindItem(1, name) followed by Add(QString(), name) on a miss does,
+// through every kind of change between calls.
+TEST(ItemList, FindOrAddNamedActsAsFindThenAdd) {
+    cSubItems fast;
+    cSubItems plain;
+    const auto findOrAdd = [](cSubItems& list, const QString& name) -> ItemList<cSubItem>::Found {
+        if (auto item = list.FindItem(1, name, 0)) return {item, false};
+        return {list.Add(QString(), name), true};
+    };
+    const auto position = [](cSubItems& list, const cSubItemPtr& item) { return list.IndexOf(item); };
+    struct Step {
+        const char* name;
+        std::function<void(cSubItems&)> change;
+    };
+    const Step steps[] = {
+        {"a", nullptr},
+        {"a", nullptr},
+        {"A", nullptr},
+        {" a ", nullptr},
+        {"", nullptr},
+        {"  ", nullptr},
+        {"b", [](cSubItems& l) { l.Item(1)->setName("b"); }},
+        {"a", nullptr},
+        {"a", [](cSubItems& l) { l.Remove(l.IndexOf(l.FindItem(1, "a", 0))); }},
+        {"c", [](cSubItems& l) { l.Item(1)->setName("  c"); }},
+        {"c", [](cSubItems& l) { l.Replace(0); }},
+        {"d", [](cSubItems& l) { l.Add("", "d"); }},
+        {"d", [](cSubItems& l) { l.Clear(); }},
+        {"e", nullptr},
+    };
+    for (const Step& step : steps) {
+        if (step.change) {
+            step.change(fast);
+            step.change(plain);
+        }
+        const auto got = fast.FindOrAddNamed(step.name);
+        const auto want = findOrAdd(plain, step.name);
+        EXPECT_EQ(got.added, want.added) << step.name;
+        EXPECT_EQ(position(fast, got.item), position(plain, want.item)) << step.name;
+        EXPECT_EQ(got.item->Index(), want.item->Index()) << step.name;
+        EXPECT_EQ(got.item->Name(), want.item->Name()) << step.name;
+        ASSERT_EQ(fast.Count(), plain.Count()) << step.name;
+    }
+}
+
+// A name found once is remembered; the memory must not outlive the item's name or place.
+TEST(ItemList, FindItemForgetsTheLastNameFoundWhenTheListChanges) {
+    cSubItems list;
+    auto first = list.Add("", "x");
+    EXPECT_EQ(list.FindItem(1, "x", 0), first);
+    first->setName("y");
+    EXPECT_EQ(list.FindItem(1, "x", 0), nullptr);
+    auto second = list.Add("", "x");
+    EXPECT_EQ(list.FindItem(1, "x", 0), second);
+    list.Remove(2);
+    EXPECT_EQ(list.FindItem(1, "x", 0), nullptr);
+    auto third = list.Add("", "x");
+    EXPECT_EQ(list.FindOrAddNamed("x").item, third);
+    list.Clear();
+    EXPECT_EQ(list.FindItem(1, "x", 0), nullptr);
+    EXPECT_TRUE(list.FindOrAddNamed("x").added);
+}
+
 TEST(ItemList, ActionCountsAndMaxProperty) {
     cSubItems list;
     const qint32 actions[] = {0, 1, 3, 4, -1};

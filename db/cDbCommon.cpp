@@ -104,12 +104,14 @@ bool cDbCommon::Compact() {
     try {
         deleteLeftover(newPath_);
         deleteLeftover(newMailPath_);
-        // Both copies are made before either database is replaced, and each replacement is one rename,
-        // so a failure at any step leaves every database present under its own name.
-        compactInto(newPath_, compactedPath(newPath_));
-        compactInto(newMailPath_, compactedPath(newMailPath_));
-        replaceByCompacted(compactedPath(newPath_), newPath_);
-        replaceByCompacted(compactedPath(newMailPath_), newMailPath_);
+        // A database without free space is its own compacted copy: copying it only costs the time.
+        QStringList databases;
+        for (const QString& database : {newPath_, newMailPath_})
+            if (jet::HasFreeSpace(database, kPwd + newPassword_)) databases << database;
+        // Every copy is made before any database is replaced, and each replacement is one rename, so a
+        // failure at any step leaves every database present under its own name.
+        for (const QString& database : databases) compactInto(database, compactedPath(database));
+        for (const QString& database : databases) replaceByCompacted(compactedPath(database), database);
         return true;
     } catch (const vb::VbError& error) {
         ReportError(QStringLiteral("[cDbCommon.Compact]"), error);

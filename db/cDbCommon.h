@@ -43,7 +43,8 @@ public:
     bool Backup();
     // The copies the last successful Backup made (main, then mail); empty before one.
     const QStringList& BackupFiles() const { return backupFiles_; }
-    // Compacts both new databases, then replaces each by its compacted copy.
+    // Compacts both new databases, then replaces each by its compacted copy; one without free space
+    // stays as it is.
     bool Compact();
 
 protected:

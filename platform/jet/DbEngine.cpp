@@ -77,4 +77,11 @@ void CompactDatabase(const QString& source, const QString& target, const QString
     fs::syncFile(target);
 }
 
+bool HasFreeSpace(const QString& path, const QString& connect) {
+    const auto connection = Connection::open(path, passwordOf(connect), false);
+    const bool free = freePages(connection->handle()) > 0;
+    connection->close();
+    return free;
+}
+
 }  // namespace jet

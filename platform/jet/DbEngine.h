@@ -20,4 +20,8 @@ Database CreateDatabase(const QString& path, const QString& password = QString()
 // handles of this process hold uncommitted on the source are committed first.
 void CompactDatabase(const QString& source, const QString& target, const QString& connect = QString());
 
+// True when the database holds pages with nothing on them, which compaction gives back; without any,
+// a compacted copy would be the same bytes. Opens like OpenDatabase (3024, 3031, 3343).
+bool HasFreeSpace(const QString& path, const QString& connect = QString());
+
 }  // namespace jet

@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kTable = QStringLiteral("CREATE TABLE 顧客 (ID COUNTER PRIMARY KEY, 名前 TEXT(50));");
@@ -45,6 +47,14 @@ protected:
             createDdlDatabase(path, kTable, newPassword).Close();
         }
         createDdlDatabase(set.ConvertDatabasePath(), kTable).Close();
+    }
+    // Rows added and deleted again leave free pages behind, which compaction gives back.
+    static void leaveFreeSpace(const QString& path) {
+        jet::Database db = jet::OpenDatabase(path, QStringLiteral(";pwd=newpw"));
+        const QString name = QString(50, u'消');
+        for (int i = 0; i < 200; ++i) db.Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('%1')").arg(name));
+        db.Execute(QStringLiteral("DELETE FROM 顧客 WHERE 名前 = '%1'").arg(name));
+        db.Close();
     }
     std::vector<jet::Database> handles() const {
         return {set.OldDatabase(), set.NewDatabase(), set.OldMailDatabase(), set.NewMailDatabase(),
@@ -78,6 +88,18 @@ protected:
 
 private:
     int calls = 0;
+};
+
+// Records which databases were replaced by their compacted copies.
+class ReplacementLog : public cDbCommon {
+public:
+    QStringList replaced;
+
+protected:
+    void replaceByCompacted(const QString& compacted, const QString& database) override {
+        replaced << database;
+        cDbCommon::replaceByCompacted(compacted, database);
+    }
 };
 
 }  // namespace
@@ -131,6 +153,7 @@ TEST_F(DatabaseSet, BackupAndCompactedCopiesAreOnDiskBeforeAnythingReliesOnThem)
     fs::setSyncHook([&](const QString& path) {
         syncs << path + (QFileInfo::exists(compacted) ? QStringLiteral(" +copy") : QString());
     });
+    leaveFreeSpace(set.NewDatabasePath());
     ASSERT_TRUE(set.OpenDb());
     ASSERT_TRUE(set.Backup());
     const QStringList backupSyncs = syncs;
@@ -240,6 +263,8 @@ TEST_F(DatabaseSet, CompactionReplacesBothAndClearsLeftovers) {
     ASSERT_TRUE(set.OpenDb());
     set.NewMailDatabase().Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('kept')"));
     set.CloseDb();
+    leaveFreeSpace(set.NewDatabasePath());
+    leaveFreeSpace(set.NewMailDatabasePath());
     const QString leftoverMain = dir.windows() + QStringLiteral("new\\db\\compact_C7VmrDB.mdb");
     const QString leftoverMail = dir.windows() + QStringLiteral("mail\\compact_C7VmrMailDB.mdb");
     fs::writeFile(leftoverMain, "junk");
@@ -250,6 +275,34 @@ TEST_F(DatabaseSet, CompactionReplacesBothAndClearsLeftovers) {
     EXPECT_FALSE(fs::fileExists(leftoverMail));
     EXPECT_EQ(rows(set.NewMailDatabasePath(), QStringLiteral("newpw")), 1);
     EXPECT_EQ(rows(set.NewDatabasePath(), QStringLiteral("newpw")), 0);
+}
+
+TEST_F(DatabaseSet, OnlyADatabaseWithFreeSpaceIsReplaced) {
+    createAll();
+    leaveFreeSpace(set.NewMailDatabasePath());
+    ReplacementLog logged;
+    logged.setNewDatabasePath(set.NewDatabasePath());
+    logged.setNewMailDatabasePath(set.NewMailDatabasePath());
+    logged.setNewDatabasePassword(set.NewDatabasePassword());
+    const auto inodeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(fs::toNative(path).toUtf8().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t mainBefore = inodeOf(set.NewDatabasePath());
+    const qint64 mailBefore = QFileInfo(fs::toNative(set.NewMailDatabasePath())).size();
+
+    ASSERT_TRUE(logged.Compact());
+    EXPECT_EQ(logged.replaced, QStringList{set.NewMailDatabasePath()});
+    EXPECT_EQ(inodeOf(set.NewDatabasePath()), mainBefore);  // the same file, not a copy renamed over it
+    EXPECT_LT(QFileInfo(fs::toNative(set.NewMailDatabasePath())).size(), mailBefore);
+    EXPECT_FALSE(jet::HasFreeSpace(set.NewMailDatabasePath(), QStringLiteral(";pwd=newpw")));
+    EXPECT_EQ(rows(set.NewDatabasePath(), QStringLiteral("newpw")), 0);
+
+    // A wrong password still fails, though nothing would be copied.
+    logged.setNewDatabasePassword(QStringLiteral("bad"));
+    LogCapture capture(dir.windows());
+    EXPECT_FALSE(logged.Compact());
+    EXPECT_TRUE(capture.result().startsWith(QStringLiteral("【Err.Number】3031\r\n")));
 }
 
 TEST_F(DatabaseSet, LeftoverWithoutItsDatabaseIsTheOnlyCopyAndStays) {
@@ -265,6 +318,8 @@ TEST_F(DatabaseSet, LeftoverWithoutItsDatabaseIsTheOnlyCopyAndStays) {
 
 TEST_F(DatabaseSet, FailureBetweenTheReplacementsLeavesBothDatabases) {
     createAll();
+    leaveFreeSpace(set.NewDatabasePath());
+    leaveFreeSpace(set.NewMailDatabasePath());
     FailingSecondReplace failing;
     failing.setNewDatabasePath(set.NewDatabasePath());
     failing.setNewMailDatabasePath(set.NewMailDatabasePath());

@@ -124,6 +124,7 @@ TEST_P(CompactionOnDisk, TheCopyIsOnDiskWhenCompactionReturns) {
         scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 10"));
     }
     scratch.db.Close();
+    EXPECT_EQ(jet::HasFreeSpace(scratch.path()), GetParam());
     QStringList syncs;
     fs::setSyncHook([&](const QString& path) { syncs << path; });
     jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
@@ -143,9 +144,12 @@ TEST(JetEngine, CompactionGivesBackTheSpaceOfDeletedRows) {
     addNumbers(scratch.db, 1, 20000);
     scratch.db.Execute(QStringLiteral("DELETE FROM T WHERE N > 100"));
     scratch.db.Close();
+    EXPECT_TRUE(jet::HasFreeSpace(scratch.path(), QStringLiteral(";pwd=pw")));
+    EXPECT_EQ(errorOf([&] { jet::HasFreeSpace(scratch.path(), QStringLiteral(";pwd=bad")); }), 3031);
 
     jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
                          QStringLiteral(";pwd=pw"));
+    EXPECT_FALSE(jet::HasFreeSpace(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw")));
     EXPECT_LT(QFile(scratch.nativePath(QStringLiteral("compact.mdb"))).size() * 2,
               QFile(scratch.nativePath()).size());
     EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw"))),

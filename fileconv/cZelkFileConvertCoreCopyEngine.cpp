@@ -41,9 +41,14 @@ cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupI
     QStringView folder;
     bool folderMayMatch = false;
     for (const cGroupItemPtr& group : *list) {
-        for (const cSubItemPtr& file : group->cSubItems()) {
+        const cSubItems& files = group->cSubItems();
+        // A scanned folder's files are all in it: one that cannot match is passed over whole.
+        if (const std::optional<QString>& shared = files.CommonFolder();
+            shared && !regExp_.MayMatchFolder(*shared))
+            continue;
+        for (const cSubItemPtr& file : files) {
             const QString& name = file->Name();
-            const QStringView head = QStringView(name).left(std::max<qsizetype>(name.lastIndexOf(u'\\'), 0));
+            const QStringView head = cSubItems::FolderOfName(name);
             if (folder.data() == nullptr || head != folder) {
                 folder = head;
                 folderMayMatch = regExp_.MayMatchFolder(head);

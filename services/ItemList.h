@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The ordered, optionally keyed list behind both levels of the item lists. Positions count from 1;
@@ -80,7 +81,7 @@ public:
         byKey_.clear();
         byName_.clear();
         indexValid_ = false;
-        forgetLastNamed();
+        forgetRemembered();
     }
 
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
@@ -95,7 +96,7 @@ public:
         items_.swap(items);
         collectionKeys_.swap(keys);
         indexValid_ = false;
-        forgetLastNamed();
+        forgetRemembered();
     }
 
     // Renumbers Order (keyAlignment not 0) from BaseOrder, or closes the gaps of Number above
@@ -171,6 +172,27 @@ public:
     }
 
     qint32 Count() const { return qint32(items_.size()); }
+
+    // The part of a name before its last backslash (empty without one), searched from the end: the
+    // name of a file after it is short.
+    static QStringView FolderOfName(const QString& name) {
+        const char16_t* begin = reinterpret_cast<const char16_t*>(name.constData());
+        const char16_t* at = begin + name.size();
+        while (at != begin && *--at != u'\\') {
+        }
+        return QStringView(begin, at - begin);
+    }
+    // The folder that every item's name lies in; none when they differ or the list is empty. Kept
+    // until the list or an item's key or name changes: a search over every listed file then tests a
+    // folder once, without reading its files.
+    const std::optional<QString>& CommonFolder() const {
+        if (!commonFolderKnown_) {
+            commonFolder_ = commonFolderOfNames();
+            commonFolderKnown_ = true;
+        }
+        return commonFolder_;
+    }
+
     // Position of the item, counted from 1; 0 when the list does not hold it.
     qint32 IndexOf(const Ptr& item) const {
         const auto it = std::find(items_.begin(), items_.end(), item);
@@ -185,7 +207,7 @@ public:
         collectionKeys_.erase(collectionKeys_.begin() + pos);
         if (indexValid_) unindexItem(item);
         item->setOwner(nullptr);
-        forgetLastNamed();
+        forgetRemembered();
         if (items_.empty()) counter_ = 0;
     }
     void Remove(const QString& key) {
@@ -205,7 +227,7 @@ public:
 protected:
     void itemFieldChanged() override {
         indexValid_ = false;
-        forgetLastNamed();
+        forgetRemembered();
     }
 
 private:
@@ -224,7 +246,7 @@ private:
         items_.push_back(item);
         collectionKeys_.push_back(sKey);
         item->setOwner(this);
-        forgetLastNamed();
+        forgetRemembered();
         return item;
     }
 
@@ -238,10 +260,20 @@ private:
         lastNamedItem_ = item;
         return item;
     }
-    void forgetLastNamed() const {
+    void forgetRemembered() const {
         lastNamedItem_.reset();
         lastNamedText_.clear();
+        commonFolderKnown_ = false;
     }
+
+    std::optional<QString> commonFolderOfNames() const {
+        if (items_.empty()) return std::nullopt;
+        const QStringView first = FolderOfName(items_.front()->Name());
+        for (const Ptr& item : items_)
+            if (FolderOfName(item->Name()) != first) return std::nullopt;
+        return first.toString();
+    }
+
 
     qsizetype checkedPosition(int position) const {
         if (position < 1 || position > Count()) vb::raise(9, source_);
@@ -350,4 +382,6 @@ private:
     mutable bool indexValid_ = false;
     mutable QString lastNamedText_;
     mutable Ptr lastNamedItem_;
+    mutable std::optional<QString> commonFolder_;
+    mutable bool commonFolderKnown_ = false;
 };

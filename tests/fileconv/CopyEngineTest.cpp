@@ -232,6 +232,29 @@ TEST_F(FileCoreFixture, SelectionJudgesEachPathByItsOwnFolder) {
     EXPECT_EQ(tags, QStringList({"system\\a.ini", "SYSTEM\\c.ini", "system\\d.ini", "system\\f.ini"}));
 }
 
+// A folder that cannot match is passed over whole, by what its files' names were at the search: a file
+// renamed into a sought folder since the last search is found.
+TEST_F(FileCoreFixture, SelectionSeesFilesRenamedSinceTheLastSearch) {
+    const QString old = oldFolder_ + QLatin1Char('\\');
+    cGroupItemsPtr list = std::make_shared<cGroupItems>();
+    const cGroupItemPtr plan = list->Add(QString(), old + QStringLiteral("plan"));
+    plan->cSubItems().Add(QString(), old + QStringLiteral("plan\\a.ini"));
+    plan->cSubItems().Add(QString(), old + QStringLiteral("plan\\b.ini"));
+    const QString pattern = cFileUtilities::EscapeRegExp(oldFolder_) + R"(\\(?:b_|t_)?(system\\)(.*?\.ini)$)";
+    EXPECT_FALSE(core_.GetMatchFiles(pattern, list));
+
+    plan->cSubItems().Item(2)->setName(old + QStringLiteral("system\\b.ini"));
+    cSubItemsPtr files = core_.GetMatchFiles(pattern, list);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->Count(), 1);
+    EXPECT_EQ(files->Item(1)->Tag(), "system\\b.ini");
+
+    plan->cSubItems().Item(1)->setName(old + QStringLiteral("system\\a.ini"));
+    files = core_.GetMatchFiles(pattern, list);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->Count(), 2);
+}
+
 TEST_F(FileCoreFixture, InvalidSelectionPatternRaises) {
     cGroupItemsPtr list;
     addOldFile(QStringLiteral("agent\\a.txt"));

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 std::vector<qint32> fieldValues(const cSubItems& list, qint32 (ItemBase::*field)() const) {
@@ -222,6 +225,35 @@ TEST(ItemList, FindItemForgetsTheLastNameFoundWhenTheListChanges) {
     list.Clear();
     EXPECT_EQ(list.FindItem(1, "x", 0), nullptr);
     EXPECT_TRUE(list.FindOrAddNamed("x").added);
+}
+
+// The folder every name shares is kept between calls; each change of the list or of a name must show
+// in the next answer.
+TEST(ItemList, CommonFolderFollowsEveryChange) {
+    cSubItems list;
+    struct Step {
+        const char* what;
+        std::function<void(cSubItems&)> change;
+        std::optional<QString> folder;
+    };
+    const Step steps[] = {
+        {"empty", nullptr, std::nullopt},
+        {"one file", [](cSubItems& l) { l.Add("", R"(Z:\old\jpeg\1\a.jpg)"); }, R"(Z:\old\jpeg\1)"},
+        {"same folder", [](cSubItems& l) { l.Add("", R"(Z:\old\jpeg\1\b.jpg)"); }, R"(Z:\old\jpeg\1)"},
+        {"a subfolder", [](cSubItems& l) { l.Add("k", R"(Z:\old\jpeg\1\s\c.jpg)"); }, std::nullopt},
+        {"removed", [](cSubItems& l) { l.Remove("k"); }, R"(Z:\old\jpeg\1)"},
+        {"renamed away", [](cSubItems& l) { l.Item(1)->setName(R"(Z:\old\html\a.jpg)"); }, std::nullopt},
+        {"renamed back", [](cSubItems& l) { l.Item(1)->setName(R"(Z:\old\jpeg\1\a.jpg)"); }, R"(Z:\old\jpeg\1)"},
+        {"found or added", [](cSubItems& l) { l.FindOrAddNamed(R"(Z:\old\x.jpg)"); }, std::nullopt},
+        {"sorted", [](cSubItems& l) { l.Replace(0); }, std::nullopt},
+        {"cleared", [](cSubItems& l) { l.Clear(); }, std::nullopt},
+        {"no backslash", [](cSubItems& l) { l.Add("", "a.jpg"); }, QString("")},
+        {"leading backslash", [](cSubItems& l) { l.Add("", R"(\b.jpg)"); }, QString("")},
+    };
+    for (const Step& step : steps) {
+        if (step.change) step.change(list);
+        EXPECT_EQ(list.CommonFolder(), step.folder) << step.what;
+    }
 }
 
 TEST(ItemList, ActionCountsAndMaxProperty) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "platform/fs/PathMap.h"
@@ -29,6 +30,10 @@ QString rootedRest(const QString& path) {
     return path;
 }
 
+bool plainComponent(QStringView component) {
+    return !component.isEmpty() && component != u"." && component != u"..";
+}
+
 // The components below the root, with "." and ".." folded as Windows folds them.
 QStringList components(const QString& path) {
     QString unified = path;
@@ -46,6 +51,33 @@ QStringList components(const QString& path) {
         parts.append(part.toString());
     }
     return parts;
+}
+
+// The native form of a rooted path with nothing to fold (no ".", ".." or empty component), turned in
+// one pass; a null string for any other path, which then takes the way through its components.
+QString plainNative(const QString& path) {
+    qsizetype at = 0;
+    if (path.size() >= 2 && path[1] == u':') {
+        if (path[0] != u'Z' && path[0] != u'z') return {};
+        at = 2;
+    }
+    if (at == path.size()) return {};
+    QString native(path.size() - at, Qt::Uninitialized);
+    QChar* out = native.data();
+    qsizetype componentStart = at;  // of the component being copied, after its separator
+    for (qsizetype i = at; i < path.size(); ++i) {
+        const QChar c = path[i];
+        if (c != u'\\' && c != u'/') {
+            if (i == at) return {};  // not rooted
+            *out++ = c;
+            continue;
+        }
+        if (i > at && !plainComponent(QStringView(path).sliced(componentStart, i - componentStart))) return {};
+        *out++ = u'/';
+        componentStart = i + 1;
+    }
+    if (!plainComponent(QStringView(path).sliced(componentStart))) return {};
+    return native;
 }
 
 QString joined(const QString& folderNative, const QString& name) {
@@ -132,14 +164,17 @@ ResolvedPath nameIn(const Walk& walk, const QString& name) {
 
 // Under a SoleWriter: a name that the trusted listing of its folder lacks, or one below a folder
 // resolved by case in this scope (which is then not there as spelled), without looking as spelled.
-std::optional<ResolvedPath> resolvedInScope(const QStringList& parts, const QString& direct) {
+// The path's components are split only for a walk.
+std::optional<ResolvedPath> resolvedInScope(const QString& direct, const std::function<QStringList()>& parts) {
     FolderCache& cache = FolderCache::instance();
-    const QString& name = parts.last();
+    const QString name = native::nameOf(direct);
     QString prefix = native::parentOf(direct);
     if (cache.lacks(prefix, name)) return missingAt(direct, true);
-    for (qsizetype count = parts.size() - 1; count > 0; --count, prefix = native::parentOf(prefix)) {
+    for (qsizetype count = direct.count(u'/') - 1; count > 0; --count, prefix = native::parentOf(prefix)) {
         const QString known = cache.trustedFolder(prefix);
-        if (!known.isEmpty()) return nameIn(walkFolder(parts, parts.size() - 1, count, known), name);
+        if (known.isEmpty()) continue;
+        const QStringList split = parts();
+        return nameIn(walkFolder(split, split.size() - 1, count, known), name);
     }
     return std::nullopt;
 }
@@ -147,15 +182,18 @@ std::optional<ResolvedPath> resolvedInScope(const QStringList& parts, const QStr
 }  // namespace
 
 ResolvedPath resolvePath(const QString& path) {
-    const QStringList parts = components(path);
-    const QString direct = "/" + parts.join('/');
-    if (SoleWriter::scope() != 0 && !parts.isEmpty())
-        if (std::optional<ResolvedPath> known = resolvedInScope(parts, direct)) return *std::move(known);
+    // Most paths are plain: their components are split only where a walk by case needs them.
+    QString direct = plainNative(path);
+    if (direct.isNull()) direct = "/" + components(path).join('/');
+    const auto parts = [&] { return components(path); };
+    const bool root = direct == QStringLiteral("/");
+    if (SoleWriter::scope() != 0 && !root)
+        if (std::optional<ResolvedPath> known = resolvedInScope(direct, parts)) return *std::move(known);
     struct stat st;
     if (lookAt(direct, st)) return foundAt(direct, st);
-    if (parts.isEmpty()) return {direct};
+    if (root) return {direct};
     const QString parent = native::parentOf(direct);
-    const QString& name = parts.last();
+    const QString name = native::nameOf(direct);
     // A folder resolved before stays resolved while the folders that chose its case are unchanged,
     // and none of them has had the exact spelling added since (that changes them too).
     const QString known = FolderCache::instance().resolvedFolder(parent);
@@ -168,7 +206,8 @@ ResolvedPath resolvePath(const QString& path) {
     // tells whether it is there.
     ResolvedPath inParent = variantIn(parent, name);
     if (inParent.entry != ResolvedPath::Entry::Missing || inParent.folderFound) return inParent;
-    return nameIn(walkFolder(parts, parts.size() - 1, 0, QStringLiteral("/")), name);
+    const QStringList split = parts();
+    return nameIn(walkFolder(split, split.size() - 1, 0, QStringLiteral("/")), name);
 }
 
 QString toNative(const QString& path) {

@@ -25,6 +25,11 @@ TEST(PathMapForms, RootedFormsMapToNative) {
         {"Z:\\proc\\...\\..\\self", "/proc/self"},
         {"Z:\\proc\\.x\\..\\.\\self\\.", "/proc/self"},
         {"Z:\\srv\\..x", "/srv/..x"},
+        {"Z:\\srv\\.x\\a.", "/srv/.x/a."},
+        {"/proc/self", "/proc/self"},
+        {"\\proc/self\\", "/proc/self"},
+        {"Z:\\.\\proc", "/proc"},
+        {"\\", "/"},
     };
     for (const Case& c : cases) EXPECT_EQ(fs::toNative(c.windows), c.native) << c.windows;
 }

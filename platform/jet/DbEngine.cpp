@@ -29,26 +29,10 @@ void readOnceForCopy(sqlite3* db) {
     Statement(db, QStringLiteral("PRAGMA cache_size=-2048"), kSource).run();
 }
 
-// The pages of the file that hold nothing. Without any, VACUUM would rebuild every table and index
-// into a file no smaller, so the file's own bytes are its compacted copy.
+// The pages of the file that hold nothing, which only a compaction gives back.
 qint64 freePages(sqlite3* db) {
     Statement count(db, QStringLiteral("PRAGMA freelist_count"), kSource);
     return count.step() ? count.integer(0) : 0;
-}
-
-// Copies the file's bytes under a read transaction, so that no other handle writes meanwhile. True
-// when the file had no free pages and was copied.
-bool copyWhenNothingToFree(sqlite3* db, const QString& source, const QString& target) {
-    Statement(db, QStringLiteral("BEGIN"), kSource).run();
-    try {
-        const bool copy = freePages(db) == 0;
-        if (copy) fs::copyFile(source, target, false);
-        Statement(db, QStringLiteral("COMMIT"), kSource).run();
-        return copy;
-    } catch (...) {
-        Statement(db, QStringLiteral("ROLLBACK"), kSource).run();
-        throw;
-    }
 }
 
 void vacuumInto(sqlite3* db, const QString& target) {
@@ -70,10 +54,9 @@ Database CreateDatabase(const QString& path, const QString& password) {
 void CompactDatabase(const QString& source, const QString& target, const QString& connect) {
     if (fs::fileExists(target)) error::raise(error::DatabaseExists, kSource, target);
     const auto connection = Connection::open(source, passwordOf(connect), false);
-    if (!copyWhenNothingToFree(connection->handle(), source, target)) vacuumInto(connection->handle(), target);
+    vacuumInto(connection->handle(), target);
     connection->close();
-    // VACUUM INTO leaves the copy to the page cache, and a copy made within a deferred sync waits for
-    // its end; whoever replaces the database by it relies on it now.
+    // VACUUM INTO leaves the copy to the page cache; whoever replaces the database by it relies on it now.
     fs::syncFile(target);
 }
 

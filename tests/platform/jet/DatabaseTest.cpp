@@ -113,7 +113,7 @@ TEST(JetEngine, CompactionKeepsEveryRowAndNeverOverwrites) {
               3031);
 }
 
-// Deleting most rows leaves free pages behind; without them the file's bytes are copied as they are.
+// Deleting most rows leaves free pages behind; either way the copy is on disk before it is used.
 class CompactionOnDisk : public testing::TestWithParam<bool> {};
 
 TEST_P(CompactionOnDisk, TheCopyIsOnDiskWhenCompactionReturns) {

@@ -10,6 +10,7 @@
 #include "platform/win/IShell.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cProcessProgress.h"
 #include "services/mShlwVB.h"
@@ -88,7 +89,7 @@ bool fConvertWizardEx::runOperations() {
     wait();
     if (Converter->Abort())
         resultState_ = Interrupted;
-    else if (!Converter->PassedOverKeys().isEmpty() || !scanSkipped_.isEmpty())
+    else if (!Converter->PassedOverKeys().isEmpty() || !Shortfalls().IsEmpty() || !scanSkipped_.isEmpty())
         resultState_ = Incomplete;
     else
         resultState_ = Done;

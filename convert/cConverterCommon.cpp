@@ -15,6 +15,7 @@
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
@@ -120,6 +121,10 @@ bool cConverterCommon::OpenDB() {
     return databaseSet_ && databaseSet_->OpenDb();
 }
 
+bool cConverterCommon::Incomplete() const {
+    return !passedOver_.isEmpty() || !Shortfalls().IsEmpty();
+}
+
 bool cConverterCommon::CloseDB() {
     logLabel(QStringLiteral("CloseDB"));
     showPrimaryCaption(QStringLiteral("データベースを閉じてます..."));
@@ -135,7 +140,7 @@ bool cConverterCommon::CloseDB() {
                                   cProcessProgress::kRed);
         else if (abort_)
             progress_->EndPrimary(QStringLiteral("コンバート処理を中断しました"), cProcessProgress::kRed);
-        else if (!passedOver_.isEmpty())
+        else if (Incomplete())
             progress_->EndPrimary(QStringLiteral("コンバート処理を終了しました（未処理の項目があります）"),
                                   cProcessProgress::kRed);
         else
@@ -201,6 +206,7 @@ bool cConverterCommon::Convert(const QString& selection) {
     }
     convertStarted_ = true;
     passedOver_.clear();
+    Shortfalls().Clear();
     succeededKeys_.clear();
     failedProcedure_.clear();
     processedSource_ = std::make_shared<cGroupItems>();

@@ -86,6 +86,8 @@ public:
     cGroupItemsPtr ProcessedTargetFiles() const { return processedTarget_; }
     // The keys of the last Convert whose procedure does not exist: passed over, never converted.
     const QStringList& PassedOverKeys() const { return passedOver_; }
+    // Whether the last Convert left something undone: a key passed over, or a shortfall of a core.
+    bool Incomplete() const;
     // Whether an operation of the run since the last OpenDB failed.
     bool RunFailed() const { return runFailed_; }
     // Whether the cores are alive (a Convert ended early keeps them).

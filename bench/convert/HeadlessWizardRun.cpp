@@ -9,6 +9,7 @@
 #include "platform/fs/FileSystem.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/fakes/FakeMessageBox.h"
@@ -86,7 +87,7 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     else
         measure.resultState = QString::fromLatin1(kStates[wizard->resultState()]);
     if (timed) {
-        measure.passedOver = timed->PassedOverKeys();
+        measure.passedOver = timed->PassedOverKeys() + Shortfalls().Lines();
         for (const TimedConverter::Timing& t : timed->timings())
             measure.operations.append({QString(),
                                        t.operation + (t.succeeded ? QString() : QStringLiteral(" (failed)")),

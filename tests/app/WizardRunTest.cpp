@@ -1,3 +1,4 @@
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cProcessProgress.h"
 #include "tests/app/WizardFixture.h"
@@ -155,6 +156,15 @@ TEST_F(WizardRunTest, PassedOverKeysEndTheRunIncomplete) {
         QColor(255, 0, 0), true);
     EXPECT_TRUE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().contains("特色マスタ"));
     EXPECT_TRUE(shown("cmdPrevious"));
+}
+
+// Work a core left undone ends the run as not complete, with its line on the result page.
+TEST_F(WizardRunTest, ShortfallsEndTheRunIncomplete) {
+    converter_->hooks["Convert"] = [] { Shortfalls().Add("顧客マスタ1 が古いデータベースにないため、コンバートしていません。"); };
+    open();
+    run();
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
+    EXPECT_TRUE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().contains("顧客マスタ1 が"));
 }
 
 TEST_F(WizardRunTest, SecondRunAfterGoingBackKeepsTheChoicesAndStartsAnEmptyResult) {

@@ -3,6 +3,7 @@
 #include "convert/ProcedureTimer.h"
 
 #include "platform/vb/VbError.h"
+#include "services/RunShortfalls.h"
 
 #include <iterator>
 #include <tuple>
@@ -538,6 +539,24 @@ TEST_F(StageTest, AKeyWithoutItsProcedureIsReportedNeverHidden) {
     driver->CloseDB();
     EXPECT_EQ(caption->captions.last(), "コンバート処理を終了しました（未処理の項目があります）");
     EXPECT_EQ(caption->color, cProcessProgress::kRed);
+}
+
+// A core that leaves part of its work undone says so in a line of its own; the run is then not
+// called complete, and the next conversion starts without the old shortfalls.
+TEST_F(StageTest, AShortfallOfACoreEndsTheRunIncomplete) {
+    journal->onCall = [](const QString& procedure) {
+        if (procedure == "DoIcon") Shortfalls().Add("icon\\a.ico は見つからないため、コピーしていません。");
+    };
+    ASSERT_TRUE(driver->Convert("1100"));
+    EXPECT_TRUE(driver->PassedOverKeys().isEmpty());
+    EXPECT_TRUE(driver->Incomplete());
+    EXPECT_TRUE(ResultText().Text().contains("icon\\a.ico は見つからないため、コピーしていません。\r\n"));
+    driver->CloseDB();
+    EXPECT_EQ(caption->captions.last(), "コンバート処理を終了しました（未処理の項目があります）");
+
+    journal->onCall = nullptr;
+    ASSERT_TRUE(driver->Convert("1100"));
+    EXPECT_FALSE(driver->Incomplete());
 }
 
 TEST_F(StageTest, KeysTheRunLeavesOutOnPurposeAreNotPassedOver) {

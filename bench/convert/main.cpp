@@ -6,7 +6,8 @@
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
 //                (the converted settings name DIR: compare snapshots made with the same DIR)
 // Each repetition runs the wizard offscreen in a child process (its peak memory is the child's),
-// then times `cp -a` of the old installation's files and a raw SQLite load of its databases' rows.
+// then times three floors on the same data (see FloorMeasure): `cp -a` of the old installation's
+// files and a raw SQLite load of its databases' rows; the physical limit; the durable floor.
 #include "bench/convert/ConversionMeasure.h"
 #include "bench/convert/FloorMeasure.h"
 #include "bench/convert/HeadlessWizardRun.h"
@@ -20,6 +21,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
 #include <QProcess>
@@ -42,10 +44,17 @@ struct Options {
 
 struct Repetition {
     ConversionMeasure conversion;
-    FloorMeasure::Copy copy;
+    FloorMeasure::Copy copy;  // cp -a
     FloorMeasure::Load load;
+    FloorMeasure::Copy directCopy;  // in this process
+    qint64 syncNanoseconds = 0;     // of the direct copy
+    FloorMeasure::Load bareLoad;
+    FloorMeasure::Load durableLoad;
     qint64 floor() const { return copy.nanoseconds + load.nanoseconds; }
-    double ratio() const { return double(conversion.conversionNanoseconds()) / double(floor()); }
+    qint64 physicalLimit() const { return directCopy.nanoseconds + bareLoad.nanoseconds; }
+    qint64 durableFloor() const { return directCopy.nanoseconds + syncNanoseconds + durableLoad.nanoseconds; }
+    double ratioTo(qint64 nanoseconds) const { return double(conversion.conversionNanoseconds()) / double(nanoseconds); }
+    double ratio() const { return ratioTo(floor()); }
 };
 
 [[noreturn]] void fail(const QString& what) {
@@ -132,6 +141,19 @@ QStringList copiedEntries(const QString& oldFolder) {
     return entries;
 }
 
+// Where the durable floor loads each old database: into a copy of the new installation's own
+// database (the old mail database into the new mail one), the others into the new main one.
+QList<QPair<QString, QString>> durableTargets(const QStringList& oldDatabases, const QString& main,
+                                              const QString& mail) {
+    QList<QPair<QString, QString>> targets;
+    for (const QString& database : oldDatabases)
+        targets.append({database, QFileInfo(database).fileName().compare(QStringLiteral("C6VmrMailDB.mdb"),
+                                                                           Qt::CaseInsensitive) == 0
+                                      ? mail
+                                      : main});
+    return targets;
+}
+
 QStringList oldDatabases(const QString& oldFolder) {
     QStringList databases;
     for (const QString& file : QDir(oldFolder + "/db").entryList(QDir::Files | QDir::Hidden, QDir::Name))
@@ -166,18 +188,37 @@ Repetition repeat(const Options& options, int number) {
         fail(QStringLiteral("the conversion ended %1:\n%2")
                  .arg(rep.conversion.resultState, rep.conversion.resultText));
 
-    rep.copy = FloorMeasure::copy(work + "/old", copiedEntries(work + "/old"), work + "/floor-copy");
-    rep.load = FloorMeasure::load(oldDatabases(work + "/old"), work + "/floor.sqlite");
+    const QStringList entries = copiedEntries(work + "/old");
+    const QStringList databases = oldDatabases(work + "/old");
+    rep.copy = FloorMeasure::copy(work + "/old", entries, work + "/floor-copy");
+    rep.load = FloorMeasure::load(databases, work + "/floor.sqlite");
     QDir(work + "/floor-copy").removeRecursively();
     QFile::remove(work + "/floor.sqlite");
+    flushFileSystemOf(work);
+
+    rep.directCopy = FloorMeasure::copyDirect(work + "/old", entries, work + "/floor-copy");
+    rep.syncNanoseconds = FloorMeasure::syncFileSystem(work + "/floor-copy");
+    QDir(work + "/floor-copy").removeRecursively();
+    rep.bareLoad = FloorMeasure::load(databases, work + "/floor.sqlite", true);
+    QFile::remove(work + "/floor.sqlite");
+    // The durable load fills copies of the pristine new databases, on the disk before it starts.
+    const QString main = work + "/durable-main.mdb", mail = work + "/durable-mail.mdb";
+    if (!QFile::copy(dir.filePath("new/db/C7VmrDB.mdb"), main) ||
+        !QFile::copy(dir.filePath("new/db/C7VmrMailDB.mdb"), mail))
+        fail(QStringLiteral("cannot copy the new databases for the durable floor"));
+    flushFileSystemOf(work);
+    rep.durableLoad = FloorMeasure::loadDurable(durableTargets(databases, main, mail));
+    QFile::remove(main);
+    QFile::remove(mail);
 
     std::printf(
         "rep %d: conversion %.2f s (scan %.2f, run %.2f; login %.2f apart), floor %.2f s (copy %.2f, load "
-        "%.2f)"
-        ", ratio %.1f, peak RSS %lld MB\n",
+        "%.2f), ratio %.2f; physical limit %.2f s, ratio %.2f; durable floor %.2f s, ratio %.2f; peak RSS "
+        "%lld MB\n",
         number, seconds(rep.conversion.conversionNanoseconds()), seconds(rep.conversion.step("scan")),
         seconds(rep.conversion.step("run")), seconds(rep.conversion.step("login")), seconds(rep.floor()),
-        seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(),
+        seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(), seconds(rep.physicalLimit()),
+        rep.ratioTo(rep.physicalLimit()), seconds(rep.durableFloor()), rep.ratioTo(rep.durableFloor()),
         rep.conversion.peakRssKilobytes / 1024);
     std::fflush(stdout);
     return rep;
@@ -245,6 +286,21 @@ void summarize(const QList<Repetition>& reps) {
     printSpread("  copy", spreadOf(reps, [](const Repetition& r) { return seconds(r.copy.nanoseconds); }));
     printSpread("  load", spreadOf(reps, [](const Repetition& r) { return seconds(r.load.nanoseconds); }));
     printSpread("ratio", spreadOf(reps, [](const Repetition& r) { return r.ratio(); }), "  ");
+    printSpread("physical limit (direct copy + bare load)",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.physicalLimit()); }));
+    printSpread("  direct copy",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.directCopy.nanoseconds); }));
+    printSpread("  bare load", spreadOf(reps, [](const Repetition& r) { return seconds(r.bareLoad.nanoseconds); }));
+    printSpread("ratio to the physical limit",
+                spreadOf(reps, [](const Repetition& r) { return r.ratioTo(r.physicalLimit()); }), "  ");
+    printSpread("durable floor (copy + sync + load)",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.durableFloor()); }));
+    printSpread("  sync of the copy",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.syncNanoseconds); }));
+    printSpread("  durable load",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.durableLoad.nanoseconds); }));
+    printSpread("ratio to the durable floor",
+                spreadOf(reps, [](const Repetition& r) { return r.ratioTo(r.durableFloor()); }), "  ");
     printSpread("processor time of the conversion",
                 spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.cpuNanoseconds); }));
     printSpread("peak RSS of the conversion (MB)",
@@ -254,6 +310,8 @@ void summarize(const QList<Repetition>& reps) {
     std::printf("floor data: %lld files, %.1f MB copied; %lld rows of %lld tables loaded\n",
                 static_cast<long long>(first.copy.files), first.copy.bytes / 1048576.0,
                 static_cast<long long>(first.load.rows), static_cast<long long>(first.load.tables));
+    std::printf("durable load: %lld rows into the new tables, %lld of them refused by a key\n",
+                static_cast<long long>(first.durableLoad.rows), static_cast<long long>(first.durableLoad.rejected));
     printInOrder("wizard steps", reps, &ConversionMeasure::steps);
     printInOrder("operations", reps, &ConversionMeasure::operations);
     printInOrder("stages", reps, &ConversionMeasure::stages);

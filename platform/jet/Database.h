@@ -61,6 +61,7 @@ public:
 
 private:
     friend Database OpenDatabase(const QString& path, const QString& connect);
+    friend Database OpenDatabaseReadOnly(const QString& path, const QString& connect);
     friend Database CreateDatabase(const QString& path, const QString& password);
     explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
     Connection& connection() const;

@@ -20,7 +20,7 @@ bool sameLoginName(const QVariant& stored, const QString& typed) {
 qint32 cVpnUserLogin::VPNReadAdminLevel2(const QString& loginName, const QString& password) {
     try {
         jet::Database database =
-            jet::OpenDatabase(databasePath_, QStringLiteral(";pwd=") + databasePassword_);
+            jet::OpenDatabaseReadOnly(databasePath_, QStringLiteral(";pwd=") + databasePassword_);
         const QString name = vb::Trim(loginName);
         qint32 rights = 0;
         {

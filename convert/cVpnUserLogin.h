@@ -3,8 +3,9 @@
 #include "convert/IUserLogin.h"
 
 // Looks a login name up in VPN管理者マスタ of the old main database, compares the password with
-// regard to case and answers the rights number. Each call opens and closes the database; any error
-// (missing database, wrong database password, missing table, no rights number) answers 0 silently.
+// regard to case and answers the rights number. Each call opens the database read-only and closes
+// it; any error (missing database, wrong database password, missing table, no rights number) answers
+// 0 silently.
 class cVpnUserLogin : public IUserLogin {
 public:
     const QString& EditionSymbol() const { return editionSymbol_; }

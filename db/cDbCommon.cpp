@@ -29,9 +29,10 @@ void deleteLeftover(const QString& database) {
 
 bool cDbCommon::OpenDb() {
     try {
-        oldDb_ = jet::OpenDatabase(oldPath_, kPwd + oldPassword_);
+        // The old installation is read, never written.
+        oldDb_ = jet::OpenDatabaseReadOnly(oldPath_, kPwd + oldPassword_);
         newDb_ = jet::OpenDatabase(newPath_, kPwd + newPassword_);
-        oldMailDb_ = jet::OpenDatabase(oldMailPath_, kPwd + oldPassword_);
+        oldMailDb_ = jet::OpenDatabaseReadOnly(oldMailPath_, kPwd + oldPassword_);
         newMailDb_ = jet::OpenDatabase(newMailPath_, kPwd + newPassword_);
         convertDb_ = jet::OpenDatabase(convertPath_, kPwd);
         return true;

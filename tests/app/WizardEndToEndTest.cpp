@@ -1,6 +1,7 @@
 #include "platform/jet/DbEngine.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 
 #include <iostream>
@@ -65,6 +66,34 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     EXPECT_GT(lines, 0);
     EXPECT_EQ(rows(newMain, "n3jd8pv6tb", "沿線マスタ"), lines);
     EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
+}
+
+// The old databases in states a read-write open changes (the main one without the engine's catalogue,
+// the mail one with a journal a writer left behind) are read as they are: the login and the whole run
+// leave the old folder byte for byte as it was, with nothing added beside the databases.
+TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
+    const QString oldDb = root_.native() + "/old/db";
+    ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrDB.mdb", oldstates::State::WithoutCatalogue));
+    ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrMailDB.mdb", oldstates::State::HotJournal));
+    const auto before = oldstates::folderRecord(oldDb);
+    open();
+    next();
+    choose({root_.windows() + "old"});
+    next();
+    control<QLineEdit>("txtLogin")->setText(report_.adminName);
+    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+    next();
+    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList()) << "after the login";
+    next();
+    next();
+
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_NE(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList());
+    const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", "k8rt2wq7zm", "沿線マスタ");
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", "n3jd8pv6tb", "沿線マスタ"), lines);
 }
 
 // The first run stamps the new system settings file, so the next run is no longer a first conversion

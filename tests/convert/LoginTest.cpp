@@ -3,9 +3,12 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -100,6 +103,22 @@ TEST_F(LoginTest, EachCallClosesTheDatabase) {
     login.setDatabasePath(temp.windows() + "copy.mdb");
     EXPECT_EQ(login.VPNReadAdminLevel2("viewer", "v"), 4);
 }
+
+// A login attempt reads the old database and never writes it, whatever state it is in.
+class LoginOnOldStates : public LoginTest, public testing::WithParamInterface<oldstates::Case> {};
+
+TEST_P(LoginOnOldStates, LeavesTheOldFolderAsItWas) {
+    ASSERT_TRUE(oldstates::put(temp.nativeFile("C6VmrDB.mdb"), GetParam().state));
+    const auto before = oldstates::folderRecord(temp.native());
+    const bool readable = GetParam().state != oldstates::State::Empty;
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), readable ? 1 : 0);
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(temp.native())), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LoginOnOldStates, testing::ValuesIn(oldstates::kCases),
+                         [](const testing::TestParamInfo<oldstates::Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SeriesChecker, AnswersTheNewerLineForAnyDatabase) {
     cSeriesChecker checker;

@@ -11,11 +11,14 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+
+#include <string>
 
 #include <sys/stat.h>
 
@@ -212,6 +215,35 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
         fs::copyFile(set.OldMailDatabasePath(), set.NewDatabasePath() + QStringLiteral(".copy"), true);
     }
 }
+
+// The old databases are read, never written: whatever state they are in, a whole OpenDb to CloseDb
+// leaves their folder byte for byte as it was (no catalogue made, no journal mode set, no journal
+// rolled back, no file left beside them).
+class OldDatabaseSet : public DatabaseSet, public ::testing::WithParamInterface<oldstates::Case> {};
+
+TEST_P(OldDatabaseSet, OpenDbAndCloseDbLeaveTheOldFolderAsItWas) {
+    createAll();
+    const QString oldFolder = dir.nativeFile(QStringLiteral("old/db"));
+    ASSERT_TRUE(oldstates::put(fs::toNative(set.OldDatabasePath()), GetParam().state));
+    ASSERT_TRUE(oldstates::put(fs::toNative(set.OldMailDatabasePath()), oldstates::State::WithoutCatalogue));
+    const auto before = oldstates::folderRecord(oldFolder);
+    LogCapture capture(dir.windows());
+    ASSERT_TRUE(set.OpenDb()) << capture.result().toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldFolder)), QStringList()) << "while open";
+    if (GetParam().state != oldstates::State::Empty) {
+        jet::Recordset rs = set.OldDatabase().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 顧客"));
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), GetParam().rowsAdded);
+        rs.Close();
+    }
+    EXPECT_TRUE(set.CloseDb());
+    EXPECT_EQ(capture.result(), QString());
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldFolder)), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OldDatabaseSet, ::testing::ValuesIn(oldstates::kCases),
+                         [](const ::testing::TestParamInfo<oldstates::Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DatabaseSet, EmptyNewPasswordOpensAndCompacts) {
     set.setNewDatabasePassword(QString());

@@ -1,10 +1,13 @@
 #include "db/cDbCommon.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
 namespace {
@@ -28,17 +31,27 @@ void deleteLeftover(const QString& database) {
 }  // namespace
 
 bool cDbCommon::OpenDb() {
+    const QString* opening = nullptr;
+    auto open = [&opening](const QString& path, const QString& password, auto how) {
+        opening = &path;
+        return how(path, kPwd + password);
+    };
     try {
         // The old installation is read, never written.
-        oldDb_ = jet::OpenDatabaseReadOnly(oldPath_, kPwd + oldPassword_);
-        newDb_ = jet::OpenDatabase(newPath_, kPwd + newPassword_);
-        oldMailDb_ = jet::OpenDatabaseReadOnly(oldMailPath_, kPwd + oldPassword_);
-        newMailDb_ = jet::OpenDatabase(newMailPath_, kPwd + newPassword_);
-        convertDb_ = jet::OpenDatabase(convertPath_, kPwd);
+        oldDb_ = open(oldPath_, oldPassword_, jet::OpenDatabaseReadOnly);
+        newDb_ = open(newPath_, newPassword_, jet::OpenDatabase);
+        oldMailDb_ = open(oldMailPath_, oldPassword_, jet::OpenDatabaseReadOnly);
+        newMailDb_ = open(newMailPath_, newPassword_, jet::OpenDatabase);
+        convertDb_ = open(convertPath_, QString(), jet::OpenDatabase);
         return true;
     } catch (const vb::VbError& error) {
         closeOpened();
         ReportError(QStringLiteral("[cDbCommon.OpenDb]"), error);
+        // The engine's text does not always say which of the five it was.
+        const QString line = QStringLiteral("データベース ") + fs::displayPath(*opening) +
+                             QStringLiteral(" を開けませんでした。");
+        Logger().WarnOut(line);
+        ResultText().AppendLine(line);
         return false;
     }
 }

@@ -332,6 +332,21 @@ TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
     EXPECT_TRUE(login_->asked.isEmpty());
 }
 
+// An old database that cannot be read is named as the login's problem, not as an unknown user.
+TEST_F(LoginTest, AnUnreadableDatabaseIsNamedInsteadOfAnUnknownUser) {
+    toLogin();
+    login_->rights = 0;
+    login_->problem = "コンバート元のデータベース /old/db/C6VmrDB.mdb を開けないか、読み取れません。";
+    control<QLineEdit>("txtLogin")->setText("admin");
+    control<QLineEdit>("txtPassword")->setText("pw");
+    box_->boxes.clear();
+    next();
+    EXPECT_EQ(wizard_->activePage(), 3);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, login_->problem);
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+}
+
 TEST_F(LoginTest, BlanksOnlyAreEmptyAndQuotesAndBarsVanish) {
     toLogin();
     auto* login = control<QLineEdit>("txtLogin");

@@ -2,6 +2,7 @@
 
 #include "tests/db/PrintQString.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/DbEngine.h"
@@ -183,10 +184,17 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
         const char* what;
         std::function<void(cDbCommon&)> spoil;
         long error;
+        const QString& (cDbCommon::*file)() const;  // the one named as not opened
     } cases[] = {
-        {"old main missing", [](cDbCommon& s) { fs::deleteFile(s.OldDatabasePath()); }, 3024},
-        {"support missing", [](cDbCommon& s) { fs::deleteFile(s.ConvertDatabasePath()); }, 3024},
-        {"wrong new password", [](cDbCommon& s) { s.setNewDatabasePassword(QStringLiteral("bad")); }, 3031},
+        {"old main missing", [](cDbCommon& s) { fs::deleteFile(s.OldDatabasePath()); }, 3024,
+         &cDbCommon::OldDatabasePath},
+        {"support missing", [](cDbCommon& s) { fs::deleteFile(s.ConvertDatabasePath()); }, 3024,
+         &cDbCommon::ConvertDatabasePath},
+        {"wrong new password", [](cDbCommon& s) { s.setNewDatabasePassword(QStringLiteral("bad")); }, 3031,
+         &cDbCommon::NewDatabasePath},
+        {"old mail not a database",
+         [](cDbCommon& s) { fs::writeFile(s.OldMailDatabasePath(), QByteArray(4096, 'x')); }, 3343,
+         &cDbCommon::OldMailDatabasePath},
     };
     for (const auto& c : cases) {
         TempDir logs;
@@ -208,6 +216,10 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
                                       QStringLiteral("\r\n【Err.Description】")))
             << c.what;
         EXPECT_EQ(result.count(QStringLiteral("【Err.Number】")), 1) << c.what;
+        EXPECT_TRUE(result.contains(QStringLiteral("データベース ") + fs::displayPath((set.*c.file)()) +
+                                    QStringLiteral(" を開けませんでした。\r\n")))
+            << c.what << "\n"
+            << result.toStdString();
         EXPECT_TRUE(result.endsWith(QStringLiteral("\r\n"))) << c.what;
         EXPECT_TRUE(capture.log().contains(QStringLiteral("【WARN】[cDbCommon.OpenDb]"))) << c.what;
         EXPECT_FALSE(result.contains(QStringLiteral("newpw")) || result.contains(QStringLiteral("oldpw")));

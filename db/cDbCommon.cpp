@@ -10,6 +10,8 @@
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
+#include <optional>
+
 namespace {
 
 const QString kPwd = QStringLiteral(";pwd=");
@@ -65,6 +67,19 @@ void cDbCommon::closeOpened() {
         }
         *db = jet::Database();
     }
+}
+
+// Every database is settled even when one before it fails; the first failure is raised.
+void cDbCommon::Settle() {
+    std::optional<vb::VbError> failure;
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) {
+        try {
+            if (db->isOpen()) db->Settle();
+        } catch (const vb::VbError& error) {
+            if (!failure) failure = error;
+        }
+    }
+    if (failure) throw *failure;
 }
 
 // Each database is closed even when one before it fails: a failed close (a commit the engine could

@@ -222,9 +222,15 @@ void Connection::commit() {
         exec(db_, "COMMIT");
     } catch (const vb::VbError& e) {
         abandonBatch();
-        raiseCommitFailure(e);
+        const vb::VbError failure = commitFailure(e);
+        noteFailure(failure);
+        throw failure;
     }
     inTransaction_ = false;
+}
+
+void Connection::noteFailure(const vb::VbError& failure) {
+    if (!unsettledFailure_) unsettledFailure_ = failure;
 }
 
 void Connection::commitOrKeepFailure() noexcept {
@@ -234,10 +240,25 @@ void Connection::commitOrKeepFailure() noexcept {
         // The first failure is the one that lost rows; a later one adds nothing the caller can use.
         if (!keptFailure_) keptFailure_ = e;
     } catch (...) {
-        if (!keptFailure_)
-            keptFailure_ =
-                vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
+        const vb::VbError failure(error::ReservedError, error::description(error::ReservedError), kSource);
+        noteFailure(failure);
+        if (!keptFailure_) keptFailure_ = failure;
     }
+}
+
+void Connection::settle() {
+    if (db_) {
+        try {
+            commit();
+        } catch (const vb::VbError&) {
+            // Noted as unsettled: raised below.
+        }
+    }
+    if (!unsettledFailure_) return;
+    const vb::VbError failure = std::move(*unsettledFailure_);
+    unsettledFailure_.reset();
+    keptFailure_.reset();  // the same lost batch, told here
+    throw failure;
 }
 
 // A failed COMMIT may or may not have ended the transaction (SQLite rolls back on a full disk or an
@@ -250,9 +271,9 @@ void Connection::abandonBatch() {
     for (const auto& counter : std::as_const(counters_)) counter->dirty = countersDirty_ = true;
 }
 
-void Connection::raiseCommitFailure(const vb::VbError& cause) {
+vb::VbError Connection::commitFailure(const vb::VbError& cause) const {
     const QString file = path_.section(QLatin1Char('\\'), -1);
-    throw vb::VbError(
+    return vb::VbError(
         cause.number(),
         cause.description() + QStringLiteral("データベース '%1' への書き込みを確定できませんでした。"
                                              "最後の確定より後の変更は保存されていません。")

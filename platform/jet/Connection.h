@@ -67,6 +67,9 @@ public:
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
     void commitOrKeepFailure() noexcept;
+    // Commits, then raises the first commit failure since the last settle, also one that a call
+    // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
+    void settle();
     // Runs the work; when it fails, commits what was written before and lets the error go on.
     template <class Work>
     decltype(auto) guarded(Work&& work) {
@@ -142,7 +145,8 @@ private:
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
     void abandonBatch();
-    [[noreturn]] void raiseCommitFailure(const vb::VbError& cause);
+    vb::VbError commitFailure(const vb::VbError& cause) const;
+    void noteFailure(const vb::VbError& failure);
 
     sqlite3* db_;
     const qint64 serial_;  // this opening among all of the process
@@ -159,6 +163,7 @@ private:
     QHash<QString, std::shared_ptr<AutoNumber>> counters_;
     bool countersDirty_ = false;
     std::optional<vb::VbError> keptFailure_;
+    std::optional<vb::VbError> unsettledFailure_;
 };
 
 }  // namespace jet

@@ -1,8 +1,16 @@
+#include "convert/ConvertFactory.h"
+#include "dbconv/cZelkDbConvertCore.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/DbEngine.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/EngineHook.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/OldDatabaseStates.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <iostream>
 
@@ -94,6 +102,74 @@ TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
     const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", "k8rt2wq7zm", "沿線マスタ");
     EXPECT_GT(lines, 0);
     EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", "n3jd8pv6tb", "沿線マスタ"), lines);
+}
+
+// The engine's fault hook: once armed, the next commit of the new main database fails as on a full
+// disk, once (the space comes back when the batch is given up).
+struct LostCommit {
+    static inline bool armed = false;
+    static inline bool failed = false;
+    static void hook(jet::EngineEvent event, const QString& path) {
+        if (event != jet::EngineEvent::Committing || !armed || !path.endsWith("C7VmrDB.mdb")) return;
+        armed = false;
+        failed = true;
+        jet::error::raise(jet::error::DiskFull, "DAO.Database");
+    }
+};
+
+// The first closing pass arms the fault and waits, as a slow pass does, until the commit timer is due
+// and the event loop runs it: what the keys before it left uncommitted is lost there, and the pass
+// would meet the kept failure at its first statement.
+class TimerLosingCore : public cZelkDbConvertCore {
+public:
+    void Change_緯度経度() override {
+        LostCommit::armed = true;
+        QThread::msleep(jet::Connection::kMillisecondsPerCommit + 100);
+        QCoreApplication::processEvents();
+        cZelkDbConvertCore::Change_緯度経度();
+    }
+};
+
+struct LostCommitRun {
+    LostCommitRun() {
+        ConvertFactory factory = DefaultConvertFactory();
+        factory.dbCore = [] { return std::make_unique<TimerLosingCore>(); };
+        SetConvertFactory(factory);
+        LostCommit::armed = LostCommit::failed = false;
+        jet::setEngineHook(LostCommit::hook);
+    }
+    ~LostCommitRun() {
+        jet::setEngineHook(nullptr);
+        SetConvertFactory(std::nullopt);
+    }
+};
+
+// A commit lost while the closing passes of the master stage run fails the run, naming the pass and
+// the backups, instead of ending done over rows that are not there.
+TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
+    const LostCommitRun lostCommit;
+    open();
+    next();
+    choose({root_.windows() + "old"});
+    next();
+    control<QLineEdit>("txtLogin")->setText(report_.adminName);
+    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+    next();
+    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    next();
+    next();
+
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_TRUE(LostCommit::failed);
+    const QString text = ResultText().Text();
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << text.toStdString();
+    EXPECT_TRUE(text.contains("への書き込みを確定できませんでした。")) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        "データコンバートは [cZelkDbConvertCore.Change_緯度経度] でエラーが発生したため中止しました。\r\n"
+        "新しいデータベースはコンバートの途中の状態です。\r\n"
+        "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。"))
+        << text.toStdString();
+    EXPECT_TRUE(box_->prompts().contains("データコンバートでエラーが発生したため中止しました。"));
 }
 
 // The first run stamps the new system settings file, so the next run is no longer a first conversion

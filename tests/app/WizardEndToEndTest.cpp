@@ -39,19 +39,24 @@ protected:
         return count;
     }
 
+    // From the start through the folder and the login of the generated administrator to the options.
+    void toOptions() {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    }
+
     TempDir root_;
     GeneratorReport report_;
 };
 
 TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     next();
     next();
 
@@ -84,14 +89,7 @@ TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
     ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrDB.mdb", oldstates::State::WithoutCatalogue));
     ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrMailDB.mdb", oldstates::State::HotJournal));
     const auto before = oldstates::folderRecord(oldDb);
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList()) << "after the login";
     next();
     next();
@@ -148,14 +146,7 @@ struct LostCommitRun {
 // the backups, instead of ending done over rows that are not there.
 TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
     const LostCommitRun lostCommit;
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     next();
     next();
 
@@ -176,17 +167,7 @@ TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
-    auto toOptions = [this] {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-    };
-    toOptions();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     EXPECT_TRUE(box_->prompts().contains(first));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
@@ -195,7 +176,7 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     wizard_.reset();
     box_->boxes.clear();
 
-    toOptions();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
 }

@@ -345,6 +345,11 @@ bool fConvertWizardEx::CheckLogin() {
     UserLogin->setDatabasePassword(Converter->OldDatabasePassword());
     const qint32 rights =
         UserLogin->VPNReadAdminLevel2(vb::Trim(txtLogin_->text()), vb::Trim(txtPassword_->text()));
+    // A database that cannot be read is said so, by name: no user was looked for.
+    if (rights == 0 && !UserLogin->Problem().isEmpty()) {
+        box(UserLogin->Problem(), IMessageBox::vbCritical);
+        return false;
+    }
     QString message;
     if (rights == 0)
         message = QStringLiteral("入力されたログイン名、パスワードのユーザーが見つかりません。");

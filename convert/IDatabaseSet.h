@@ -23,6 +23,10 @@ public:
     virtual QString NewDatabasePassword() const = 0;
 
     virtual bool OpenDb() = 0;
+    // Commits what the open databases hold uncommitted and raises (vb::VbError) the first commit
+    // failure any of them met since the last call, even one a caller already recorded; records
+    // nothing itself.
+    virtual void Settle() = 0;
     // False when a database could not be closed cleanly (a final commit lost); the failure is recorded.
     virtual bool CloseDb() = 0;
     virtual bool Backup() = 0;

@@ -274,7 +274,9 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
             if (category.oldDatabase)
                 AddProcessedFile(this->*category.oldDatabase, this->*category.newDatabase);
         }
-        // The files written are on disk before the run reports them done; a sync that fails fails the run.
+        // The rows and files written are on disk before the run reports them done; a commit or sync
+        // that fails fails the run.
+        if (!settled(label(QStringLiteral("Convert")))) return false;
         fs::syncDeferred();
         return true;
     } catch (const vb::VbError& error) {

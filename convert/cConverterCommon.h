@@ -125,7 +125,12 @@ private:
     KeyHandler folderKeys(int stage);
     void handDbCoreMasterSettings();
     void handFileCoreSettings(bool systemPass);
-    void runImageCheck();
+    // False when a commit failed while a check ran: the stage fails.
+    bool runImageCheck();
+    bool closingPass(const QString& stage, const QString& procedure, const std::function<void()>& pass);
+    // Whether what the databases were given is committed, with no commit failed since the last
+    // time; otherwise the failure is recorded as the procedure's and False answered.
+    bool settled(const QString& procedure);
     bool imageCheckAllowed() const;
     void passOver(const QString& stage, const QString& key);
     // The result text of a conversion that stopped part way: what failed (nothing for an abort), that

@@ -5,6 +5,8 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
@@ -267,7 +269,12 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
                     runningProcedure_.clear();
                     return false;
                 case ProcedureResult::True:
-                    // What the key wrote reaches the disk before the key counts as done.
+                    // What the key wrote reaches the disk before the key counts as done: its rows
+                    // committed (a batch the timer lost fails the key) and its files synced.
+                    if (!settled(runningProcedure_.isEmpty() ? label(stage) : runningProcedure_)) {
+                        runningProcedure_.clear();
+                        return false;
+                    }
                     fs::syncDeferred();
                     if (!runningProcedure_.isEmpty()) succeededKeys_.insert(key);
                     runningProcedure_.clear();
@@ -346,13 +353,34 @@ bool cConverterCommon::MasterToConvert() {
     handDbCoreMasterSettings();
     if (!walkKeys(kMasterStage, tableKeys_, keyWatch, tableKeys(int(Stage::Master)))) return false;
     if (dbCore_) {
-        ProcedureTimer::measure(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_緯度経度]"),
-                                [this] { dbCore_->Change_緯度経度(); });
-        ProcedureTimer::measure(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_画像マスタ]"),
-                                [this] { dbCore_->Change_画像マスタ(); });
+        if (!closingPass(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_緯度経度]"),
+                         [this] { dbCore_->Change_緯度経度(); }) ||
+            !closingPass(kMasterStage, QStringLiteral("[cZelkDbConvertCore.Change_画像マスタ]"),
+                         [this] { dbCore_->Change_画像マスタ(); }))
+            return false;
     }
     endStage(kMasterStage, stageWatch);
     return true;
+}
+
+// A closing pass only records its own failures, but a commit that failed while it ran (the timer's
+// included, whichever call met it) lost rows: that fails the stage, named after the pass.
+bool cConverterCommon::closingPass(const QString& stage, const QString& procedure,
+                                   const std::function<void()>& pass) {
+    ProcedureTimer::measure(stage, procedure, pass);
+    return settled(procedure);
+}
+
+bool cConverterCommon::settled(const QString& procedure) {
+    if (!databaseSet_) return true;
+    try {
+        databaseSet_->Settle();
+        return true;
+    } catch (const vb::VbError& error) {
+        ReportError(procedure, error);
+        failedProcedure_ = procedure;
+        return false;
+    }
 }
 
 // The movie check deletes every movie row whose file it cannot find, so it may run only when the
@@ -363,26 +391,28 @@ bool cConverterCommon::imageCheckAllowed() const {
            succeededKeys_.contains(QStringLiteral("jpeg"));
 }
 
-void cConverterCommon::runImageCheck() {
+bool cConverterCommon::runImageCheck() {
     if (!imageCheckAllowed()) {
         Logger().InfoOut(QStringLiteral("PhotoMastEggDataCheck は html と jpeg のフォルダがこの実行で") +
                          QStringLiteral("コンバートされていないため、実行しませんでした"));
-        return;
+        return true;
     }
     ensureDbCore();
-    if (!dbCore_) return;
+    if (!dbCore_) return true;
     dbCore_->setOldDatabase(database(&IDatabaseSet::OldDatabase));
     dbCore_->setNewDatabase(database(&IDatabaseSet::NewDatabase));
     dbCore_->setProcessProgress(progress_);
     dbCore_->setProcessedSourceFiles(processedSource_);
     dbCore_->setProcessedTargetFiles(processedTarget_);
     const QString check = QStringLiteral("[cZelkDbConvertCore.PhotoMastEggDataCheck]");
-    if (!ProcedureTimer::measure(kSystemStage, check, [this] { return dbCore_->PhotoMastEggDataCheck(); }))
-        return;
+    bool checked = false;
+    if (!closingPass(kSystemStage, check, [&] { checked = dbCore_->PhotoMastEggDataCheck(); })) return false;
+    if (!checked) return true;
     for (const QString& table : {QStringLiteral("T_取扱物件"), QStringLiteral("T_不要物件")})
-        ProcedureTimer::measure(kSystemStage,
-                                QStringLiteral("[cZelkDbConvertCore.BukkenMastDataCheck] ") + table,
-                                [&] { dbCore_->BukkenMastDataCheck(table); });
+        if (!closingPass(kSystemStage, QStringLiteral("[cZelkDbConvertCore.BukkenMastDataCheck] ") + table,
+                         [&] { dbCore_->BukkenMastDataCheck(table); }))
+            return false;
+    return true;
 }
 
 bool cConverterCommon::SystemToConvert() {
@@ -393,7 +423,7 @@ bool cConverterCommon::SystemToConvert() {
     stageWatch.StartNew();
     handFileCoreSettings(true);
     if (!walkKeys(kSystemStage, folderKeys_, keyWatch, folderKeys(int(Stage::System)))) return false;
-    runImageCheck();
+    if (!runImageCheck()) return false;
     endStage(kSystemStage, stageWatch);
     return true;
 }

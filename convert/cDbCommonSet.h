@@ -17,6 +17,7 @@ public:
     QString NewDatabasePassword() const override { return set_.NewDatabasePassword(); }
 
     bool OpenDb() override { return set_.OpenDb(); }
+    void Settle() override { set_.Settle(); }
     bool CloseDb() override;
     bool Backup() override { return set_.Backup(); }
     QStringList BackupFiles() const override { return set_.BackupFiles(); }

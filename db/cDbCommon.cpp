@@ -1,11 +1,16 @@
 #include "db/cDbCommon.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/mShlwVB.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,16 +33,27 @@ void deleteLeftover(const QString& database) {
 }  // namespace
 
 bool cDbCommon::OpenDb() {
+    const QString* opening = nullptr;
+    auto open = [&opening](const QString& path, const QString& password, auto how) {
+        opening = &path;
+        return how(path, kPwd + password);
+    };
     try {
-        oldDb_ = jet::OpenDatabase(oldPath_, kPwd + oldPassword_);
-        newDb_ = jet::OpenDatabase(newPath_, kPwd + newPassword_);
-        oldMailDb_ = jet::OpenDatabase(oldMailPath_, kPwd + oldPassword_);
-        newMailDb_ = jet::OpenDatabase(newMailPath_, kPwd + newPassword_);
-        convertDb_ = jet::OpenDatabase(convertPath_, kPwd);
+        // The old installation is read, never written.
+        oldDb_ = open(oldPath_, oldPassword_, jet::OpenDatabaseReadOnly);
+        newDb_ = open(newPath_, newPassword_, jet::OpenDatabase);
+        oldMailDb_ = open(oldMailPath_, oldPassword_, jet::OpenDatabaseReadOnly);
+        newMailDb_ = open(newMailPath_, newPassword_, jet::OpenDatabase);
+        convertDb_ = open(convertPath_, QString(), jet::OpenDatabase);
         return true;
     } catch (const vb::VbError& error) {
         closeOpened();
         ReportError(QStringLiteral("[cDbCommon.OpenDb]"), error);
+        // The engine's text does not always say which of the five it was.
+        const QString line = QStringLiteral("データベース ") + fs::displayPath(*opening) +
+                             QStringLiteral(" を開けませんでした。");
+        Logger().WarnOut(line);
+        ResultText().AppendLine(line);
         return false;
     }
 }
@@ -51,6 +67,19 @@ void cDbCommon::closeOpened() {
         }
         *db = jet::Database();
     }
+}
+
+// Every database is settled even when one before it fails; the first failure is raised.
+void cDbCommon::Settle() {
+    std::optional<vb::VbError> failure;
+    for (jet::Database* db : {&oldDb_, &newDb_, &oldMailDb_, &newMailDb_, &convertDb_}) {
+        try {
+            if (db->isOpen()) db->Settle();
+        } catch (const vb::VbError& error) {
+            if (!failure) failure = error;
+        }
+    }
+    if (failure) throw *failure;
 }
 
 // Each database is closed even when one before it fails: a failed close (a commit the engine could

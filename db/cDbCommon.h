@@ -34,8 +34,11 @@ public:
     jet::Database NewMailDatabase() const { return newMailDb_; }
     jet::Database ConvertDatabase() const { return convertDb_; }
 
-    // True when all five are open; on a failure none stays open.
+    // True when all five are open (the old two read-only); on a failure none stays open.
     bool OpenDb();
+    // Commits what the open databases hold uncommitted, then raises the first commit failure any
+    // of them met since the last Settle (see jet::Database::Settle).
+    void Settle();
     // Closes all five, in the order they were opened; False when any failed (recorded like the
     // failures of the other operations: a commit the engine could not make loses rows).
     bool CloseDb();

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace jet {
 
 namespace {
@@ -98,6 +100,20 @@ QString sqliteIndexName(const QString& table, const QString& index) {
 
 void Catalogue::ensure() {
     for (const char* sql : kCatalogueSql) Statement(db_, QString::fromLatin1(sql), kSource).run();
+}
+
+void Catalogue::describeMissing() {
+    Statement present(
+        db_, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"), kSource);
+    for (int i = 0; i < kCatalogueTables.size(); ++i) {
+        present.bind(1, kCatalogueTables[i]);
+        const bool found = present.step();
+        present.reset();
+        if (found) continue;
+        QString sql = QString::fromLatin1(kCatalogueSql[i]);
+        sql.replace(QLatin1String("CREATE TABLE IF NOT EXISTS "), QLatin1String("CREATE TEMP TABLE "));
+        Statement(db_, sql, kSource).run();
+    }
 }
 
 bool Catalogue::isCatalogueTable(const QString& name) {
@@ -218,7 +234,42 @@ std::optional<TableInfo> Catalogue::table(const QString& name) const {
         info.indexes.append({indexes.text(0), indexes.text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
                              indexes.integer(1) != 0, indexes.integer(2) != 0});
     }
+    if (info.indexes.isEmpty()) info.indexes = sqliteIndexes(info.name);
     return info;
+}
+
+QList<IndexInfo> Catalogue::sqliteIndexes(const QString& table) const {
+    QList<IndexInfo> found;
+    Statement list(db_,
+                   QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l"
+                                  " JOIN sqlite_master m ON m.name = l.name ORDER BY m.rowid"),
+                   kSource);
+    list.bind(1, table);
+    Statement columns(db_, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), kSource);
+    const QString ownPrefix = table + QLatin1Char('$');
+    while (list.step()) {
+        IndexInfo index;
+        const QString name = list.text(0);
+        index.primary = list.text(2) == QLatin1String("pk");
+        index.unique = list.integer(1) != 0;
+        index.name = index.primary                                     ? QStringLiteral("PrimaryKey")
+                     : name.startsWith(ownPrefix, Qt::CaseInsensitive) ? name.mid(ownPrefix.size())
+                                                                       : name;
+        columns.bind(1, name);
+        while (columns.step()) index.fields << columns.text(0);
+        columns.reset();
+        found.append(index);
+    }
+    // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
+    if (std::none_of(found.cbegin(), found.cend(), [](const IndexInfo& i) { return i.primary; })) {
+        Statement key(db_, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
+                      kSource);
+        key.bind(1, table);
+        IndexInfo primary{QStringLiteral("PrimaryKey"), {}, true, true};
+        while (key.step()) primary.fields << key.text(0);
+        if (!primary.fields.isEmpty()) found.prepend(primary);
+    }
+    return found;
 }
 
 QString Catalogue::declaredType(const ColumnInfo& column) {

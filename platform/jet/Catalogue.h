@@ -19,6 +19,9 @@ public:
     explicit Catalogue(sqlite3* db) : db_(db) {}
 
     void ensure();  // creates the catalogue tables where missing
+    // For a file that must not change: the catalogue tables it lacks are made empty in the
+    // connection's temporary schema, so that its tables are described from what SQLite has.
+    void describeMissing();
     static bool isCatalogueTable(const QString& name);
 
     bool hasPassword() const;
@@ -48,6 +51,8 @@ public:
     static QString declaredType(const ColumnInfo& column);
 
 private:
+    // The indexes SQLite has on a table the catalogue keeps none for, a rowid primary key included.
+    QList<IndexInfo> sqliteIndexes(const QString& table) const;
     void insertColumn(const QString& table, const ColumnInfo& column);
     void ensureColumnRow(const QString& table, const QString& column);
     void writeProperties(const QString& table, const ColumnInfo& column);

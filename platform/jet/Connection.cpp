@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/jet/PrivateCopy.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/vb/VbError.h"
@@ -55,31 +56,35 @@ void configureLibraryOnce() {
 
 }  // namespace
 
-std::shared_ptr<Connection> Connection::open(const QString& path, const QString& password, bool create) {
+std::shared_ptr<Connection> Connection::open(const QString& path, const QString& password, Mode mode) {
+    const bool create = mode == Mode::Create;
     const bool exists = fs::fileExists(path);
     if (create && exists) error::raise(error::DatabaseExists, kSource, path);
     if (!create && !exists) error::raise(error::FileNotFound, kSource, path);
     configureLibraryOnce();
-    sqlite3* db = nullptr;
-    const QString nativePath = fs::toNative(path);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
+    std::unique_ptr<PrivateCopy> copy;
+    QString nativePath = fs::toNative(path);
+    if (mode == Mode::ReadOnly && PrivateCopy::needed(nativePath)) {
+        copy = std::make_unique<PrivateCopy>(path);
+        nativePath = copy->nativePath();
     }
-    std::shared_ptr<Connection> connection(new Connection(db, path, nativePath));
+    sqlite3* db = openHandle(path, nativePath, mode);
+    std::shared_ptr<Connection> connection(new Connection(db, path, nativePath, mode == Mode::ReadOnly));
+    connection->copy_ = std::move(copy);
     connection->commitSiblings();
     sqlite3_busy_timeout(db, 5000);
     try {
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
-        exec(db, "PRAGMA journal_mode=DELETE");
+        if (mode != Mode::ReadOnly) exec(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA cache_size=-16384");
         // Large tables are read through a mapping of the file instead of a read call and a page copy
         // per page: the row copies and the fee list read every page of the old tables. Writes still
         // go through the journal as before.
         exec(db, "PRAGMA mmap_size=1073741824");
-        connection->catalogue_.ensure();
+        if (mode == Mode::ReadOnly)
+            connection->catalogue_.describeMissing();
+        else
+            connection->catalogue_.ensure();
     } catch (const vb::VbError& e) {
         connection->close();
         if (e.number() == error::UnrecognizedFormat) error::raise(error::UnrecognizedFormat, kSource, path);
@@ -94,8 +99,26 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     return connection;
 }
 
-Connection::Connection(sqlite3* db, const QString& path, const QString& nativePath)
-    : db_(db), serial_(nextSerial()), path_(path), nativePath_(nativePath), catalogue_(db) {
+sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, Mode mode) {
+    static const int kFlags[] = {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db,
+                                   kFlags[int(mode)] | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
+    }
+    return db;
+}
+
+Connection::Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly)
+    : db_(db),
+      serial_(nextSerial()),
+      path_(path),
+      nativePath_(nativePath),
+      readOnly_(readOnly),
+      catalogue_(db) {
     openConnections().push_back(this);
 }
 
@@ -145,6 +168,7 @@ void Connection::close() {
     connections.erase(std::remove(connections.begin(), connections.end(), this), connections.end());
     tables_.clear();
     counters_.clear();
+    copy_.reset();
     if (failure) throw *failure;
 }
 
@@ -157,6 +181,7 @@ void Connection::commitSiblings() {
 
 void Connection::beginWrite() {
     checkOpen(kSource);
+    if (readOnly_) error::raise(error::ReadOnly, kSource);
     if (inTransaction_) return;
     commitSiblings();
     exec(db_, "BEGIN");
@@ -187,7 +212,8 @@ void Connection::rowWritten() {
 }
 
 void Connection::commit() {
-    if (!db_ || (!inTransaction_ && !countersDirty_)) return;
+    // A read-only connection has nothing to commit; a counter taken for a row it refused stays unsaved.
+    if (!db_ || readOnly_ || (!inTransaction_ && !countersDirty_)) return;
     if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
     if (!inTransaction_) beginWrite();
     try {
@@ -196,9 +222,15 @@ void Connection::commit() {
         exec(db_, "COMMIT");
     } catch (const vb::VbError& e) {
         abandonBatch();
-        raiseCommitFailure(e);
+        const vb::VbError failure = commitFailure(e);
+        noteFailure(failure);
+        throw failure;
     }
     inTransaction_ = false;
+}
+
+void Connection::noteFailure(const vb::VbError& failure) {
+    if (!unsettledFailure_) unsettledFailure_ = failure;
 }
 
 void Connection::commitOrKeepFailure() noexcept {
@@ -208,10 +240,25 @@ void Connection::commitOrKeepFailure() noexcept {
         // The first failure is the one that lost rows; a later one adds nothing the caller can use.
         if (!keptFailure_) keptFailure_ = e;
     } catch (...) {
-        if (!keptFailure_)
-            keptFailure_ =
-                vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
+        const vb::VbError failure(error::ReservedError, error::description(error::ReservedError), kSource);
+        noteFailure(failure);
+        if (!keptFailure_) keptFailure_ = failure;
     }
+}
+
+void Connection::settle() {
+    if (db_) {
+        try {
+            commit();
+        } catch (const vb::VbError&) {
+            // Noted as unsettled: raised below.
+        }
+    }
+    if (!unsettledFailure_) return;
+    const vb::VbError failure = std::move(*unsettledFailure_);
+    unsettledFailure_.reset();
+    keptFailure_.reset();  // the same lost batch, told here
+    throw failure;
 }
 
 // A failed COMMIT may or may not have ended the transaction (SQLite rolls back on a full disk or an
@@ -224,9 +271,9 @@ void Connection::abandonBatch() {
     for (const auto& counter : std::as_const(counters_)) counter->dirty = countersDirty_ = true;
 }
 
-void Connection::raiseCommitFailure(const vb::VbError& cause) {
+vb::VbError Connection::commitFailure(const vb::VbError& cause) const {
     const QString file = path_.section(QLatin1Char('\\'), -1);
-    throw vb::VbError(
+    return vb::VbError(
         cause.number(),
         cause.description() + QStringLiteral("データベース '%1' への書き込みを確定できませんでした。"
                                              "最後の確定より後の変更は保存されていません。")

@@ -17,6 +17,8 @@ struct sqlite3;
 
 namespace jet {
 
+class PrivateCopy;
+
 // One open database file, shared by the Database handles, record sets and table definitions made
 // from it. Writes run in a transaction that is committed every many thousand rows or second, before
 // an error leaves the engine, on Commit and on Close, and when the event loop next runs a second after
@@ -27,8 +29,16 @@ namespace jet {
 // an error already on its way out), the next call on this connection and Close raise it.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    // Opens the file at its Windows-form path; creating it when asked. Raises 3024, 3031, 3343.
-    static std::shared_ptr<Connection> open(const QString& path, const QString& password, bool create);
+    enum class Mode {
+        ReadWrite,
+        // Nothing is written to the file or beside it: no catalogue made (one the file lacks is
+        // described from what SQLite has), no journal mode set, no journal rolled back in place (a
+        // file SQLite would change to read is read from a private copy); every write raises 3027.
+        ReadOnly,
+        Create,
+    };
+    // Opens the file at its Windows-form path. Raises 3024, 3031, 3343 (3204 when creating).
+    static std::shared_ptr<Connection> open(const QString& path, const QString& password, Mode mode);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -57,6 +67,9 @@ public:
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
     void commitOrKeepFailure() noexcept;
+    // Commits, then raises the first commit failure since the last settle, also one that a call
+    // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
+    void settle();
     // Runs the work; when it fails, commits what was written before and lets the error go on.
     template <class Work>
     decltype(auto) guarded(Work&& work) {
@@ -126,17 +139,21 @@ public:
     void forgetCounters(const QString& table);  // a table of that name was made anew
 
 private:
-    Connection(sqlite3* db, const QString& path, const QString& nativePath);
+    Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly);
+    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
     void savepoint(const char* what);
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
     void abandonBatch();
-    [[noreturn]] void raiseCommitFailure(const vb::VbError& cause);
+    vb::VbError commitFailure(const vb::VbError& cause) const;
+    void noteFailure(const vb::VbError& failure);
 
     sqlite3* db_;
     const qint64 serial_;  // this opening among all of the process
     QString path_;
     QString nativePath_;
+    const bool readOnly_;
+    std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;
     int heldCommits_ = 0;  // commits wait while work runs in one batch
@@ -146,6 +163,7 @@ private:
     QHash<QString, std::shared_ptr<AutoNumber>> counters_;
     bool countersDirty_ = false;
     std::optional<vb::VbError> keptFailure_;
+    std::optional<vb::VbError> unsettledFailure_;
 };
 
 }  // namespace jet

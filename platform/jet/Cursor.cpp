@@ -65,6 +65,22 @@ decltype(auto) Cursor::guarded(Work&& work) {
     return connection_->guarded(std::forward<Work>(work));
 }
 
+template <class Work>
+void Cursor::atRow(int column, Work&& work) const {
+    try {
+        work();
+    } catch (const vb::VbError& error) {
+        StoreRules::raiseAt(error, *table_, column, [this](int c) { return rowValue(c); });
+    }
+}
+
+// A value of the row being stored, to name it: a new row's as held, an edited row's as stored (the
+// columns it did not select hold nothing of it). Nothing when it cannot be read.
+QVariant Cursor::rowValue(int column) const {
+    if (mode_ != Mode::Editing) return heldValue(column);
+    return StoreRules::storedValue(connection_->handle(), *table_, column, currentRowid());
+}
+
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
@@ -326,7 +342,8 @@ void Cursor::hold(int column, char where) {
 void Cursor::setValue(int position, const QVariant& value) {
     const int tableColumn = writableColumn(position);
     guarded([&] {
-        buffer_[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], value);
+        atRow(tableColumn,
+              [&] { buffer_[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], value); });
         hold(tableColumn, HeldVariant);
     });
 }
@@ -339,7 +356,7 @@ void Cursor::setNumber(int position, double number) {
             numbers_[tableColumn] = stored->value;
             hold(tableColumn, stored->whole ? HeldWhole : HeldReal);
         } else {
-            buffer_[tableColumn] = ValueConverter::toColumn(column, number);
+            atRow(tableColumn, [&] { buffer_[tableColumn] = ValueConverter::toColumn(column, number); });
             hold(tableColumn, HeldVariant);
         }
     });
@@ -459,7 +476,8 @@ void Cursor::validate(int column) const {
     const char held = held_[column];
     if (held != HeldDefault && held != HeldVariant) return;
     const QVariant& stored = held == HeldDefault ? defaults_[column] : buffer_[column];
-    StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource);
+    atRow(column,
+          [&] { StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource); });
 }
 
 void Cursor::update() {
@@ -497,7 +515,7 @@ void Cursor::insertRow() {
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
         try {
-            error::raiseSqlite(db, rc, kSource);
+            atRow(-1, [&] { error::raiseSqlite(db, rc, kSource); });
         } catch (...) {
             sqlite3_reset(insert_);
             throw;
@@ -550,7 +568,7 @@ void Cursor::updateRow() {
         for (int k = 0; k < changed.size(); ++k)
             bindColumn(st.handle(), k + 1, changed[k]);
         st.bind(int(changed.size()) + 1, currentRowid());
-        st.run();
+        atRow(-1, [&] { st.run(); });
         edited_.insert(currentRowid());
         connection_->rowWritten();
     }

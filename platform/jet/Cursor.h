@@ -83,6 +83,7 @@ private:
     int writableColumn(int position) const;  // the table column a store goes to; raises as Jet does
     void hold(int column, char where);
     QVariant heldValue(int column) const;
+    QVariant rowValue(int column) const;
     void insertRow();
     void bindColumn(sqlite3_stmt* stmt, int position, int column);
     void updateRow();
@@ -90,6 +91,9 @@ private:
     Statement& statement(const QString& sql);  // prepared once per record set
     template <class Work>
     decltype(auto) guarded(Work&& work);
+    // Runs the work; a store error it raises names the table, the column and the row being stored.
+    template <class Work>
+    void atRow(int column, Work&& work) const;
 
     std::shared_ptr<Connection> connection_;
     sqlite3_stmt* select_ = nullptr;

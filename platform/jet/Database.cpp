@@ -155,4 +155,10 @@ void Database::Commit() {
     connection().commit();
 }
 
+// Not through connection(): the kept failure is the one to raise, after what can be committed is.
+void Database::Settle() {
+    if (!connection_ || !connection_->isOpen()) error::raise(error::ObjectClosed, kSource);
+    connection_->settle();
+}
+
 }  // namespace jet

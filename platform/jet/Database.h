@@ -53,6 +53,10 @@ public:
 
     // Commits the pending batch of writes, so that a copy of the file holds them.
     void Commit();
+    // Commits, then raises the first commit failure since the last Settle, also one that an earlier
+    // call raised to a caller that only recorded it (a batch committed by the timer included): what
+    // was written counts as done only after this.
+    void Settle();
 
     // Runs the work with no batch committed in its middle, then commits: its writes (tables, fields,
     // indexes, rows) reach the file together, and a process killed meanwhile leaves none of them.
@@ -61,6 +65,7 @@ public:
 
 private:
     friend Database OpenDatabase(const QString& path, const QString& connect);
+    friend Database OpenDatabaseReadOnly(const QString& path, const QString& connect);
     friend Database CreateDatabase(const QString& path, const QString& password);
     explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
     Connection& connection() const;

@@ -44,16 +44,20 @@ void vacuumInto(sqlite3* db, const QString& target) {
 }  // namespace
 
 Database OpenDatabase(const QString& path, const QString& connect) {
-    return Database(Connection::open(path, passwordOf(connect), false));
+    return Database(Connection::open(path, passwordOf(connect), Connection::Mode::ReadWrite));
+}
+
+Database OpenDatabaseReadOnly(const QString& path, const QString& connect) {
+    return Database(Connection::open(path, passwordOf(connect), Connection::Mode::ReadOnly));
 }
 
 Database CreateDatabase(const QString& path, const QString& password) {
-    return Database(Connection::open(path, password, true));
+    return Database(Connection::open(path, password, Connection::Mode::Create));
 }
 
 void CompactDatabase(const QString& source, const QString& target, const QString& connect) {
     if (fs::fileExists(target)) error::raise(error::DatabaseExists, kSource, target);
-    const auto connection = Connection::open(source, passwordOf(connect), false);
+    const auto connection = Connection::open(source, passwordOf(connect), Connection::Mode::ReadWrite);
     vacuumInto(connection->handle(), target);
     connection->close();
     // VACUUM INTO leaves the copy to the page cache; whoever replaces the database by it relies on it now.
@@ -61,7 +65,7 @@ void CompactDatabase(const QString& source, const QString& target, const QString
 }
 
 bool HasFreeSpace(const QString& path, const QString& connect) {
-    const auto connection = Connection::open(path, passwordOf(connect), false);
+    const auto connection = Connection::open(path, passwordOf(connect), Connection::Mode::ReadWrite);
     const bool free = freePages(connection->handle()) > 0;
     connection->close();
     return free;

@@ -13,6 +13,11 @@ namespace jet {
 // 3343 when it is no database.
 Database OpenDatabase(const QString& path, const QString& connect = QString());
 
+// Opens a database that must stay as it is (the old installation's): nothing is written to the file
+// or beside it, whatever state it is in, and every write raises 3027. Raises as OpenDatabase, and
+// 3043 when a file that SQLite would have to change to read cannot be copied aside to be read.
+Database OpenDatabaseReadOnly(const QString& path, const QString& connect = QString());
+
 // Creates a new empty database (3204 when the file exists) and returns it open.
 Database CreateDatabase(const QString& path, const QString& password = QString());
 

@@ -6,9 +6,11 @@
 #include "platform/jet/StoreRules.h"
 #include "platform/jet/ValueConverter.h"
 #include "platform/vb/Variant.h"
+#include "platform/vb/VbError.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace jet {
@@ -200,12 +202,24 @@ void SqlWrite::apply(Row& row) {
     bool differs = false;
     for (size_t k = 0; k < columns_.size(); ++k) {
         const int c = columns_[k];
-        const QVariant stored = storedValue(c, row.values[k], given_[c] != 0);
-        StoreRules::check(table_->columns[c], stored, inPrimaryKey_[c] != 0, kSource);
+        QVariant stored;
+        try {
+            stored = storedValue(c, row.values[k], given_[c] != 0);
+            StoreRules::check(table_->columns[c], stored, inPrimaryKey_[c] != 0, kSource);
+        } catch (const vb::VbError& error) {
+            StoreRules::raiseAt(error, *table_, c, [&](int column) { return rowValue(row, column); });
+        }
         if (!storedAlike(row.values[k], stored)) differs = true;
         row.values[k] = stored;
     }
     if (differs) rewrite(row);
+}
+
+// A value of a row the statement wrote, to name it: as the statement gave it, or as the row holds it.
+QVariant SqlWrite::rowValue(const Row& row, int column) const {
+    const auto at = std::find(columns_.cbegin(), columns_.cend(), column);
+    if (at != columns_.cend()) return row.values[std::size_t(at - columns_.cbegin())];
+    return StoreRules::storedValue(connection_.handle(), *table_, column, row.rowid);
 }
 
 QVariant SqlWrite::storedValue(int column, const QVariant& written, bool given) {

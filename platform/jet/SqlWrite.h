@@ -35,6 +35,7 @@ private:
     long runPlainly();
     long runHeldToRules();
     void apply(Row& row);
+    QVariant rowValue(const Row& row, int column) const;
     QVariant storedValue(int column, const QVariant& written, bool given);
     void rewrite(const Row& row);
 

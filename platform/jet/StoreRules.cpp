@@ -1,15 +1,49 @@
 #include "platform/jet/StoreRules.h"
 
 #include "platform/jet/EngineError.h"
+#include "platform/jet/Statement.h"
 #include "platform/jet/ValueConverter.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <iterator>
+
 namespace jet {
 
 namespace {
+
+constexpr long kStoreErrors[] = {error::ConversionError, error::FieldTooSmall, error::Overflow,
+                                 error::NullInIndex,     error::FieldRequired, error::ZeroLengthNotAllowed,
+                                 error::DuplicateKey};
+
+// The columns that name a row: the primary key's, else the first unique index's.
+QStringList keyColumns(const TableInfo& table) {
+    const IndexInfo* key = nullptr;
+    for (const IndexInfo& index : table.indexes) {
+        if (index.primary) return index.fields;
+        if (index.unique && !key) key = &index;
+    }
+    return key ? key->fields : QStringList();
+}
+
+// "物件番号 = 12, 部屋 = '101'" for the key columns the row holds a value in.
+QString keyText(const TableInfo& table, const StoreRules::RowValue& rowValue) {
+    QStringList parts;
+    for (const QString& name : keyColumns(table)) {
+        const int at = table.column(name);
+        if (at < 0) continue;
+        const QVariant value = rowValue(at);
+        if (!value.isValid() || vb::IsNull(value)) continue;
+        const bool text = value.metaType().id() == QMetaType::QString;
+        parts << table.columns[at].name + QStringLiteral(" = ") +
+                     (text ? u'\'' + value.toString() + u'\'' : vb::Text(value));
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 QString unquoteDefault(const QString& text) {
     const QChar quote = text.front();
@@ -58,6 +92,33 @@ void StoreRules::check(const ColumnInfo& column, const QVariant& stored, bool in
                static_cast<const QString*>(stored.constData())->isEmpty()) {
         error::raise(error::ZeroLengthNotAllowed, source, column.name);
     }
+}
+
+QVariant StoreRules::storedValue(sqlite3* db, const TableInfo& table, int column, qint64 rowid) {
+    try {
+        Statement stored(db,
+                         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                             .arg(quoteName(table.columns[column].name), quoteName(table.name)),
+                         QStringLiteral("DAO.Recordset"));
+        stored.bind(1, rowid);
+        return stored.step() ? ValueConverter::read(stored.handle(), 0, table.columns[column].type)
+                             : QVariant();
+    } catch (const vb::VbError&) {
+        return QVariant();
+    }
+}
+
+void StoreRules::raiseAt(const vb::VbError& error, const TableInfo& table, int column,
+                         const RowValue& rowValue) {
+    if (std::find(std::begin(kStoreErrors), std::end(kStoreErrors), error.number()) == std::end(kStoreErrors))
+        throw error;
+    QString where = QStringLiteral("テーブル '") + table.name + u'\'';
+    if (column >= 0) where += QStringLiteral("、フィールド '") + table.columns[column].name + u'\'';
+    const QString key = keyText(table, rowValue);
+    if (!key.isEmpty()) where += QStringLiteral("、キー ") + key;
+    throw vb::VbError(error.number(),
+                      error.description() + QStringLiteral("（") + where + QStringLiteral("）"),
+                      error.source());
 }
 
 }  // namespace jet

@@ -5,7 +5,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
+
+struct sqlite3;
+
+namespace vb {
+class VbError;
+}
 
 namespace jet {
 
@@ -21,6 +28,16 @@ public:
     // ValueConverter::toColumn.
     static void check(const ColumnInfo& column, const QVariant& stored, bool inPrimaryKey,
                       const QString& source);
+
+    // A column's value in the stored row of that rowid, read to name the row; nothing when it cannot be.
+    static QVariant storedValue(sqlite3* db, const TableInfo& table, int column, qint64 rowid);
+    // A value of the row (per table column) as far as the row holds one.
+    using RowValue = std::function<QVariant(int column)>;
+    // Raises the error again; a store error (3421, 3163, 6, 3058, 3314, 3315, 3022) names where it
+    // struck: the table, the column (-1 for none) and the row's key as far as the row holds it. The
+    // value refused is never named.
+    [[noreturn]] static void raiseAt(const vb::VbError& error, const TableInfo& table, int column,
+                                     const RowValue& rowValue);
 };
 
 }  // namespace jet

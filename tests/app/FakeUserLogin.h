@@ -14,8 +14,10 @@ public:
         asked << symbol_ + "|" + path_ + "|" + password_ + "|" + loginName + "|" + password;
         return rights;
     }
+    QString Problem() const override { return problem; }
 
     qint32 rights = 1;
+    QString problem;
     QStringList asked;
 
 private:

@@ -1,7 +1,16 @@
+#include "convert/ConvertFactory.h"
+#include "dbconv/cZelkDbConvertCore.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/DbEngine.h"
+#include "platform/jet/EngineError.h"
+#include "platform/jet/EngineHook.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <iostream>
 
@@ -30,19 +39,24 @@ protected:
         return count;
     }
 
+    // From the start through the folder and the login of the generated administrator to the options.
+    void toOptions() {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    }
+
     TempDir root_;
     GeneratorReport report_;
 };
 
 TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     next();
     next();
 
@@ -67,21 +81,93 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
 }
 
+// The old databases in states a read-write open changes (the main one without the engine's catalogue,
+// the mail one with a journal a writer left behind) are read as they are: the login and the whole run
+// leave the old folder byte for byte as it was, with nothing added beside the databases.
+TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
+    const QString oldDb = root_.native() + "/old/db";
+    ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrDB.mdb", oldstates::State::WithoutCatalogue));
+    ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrMailDB.mdb", oldstates::State::HotJournal));
+    const auto before = oldstates::folderRecord(oldDb);
+    ASSERT_NO_FATAL_FAILURE(toOptions());
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList()) << "after the login";
+    next();
+    next();
+
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_NE(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList());
+    const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", "k8rt2wq7zm", "沿線マスタ");
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", "n3jd8pv6tb", "沿線マスタ"), lines);
+}
+
+// The engine's fault hook: once armed, the next commit of the new main database fails as on a full
+// disk, once (the space comes back when the batch is given up).
+struct LostCommit {
+    static inline bool armed = false;
+    static inline bool failed = false;
+    static void hook(jet::EngineEvent event, const QString& path) {
+        if (event != jet::EngineEvent::Committing || !armed || !path.endsWith("C7VmrDB.mdb")) return;
+        armed = false;
+        failed = true;
+        jet::error::raise(jet::error::DiskFull, "DAO.Database");
+    }
+};
+
+// The first closing pass arms the fault and waits, as a slow pass does, until the commit timer is due
+// and the event loop runs it: what the keys before it left uncommitted is lost there, and the pass
+// would meet the kept failure at its first statement.
+class TimerLosingCore : public cZelkDbConvertCore {
+public:
+    void Change_緯度経度() override {
+        LostCommit::armed = true;
+        QThread::msleep(jet::Connection::kMillisecondsPerCommit + 100);
+        QCoreApplication::processEvents();
+        cZelkDbConvertCore::Change_緯度経度();
+    }
+};
+
+struct LostCommitRun {
+    LostCommitRun() {
+        ConvertFactory factory = DefaultConvertFactory();
+        factory.dbCore = [] { return std::make_unique<TimerLosingCore>(); };
+        SetConvertFactory(factory);
+        LostCommit::armed = LostCommit::failed = false;
+        jet::setEngineHook(LostCommit::hook);
+    }
+    ~LostCommitRun() {
+        jet::setEngineHook(nullptr);
+        SetConvertFactory(std::nullopt);
+    }
+};
+
+// A commit lost while the closing passes of the master stage run fails the run, naming the pass and
+// the backups, instead of ending done over rows that are not there.
+TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
+    const LostCommitRun lostCommit;
+    ASSERT_NO_FATAL_FAILURE(toOptions());
+    next();
+    next();
+
+    ASSERT_EQ(wizard_->activePage(), 6);
+    EXPECT_TRUE(LostCommit::failed);
+    const QString text = ResultText().Text();
+    EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << text.toStdString();
+    EXPECT_TRUE(text.contains("への書き込みを確定できませんでした。")) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        "データコンバートは [cZelkDbConvertCore.Change_緯度経度] でエラーが発生したため中止しました。\r\n"
+        "新しいデータベースはコンバートの途中の状態です。\r\n"
+        "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。"))
+        << text.toStdString();
+    EXPECT_TRUE(box_->prompts().contains("データコンバートでエラーが発生したため中止しました。"));
+}
+
 // The first run stamps the new system settings file, so the next run is no longer a first conversion
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
-    auto toOptions = [this] {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-    };
-    toOptions();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     EXPECT_TRUE(box_->prompts().contains(first));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
@@ -90,7 +176,7 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     wizard_.reset();
     box_->boxes.clear();
 
-    toOptions();
+    ASSERT_NO_FATAL_FAILURE(toOptions());
     EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
 }

@@ -1,5 +1,6 @@
 #include "platform/jet/DbEngine.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/OldDatabaseStates.h"
 
 namespace {
 
@@ -77,6 +78,50 @@ TEST_F(WizardLiveProfileTest, LogsInAgainstTheOldDatabaseAndReportsTheFailedOpen
     EXPECT_TRUE(box_->prompts().contains("データコンバートでエラーが発生したため中止しました。"))
         << box_->prompts().join(" / ").toStdString();
     EXPECT_TRUE(control<QPlainTextEdit>("txtConversionResult")->toPlainText().contains("【Err.Number】"));
+}
+
+// The login page tells a broken old database, and a wrong password for it in conv.ini, from a user
+// that is not there, naming the file; the old database stays as it was.
+TEST_F(WizardLiveProfileTest, AnUnreadableOldDatabaseIsNamedNotTakenForAnUnknownUser) {
+    open();
+    next();
+    choose({oldFolder()});
+    next();
+    ASSERT_EQ(wizard_->activePage(), 3);
+    const QString database = oldDir_.nativeFile("db/C6VmrDB.mdb");
+
+    QFile conv(programDir_.nativeFile("conv.ini"));
+    ASSERT_TRUE(conv.open(QIODevice::ReadOnly));
+    const QByteArray shipped = conv.readAll();
+    conv.close();
+    QByteArray wrong = shipped;
+    wrong.replace("C6Vmr=k8rt2wq7zm", "C6Vmr=mistyped");
+    ASSERT_NE(wrong, shipped);
+    ASSERT_TRUE(conv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conv.write(wrong);
+    conv.close();
+    login("Admin", "Pw");
+    EXPECT_EQ(wizard_->activePage(), 3);
+    EXPECT_EQ(
+        box_->prompts(),
+        QStringList{"コンバート元のデータベース " + database + " を開けません。\r\n設定ファイル conv.ini（" +
+                    programDir_.nativeFile("conv.ini") + "）にあるこのデータベースのパスワードが違います。"});
+
+    ASSERT_TRUE(conv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conv.write(shipped);
+    conv.close();
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(QByteArray(100, 'x'));  // the header spoilt
+    file.close();
+    const auto before = oldstates::folderRecord(oldDir_.nativeFile("db"));
+    login("Admin", "Pw");
+    EXPECT_EQ(wizard_->activePage(), 3);
+    ASSERT_EQ(box_->prompts().size(), 1);
+    EXPECT_TRUE(box_->prompts()[0].startsWith("コンバート元のデータベース " + database +
+                                              " を開けないか、読み取れません。\r\n"))
+        << box_->prompts()[0].toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDir_.nativeFile("db"))), QStringList());
 }
 
 }  // namespace

@@ -266,6 +266,17 @@ protected:
         next();
         ASSERT_EQ(wizard_->activePage(), 3);
     }
+    // Logs in as admin with a password and expects one box, the login page staying.
+    void refusedWith(const QString& prompt, int style) {
+        control<QLineEdit>("txtLogin")->setText("admin");
+        control<QLineEdit>("txtPassword")->setText("pw");
+        box_->boxes.clear();
+        next();
+        EXPECT_EQ(wizard_->activePage(), 3);
+        ASSERT_EQ(box_->boxes.size(), 1);
+        EXPECT_EQ(box_->boxes[0].prompt, prompt);
+        EXPECT_EQ(box_->boxes[0].style, style);
+    }
 };
 
 TEST_F(LoginTest, EnterMovesOnAndRunsNextOnce) {
@@ -321,15 +332,16 @@ TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
     converter_->settingsProblem =
         "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
     toLogin();
-    control<QLineEdit>("txtLogin")->setText("admin");
-    control<QLineEdit>("txtPassword")->setText("pw");
-    box_->boxes.clear();
-    next();
-    EXPECT_EQ(wizard_->activePage(), 3);
-    ASSERT_EQ(box_->boxes.size(), 1);
-    EXPECT_EQ(box_->boxes[0].prompt, converter_->settingsProblem);
-    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+    refusedWith(converter_->settingsProblem, IMessageBox::vbCritical);
     EXPECT_TRUE(login_->asked.isEmpty());
+}
+
+// An old database that cannot be read is named as the login's problem, not as an unknown user.
+TEST_F(LoginTest, AnUnreadableDatabaseIsNamedInsteadOfAnUnknownUser) {
+    toLogin();
+    login_->rights = 0;
+    login_->problem = "コンバート元のデータベース /old/db/C6VmrDB.mdb を開けないか、読み取れません。";
+    refusedWith(login_->problem, IMessageBox::vbCritical);
 }
 
 TEST_F(LoginTest, BlanksOnlyAreEmptyAndQuotesAndBarsVanish) {

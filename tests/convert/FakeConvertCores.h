@@ -232,6 +232,8 @@ public:
         bool closeResult = true;
         bool compactResult = true;
         QStringList backupFiles;  // answered after a successful Backup
+        std::function<void()> settle;  // what Settle does (raise to fail it); nothing when empty
+        int settles = 0;
         QString newDatabasePath;
         QString newDatabasePassword;
     };
@@ -264,6 +266,10 @@ public:
     bool OpenDb() override {
         state->calls.append("OpenDb");
         return state->openResult;
+    }
+    void Settle() override {
+        ++state->settles;
+        if (state->settle) state->settle();
     }
     bool CloseDb() override {
         state->calls.append("CloseDb");

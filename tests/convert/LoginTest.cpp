@@ -3,9 +3,17 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Variant.h"
+#include "services/ProgramFolder.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -99,6 +107,100 @@ TEST_F(LoginTest, EachCallClosesTheDatabase) {
     jet::CompactDatabase(path, temp.windows() + "copy.mdb", ";pwd=dbpass");
     login.setDatabasePath(temp.windows() + "copy.mdb");
     EXPECT_EQ(login.VPNReadAdminLevel2("viewer", "v"), 4);
+}
+
+// A login attempt reads the old database and never writes it, whatever state it is in.
+class LoginOnOldStates : public LoginTest, public testing::WithParamInterface<oldstates::Case> {};
+
+TEST_P(LoginOnOldStates, LeavesTheOldFolderAsItWas) {
+    ASSERT_TRUE(oldstates::put(temp.nativeFile("C6VmrDB.mdb"), GetParam().state));
+    const auto before = oldstates::folderRecord(temp.native());
+    const bool readable = GetParam().state != oldstates::State::Empty;
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), readable ? 1 : 0);
+    EXPECT_EQ(login.Problem().isEmpty(), readable) << login.Problem().toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(temp.native())), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LoginOnOldStates, testing::ValuesIn(oldstates::kCases),
+                         [](const testing::TestParamInfo<oldstates::Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A database that cannot be opened or read is named, and a wrong password names conv.ini: neither
+// is an unknown user.
+struct ProblemCase {
+    const char* name;
+    std::function<void(const QString& nativePath, cVpnUserLogin& login)> spoil;
+    const char* said;  // after the file's name
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void overwrite(const QString& nativePath, const QByteArray& bytes) {
+    QFile file(nativePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray firstBytes(const QString& nativePath, qint64 count) {
+    QFile file(nativePath);
+    return file.open(QIODevice::ReadOnly) ? file.read(count) : QByteArray();
+}
+
+const ProblemCase kProblems[] = {
+    {"Missing", [](const QString& path, cVpnUserLogin&) { QFile::remove(path); },
+     " を開けないか、読み取れません。"},
+    {"Empty", [](const QString& path, cVpnUserLogin&) { overwrite(path, {}); },
+     " を開けないか、読み取れません。"},
+    {"Truncated", [](const QString& path, cVpnUserLogin&) { overwrite(path, firstBytes(path, 3000)); },
+     " を開けないか、読み取れません。"},
+    {"RandomBytes",
+     [](const QString& path, cVpnUserLogin&) {
+         QByteArray bytes(8192, '\0');
+         for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919 + 13) % 251);
+         overwrite(path, bytes);
+     },
+     " を開けないか、読み取れません。"},
+    {"WrongPassword", [](const QString&, cVpnUserLogin& login) { login.setDatabasePassword("wrong"); },
+     " を開けません。\r\n設定ファイル conv.ini（"},
+};
+
+class LoginProblems : public LoginTest, public testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(LoginProblems, NameTheDatabaseOrConvIni) {
+    TempDir program;
+    SetProgramFolder(program.windows());
+    GetParam().spoil(temp.nativeFile("C6VmrDB.mdb"), login);
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 0);
+    const QString said = login.Problem();
+    SetProgramFolder(QString());
+    EXPECT_TRUE(
+        said.startsWith("コンバート元のデータベース " + temp.nativeFile("C6VmrDB.mdb") + GetParam().said))
+        << said.toStdString();
+    if (QString(GetParam().name) == "WrongPassword")
+        EXPECT_TRUE(said.contains(program.nativeFile("conv.ini") + "）")) << said.toStdString();
+    EXPECT_FALSE(said.contains("wrong"));
+    EXPECT_FALSE(said.contains("dbpass"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, LoginProblems, testing::ValuesIn(kProblems),
+                         [](const testing::TestParamInfo<ProblemCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(LoginTest, AnUnknownUserOrAWrongPasswordIsNoProblemOfTheDatabase) {
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "wrong"), 0);
+    EXPECT_EQ(login.Problem(), "");
+    EXPECT_EQ(login.VPNReadAdminLevel2("nobody", "n"), 0);  // a user without a rights number
+    EXPECT_EQ(login.Problem(), "");
+    login.setDatabasePassword("wrong");
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 0);
+    EXPECT_NE(login.Problem(), "");
+    login.setDatabasePassword("dbpass");
+    EXPECT_EQ(login.VPNReadAdminLevel2("yamada", "Secret1"), 1);
+    EXPECT_EQ(login.Problem(), "");  // each attempt says its own
 }
 
 TEST(SeriesChecker, AnswersTheNewerLineForAnyDatabase) {

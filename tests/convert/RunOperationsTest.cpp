@@ -1,7 +1,11 @@
 #include "DriverFixture.h"
 #include "platform/fs/DisplayPath.h"
+#include "platform/vb/VbError.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -304,6 +308,82 @@ TEST_F(RunOperationsTest, AbortReachesTheCoresThatExist) {
     journal->script.clear();
     ASSERT_TRUE(driver->Convert("1000"));
     EXPECT_EQ(journal->dbCoresMade, 1);
+}
+
+// A commit the engine could not make (by the timer, or met by a call whose failure the procedure
+// only recorded) lost rows: whoever ran when the databases are settled next fails, the key does not
+// count as done, nothing after it runs and the run ends in error naming it.
+struct LostCommitCase {
+    const char* after;  // the core call after which the databases report the lost commit
+    const char* selection;
+    const char* label;   // the procedure named as failing
+    const char* notRun;  // a call after it
+};
+
+void PrintTo(const LostCommitCase& c, std::ostream* os) {
+    *os << c.after;
+}
+
+class LostCommitTest : public RunOperationsTest, public testing::WithParamInterface<LostCommitCase> {};
+
+TEST_P(LostCommitTest, FailsTheProcedureThatRanAndTheRun) {
+    const LostCommitCase& c = GetParam();
+    journal->photoCheckResult = true;
+    bool told = false;
+    setState->settle = [&] {
+        if (told || journal->calls.isEmpty() || journal->calls.last() != c.after) return;
+        told = true;
+        throw vb::VbError(3026,
+                          "ディスクの空き領域が不足しています。データベース 'C7VmrDB.mdb' "
+                          "への書き込みを確定できませんでした。",
+                          "DAO.Database");
+    };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+
+    EXPECT_FALSE(driver->Convert(c.selection));
+    EXPECT_TRUE(driver->CloseDB());
+
+    EXPECT_TRUE(told);
+    EXPECT_EQ(journal->count(c.notRun), 0);
+    const QString text = ResultText().Text();
+    EXPECT_TRUE(
+        text.startsWith("【Err.Number】3026\r\n【Err.Description】ディスクの空き領域が不足しています。"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString("データコンバートは ") + c.label +
+                              " でエラーが発生したため中止しました。\r\n"
+                              "新しいデータベースはコンバートの途中の状態です。\r\n"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("個のファイルを処理しました"));
+    EXPECT_TRUE(records().contains(c.label));
+    EXPECT_TRUE(driver->RunFailed());
+    EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LostCommitTest,
+    testing::Values(
+        LostCommitCase{"Do顧客", "1111", "[cZelkDbConvertCore.Do顧客]", "Do顧客希望"},
+        LostCommitCase{"Doお勧め一覧", "1000", "[cZelkDbConvertCore.Doお勧め一覧]", "Change_緯度経度"},
+        LostCommitCase{"Change_緯度経度", "1111", "[cZelkDbConvertCore.Change_緯度経度]",
+                       "Change_画像マスタ"},
+        LostCommitCase{"Change_画像マスタ", "1100", "[cZelkDbConvertCore.Change_画像マスタ]", "DoSystem"},
+        LostCommitCase{"DoHtml(false)", "0100", "[cZelkFileConvertCore.DoHtml]", "DoIcon"},
+        LostCommitCase{"PhotoMastEggDataCheck", "0110", "[cZelkDbConvertCore.PhotoMastEggDataCheck]",
+                       "BukkenMastDataCheck(T_取扱物件)"},
+        LostCommitCase{"BukkenMastDataCheck(T_不要物件)", "0110",
+                       "[cZelkDbConvertCore.BukkenMastDataCheck] T_不要物件", "Doメールアカウント"},
+        LostCommitCase{"DoLog", "0001", "[cZelkFileConvertCore.DoLog]", "-"}),
+    [](const testing::TestParamInfo<LostCommitCase>& info) { return std::to_string(info.index); });
+
+// Every key that wrote is settled before it counts as done, and the run once more before it ends.
+TEST_F(RunOperationsTest, EveryKeyAndClosingPassIsSettledBeforeItCountsAsDone) {
+    journal->photoCheckResult = true;
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("1111"));
+    // One per procedure that ran and per key that took its step without one, and one at the end.
+    EXPECT_EQ(setState->settles, journal->calls.size() - journal->count("InitPropertySql") + 1);
 }
 
 }  // namespace

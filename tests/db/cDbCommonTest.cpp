@@ -2,6 +2,7 @@
 
 #include "tests/db/PrintQString.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/DbEngine.h"
@@ -11,11 +12,14 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+
+#include <string>
 
 #include <sys/stat.h>
 
@@ -180,10 +184,17 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
         const char* what;
         std::function<void(cDbCommon&)> spoil;
         long error;
+        const QString& (cDbCommon::*file)() const;  // the one named as not opened
     } cases[] = {
-        {"old main missing", [](cDbCommon& s) { fs::deleteFile(s.OldDatabasePath()); }, 3024},
-        {"support missing", [](cDbCommon& s) { fs::deleteFile(s.ConvertDatabasePath()); }, 3024},
-        {"wrong new password", [](cDbCommon& s) { s.setNewDatabasePassword(QStringLiteral("bad")); }, 3031},
+        {"old main missing", [](cDbCommon& s) { fs::deleteFile(s.OldDatabasePath()); }, 3024,
+         &cDbCommon::OldDatabasePath},
+        {"support missing", [](cDbCommon& s) { fs::deleteFile(s.ConvertDatabasePath()); }, 3024,
+         &cDbCommon::ConvertDatabasePath},
+        {"wrong new password", [](cDbCommon& s) { s.setNewDatabasePassword(QStringLiteral("bad")); }, 3031,
+         &cDbCommon::NewDatabasePath},
+        {"old mail not a database",
+         [](cDbCommon& s) { fs::writeFile(s.OldMailDatabasePath(), QByteArray(4096, 'x')); }, 3343,
+         &cDbCommon::OldMailDatabasePath},
     };
     for (const auto& c : cases) {
         TempDir logs;
@@ -205,6 +216,10 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
                                       QStringLiteral("\r\n【Err.Description】")))
             << c.what;
         EXPECT_EQ(result.count(QStringLiteral("【Err.Number】")), 1) << c.what;
+        EXPECT_TRUE(result.contains(QStringLiteral("データベース ") + fs::displayPath((set.*c.file)()) +
+                                    QStringLiteral(" を開けませんでした。\r\n")))
+            << c.what << "\n"
+            << result.toStdString();
         EXPECT_TRUE(result.endsWith(QStringLiteral("\r\n"))) << c.what;
         EXPECT_TRUE(capture.log().contains(QStringLiteral("【WARN】[cDbCommon.OpenDb]"))) << c.what;
         EXPECT_FALSE(result.contains(QStringLiteral("newpw")) || result.contains(QStringLiteral("oldpw")));
@@ -212,6 +227,35 @@ TEST_F(DatabaseSet, FailedOpenLeavesNothingOpen) {
         fs::copyFile(set.OldMailDatabasePath(), set.NewDatabasePath() + QStringLiteral(".copy"), true);
     }
 }
+
+// The old databases are read, never written: whatever state they are in, a whole OpenDb to CloseDb
+// leaves their folder byte for byte as it was (no catalogue made, no journal mode set, no journal
+// rolled back, no file left beside them).
+class OldDatabaseSet : public DatabaseSet, public ::testing::WithParamInterface<oldstates::Case> {};
+
+TEST_P(OldDatabaseSet, OpenDbAndCloseDbLeaveTheOldFolderAsItWas) {
+    createAll();
+    const QString oldFolder = dir.nativeFile(QStringLiteral("old/db"));
+    ASSERT_TRUE(oldstates::put(fs::toNative(set.OldDatabasePath()), GetParam().state));
+    ASSERT_TRUE(oldstates::put(fs::toNative(set.OldMailDatabasePath()), oldstates::State::WithoutCatalogue));
+    const auto before = oldstates::folderRecord(oldFolder);
+    LogCapture capture(dir.windows());
+    ASSERT_TRUE(set.OpenDb()) << capture.result().toStdString();
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldFolder)), QStringList()) << "while open";
+    if (GetParam().state != oldstates::State::Empty) {
+        jet::Recordset rs = set.OldDatabase().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 顧客"));
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), GetParam().rowsAdded);
+        rs.Close();
+    }
+    EXPECT_TRUE(set.CloseDb());
+    EXPECT_EQ(capture.result(), QString());
+    EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldFolder)), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OldDatabaseSet, ::testing::ValuesIn(oldstates::kCases),
+                         [](const ::testing::TestParamInfo<oldstates::Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DatabaseSet, EmptyNewPasswordOpensAndCompacts) {
     set.setNewDatabasePassword(QString());

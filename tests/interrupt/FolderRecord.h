@@ -18,6 +18,8 @@ public:
     };
 
     static FolderRecord take(const QString& nativeFolder);
+    // Whether the record holds the file (path relative to the folder, "/"-separated).
+    bool holds(const QString& relativePath) const { return entries_.contains(relativePath); }
     // What changed from this record to the other, one line per path (at most `limit`).
     QStringList differences(const FolderRecord& after, int limit = 10) const;
 

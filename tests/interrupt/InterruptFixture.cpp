@@ -1,12 +1,14 @@
 #include "tests/interrupt/InterruptFixture.h"
 
 #include "platform/jet/SqlFunctions.h"
+#include "tests/support/OldDatabaseStates.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/snapshot/SnapshotDiff.h"
 
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@ RunTrace InterruptFixture::reference_;
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
+QByteArray InterruptFixture::savedTmpDir_;
 
 namespace {
 
@@ -127,6 +130,11 @@ QString InterruptFixture::newNative() {
 
 void InterruptFixture::SetUpTestSuite() {
     root_ = std::make_unique<TempDir>();
+    // What a killed child leaves in the temporary space (a private copy of an old database) goes with
+    // the pair.
+    savedTmpDir_ = qgetenv("TMPDIR");
+    QDir().mkpath(root_->native() + QStringLiteral("/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(root_->native() + QStringLiteral("/tmp")));
     GeneratorOptions options;
     options.oldFolder = root_->windows() + QStringLiteral("old");
     options.newFolder = root_->windows() + QStringLiteral("new");
@@ -138,6 +146,11 @@ void InterruptFixture::SetUpTestSuite() {
     adminPassword_ = report.adminPassword;
     if (!copyTree(newNative(), root_->native() + QStringLiteral("/pristine"))) {
         setUpFailure_ = QStringLiteral("cannot copy the new installation");
+        return;
+    }
+    // An old database in WAL mode: a read-write open would take it out of that mode, changing its bytes.
+    if (!oldstates::put(oldNative() + QStringLiteral("/db/C6VmrMailDB.mdb"), oldstates::State::WalMode)) {
+        setUpFailure_ = QStringLiteral("cannot put the old mail database in WAL mode");
         return;
     }
     oldRecord_ = FolderRecord::take(oldNative());
@@ -154,6 +167,10 @@ void InterruptFixture::SetUpTestSuite() {
 }
 
 void InterruptFixture::TearDownTestSuite() {
+    if (savedTmpDir_.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmpDir_);
     root_.reset();
 }
 

@@ -69,4 +69,5 @@ protected:
     static ChildRun referenceRun_;
     static QString setUpFailure_;
     static InstallationSnapshot referenceSnapshot_;
+    static QByteArray savedTmpDir_;
 };

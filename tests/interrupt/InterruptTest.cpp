@@ -1,7 +1,9 @@
 // A conversion cut off anywhere loses nothing. A generated pair of installations (three branches) is
 // converted once, whole, as the reference; then, for each cut point, a run in a child process is
 // killed with SIGKILL there (or stopped by a full disk), and the test checks that
-//   1. the old installation is unchanged: every file's bytes, size and modification time;
+//   1. the old installation is unchanged: every file's bytes, size and modification time, its
+//      databases' included (one of them in WAL mode, which a read-write open would change), and no
+//      file added beside them;
 //   2. the new databases pass the integrity check, and the backup copies written before the
 //      conversion hold the new databases as they were before the run;
 //   3. a whole rerun with the same choices leaves the same new installation as the reference.
@@ -43,6 +45,9 @@ protected:
 
 TEST_F(InterruptTest, TheReferenceRunLeavesTheOldInstallationAloneAndRestorableBackups) {
     EXPECT_EQ(referenceRun_.resultState, 0) << referenceRun_.describe().toStdString();
+    // The check of the old installation hashes its databases, the one in WAL mode included.
+    EXPECT_TRUE(oldRecord_.holds(QStringLiteral("db/C6VmrDB.mdb")));
+    EXPECT_TRUE(oldRecord_.holds(QStringLiteral("db/C6VmrMailDB.mdb")));
     EXPECT_EQ(lines(oldInstallationChanges()), "");
     EXPECT_EQ(lines(restorabilityFaults(2)), "");
     std::cout << "reference: " << reference_.count('R') << " rows, " << reference_.count('F') << " files, "

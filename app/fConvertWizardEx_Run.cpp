@@ -127,6 +127,7 @@ bool fConvertWizardEx::runOperations() {
         resultState_ = Incomplete;
     else
         resultState_ = Done;
+    if (resultState_ == Done) Converter->MarkConverted();
     return true;
 }
 

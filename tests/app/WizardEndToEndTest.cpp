@@ -30,19 +30,25 @@ protected:
         return count;
     }
 
+    // A new wizard, with the old folder chosen and the administrator logged in: the options page.
+    void toOptions() {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    }
+
+    const QString firstConversion_ = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
     TempDir root_;
     GeneratorReport report_;
 };
 
 TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    toOptions();
     next();
     next();
 
@@ -70,19 +76,8 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
 // The first run stamps the new system settings file, so the next run is no longer a first conversion
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
-    const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
-    auto toOptions = [this] {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-    };
     toOptions();
-    EXPECT_TRUE(box_->prompts().contains(first));
+    EXPECT_TRUE(box_->prompts().contains(firstConversion_));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
     next();
@@ -91,8 +86,37 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     box_->boxes.clear();
 
     toOptions();
-    EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
+}
+
+// A run that fails in the system stage, after the system settings file was converted, leaves the next
+// run a first conversion: forced overwriting lets it give what a whole first run gives, and only that
+// run, ending done, marks the installation converted.
+TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
+    // A folder where the new environment settings file should be: its conversion fails.
+    const QString blocked = root_.native() + "/new/system/sysenv.ini";
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    toOptions();
+    next();
+    next();
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
+    wizard_.reset();
+    box_->boxes.clear();
+
+    ASSERT_TRUE(QDir().rmdir(blocked));
+    toOptions();
+    EXPECT_TRUE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
+    next();
+    next();
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << ResultText().Text().toStdString();
+    wizard_.reset();
+    box_->boxes.clear();
+
+    toOptions();
+    EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
 }
 
 }  // namespace

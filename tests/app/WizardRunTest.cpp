@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST_F(WizardRunTest, SuccessfulRunCallsInOrderWithItsPauses) {
     EXPECT_EQ(converter_->calls.mid(converter_->calls.indexOf("ProcessProgress")),
               (QStringList{"ProcessProgress", "OldApplicationFiles", "ApplicationType=1", "Abort=0",
                            "ForceOverride=1", "ExclusionHtml=0", "ExclusionJpeg=0", "ExclusionTemp=0",
-                           "ExclusionDraw=0", "OpenDb", "Check", "Backup", "Convert", "CloseDb", "Compact"}));
+                           "ExclusionDraw=0", "OpenDb", "Check", "Backup", "Convert", "CloseDb", "Compact",
+                           "MarkConverted"}));
     EXPECT_EQ(waits_, (QList<float>{1, 1, 1, 1}));
     EXPECT_EQ(converter_->selection, "1111");
     EXPECT_EQ(converter_->files_, wizard_->scannedFiles());
@@ -205,6 +207,38 @@ TEST_F(WizardRunTest, ProcessedFileListOpensOrSaysThereIsNone) {
     EXPECT_EQ(shell_.executed.size(), 1);
 }
 
+// The stamp that makes the next run a later conversion is written after a run that ended done only;
+// after any other end the next run is a first conversion again, which overwrites what this one did.
+struct EndCase {
+    const char* name;
+    std::function<void(FakeConverter&)> arrange;
+    int state;
+};
+
+const EndCase kEndCases[] = {
+    {"Done", [](FakeConverter&) {}, fConvertWizardEx::Done},
+    {"Failed", [](FakeConverter& c) { c.failing << "Convert"; }, fConvertWizardEx::Error},
+    {"CloseFailed", [](FakeConverter& c) { c.failing << "CloseDb"; }, fConvertWizardEx::Error},
+    {"Aborted", [](FakeConverter& c) { c.hooks["Convert"] = [&c] { c.setAbort(true); }; },
+     fConvertWizardEx::Interrupted},
+    {"Incomplete",
+     [](FakeConverter& c) { c.hooks["Convert"] = [] { Shortfalls().Add("顧客マスタ1 がありません。"); }; },
+     fConvertWizardEx::Incomplete},
+};
+
+class RunEndTest : public WizardRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEndTest, OnlyARunThatEndedDoneMarksTheInstallationConverted) {
+    GetParam().arrange(*converter_);
+    open();
+    run();
+    ASSERT_EQ(wizard_->resultState(), GetParam().state);
+    EXPECT_EQ(converter_->calls.contains("MarkConverted"), GetParam().state == fConvertWizardEx::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The run writes into the program folder, its db folder and the log: a place it cannot write is named
 // before anything starts, and the summary page stays for another try.
 struct UnwritableCase {
@@ -235,7 +269,9 @@ TEST_P(UnwritableTest, NamesWhatCannotBeWrittenAndDoesNotStart) {
     open();
     const QString log = programDir_.nativeFile("conv" + QDate::currentDate().toString("yyyyMMdd") + ".log");
     ASSERT_TRUE(QFileInfo::exists(log));
-    if (c.log) ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadGroup));
+    if (c.log) {
+        ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadGroup));
+    }
     run();
     QString places;
     if (c.programFolder) places += "\r\n  " + programDir_.native() + "（プログラムフォルダ）";

@@ -19,6 +19,7 @@ AppContext* installed = nullptr;
 AppContext::AppContext()
     : programName(FindFileName(QCoreApplication::applicationFilePath().split(u'/').last())),
       freeSpace(fs::freeSpace),
+      canCreateIn(fs::canCreateIn),
       wait([](float seconds) { mUtilities::Wait(seconds); }),
       instanceGuard([] { return std::make_unique<LockInstanceGuard>(ProgramFolder()); }),
       initializeSettings(mSettings::InitializeSettings) {}

@@ -8,12 +8,13 @@ class IFolderBrowser;
 class IInstanceGuard;
 
 // What the windows take from the machine, in one place so that tests run them offscreen with fakes:
-// free space, the pause between run steps, the folder dialog, the instance guard and the choice of
-// converter profile. Message boxes, the shell, the clock and the program folder have their own seams
-// (MessageBoxService, win::IShell, vb::clock, SetProgramFolder).
+// free space, whether a folder takes new files, the pause between run steps, the folder dialog, the
+// instance guard and the choice of converter profile. Message boxes, the shell, the clock and the program
+// folder have their own seams (MessageBoxService, win::IShell, vb::clock, SetProgramFolder).
 class AppContext {
 public:
     using FreeSpace = std::function<qint64(const QString& folder)>;
+    using FolderTest = std::function<bool(const QString& folder)>;
     using Wait = std::function<void(float seconds)>;
     using GuardFactory = std::function<std::unique_ptr<IInstanceGuard>()>;
     using InitializeSettings = std::function<void(qint32& applicationType)>;
@@ -24,6 +25,9 @@ public:
     // File name of the program without folder and extension.
     QString programName;
     FreeSpace freeSpace;
+    // Whether a file can be made in the folder (tests fake a read-only folder, which permission bits
+    // cannot make for root).
+    FolderTest canCreateIn;
     Wait wait;
     // The folder dialog's browser; none: the dialog on screen.
     std::shared_ptr<IFolderBrowser> folderBrowser;

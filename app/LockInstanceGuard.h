@@ -4,14 +4,20 @@
 #include "platform/win/SingleInstance.h"
 
 #include <QString>
+#include <optional>
 
-// The instance guard of the machine: one lock per program folder, so that converters of two
-// installations may run side by side.
+// The instance guard of the machine, with two locks per program folder (the new installation), so
+// that converters of two installations may run side by side. This user's lock, in the user's
+// runtime folder, tells a second instance apart; the installation's lock, a file in the program
+// folder that every user and login shares, keeps a second conversion off an installation that one is
+// converting. Nothing goes into the old installation.
 class LockInstanceGuard : public IInstanceGuard {
 public:
-    explicit LockInstanceGuard(const QString& programFolder);
-    bool tryAcquire() override { return lock_.tryAcquire(); }
+    // userFolder: a native folder for this user's lock; the user's runtime folder when empty.
+    explicit LockInstanceGuard(const QString& programFolder, const QString& userFolder = QString());
+    Refusal tryAcquire() override;
 
 private:
-    win::SingleInstance lock_;
+    win::SingleInstance user_;
+    std::optional<win::SingleInstance> installation_;  // none without a native program folder
 };

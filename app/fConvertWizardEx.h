@@ -98,6 +98,7 @@ private:
     bool IsFirstConversion() const;
     void PrepareOptions();
     void setOptionsLayout(bool full);
+    bool CheckWritable();
     bool RunConversion();
     bool runOperations();
     QString runFailure();

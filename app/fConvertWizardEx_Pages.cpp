@@ -224,6 +224,7 @@ bool fConvertWizardEx::leaveSummaryPage() {
     if (!CheckDatabaseSeries(Converter->OldDatabasePath(), Converter->OldDatabasePassword(),
                              Converter->ConvertEdition()))
         return false;
+    if (!CheckWritable()) return false;
     if (box(QStringLiteral("データコンバートを開始します。") + kCrLf + QStringLiteral("よろしいですか？"),
             IMessageBox::vbOKCancel | IMessageBox::vbExclamation) != IMessageBox::vbOK)
         return false;

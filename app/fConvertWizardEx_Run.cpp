@@ -4,6 +4,7 @@
 #include "app/fConvertWizardEx.h"
 #include "convert/mSettings.h"
 #include "platform/fs/DisplayPath.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
 #include "platform/win/FlashWindow.h"
@@ -12,6 +13,7 @@
 #include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
+#include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/mShlwVB.h"
 
@@ -42,6 +44,38 @@ const ResultRow kResults[] = {
 };
 
 }  // namespace
+
+// The run writes its log, the processed-file list, the databases and their backups into the new
+// installation; a place it cannot write is named before anything starts, rather than a run that logs
+// nothing and fails part way.
+bool fConvertWizardEx::CheckWritable() {
+    const QString program = ProgramFolder();
+    const QString databases = FindPathName(Converter->NewDatabasePath(), false);
+    const QString log = Logger().OutputPath();
+    const struct {
+        const char* what;
+        const QString& path;
+        bool writable;
+    } places[] = {
+        {"プログラムフォルダ", program, AppContext::current().canCreateIn(program)},
+        // A missing one is for the open of the databases to report.
+        {"データベースフォルダ", databases,
+         !fs::folderExists(databases) || AppContext::current().canCreateIn(databases)},
+        {"ログファイル", log, fs::canAppendTo(log)},
+    };
+    QString unwritable;
+    for (const auto& place : places)
+        if (!place.writable)
+            unwritable += QStringLiteral("\r\n  ") + fs::displayPath(place.path) + QStringLiteral("（") +
+                          QString::fromUtf8(place.what) + QStringLiteral("）");
+    if (unwritable.isEmpty()) return true;
+    const QString message = QStringLiteral("次の場所に書き込めないため、データコンバートを開始できません。") +
+                            unwritable + QStringLiteral("\r\n") +
+                            QStringLiteral("書き込めるようにしてから、もう一度実行してください。");
+    Logger().WarnOut(QStringLiteral("[fConvertWizardEx.CheckWritable] ") + message);
+    box(message, IMessageBox::vbExclamation);
+    return false;
+}
 
 bool fConvertWizardEx::RunConversion() {
     resultState_ = Error;
@@ -93,6 +127,7 @@ bool fConvertWizardEx::runOperations() {
         resultState_ = Incomplete;
     else
         resultState_ = Done;
+    if (resultState_ == Done) Converter->MarkConverted();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "app/mCommon.h"
 
 #include "app/AppContext.h"
-#include "app/IInstanceGuard.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
@@ -28,6 +28,7 @@ std::unique_ptr<IInstanceGuard>& instanceGuard() {
 const QString kUpdater = QStringLiteral("Autoup.exe");
 const QString kDescription = QStringLiteral("@harbel-Velmor(Branchnet賃貸版)Ver.7用コンバートプログラム");
 const QString kUpdatePath = QStringLiteral("harbelvelmor/soft/c7/bn");
+const QString kSecondInstance = QStringLiteral("２重起動は出来ません。");
 
 using Apply = void (*)(StartupPlan&);
 
@@ -127,6 +128,20 @@ QString UsageText() {
         .join(QStringLiteral("\r\n"));
 }
 
+QString RefusalText(IInstanceGuard::Refusal refusal) {
+    switch (refusal) {
+        case IInstanceGuard::Refusal::None:
+            break;
+        case IInstanceGuard::Refusal::SecondInstance:
+            return kSecondInstance;
+        case IInstanceGuard::Refusal::InstallationInUse:
+            return kSecondInstance + QStringLiteral("\r\nコンバート先 ") + fs::displayPath(ProgramFolder()) +
+                   QStringLiteral(
+                       " は、別のユーザーまたはログインで起動したコンバートプログラムが使用中です。");
+    }
+    return QString();
+}
+
 bool RunAutoUpdate(const QStringList& tokens) {
     try {
         const QString updater = updaterPath();
@@ -160,8 +175,9 @@ StartResult Main(const QStringList& tokens) {
     if (plan.test) testSwitch = true;
     if (!plan.restarted && RunAutoUpdate(tokens)) return StartResult::UpdaterStarted;
     instanceGuard() = AppContext::current().instanceGuard();
-    if (!instanceGuard()->tryAcquire()) {
-        MessageBoxService().Show(QStringLiteral("２重起動は出来ません。"), IMessageBox::vbExclamation);
+    const QString refused = RefusalText(instanceGuard()->tryAcquire());
+    if (!refused.isEmpty()) {
+        MessageBoxService().Show(refused, IMessageBox::vbExclamation);
         return StartResult::SecondInstance;
     }
     return testSwitch ? StartResult::ShowConsole : StartResult::ShowWizard;

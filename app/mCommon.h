@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/IInstanceGuard.h"
 #include "app/StartupPlan.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ QString UsageText();
 // Starts the updater when it is in the program folder. True when it was started (the program then
 // ends); false without an updater or after a start failure, which it has reported in a box.
 bool RunAutoUpdate(const QStringList& tokens);
+
+// The start-up box for a refused instance; the empty text for none.
+QString RefusalText(IInstanceGuard::Refusal refusal);
 
 // What Main left the program to do.
 enum class StartResult { Ended, UpdaterStarted, SecondInstance, ShowWizard, ShowConsole };

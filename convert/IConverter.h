@@ -57,6 +57,10 @@ public:
     virtual void setExclusionDraw(bool exclude) = 0;
     // Names the conversion stamp ("Version_" plus the mark).
     virtual QString VersionMark() const = 0;
+    // Called once a run has ended done: stamps the new system settings file, when the run converted
+    // it, so that the next run is no first conversion. Until then a run that failed or was cut off
+    // leaves the next one a first conversion, which overwrites what the cut run half did.
+    virtual void MarkConverted() {}
     virtual QString DatabaseList() const = 0;
     virtual QString FolderList() const = 0;
     // The keys the last Convert passed over because their procedure does not exist; a run with any

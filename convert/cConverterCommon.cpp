@@ -17,6 +17,7 @@
 #include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
+#include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
@@ -367,6 +368,26 @@ bool cConverterCommon::OutProcessedfile(const QString& path) {
         MessageBoxService().Show(
             QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
             IMessageBox::vbOKOnly);
+        return false;
+    }
+}
+
+// The file core converts the new system settings file without its stamp; it is written here, after a
+// run that ended done, so that a run that failed or was cut off is followed by a first conversion.
+bool cConverterCommon::MarkConverted(const QString& systemConfigPath) {
+    const cSubItemPtr entry = processedTarget_ ? processedTarget_->FindFile(systemConfigPath) : nullptr;
+    if (!entry || entry->Action() <= 0) return false;
+    try {
+        cFileUtilities utilities;
+        utilities.setVersionMark(versionMark_);
+        utilities.WriteVersionMark(systemConfigPath);
+        return true;
+    } catch (const vb::VbError& error) {
+        Logger().WarnOut(label(QStringLiteral("MarkConverted")), error);
+        ResultText().AppendLine(
+            fs::displayPath(systemConfigPath) +
+            QStringLiteral(" にコンバート済みの印を書き込めなかったため、") +
+            QStringLiteral("次回のデータコンバートは初回として強制上書きで実行されます。"));
         return false;
     }
 }

@@ -46,6 +46,7 @@ public:
     void setExclusionTemp(bool exclude) override { driver_.setExclusionTemp(exclude); }
     void setExclusionDraw(bool exclude) override { driver_.setExclusionDraw(exclude); }
     QString VersionMark() const override { return definition_.versionMark; }
+    void MarkConverted() override { driver_.MarkConverted(NewSystemConfigPath()); }
     QString DatabaseList() const override { return cConverterCommon::DatabaseList(); }
     QString FolderList() const override { return cConverterCommon::FolderList(); }
     QStringList PassedOverKeys() const override { return driver_.PassedOverKeys(); }

@@ -318,6 +318,10 @@ private:
         QString caption;
         QString pattern;    // after the old installation folder
         QString seed = {};  // below the program folder: copied to every target not there yet
+        // Below the program folder: the installation's own file, whose stamp tells the wizard a later
+        // conversion from the first. It is converted as the others are, but stamped only once the
+        // whole run has ended done, so that a run cut short leaves a first conversion behind.
+        QString stampedAtRunEnd = {};
         bool firstOnly = false;
         QString countName = {};  // none: the procedure's name
     };
@@ -380,6 +384,7 @@ private:
     void leaveDynMarker();
     // A source listed by the scan that no longer exists: logged at info level and counted.
     void noteVanished(const QString& source);
+    bool convertedInThisRun(const QString& target) const;
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
     qint32 installationCandidates(const QString& path, const QString& tail);
@@ -409,9 +414,10 @@ private:
     static void markOutdated(const QString& path);
 
     // ---- CSV output presets and grid column layouts ----
-    // What a conversion made of one pair: the target (the loop stamps and registers it), files of its
-    // own (stamped and registered already), or nothing (passed over; it said why itself).
-    enum class Converted { Target, OwnFiles, PassedOver };
+    // What a conversion made of one pair: the target (the loop stamps and registers it), the target
+    // whose stamp waits for the end of the run (the loop registers it), files of its own (stamped and
+    // registered already), or nothing (passed over; it said why itself).
+    enum class Converted { Target, Unstamped, OwnFiles, PassedOver };
     // The conversion loop's variable parts; an empty one takes the plain loop's behaviour.
     struct ConversionSteps {
         std::function<QString(const cSubItem& entry)> target;

@@ -52,7 +52,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
             if (made == Converted::Target) utilities_->WriteVersionMark(target);
             Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコンバートしました。"));
-            if (made == Converted::Target) RegisterProcessed(source, target, 1);
+            if (made == Converted::Target || made == Converted::Unstamped)
+                RegisterProcessed(source, target, 1);
         }
         updateSecondary(done, total);
     }

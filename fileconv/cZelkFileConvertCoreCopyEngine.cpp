@@ -150,7 +150,7 @@ bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QStri
         noteVanished(source);
         return true;
     }
-    if (!force && utilities_->HasVersionMark(target)) {
+    if (!force && (utilities_->HasVersionMark(target) || convertedInThisRun(target))) {
         RegisterProcessed(source, target, 0);
         logSkip(source, kStamped);
         return true;
@@ -161,6 +161,13 @@ bool cZelkFileConvertCore::CheckConvertTarget(const QString& source, const QStri
     }
     ensureFolderOf(target);
     return false;
+}
+
+// A target this run converted counts as stamped, also while the stamp of the installation's own
+// settings file waits for the end of the run: a second old file does not convert over it unforced.
+bool cZelkFileConvertCore::convertedInThisRun(const QString& target) const {
+    const cSubItemPtr entry = processedTargetFiles_ ? processedTargetFiles_->FindFile(target) : nullptr;
+    return entry && entry->Action() > 0;
 }
 
 bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QString& target,

@@ -22,8 +22,15 @@ ProcedureResult cZelkFileConvertCore::convertSettingsFiles(const SettingsFile& f
             files->Add(first->Key(), first->Name())->setTag(first->Tag());
         }
         if (!file.seed.isEmpty() && !seedTargets(*files, file.seed)) return Exit::Aborted;
-        return convertFiles(file.countName.isEmpty() ? file.procedure : file.countName, *files, true,
-                            convert);
+        const QString unstamped =
+            file.stampedAtRunEnd.isEmpty() ? QString() : AddBackslash(ProgramFolder()) + file.stampedAtRunEnd;
+        ConversionSteps steps;
+        steps.convert = [&](const QString& source, const QString& target) {
+            convert(source, target);
+            return target.compare(unstamped, Qt::CaseInsensitive) == 0 ? Converted::Unstamped
+                                                                       : Converted::Target;
+        };
+        return convertFiles(file.countName.isEmpty() ? file.procedure : file.countName, *files, true, steps);
     });
 }
 

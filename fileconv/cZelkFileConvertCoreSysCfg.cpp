@@ -16,6 +16,10 @@ const QString kProgramName = QStringLiteral("賃貸営業支援システム");
 const QString kManufacturer = QStringLiteral("Copyright (C) Zelkova Systems Co., Ltd. All rights reserved.");
 const QString kMakerUrl = QStringLiteral("https://www.zelkova-systems.co.jp/");
 
+// The new installation's system settings file: the seed of every numbered one, and the file whose
+// stamp marks the installation as converted.
+const QString kSystemConfig = QStringLiteral("system\\syscfg.ini");
+
 constexpr double kMailMaxLimit = 300;
 constexpr qint32 kMailMaxDefault = 100;
 
@@ -136,7 +140,8 @@ ProcedureResult cZelkFileConvertCore::DoSysCfg() {
         .procedure = QStringLiteral("DoSysCfg"),
         .caption = QStringLiteral("コンバート中 → SysCfg.ini"),
         .pattern = QStringLiteral(R"(\\(?:b_|t_)?(system\\)(?:b_|t_)?(syscfg\d{0,2}\.ini)$)"),
-        .seed = QStringLiteral("system\\syscfg.ini")};
+        .seed = kSystemConfig,
+        .stampedAtRunEnd = kSystemConfig};
     return convertSettingsFiles(file, [this](const QString& source, const QString& target) {
         SettingsSections sections = {
             {QStringLiteral("SYSTEM"), [this](cGroupItem& s) { systemIdentity(s); }},

@@ -19,6 +19,7 @@ public:
     void setAllowOutput(bool allow) { allowOutput_ = allow; }
     void setAllowConsole(bool allow) { allowConsole_ = allow; }
     void setOutputPath(const QString& path) { outputPath_ = path; }
+    const QString& OutputPath() const { return outputPath_; }
 
     void DebugOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
                   const QString& exsrc = {});

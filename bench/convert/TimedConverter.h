@@ -74,6 +74,7 @@ public:
     void setExclusionTemp(bool exclude) override { inner_->setExclusionTemp(exclude); }
     void setExclusionDraw(bool exclude) override { inner_->setExclusionDraw(exclude); }
     QString VersionMark() const override { return inner_->VersionMark(); }
+    void MarkConverted() override { inner_->MarkConverted(); }
     QString DatabaseList() const override { return inner_->DatabaseList(); }
     QString FolderList() const override { return inner_->FolderList(); }
     QStringList PassedOverKeys() const override { return inner_->PassedOverKeys(); }

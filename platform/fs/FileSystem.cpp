@@ -744,6 +744,33 @@ int removeLeftTemporaries(const QString& folder) {
     return leftTemporaries;
 }
 
+namespace {
+
+// Makes an empty file in the folder and removes it; named as a replacement's temporary file, so that
+// one a kill left behind is swept with those.
+bool takesNewFile(const QString& nativeFolder) {
+    QByteArray probe = native::encoded(nativeFolder) + '/' + kTemporaryPrefix + "XXXXXX";
+    Descriptor fd(::mkostemp(probe.data(), O_CLOEXEC));
+    if (fd.get() < 0) return false;
+    ::unlink(probe.constData());
+    return true;
+}
+
+}  // namespace
+
+bool canCreateIn(const QString& folder) {
+    const FileStatus status = fileStatus(folder);
+    return status.isFolder && takesNewFile(status.native);
+}
+
+bool canAppendTo(const QString& file) {
+    const FileStatus status = fileStatus(file);
+    if (status.native.isEmpty() || status.isFolder) return false;
+    if (!status.isFile) return status.folderFound && takesNewFile(native::parentOf(status.native));
+    if (status.readOnly) return false;
+    return Descriptor(::open(native::encoded(status.native), O_WRONLY | O_APPEND | O_CLOEXEC)).get() >= 0;
+}
+
 qint64 freeSpace(const QString& folder) {
     Target target(folder);
     struct stat st;

@@ -92,6 +92,14 @@ void createFolder(const QString& path);
 // Creates a folder with every missing parent; an existing folder is fine.
 void createFolderPath(const QString& path);
 
+// Whether this process can make a file in the folder now, as the system answers (a read-only mount,
+// a folder of another user, a file where the folder is expected, a missing folder: no). An empty
+// file is made and removed to ask; permission bits alone do not answer for root.
+bool canCreateIn(const QString& folder);
+// Whether appendFile would write to the file now: an existing file that is no folder, not read-only
+// and opens for writing, or a missing one whose folder takes a new file. Nothing is made or changed.
+bool canAppendTo(const QString& file);
+
 // Bytes free to this user on the file system of the folder.
 qint64 freeSpace(const QString& folder);
 

@@ -1,7 +1,13 @@
 #include "platform/win/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace win {
 
@@ -17,12 +23,30 @@ QString lockFilePath(QString key, const QString& folder) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& key, const QString& folder) : lock_(lockFilePath(key, folder)) {
-    lock_.setStaleLockTime(0);  // a long-running first instance never counts as stale
+SingleInstance::SingleInstance(const QString& key, const QString& folder)
+    : path_(lockFilePath(key, folder)) {}
+
+SingleInstance::~SingleInstance() {
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+// flock, not fcntl: its lock belongs to the open file, so a second guard in the same process is
+// refused too, and closing another descriptor of the file does not drop it. The file is never
+// removed: a guard that opened it just before would lock a name nobody else sees.
 bool SingleInstance::tryAcquire() {
-    return lock_.isLocked() || lock_.tryLock(0);
+    if (descriptor_ >= 0) return true;
+    const QByteArray path = QFile::encodeName(path_);
+    int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Another user's file, or a folder this user may not write: locking needs only to read.
+    if (descriptor < 0) descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return true;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        descriptor_ = descriptor;
+        return true;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return !held;
 }
 
 }  // namespace win

@@ -20,9 +20,9 @@
 class AppFixture : public ::testing::Test {
 protected:
     struct Guard : IInstanceGuard {
-        explicit Guard(bool first) : first_(first) {}
-        bool tryAcquire() override { return first_; }
-        bool first_;
+        explicit Guard(Refusal refusal) : refusal_(refusal) {}
+        Refusal tryAcquire() override { return refusal_; }
+        Refusal refusal_;
     };
 
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
             waits_.append(seconds);
             if (onWait_) onWait_();
         };
-        context_.instanceGuard = [this] { return std::make_unique<Guard>(firstInstance_); };
+        context_.instanceGuard = [this] { return std::make_unique<Guard>(refusal_); };
         AppContext::setCurrent(&context_);
         SetMessageBoxService(box_);
         win::IShell::setCurrent(&shell_);
@@ -70,5 +70,5 @@ protected:
     QStringList freeSpaceFolders_;
     QList<float> waits_;
     std::function<void()> onWait_;
-    bool firstInstance_ = true;
+    IInstanceGuard::Refusal refusal_ = IInstanceGuard::Refusal::None;
 };

@@ -91,6 +91,7 @@ public:
         calls << QString("ExclusionDraw=") + (exclude ? "1" : "0");
     }
     QString VersionMark() const override { return QStringLiteral("C7Vmr"); }
+    void MarkConverted() override { calls << "MarkConverted"; }
     QString DatabaseList() const override { return {}; }
     QString FolderList() const override { return {}; }
     QStringList PassedOverKeys() const override { return passedOver; }

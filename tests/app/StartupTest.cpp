@@ -16,7 +16,7 @@ struct StartCase {
     const char* name;
     const char* arguments;
     bool updaterPresent;
-    bool firstInstance;
+    bool firstInstance;  // otherwise this user runs it already
     StartResult result;
     bool debug, option, test;
     int updaterStarts;
@@ -57,7 +57,7 @@ class StartupTest : public AppFixture, public ::testing::WithParamInterface<Star
 TEST_P(StartupTest, DecidesAsTheCommandLineAndTheMachineSay) {
     const StartCase& c = GetParam();
     if (c.updaterPresent) makeProgramFile("Autoup.exe");
-    firstInstance_ = c.firstInstance;
+    refusal_ = c.firstInstance ? IInstanceGuard::Refusal::None : IInstanceGuard::Refusal::SecondInstance;
 
     EXPECT_EQ(mCommon::Main(mCommon::SplitArguments(QString::fromUtf8(c.arguments))), c.result);
 

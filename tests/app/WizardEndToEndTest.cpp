@@ -51,6 +51,7 @@ protected:
         ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
     }
 
+    const QString firstConversion_ = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
     TempDir root_;
     GeneratorReport report_;
 };
@@ -166,9 +167,8 @@ TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
 // The first run stamps the new system settings file, so the next run is no longer a first conversion
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
-    const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
     ASSERT_NO_FATAL_FAILURE(toOptions());
-    EXPECT_TRUE(box_->prompts().contains(first));
+    EXPECT_TRUE(box_->prompts().contains(firstConversion_));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
     next();
@@ -177,8 +177,37 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     box_->boxes.clear();
 
     ASSERT_NO_FATAL_FAILURE(toOptions());
-    EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
+}
+
+// A run that fails in the system stage, after the system settings file was converted, leaves the next
+// run a first conversion: forced overwriting lets it give what a whole first run gives, and only that
+// run, ending done, marks the installation converted.
+TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
+    // A folder where the new environment settings file should be: its conversion fails.
+    const QString blocked = root_.native() + "/new/system/sysenv.ini";
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    ASSERT_NO_FATAL_FAILURE(toOptions());
+    next();
+    next();
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
+    wizard_.reset();
+    box_->boxes.clear();
+
+    ASSERT_TRUE(QDir().rmdir(blocked));
+    ASSERT_NO_FATAL_FAILURE(toOptions());
+    EXPECT_TRUE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
+    next();
+    next();
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << ResultText().Text().toStdString();
+    wizard_.reset();
+    box_->boxes.clear();
+
+    ASSERT_NO_FATAL_FAILURE(toOptions());
+    EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "services/cProcessProgress.h"
 #include "tests/app/WizardFixture.h"
 
+#include <QDate>
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -45,7 +47,8 @@ TEST_F(WizardRunTest, SuccessfulRunCallsInOrderWithItsPauses) {
     EXPECT_EQ(converter_->calls.mid(converter_->calls.indexOf("ProcessProgress")),
               (QStringList{"ProcessProgress", "OldApplicationFiles", "ApplicationType=1", "Abort=0",
                            "ForceOverride=1", "ExclusionHtml=0", "ExclusionJpeg=0", "ExclusionTemp=0",
-                           "ExclusionDraw=0", "OpenDb", "Check", "Backup", "Convert", "CloseDb", "Compact"}));
+                           "ExclusionDraw=0", "OpenDb", "Check", "Backup", "Convert", "CloseDb", "Compact",
+                           "MarkConverted"}));
     EXPECT_EQ(waits_, (QList<float>{1, 1, 1, 1}));
     EXPECT_EQ(converter_->selection, "1111");
     EXPECT_EQ(converter_->files_, wizard_->scannedFiles());
@@ -202,6 +205,99 @@ TEST_F(WizardRunTest, ProcessedFileListOpensOrSaysThereIsNone) {
     EXPECT_EQ(box_->boxes[0].prompt, "処理したファイルはありません。");
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbInformation);
     EXPECT_EQ(shell_.executed.size(), 1);
+}
+
+// The stamp that makes the next run a later conversion is written after a run that ended done only;
+// after any other end the next run is a first conversion again, which overwrites what this one did.
+struct EndCase {
+    const char* name;
+    std::function<void(FakeConverter&)> arrange;
+    int state;
+};
+
+const EndCase kEndCases[] = {
+    {"Done", [](FakeConverter&) {}, fConvertWizardEx::Done},
+    {"Failed", [](FakeConverter& c) { c.failing << "Convert"; }, fConvertWizardEx::Error},
+    {"CloseFailed", [](FakeConverter& c) { c.failing << "CloseDb"; }, fConvertWizardEx::Error},
+    {"Aborted", [](FakeConverter& c) { c.hooks["Convert"] = [&c] { c.setAbort(true); }; },
+     fConvertWizardEx::Interrupted},
+    {"Incomplete",
+     [](FakeConverter& c) { c.hooks["Convert"] = [] { Shortfalls().Add("顧客マスタ1 がありません。"); }; },
+     fConvertWizardEx::Incomplete},
+};
+
+class RunEndTest : public WizardRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEndTest, OnlyARunThatEndedDoneMarksTheInstallationConverted) {
+    GetParam().arrange(*converter_);
+    open();
+    run();
+    ASSERT_EQ(wizard_->resultState(), GetParam().state);
+    EXPECT_EQ(converter_->calls.contains("MarkConverted"), GetParam().state == fConvertWizardEx::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The run writes into the program folder, its db folder and the log: a place it cannot write is named
+// before anything starts, and the summary page stays for another try.
+struct UnwritableCase {
+    const char* name;
+    bool programFolder;
+    bool databaseFolder;
+    bool log;
+};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"ProgramFolder", true, false, false},
+    {"DatabaseFolder", false, true, false},
+    {"ReadOnlyLog", false, false, true},
+    {"Everything", true, true, true},
+};
+
+class UnwritableTest : public WizardRunTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableTest, NamesWhatCannotBeWrittenAndDoesNotStart) {
+    const UnwritableCase& c = GetParam();
+    makeProgramFile("db/C7VmrDB.mdb");
+    const QString program = programDir_.windows().chopped(1);
+    const QString databases = programDir_.windows() + "db";
+    // Permission bits do not stop root: the folders are read-only as the machine answers for them.
+    context_.canCreateIn = [=](const QString& folder) {
+        return !((c.programFolder && folder == program) || (c.databaseFolder && folder == databases));
+    };
+    open();
+    const QString log = programDir_.nativeFile("conv" + QDate::currentDate().toString("yyyyMMdd") + ".log");
+    ASSERT_TRUE(QFileInfo::exists(log));
+    if (c.log) {
+        ASSERT_TRUE(QFile::setPermissions(log, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    run();
+    QString places;
+    if (c.programFolder) places += "\r\n  " + programDir_.native() + "（プログラムフォルダ）";
+    if (c.databaseFolder) places += "\r\n  " + programDir_.native() + "/db（データベースフォルダ）";
+    if (c.log) places += "\r\n  " + log + "（ログファイル）";
+    ASSERT_FALSE(box_->boxes.isEmpty());
+    EXPECT_EQ(box_->boxes.last().prompt, "次の場所に書き込めないため、データコンバートを開始できません。" +
+                                             places +
+                                             "\r\n書き込めるようにしてから、もう一度実行してください。");
+    EXPECT_EQ(box_->boxes.last().style, IMessageBox::vbExclamation);
+    EXPECT_EQ(operations(), "");
+    EXPECT_EQ(wizard_->activePage(), 5);
+    EXPECT_EQ(progressWindow(), nullptr);
+    QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnwritableTest, ::testing::ValuesIn(kUnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run whose databases' folder is missing is the open's to report; nothing is said of writing.
+TEST_F(WizardRunTest, AMissingDatabaseFolderIsLeftToTheOpen) {
+    converter_->failing << "OpenDb";
+    open();
+    run();
+    EXPECT_EQ(operations(), "OpenDb");
+    EXPECT_EQ(box_->boxes.last().prompt, "データベースが開けません。");
 }
 
 TEST_F(WizardRunTest, StartQuestionCancelStaysOnTheSummary) {

@@ -253,6 +253,22 @@ TEST_F(RunOperationsTest, AFileIsRegisteredOncePerRun) {
     EXPECT_EQ(driver->ProcessedSourceFiles()->Count(), 2);
 }
 
+// The stamp that tells the wizard a later conversion from the first goes into the new system settings
+// file only when the last Convert converted that file (Action 1), whatever the case of its name.
+TEST_F(RunOperationsTest, MarkConvertedStampsTheSystemSettingsFileTheRunConverted) {
+    const QString settings = databaseFile("new\\system\\syscfg.ini", 0);
+    driver->setVersionMark("C7Vmr");
+    EXPECT_FALSE(driver->MarkConverted(settings));  // no Convert yet
+    for (const qint32 action : {0, 1}) {
+        ASSERT_TRUE(driver->Convert("0000"));
+        const cGroupItemPtr group =
+            driver->ProcessedTargetFiles()->Add(QString(), temp.windows() + "new\\System");
+        group->cSubItems().Add(QString(), temp.windows() + "new\\System\\SysCfg.ini")->setAction(action);
+        EXPECT_EQ(driver->MarkConverted(settings), action == 1) << ResultText().Text().toStdString();
+        EXPECT_EQ(fs::readFile(settings), action == 1 ? "[Edition]\r\nVersion_C7Vmr=OK\r\n" : "") << action;
+    }
+}
+
 TEST_F(RunOperationsTest, ProcessedFileListNeedsAConvert) {
     EXPECT_FALSE(driver->OutProcessedfile(listFile()));
     EXPECT_FALSE(fs::fileExists(listFile()));

@@ -3,6 +3,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
+#include "platform/jet/DbEngine.h"
 #include "platform/regexp/RegExp.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -10,10 +11,10 @@
 #include "services/cPrivateProfile.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
+#include "tests/fileconv/SettingsFiles.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
-#include "platform/jet/DbEngine.h"
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 
@@ -59,6 +60,7 @@ protected:
         scanned_ = scan();
         SetProgramFolder(newRoot());
         first_ = new Run(runAll());
+        settings::markRunDone(newRoot());
         afterFirst_ = new QMap<QString, QByteArray>(snapshot(newRoot()));
         second_ = new Run(runAll());
         afterSecond_ = new QMap<QString, QByteArray>(snapshot(newRoot()));

@@ -236,7 +236,9 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
             if (file->Action() != 1) continue;
             const bool copied = !file->Name().endsWith(".ini", Qt::CaseInsensitive) ||
                                 file->Name().contains("SysMailCfg", Qt::CaseInsensitive);
-            EXPECT_EQ(settings::stamped(file->Name()), !copied) << file->Name().toStdString();
+            EXPECT_EQ(settings::stamped(file->Name()),
+                      !copied && !settings::stampedAtRunEnd(new_, file->Name()))
+                << file->Name().toStdString();
             ++converted;
         }
     }
@@ -245,6 +247,7 @@ TEST_F(GeneratedSystemFolderTest, ConvertsEverySettingsFileByItsRules) {
 
 TEST_F(GeneratedSystemFolderTest, ASecondRunLeavesEveryFileAsItWas) {
     ASSERT_EQ(run(), ProcedureResult::True) << log_.result().toStdString();
+    settings::markRunDone(new_);
     const QMap<QString, QByteArray> before = snapshot();
     ASSERT_EQ(run(), ProcedureResult::True) << log_.result().toStdString();
     const QMap<QString, QByteArray> after = snapshot();

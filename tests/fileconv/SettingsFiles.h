@@ -33,6 +33,18 @@ inline bool stamped(const QString& file) {
     return value(file, QStringLiteral("Edition"), QStringLiteral("Version_C7Vmr")) == QStringLiteral("OK");
 }
 
+// The installation's own system settings file, whose stamp the driver writes once a whole run has
+// ended done, not the file core.
+inline bool stampedAtRunEnd(const QString& newFolder, const QString& file) {
+    return file.compare(newFolder + QStringLiteral("\\system\\syscfg.ini"), Qt::CaseInsensitive) == 0;
+}
+
+// What the driver does after a run that ended done: the installation is marked converted.
+inline void markRunDone(const QString& newFolder) {
+    profile::writeString(newFolder + QStringLiteral("\\system\\syscfg.ini"), QStringLiteral("Edition"),
+                         QStringLiteral("Version_C7Vmr"), QStringLiteral("OK"));
+}
+
 // The section headers of the file, in order.
 inline QStringList sections(const QString& file) {
     QStringList names;

@@ -134,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the procedure ----
 
-TEST_F(SysCfgTest, MergesListedSectionsStampsAndRegisters) {
+// The installation's own settings file gets its stamp only when the whole run has ended done (the
+// driver's MarkConverted); its old stamps are carried.
+TEST_F(SysCfgTest, MergesListedSectionsAndRegisters) {
     newSysCfg();
     const QString source =
         addOldFile(QStringLiteral("system\\SysCfg.ini"),
@@ -145,7 +147,7 @@ TEST_F(SysCfgTest, MergesListedSectionsStampsAndRegisters) {
     EXPECT_EQ(settings::lines(t, "Area"), QStringList({"Name1=東京都", "Default=1", "NewArea=1"}));
     EXPECT_EQ(value(t, "Ver7", "Theme"), "standard");
     EXPECT_EQ(value(t, "Custom", "Key"), kMissing);
-    EXPECT_EQ(settings::lines(t, "Edition"), QStringList({"Version_C6Vmr=OK", "Version_C7Vmr=OK"}));
+    EXPECT_EQ(settings::lines(t, "Edition"), QStringList({"Version_C6Vmr=OK"}));
     const cSubItemPtr entry = registered(*processedTarget_, t);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Action(), 1);

@@ -131,7 +131,11 @@ TEST_F(SystemSequenceTest, TheWholeSequenceStopsAtAStepThatFails) {
     Steps steps = cZelkFileConvertCore::SystemSteps();
     steps[4] = recording({"DoSysCol()"}, "DoSysCol()").front();
     EXPECT_EQ(core_.RunSystemSteps(steps), ProcedureResult::False);
-    EXPECT_TRUE(settings::stamped(target("system\\syscfg.ini")));
+    // Converted, but a run that fails does not mark the installation converted.
+    const cSubItemPtr settingsFile = processedTarget_->FindFile(target("system\\syscfg.ini"));
+    ASSERT_TRUE(settingsFile);
+    EXPECT_EQ(settingsFile->Action(), 1);
+    EXPECT_FALSE(settings::stamped(target("system\\syscfg.ini")));
     EXPECT_FALSE(fs::fileExists(target("system\\sysenv.ini")));
     EXPECT_FALSE(log_.log().contains("[cZelkFileConvertCore.DoSysEnv]"));
     EXPECT_FALSE(log_.log().contains("DoSystem - count"));

@@ -186,12 +186,12 @@ void InterruptFixture::resetNewInstallation() {
     ASSERT_TRUE(copyTree(root_->native() + QStringLiteral("/pristine"), newNative()));
 }
 
-ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile) {
-    QStringList arguments = {root_->windows() + QStringLiteral("old"), root_->windows() + QStringLiteral("new"),
-                             adminName_,
-                             adminPassword_,
-                             root_->native() + QStringLiteral("/result.txt"),
-                             QStringLiteral("--override")};
+ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile,
+                                    bool forceOverride) {
+    QStringList arguments = {root_->windows() + QStringLiteral("old"),
+                             root_->windows() + QStringLiteral("new"), adminName_, adminPassword_,
+                             root_->native() + QStringLiteral("/result.txt")};
+    if (forceOverride) arguments << QStringLiteral("--override");
     if (!cut.isEmpty()) arguments << QStringLiteral("--cut") << cut;
     if (fileSizeLimit > 0) arguments << QStringLiteral("--file-size-limit") << QString::number(fileSizeLimit);
     if (!traceFile.isEmpty()) arguments << QStringLiteral("--trace") << traceFile;

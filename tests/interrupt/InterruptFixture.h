@@ -38,9 +38,10 @@ protected:
     // Puts the pristine new installation back in place (same folder, same file times).
     static void resetNewInstallation();
     // A whole run with the reference's choices, cut where told (nothing: to the end), with a
-    // file-size limit when one is given.
+    // file-size limit when one is given. Overwriting is forced unless told to take what the wizard
+    // proposes.
     static ChildRun runChild(const QString& cut = QString(), qint64 fileSizeLimit = 0,
-                             const QString& traceFile = QString());
+                             const QString& traceFile = QString(), bool forceOverride = true);
 
     // The cut points spread over the reference run: inside the master stage, inside its longest
     // table, the second backup copy, a file copy and a settings rewrite of the system folder, and the

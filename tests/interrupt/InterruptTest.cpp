@@ -85,4 +85,60 @@ TEST_F(InterruptTest, AFullDiskMidTableEndsAsAnErrorAndARerunConverges) {
     expectRestorableAndConverging(said, 2);
 }
 
+// The value of a key in an INI file of a snapshot; "<none>" when it has none.
+std::string iniValue(const InstallationSnapshot& snapshot, const QString& file, const QString& section,
+                     const QString& key) {
+    for (auto it = snapshot.iniFiles.cbegin(); it != snapshot.iniFiles.cend(); ++it) {
+        if (it.key().compare(file, Qt::CaseInsensitive) != 0) continue;
+        for (const InstallationSnapshot::IniEntry& entry : it.value())
+            if (entry.section.compare(section, Qt::CaseInsensitive) == 0 &&
+                entry.key.compare(key, Qt::CaseInsensitive) == 0)
+                return entry.value.toStdString();
+    }
+    return "<none>";
+}
+
+// A run cut off in the system stage after the system settings file was converted, then a rerun as
+// the wizard proposes it (overwriting not forced by hand): the rerun is a first conversion again, so
+// where several old settings files go into one new file the last still wins, as in a clean run.
+TEST_F(InterruptTest, ARerunAsProposedAfterACutInTheSystemStageEqualsACleanRun) {
+    const qsizetype index = [] {
+        const auto& events = reference_.events();
+        for (qsizetype i = 0; i < events.size(); ++i)
+            if (events[i].kind == 'F' && events[i].stage == QLatin1String("SystemToConvert") &&
+                events[i].target.endsWith(QStringLiteral("/sysenv.ini"), Qt::CaseInsensitive))
+                return i;
+        return qsizetype(-1);
+    }();
+    ASSERT_GE(index, 0) << "the reference run wrote no sysenv.ini";
+    const RunTrace::Event& at = reference_.events()[index];
+    const QString cut = QStringLiteral("file:") + QString::number(at.number);
+    const QString said =
+        QStringLiteral("seed %1 scale %2 --cut %3 (%4)").arg(seed()).arg(scale()).arg(cut, at.procedure);
+    resetNewInstallation();
+    const ChildRun cutRun = runChild(cut);
+    ASSERT_EQ(cutRun.signal, SIGKILL) << said.toStdString() << "\n" << cutRun.describe().toStdString();
+
+    const ChildRun rerun = runChild(QString(), 0, QString(), false);
+    ASSERT_TRUE(rerun.exited && rerun.exitCode == 0) << said.toStdString() << "\n"
+                                                     << rerun.describe().toStdString();
+    EXPECT_EQ(rerun.resultState, referenceRun_.resultState) << rerun.describe().toStdString();
+    EXPECT_EQ(lines(oldInstallationChanges()), "") << said.toStdString();
+    const InstallationSnapshot after = InstallationSnapshot::take(newNative());
+    const struct {
+        const char* file;
+        const char* section;
+        const char* key;
+    } merged[] = {
+        {"system/sysenv.ini", "Mailer", "Smtp"},
+        {"system/sysstep.ini", "Property", "SendHour"},
+        {"system/systax.ini", "PakingTax", "Rate"},
+    };
+    for (const auto& m : merged)
+        EXPECT_EQ(iniValue(after, m.file, m.section, m.key),
+                  iniValue(referenceSnapshot_, m.file, m.section, m.key))
+            << m.file << " [" << m.section << "] " << m.key;
+    EXPECT_EQ(lines(differencesFromReference()), "") << said.toStdString();
+}
+
 }  // namespace

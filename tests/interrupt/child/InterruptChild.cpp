@@ -86,7 +86,7 @@ void onReplace(const QString&, const QString& target) {
 }
 
 struct FirstInstance : IInstanceGuard {
-    bool tryAcquire() override { return true; }
+    Refusal tryAcquire() override { return Refusal::None; }
 };
 
 template <class T>

@@ -15,7 +15,9 @@ namespace profile {
 // line starting with "[").
 class IniDocument {
 public:
-    // Splits at LF (never a CP932 trail byte) and decodes each line; CR LF and LF both end a line.
+    // Splits into lines and decodes each; LF, CR LF and a lone CR each end a line (a lone CR is written
+    // back as CR LF). A file starting with a UTF-8 byte-order mark is read as UTF-8 without the mark
+    // and written back as CP932.
     static IniDocument fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
@@ -52,6 +54,8 @@ private:
         qsizetype valueAt = -1;  // index after the "=" of an entry
     };
 
+    static IniDocument fromUtf8(const QByteArray& bytes);
+    void appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending);
     static Line makeLine(const QByteArray& raw, const QString& text, const QByteArray& ending);
     Line newLine(const QString& text) const;
 
@@ -62,7 +66,8 @@ private:
     void appendSection(const QString& section, const QVector<Line>& body);
 
     QVector<Line> lines_;
-    QByteArray newline_ = "\r\n";
+    QByteArray newline_ = "\r\n";  // of new lines: the first line end read, else CR LF
+    bool newlineSeen_ = false;
 };
 
 }  // namespace profile

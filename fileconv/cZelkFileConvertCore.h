@@ -420,6 +420,9 @@ private:
     };
     Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList,
                       const ConversionSteps& steps);
+    // Whether the old settings file holds text but no section; such a file is warned about by name
+    // and is a shortfall of the run.
+    bool lacksSettings(const QString& procedure, const QString& source) const;
     struct PresetRun;
     struct LayoutSymbol;
     bool skipPreset(const PresetRun& run, const QString& source, const QString& target);

@@ -258,6 +258,15 @@ QStringList IniDocument::sectionLines(const QString& section) const {
     return result;
 }
 
+bool IniDocument::lacksSections() const {
+    bool text = false;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Header) return false;
+        text = text || line.kind == Kind::Entry || line.kind == Kind::Other;
+    }
+    return text;
+}
+
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
     checkSectionForWrite(section);
     checkKeyForWrite(key);

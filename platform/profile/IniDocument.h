@@ -29,6 +29,10 @@ public:
     // Every line of the section but empty ones, trimmed, in file order (comments and duplicates too).
     QStringList sectionLines(const QString& section) const;
 
+    // Whether the document holds text (more than blank lines and comments) but no section, so that no
+    // read finds anything in it.
+    bool lacksSections() const;
+
     // Each edit returns whether the document changed.
     // Updates the first occurrence in place, else adds the key after the section's last entry, else
     // appends the section at the end.

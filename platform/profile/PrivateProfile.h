@@ -23,6 +23,10 @@ int getInt(const QString& file, const QString& section, const QString& key, int 
 // Every non-empty line of the section, trimmed, in file order; empty when the file or section is missing.
 QStringList getSection(const QString& file, const QString& section);
 
+// Whether the file holds text but no section, so that every read of it gives the defaults; false for
+// a missing or empty file.
+bool lacksSections(const QString& file);
+
 // Updates the key's first occurrence, else adds it after the section's last key, else appends the
 // section at the end; creates a missing file (not its folder).
 void writeString(const QString& file, const QString& section, const QString& key, const QString& value);

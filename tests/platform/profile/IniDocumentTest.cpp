@@ -253,6 +253,35 @@ TEST(ByteOrderMark, MarksAUtf8FileThatIsWrittenBackAsCp932) {
     EXPECT_EQ(doc.toBytes(), cp("[表]\r\nソ=値\r\nk=v\r\n"));
 }
 
+struct SectionlessCase {
+    const char* name;
+    QByteArray bytes;
+    bool lacks;
+};
+
+void PrintTo(const SectionlessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Sectionless : public ::testing::TestWithParam<SectionlessCase> {};
+
+// What a reader can find nothing in although it holds text; blank lines and comments hold no setting.
+TEST_P(Sectionless, TextWithoutAnySection) {
+    EXPECT_EQ(IniDocument::fromBytes(GetParam().bytes).lacksSections(), GetParam().lacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sectionless,
+    ::testing::Values(SectionlessCase{"Empty", "", false},
+                      SectionlessCase{"BlankLines", "\r\n \r\n\t", false},
+                      SectionlessCase{"CommentsOnly", "; note\r\n", false},
+                      SectionlessCase{"EntriesOnly", "k=v\r\n", true},
+                      SectionlessCase{"Binary", QByteArray("\x00\x01\xff\xfe=\x80\r", 7), true},
+                      SectionlessCase{"Utf16", QByteArray("\xff\xfe[\0s\0]\0\r\0\n\0", 12), true},
+                      SectionlessCase{"SectionAfterText", "k=v\r\n[s]\r\n", false},
+                      SectionlessCase{"EmptySection", "[s]", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(NoLimits, LongValueAndLargeSectionReadWholeAndWrittenBackUnchanged) {
     QString value(1500, u'v');
     QByteArray big = "[Big]\r\n";

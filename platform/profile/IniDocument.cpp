@@ -8,9 +8,11 @@
 
 namespace profile {
 
+const QString IniDocument::kErrorSource = QStringLiteral("profile");
+
 namespace {
 
-const QString kSource = QStringLiteral("profile");
+const QString& kSource = IniDocument::kErrorSource;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';

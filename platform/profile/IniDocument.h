@@ -15,6 +15,9 @@ namespace profile {
 // line starting with "[").
 class IniDocument {
 public:
+    // The source of the errors it raises.
+    static const QString kErrorSource;
+
     // Splits into lines and decodes each; LF, CR LF and a lone CR each end a line (a lone CR is written
     // back as CR LF). A file starting with a UTF-8 byte-order mark is read as UTF-8 without the mark
     // and written back as CP932.

@@ -10,7 +10,8 @@
 // of every line it does not change.
 // Unlike the platform's, reads are never cut (no 1023-byte value or 32 KB section limit) and a failed
 // write raises the file layer's error (76 when the folder is missing). A name, key, value or section
-// line holding CR or LF, or one that would read back as another line, raises error 5.
+// line holding CR or LF, or one that would read back as another line, raises error 5, its description
+// naming the file natively and the section and key concerned.
 namespace profile {
 
 // The value, trimmed of blanks and tabs and without one pair of outer quotes; the default when the

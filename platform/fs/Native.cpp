@@ -47,6 +47,20 @@ void raiseErrno(int error, const QString& nativePath, const QString& windowsPath
     vb::raise(errorNumber(error, nativePath), windowsPath);
 }
 
+void raiseReadErrno(int error, const QString& nativePath, const QString& windowsPath) {
+    static const std::unordered_map<int, const char*> causes = {
+        {EACCES, "アクセス権がありません"},
+        {EPERM, "アクセス権がありません"},
+        {ENAMETOOLONG, "パスが長すぎます"},
+        {EIO, "入出力エラーです"},
+    };
+    const long number = errorNumber(error, nativePath);
+    if (number == 53 || number == 76) vb::raise(number, windowsPath);
+    const auto cause = causes.find(error);
+    const QString why = cause == causes.end() ? QString() : u'（' + QString::fromUtf8(cause->second) + u'）';
+    throw vb::VbError(75, QStringLiteral("読み取れません") + why + u'：' + nativePath, windowsPath);
+}
+
 mode_t creationMask() {
     static const mode_t mask = [] {
         mode_t current = ::umask(0);

@@ -25,7 +25,8 @@ namespace fs {
 // (an exact spelling wins; among case variants the first in sorted order, with a warning); new
 // components keep the case given.
 QString toNative(const QString& path);
-// Windows-form path for a native one; error 75 when a name holds "\" (it has no Windows form).
+// Windows-form path for a native one; error 75 when a name holds "\" or a control character (it has
+// no Windows form).
 QString toWindows(const QString& nativePath);
 
 // One look at a path: where its name resolved to and what was there, for callers that decide on

@@ -1,6 +1,7 @@
 #include "platform/fs/Native.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 
@@ -59,6 +60,14 @@ void raiseReadErrno(int error, const QString& nativePath, const QString& windows
     const auto cause = causes.find(error);
     const QString why = cause == causes.end() ? QString() : u'（' + QString::fromUtf8(cause->second) + u'）';
     throw vb::VbError(75, QStringLiteral("読み取れません") + why + u'：' + nativePath, windowsPath);
+}
+
+bool hasWindowsForm(const QString& name) {
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'\\' || c.unicode() < 0x20; });
+}
+
+QString foldedName(const QString& name) {
+    return name.toCaseFolded();
 }
 
 mode_t creationMask() {

@@ -60,30 +60,59 @@ bool fSearchProcess::SearchSourceFiles(QWidget* owner, const QString& root, cGro
 }
 
 QString fSearchProcess::SkippedText(const fs::SkippedEntry& entry) {
-    return (entry.reason == fs::SkippedEntry::Reason::LinkedFolder
-                ? QStringLiteral("シンボリックリンクのフォルダのため取得していません：")
-                : QStringLiteral("Windows のファイル名にできない名前のため取得していません：")) +
-           entry.nativePath;
+    using Reason = fs::SkippedEntry::Reason;
+    static const struct {
+        Reason reason;
+        const char* text;
+    } kTexts[] = {
+        {Reason::UnrepresentableName, "Windows のファイル名にできない名前のため取得していません："},
+        {Reason::FoldedName, "大文字と小文字だけが違う名前が同じフォルダにあるため取得していません："},
+        {Reason::LinkedFolder, "シンボリックリンクのフォルダのため取得していません："},
+        {Reason::LinkedOutside, "コンバート元の外のファイルへのシンボリックリンクのため取得していません："},
+        {Reason::UnreadableFolder, "読み取れないフォルダのため取得していません："},
+    };
+    for (const auto& known : kTexts)
+        if (known.reason == entry.reason) return QString::fromUtf8(known.text) + entry.nativePath;
+    return entry.nativePath;
+}
+
+// A folder left out matters where it would have been listed: the root, or a data folder.
+bool fSearchProcess::wouldBeListed(const QString& nativeFolder, const rx::RegExp& filter) const {
+    // The path the folder would have, its parent being a folder the walk could name.
+    const QFileInfo native(nativeFolder);
+    QString path;
+    try {
+        path = AddBackslash(fs::toWindows(native.path())) + native.fileName();
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    return filter.Test(path) || isRoot(path);
+}
+
+bool fSearchProcess::isRoot(const QString& folder) const {
+    return RemoveBackslash(folder).compare(RemoveBackslash(root_), Qt::CaseInsensitive) == 0;
 }
 
 void fSearchProcess::noteSkipped(const fs::SkippedEntries& folders, const fs::SkippedEntries& files,
                                  const rx::RegExp& filter) {
+    const QString label = QStringLiteral("[fSearchProcess.SearchFolders] ");
     fs::SkippedEntries kept;
     for (const fs::SkippedEntry& folder : folders) {
-        // The path the folder would have, its parent being a folder the walk could name.
-        const QFileInfo native(folder.nativePath);
-        QString path;
-        try {
-            path = AddBackslash(fs::toWindows(native.path())) + native.fileName();
-        } catch (const vb::VbError&) {
-            continue;
+        if (wouldBeListed(folder.nativePath, filter)) {
+            kept.push_back(folder);
+        } else if (folder.error) {
+            // No conversion reads it: the scan goes on without it.
+            Logger().DebugOut(label + SkippedText(folder) + QStringLiteral(" (") +
+                              folder.error->description() + u')');
         }
-        if (filter.Test(path)) kept.push_back(folder);
     }
     kept.insert(kept.end(), files.begin(), files.end());
     for (const fs::SkippedEntry& entry : kept) {
         skipped_.append(SkippedText(entry));
-        Logger().WarnOut(QStringLiteral("[fSearchProcess.SearchFolders] ") + skipped_.last());
+        if (entry.error)
+            Logger().WarnOut(label + skipped_.last(), *entry.error);
+        else
+            Logger().WarnOut(label + skipped_.last());
     }
 }
 
@@ -150,8 +179,7 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
 bool fSearchProcess::SearchFolder(const QString& folder, fs::FolderContents& contents, cGroupItems& list,
                                   const rx::RegExp& filter) {
     if (aborted_) return false;
-    const bool listed = filter.Test(folder) ||
-                        RemoveBackslash(folder).compare(RemoveBackslash(root_), Qt::CaseInsensitive) == 0;
+    const bool listed = filter.Test(folder) || isRoot(folder);
     if (!listed) {
         Logger().DebugOut(folder + QStringLiteral(" はスキップしました"));
         return true;

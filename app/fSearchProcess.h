@@ -24,8 +24,10 @@ public:
 
     // Scans the tree below root into `list`: true and a complete new list; false after a stop or a
     // failure, with no list (a partial listing is never handed out). What the scan could not list in
-    // the data folders (symbolic links to folders, names without a Windows form) is logged and, after
-    // a complete scan, described line by line in `skipped`.
+    // the root and the data folders (names without a Windows form or differing only in letter case,
+    // symbolic links to folders or to files outside the root, folders that cannot be read) is logged
+    // and, after a complete scan, described line by line in `skipped`. A folder no conversion reads
+    // never stops the scan.
     static bool SearchSourceFiles(QWidget* owner, const QString& root, cGroupItemsPtr& list,
                                   QStringList* skipped = nullptr);
     // How the scan reports an entry it left out, naming it natively.
@@ -41,6 +43,8 @@ protected:
 
 private:
     bool run(QWidget* owner, const QString& root, cGroupItemsPtr& list);
+    bool isRoot(const QString& folder) const;
+    bool wouldBeListed(const QString& nativeFolder, const rx::RegExp& filter) const;
     // Keeps the folders left out where they would have been listed, and every file left out.
     void noteSkipped(const fs::SkippedEntries& folders, const fs::SkippedEntries& files,
                      const rx::RegExp& filter);

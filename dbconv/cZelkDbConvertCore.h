@@ -252,6 +252,11 @@ private:
     QStringList oldBranchTables(const QString& plainName);
     // The per-branch tables of the plain name; a database without any fails with error 3078.
     QStringList branchTables(jet::Database& db, const QString& plainName);
+    // The table every branch has one of: its tables tell the branches (送信済みリスト, 送信済みリスト1, ...).
+    static const QString kBranchCountTable;
+    // A branch of the sent lists whose table of the plain name the old database lacks is work the run
+    // cannot do: each such table is logged and made a shortfall of the run, once.
+    void reportMissingBranches(jet::Database& db, const QString& plainName, const QStringList& found);
     void ensureNewBranchTable(const QString& plainName, const QString& table);
     // Makes each listed table that the database lacks from the plain one, all in one commit.
     void createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables, bool copyRows);

@@ -9,9 +9,11 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
+#include "services/mShlwVB.h"
 
 #include <QStringList>
 
@@ -295,7 +297,22 @@ QStringList cZelkDbConvertCore::oldBranchTables(const QString& plainName) {
 QStringList cZelkDbConvertCore::branchTables(jet::Database& db, const QString& plainName) {
     const QStringList tables = utilities_->GetNumberedTableNames(db, plainName);
     if (tables.isEmpty()) jet::error::raise(jet::error::TableNotFound, kSource, plainName);
+    reportMissingBranches(db, plainName, tables);
     return tables;
+}
+
+void cZelkDbConvertCore::reportMissingBranches(jet::Database& db, const QString& plainName,
+                                               const QStringList& found) {
+    for (const QString& sent : utilities_->GetNumberedTableNames(oldDb_, kBranchCountTable)) {
+        const QString table = plainName + utilities_->GetTableNumber(kBranchCountTable, sent);
+        if (found.contains(table, Qt::CaseInsensitive)) continue;
+        const QString line = table + QStringLiteral(" が旧データベース ") + StripPath(db.Name()) +
+                             QStringLiteral(" にないため、コンバートしていません。");
+        // Procedures walk a plain name's tables more than once.
+        if (Shortfalls().Lines().contains(line)) continue;
+        Logger().WarnOut(line);
+        Shortfalls().Add(line);
+    }
 }
 
 void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QString& table) {

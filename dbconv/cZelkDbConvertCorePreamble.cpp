@@ -40,9 +40,9 @@ constexpr std::array<BranchTable, 5> kBranchTables{{
 constexpr std::array<const char*, 6> kNumberingColumns{
     {"物件番号", "顧客番号", "沿線オートNo", "ルールNo", "アクションNo", "棟番号"}};
 
-const QString kBranchCountTable = QStringLiteral("送信済みリスト");
-
 }  // namespace
+
+const QString cZelkDbConvertCore::kBranchCountTable = QStringLiteral("送信済みリスト");
 
 ProcedureResult cZelkDbConvertCore::Do共通定義() {
     checkEdition();

@@ -18,7 +18,6 @@ namespace {
 
 constexpr long kSubscriptOutOfRange = 9;
 const QString kSource = QStringLiteral("cZelkDbConvertCore");
-const QString kBranchCountTable = QStringLiteral("送信済みリスト");
 // The 区分名 by which a branch's copy of the built-in series category is known.
 const QString kSeriesName = QStringLiteral("＠harbel標準ステップメール");
 

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -69,13 +70,10 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
     checkEdition();
     Logger().InfoOut(entryLabel);
     // Each procedure reports the sources it found gone; one called inside another reports its own.
-    const qint32 vanishedBefore = vanished_;
-    vanished_ = 0;
-    const auto reportVanished = [&] {
-        if (vanished_ > 0)
-            ResultText().AppendLine(label(procedure) + QStringLiteral(" 一覧の作成後に見つからなくなったファイル ") +
-                                    QString::number(vanished_) + QStringLiteral(" 個は処理しませんでした。"));
-        vanished_ = vanishedBefore;
+    QStringList vanishedBefore = std::exchange(vanished_, {});
+    const auto endVanished = [&] {
+        reportVanished(procedure);
+        vanished_ = std::move(vanishedBefore);
     };
     const auto fail = [&](const vb::VbError& error) {
         ReportError(label(procedure), error);
@@ -83,7 +81,7 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
     };
     try {
         const Exit exit = work();
-        reportVanished();
+        endVanished();
         switch (exit) {
             case Exit::NothingToDo:
                 return ProcedureResult::True;
@@ -94,19 +92,19 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
                 return ProcedureResult::True;
         }
     } catch (const vb::VbError& error) {
-        reportVanished();
+        endVanished();
         fail(error);
     } catch (const std::bad_alloc&) {
-        reportVanished();
+        endVanished();
         fail(vb::VbError(kOutOfMemory, QStringLiteral("メモリが不足しています。"), kSource));
     } catch (const std::exception& error) {
         // What a library raises in its own way is still this procedure's failure, never the end of the run.
-        reportVanished();
+        endVanished();
         fail(vb::VbError(kInternalError,
                          kInternalErrorText + QStringLiteral(" (") + QString::fromUtf8(error.what()) + u')',
                          kSource));
     } catch (...) {
-        reportVanished();
+        endVanished();
         fail(vb::VbError(kInternalError, kInternalErrorText, kSource));
     }
     endSecondary();

@@ -382,15 +382,18 @@ private:
     void rewriteSnsTemplate(const QString& source, const QString& target);
     void rewriteTweetSettings(const QString& source, const QString& target);
     void leaveDynMarker();
-    // A source listed by the scan that no longer exists: logged at info level and counted.
+    // A source listed by the scan that no longer exists: logged at info level and kept for the
+    // procedure's shortfall lines.
     void noteVanished(const QString& source);
     bool convertedInThisRun(const QString& target) const;
+    // The procedure's shortfall lines for the sources it found gone: the count, then each, natively.
+    void reportVanished(const QString& procedure) const;
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
-    qint32 vanished_ = 0;
+    QStringList vanished_;
 
     // ---- image, page and template folders ----
     // What a page loop does with one file before the overwrite rule, decided on its path below the
@@ -426,6 +429,9 @@ private:
     };
     Exit convertFiles(const QString& procedure, const cSubItems& files, bool checkList,
                       const ConversionSteps& steps);
+    // Whether the old settings file holds text but no section; such a file is warned about by name
+    // and is a shortfall of the run.
+    bool lacksSettings(const QString& procedure, const QString& source) const;
     struct PresetRun;
     struct LayoutSymbol;
     bool skipPreset(const PresetRun& run, const QString& source, const QString& target);

@@ -1,6 +1,9 @@
 // The file loop shared by every settings and flyer conversion.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/DisplayPath.h"
+#include "platform/profile/PrivateProfile.h"
+#include "services/RunShortfalls.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 
@@ -41,7 +44,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
                                      : CheckConvertTarget(source, target, forceOverride_, checkList);
         ++done;
         Converted made = Converted::PassedOver;
-        if (!skip) {
+        if (!skip && !lacksSettings(procedure, source)) {
             Logger().DebugOut(QStringLiteral("Processing..."));
             ensureFolderOf(target);
             made = steps.convert(source, target);
@@ -59,4 +62,15 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
     }
     Logger().InfoOut(procedure + QStringLiteral(" - count:") + QString::number(done));
     return Exit::Finished;
+}
+
+// An old file with text but no section gives every read its default: converting it would stamp a
+// target that holds none of its settings, and a rerun after its repair would pass that target over.
+bool cZelkFileConvertCore::lacksSettings(const QString& procedure, const QString& source) const {
+    if (!profile::lacksSections(source)) return false;
+    const QString line = label(procedure) + u' ' + fs::displayPath(source) +
+                         QStringLiteral(" にセクションが見つからないため、コンバートしていません。");
+    Logger().WarnOut(line);
+    Shortfalls().Add(line);
+    return true;
 }

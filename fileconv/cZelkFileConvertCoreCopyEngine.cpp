@@ -2,8 +2,10 @@
 // registration of every handled pair.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
+#include "services/RunShortfalls.h"
 #include "services/cFileTimeStamp.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -82,10 +84,19 @@ void cZelkFileConvertCore::ensureFolderOf(const QString& path) const {
 
 void cZelkFileConvertCore::noteVanished(const QString& source) {
     logSkip(source, kMissing);
-    // Gone since the scan: the user must hear of it, so it is logged with its path and counted.
+    // Gone since the scan: the user must hear of it, so it is logged with its path and listed.
     Logger().InfoOut(kMissing);
     Logger().InfoOut(QStringLiteral("旧　") + source);
-    ++vanished_;
+    // A grid layout looks at its source once for each file it writes.
+    if (vanished_.isEmpty() || vanished_.last() != source) vanished_.append(source);
+}
+
+// Work the run was asked to do and could not: the run is not complete.
+void cZelkFileConvertCore::reportVanished(const QString& procedure) const {
+    if (vanished_.isEmpty()) return;
+    Shortfalls().Add(label(procedure) + QStringLiteral(" 一覧の作成後に見つからなくなったファイル ") +
+                     QString::number(vanished_.size()) + QStringLiteral(" 個は処理しませんでした。"));
+    for (const QString& source : vanished_) Shortfalls().Add(QStringLiteral("  ") + fs::displayPath(source));
 }
 
 bool cZelkFileConvertCore::isFlyer(const QString& path) {

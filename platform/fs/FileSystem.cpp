@@ -66,6 +66,8 @@ struct Target {
         : windows(status.path), native(status.native.isEmpty() ? toNative(status.path) : status.native) {}
     // The runtime error for errno, or the given runtime number.
     [[noreturn]] void fail() const { native::raiseErrno(errno, native, windows); }
+    // The same for a failed read, which is never described as a failed write.
+    [[noreturn]] void failReading() const { native::raiseReadErrno(errno, native, windows); }
     [[noreturn]] void failWith(long number) const { vb::raise(number, windows); }
 };
 
@@ -138,7 +140,7 @@ qint64 pump(int from, int to, qint64 expected, const Target& source, const Targe
         ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(buffer.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
-            source.fail();
+            source.failReading();
         }
         if (got == 0) return count;
         writeAll(to, buffer.constData(), got, target);
@@ -478,7 +480,7 @@ QByteArray readAll(int fd, const Target& target) {
         ssize_t got = ::read(fd, buffer.data(), static_cast<size_t>(buffer.size()));
         if (got < 0) {
             if (errno == EINTR) continue;
-            target.fail();
+            target.failReading();
         }
         if (got == 0) return bytes;
         bytes.append(buffer.constData(), got);
@@ -490,9 +492,9 @@ QByteArray readAll(int fd, const Target& target) {
 QByteArray readFile(const QString& path) {
     Target target(path);
     Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) target.fail();
+    if (fd.get() < 0) target.failReading();
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) target.fail();
+    if (::fstat(fd.get(), &st) != 0) target.failReading();
     if (S_ISDIR(st.st_mode)) target.failWith(70L);
     return readAll(fd.get(), target);
 }
@@ -509,9 +511,9 @@ std::optional<QByteArray> readFileIfExists(const QString& path) {
     struct stat st;
     if (fd.get() < 0) {
         if (!native::statOf(target->native, st) || !S_ISREG(st.st_mode)) return std::nullopt;
-        target->fail();
+        target->failReading();
     }
-    if (::fstat(fd.get(), &st) != 0) target->fail();
+    if (::fstat(fd.get(), &st) != 0) target->failReading();
     if (!S_ISREG(st.st_mode)) return std::nullopt;
     return readAll(fd.get(), *target);
 }
@@ -582,8 +584,8 @@ namespace {
 // The source opened and checked to be a file; st tells what it was when opened.
 int openSource(const Target& from, struct stat& st) {
     Descriptor in(::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) from.fail();
-    if (::fstat(in.get(), &st) != 0) from.fail();
+    if (in.get() < 0) from.failReading();
+    if (::fstat(in.get(), &st) != 0) from.failReading();
     if (!S_ISREG(st.st_mode)) from.failWith(53L);
     return in.release();
 }
@@ -595,7 +597,7 @@ int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
     const QString name = native::nameOf(from.native);
     const int in = held >= 0 ? ::openat(held, native::encoded(name), O_RDONLY | O_CLOEXEC)
                              : ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
-    if (in < 0) from.fail();
+    if (in < 0) from.failReading();
     st = {};
     st.st_mode = S_IFREG | look.permissions;
     st.st_size = look.size;
@@ -633,7 +635,7 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
                           {}};
     // A target missing when looked at is made without a temporary name where the folder allows it.
     if (target.isFile || !createUnnamed(to, content)) {
-        if (!target.isFile && ::lseek(in.get(), 0, SEEK_SET) != 0) from.fail();
+        if (!target.isFile && ::lseek(in.get(), 0, SEEK_SET) != 0) from.failReading();
         replaceAtomically(to, content);
     }
     source.native = from.native;

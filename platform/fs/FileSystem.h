@@ -9,7 +9,9 @@
 // The file-system boundary. Paths are Windows-form ("Z:\srv\new\db\C7VmrDB.mdb" is
 // /srv/new/db/C7VmrDB.mdb); this is the only place that hands a native path to the system.
 // Errors are vb::VbError with the scripting runtime's numbers (53, 58, 61, 70, 75, 76); the
-// description is the runtime's standard text and the source is the Windows-form path concerned.
+// description is the runtime's standard text and the source is the Windows-form path concerned,
+// except that a read that fails other than for a missing name raises 75 with a description saying
+// what could not be read, and why, in native form.
 //
 // Path forms: "Z:\a\b" (also "z:", "/" as separator, "\" runs and one trailing "\" tolerated,
 // "." and ".." folded) and "\a\b" (root of the current drive, which is Z:). Any other drive letter,
@@ -23,7 +25,8 @@ namespace fs {
 // (an exact spelling wins; among case variants the first in sorted order, with a warning); new
 // components keep the case given.
 QString toNative(const QString& path);
-// Windows-form path for a native one; error 75 when a name holds "\" (it has no Windows form).
+// Windows-form path for a native one; error 75 when a name holds "\" or a control character (it has
+// no Windows form).
 QString toWindows(const QString& nativePath);
 
 // One look at a path: where its name resolved to and what was there, for callers that decide on

@@ -47,7 +47,7 @@ void FolderCache::takeState(Listing& listing, const struct stat& st) {
 }
 
 void FolderCache::insert(Listing& listing, const QString& name) {
-    QStringList& variants = listing.byFoldedName[name.toCaseFolded()];
+    QStringList& variants = listing.byFoldedName[native::foldedName(name)];
     if (variants.contains(name)) return;
     variants.insert(std::lower_bound(variants.begin(), variants.end(), name), name);
 }
@@ -88,7 +88,7 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
     } else if (isFolder) {
         *isFolder = true;
     }
-    const QString folded = name.toCaseFolded();
+    const QString folded = native::foldedName(name);
     const QStringList variants = listing->byFoldedName.value(folded);
     if (variants.size() > 1 && !warned_.contains(folderNative + '/' + folded)) {
         warned_.insert(folderNative + '/' + folded);
@@ -101,7 +101,7 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
 bool FolderCache::lacks(const QString& folderNative, const QString& name) {
     QMutexLocker lock(&mutex_);
     const Listing* listing = trusted(folderNative);
-    return listing && !listing->byFoldedName.contains(name.toCaseFolded());
+    return listing && !listing->byFoldedName.contains(native::foldedName(name));
 }
 
 void FolderCache::added(const QString& folderNative, const QString& name) {

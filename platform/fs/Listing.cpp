@@ -2,8 +2,12 @@
 
 #include <dirent.h>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Native.h"
 #include "platform/fs/TrustedListings.h"
@@ -14,7 +18,7 @@ namespace fs {
 
 namespace {
 
-enum class Kind { File, Folder, LinkedFolder, Other };
+enum class Kind { File, LinkedFile, Folder, LinkedFolder, Other };
 
 // What an entry is; st holds its stat (links followed) where one was needed to tell.
 Kind kindOf(const QString& nativePath, unsigned char direntType, struct stat& st, bool& statted) {
@@ -26,16 +30,31 @@ Kind kindOf(const QString& nativePath, unsigned char direntType, struct stat& st
     const bool link = S_ISLNK(st.st_mode);
     if (link && !native::statOf(nativePath, st)) return Kind::Other;
     statted = true;
-    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISREG(st.st_mode)) return link ? Kind::LinkedFile : Kind::File;
     if (S_ISDIR(st.st_mode)) return link ? Kind::LinkedFolder : Kind::Folder;
     return Kind::Other;
 }
 
-void report(SkippedEntries* skipped, const QString& nativePath, SkippedEntry::Reason reason) {
-    qWarning("fs: left out %s (%s)", qUtf8Printable(nativePath),
-             reason == SkippedEntry::Reason::LinkedFolder ? "symbolic link to a folder"
-                                                          : "name has no Windows form");
-    if (skipped) skipped->push_back({nativePath, reason});
+const char* warningOf(SkippedEntry::Reason reason) {
+    switch (reason) {
+        case SkippedEntry::Reason::UnrepresentableName:
+            return "name has no Windows form";
+        case SkippedEntry::Reason::FoldedName:
+            return "another name differs only in case";
+        case SkippedEntry::Reason::LinkedFolder:
+            return "symbolic link to a folder";
+        case SkippedEntry::Reason::LinkedOutside:
+            return "symbolic link to a file outside the tree";
+        case SkippedEntry::Reason::UnreadableFolder:
+            return "folder cannot be read";
+    }
+    return "";
+}
+
+void report(SkippedEntries* skipped, const QString& nativePath, SkippedEntry::Reason reason,
+            std::optional<vb::VbError> error = std::nullopt) {
+    qWarning("fs: left out %s (%s)", qUtf8Printable(nativePath), warningOf(reason));
+    if (skipped) skipped->push_back({nativePath, reason, std::move(error)});
 }
 
 bool byName(const QString& a, const QString& b) {
@@ -50,44 +69,107 @@ struct Wanted {
     bool sizes;
 };
 
-// One read of a folder; entries that cannot be handed on are reported.
-FolderContents contentsOf(const QString& folder, Wanted wanted) {
-    const QString folderNative = toNative(folder);
-    DIR* dir = ::opendir(native::encoded(folderNative));
-    if (!dir) native::raiseErrno(errno == ENOENT ? ENOTDIR : errno, folderNative, folder);
-    const QString base = folderNative == QStringLiteral("/") ? QString() : folderNative;
+ReadFolderHook& readFolderHook() {
+    static ReadFolderHook hook;
+    return hook;
+}
+
+// A folder opened for reading, closed on every path; a folder that cannot be opened raises.
+class OpenFolder {
+public:
+    explicit OpenFolder(const QString& folder) : native_(toNative(folder)) {
+        const int injected = readFolderHook() ? readFolderHook()(native_) : 0;
+        dir_ = injected == 0 ? ::opendir(native::encoded(native_)) : nullptr;
+        if (!dir_) {
+            const int error = injected != 0 ? injected : errno;
+            native::raiseReadErrno(error == ENOENT ? ENOTDIR : error, native_, folder);
+        }
+    }
+    ~OpenFolder() { ::closedir(dir_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    DIR* dir() const { return dir_; }
+    const QString& native() const { return native_; }
+
+private:
+    QString native_;
+    DIR* dir_ = nullptr;
+};
+
+// One entry as read, before the listing decides on it.
+struct Entry {
+    QString name;
+    QString path;
+    Kind kind;
+    qint64 size;
+};
+
+// The real folder of a walk's root, inside which links to files are followed; empty for none.
+QString realFolder(const QString& nativeFolder) {
+    char* real = ::realpath(native::encoded(nativeFolder), nullptr);
+    if (!real) return {};
+    const QString result = QFile::decodeName(real);
+    std::free(real);
+    return result;
+}
+
+bool inside(const QString& nativePath, const QString& tree) {
+    const QString real = realFolder(nativePath);
+    if (real.isEmpty()) return false;
+    return tree == QStringLiteral("/") || real.startsWith(tree + u'/');
+}
+
+// Why an entry is left out, or nothing. `folded` counts the entries of each folded name.
+std::optional<SkippedEntry::Reason> leftOutBecause(const Entry& entry, const QByteArray& raw,
+                                                   const QHash<QString, int>& folded, const QString& tree) {
+    using Reason = SkippedEntry::Reason;
+    if (!native::hasWindowsForm(entry.name) || QFile::encodeName(entry.name) != raw)
+        return Reason::UnrepresentableName;
+    if (folded.value(native::foldedName(entry.name)) > 1) return Reason::FoldedName;
+    if (entry.kind == Kind::LinkedFolder) return Reason::LinkedFolder;
+    if (entry.kind == Kind::LinkedFile && !tree.isEmpty() && !inside(entry.path, tree))
+        return Reason::LinkedOutside;
+    return std::nullopt;
+}
+
+// One read of an open folder; entries that cannot be handed on are reported. Names that fold
+// together are left out whatever their kinds, as a Windows folder holds only one of them.
+FolderContents contentsOf(const OpenFolder& open, const QString& folder, Wanted wanted, const QString& tree) {
+    const QString base = open.native() == QStringLiteral("/") ? QString() : open.native();
+    std::vector<std::pair<Entry, QByteArray>> entries;
+    QHash<QString, int> folded;
+    while (const dirent* found = ::readdir(open.dir())) {
+        const QByteArray raw(found->d_name);
+        if (raw == "." || raw == "..") continue;
+        const QString name = QFile::decodeName(raw);
+        const QString path = base + "/" + name;
+        struct stat st;
+        bool statted = false;
+        const Kind kind = kindOf(path, found->d_type, st, statted);
+        if (kind == Kind::Other) continue;
+        ++folded[native::foldedName(name)];
+        const bool file = kind == Kind::File || kind == Kind::LinkedFile;
+        if (file ? !wanted.files : !wanted.folders) continue;
+        qint64 size = 0;
+        if (file && wanted.sizes) {
+            if (!statted && ::fstatat(::dirfd(open.dir()), raw.constData(), &st, 0) != 0)
+                native::raiseErrno(errno, path, folder + (folder.endsWith('\\') ? "" : "\\") + name);
+            size = qint64(st.st_size);
+        }
+        entries.push_back({{name, path, kind, size}, raw});
+    }
     FolderContents contents;
     std::vector<std::pair<QString, qint64>> files;
-    try {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray raw(entry->d_name);
-            if (raw == "." || raw == "..") continue;
-            const QString name = QFile::decodeName(raw);
-            const QString path = base + "/" + name;
-            struct stat st;
-            bool statted = false;
-            const Kind kind = kindOf(path, entry->d_type, st, statted);
-            if (kind == Kind::Other) continue;
-            const bool file = kind == Kind::File;
-            if (file ? !wanted.files : !wanted.folders) continue;
-            SkippedEntries& skipped = file ? contents.skippedFiles : contents.skippedFolders;
-            if (name.contains('\\') || QFile::encodeName(name) != raw) {
-                report(&skipped, path, SkippedEntry::Reason::UnrepresentableName);
-            } else if (kind == Kind::LinkedFolder) {
-                report(&skipped, path, SkippedEntry::Reason::LinkedFolder);
-            } else if (!file) {
-                contents.folders << name;
-            } else {
-                if (wanted.sizes && !statted && ::fstatat(::dirfd(dir), raw.constData(), &st, 0) != 0)
-                    native::raiseErrno(errno, path, folder + (folder.endsWith('\\') ? "" : "\\") + name);
-                files.emplace_back(name, wanted.sizes ? qint64(st.st_size) : 0);
-            }
+    for (auto& [entry, raw] : entries) {
+        const bool file = entry.kind == Kind::File || entry.kind == Kind::LinkedFile;
+        if (const auto reason = leftOutBecause(entry, raw, folded, tree)) {
+            report(file ? &contents.skippedFiles : &contents.skippedFolders, entry.path, *reason);
+        } else if (file) {
+            files.emplace_back(std::move(entry.name), entry.size);
+        } else {
+            contents.folders << std::move(entry.name);
         }
-    } catch (...) {
-        ::closedir(dir);
-        throw;
     }
-    ::closedir(dir);
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return byName(a.first, b.first); });
     for (auto& [name, size] : files) {
@@ -96,6 +178,11 @@ FolderContents contentsOf(const QString& folder, Wanted wanted) {
     }
     std::sort(contents.folders.begin(), contents.folders.end(), byName);
     return contents;
+}
+
+FolderContents contentsOf(const QString& folder, Wanted wanted) {
+    const OpenFolder open(folder);
+    return contentsOf(open, folder, wanted, QString());
 }
 
 void addSkipped(SkippedEntries* to, SkippedEntries& from) {
@@ -113,13 +200,32 @@ bool walkFrom(const QString& folder, const FolderVisitor& visit, SkippedEntries*
     return true;
 }
 
-bool contentsFrom(const QString& folder, const ContentsVisitor& visit, SkippedEntries* skipped) {
-    FolderContents contents = readFolder(folder);
+// The folder opened for a walk, or nothing when it cannot be read: then it is reported instead.
+std::optional<OpenFolder> openForWalk(const QString& folder, SkippedEntries* skipped) {
+    try {
+        return std::optional<OpenFolder>(std::in_place, folder);
+    } catch (const vb::VbError& error) {
+        QString nativePath;
+        try {
+            nativePath = toNative(folder);
+        } catch (const vb::VbError&) {
+            nativePath = displayPath(folder);  // too long, say, to be resolved
+        }
+        report(skipped, nativePath, SkippedEntry::Reason::UnreadableFolder, error);
+        return std::nullopt;
+    }
+}
+
+bool contentsFrom(const QString& folder, const QString& tree, const ContentsVisitor& visit,
+                  SkippedEntries* skipped) {
+    const std::optional<OpenFolder> open = openForWalk(folder, skipped);
+    if (!open) return true;
+    FolderContents contents = contentsOf(*open, folder, {true, true, true}, tree);
     addSkipped(skipped, contents.skippedFolders);
     const QStringList folders = contents.folders;
     if (!visit(folder, contents)) return false;
     for (const QString& name : folders)
-        if (!contentsFrom(childOf(folder, name), visit, skipped)) return false;
+        if (!contentsFrom(childOf(folder, name), tree, visit, skipped)) return false;
     return true;
 }
 
@@ -161,7 +267,14 @@ bool walkTree(const QString& root, const FolderVisitor& visit, SkippedEntries* s
 }
 
 bool walkContents(const QString& root, const ContentsVisitor& visit, SkippedEntries* skipped) {
-    return contentsFrom(walkRoot(root), visit, skipped);
+    const QString start = walkRoot(root);
+    const QString native = toNative(start);
+    const QString real = realFolder(native);
+    return contentsFrom(start, real.isEmpty() ? native : real, visit, skipped);
+}
+
+void setReadFolderHook(ReadFolderHook hook) {
+    readFolderHook() = std::move(hook);
 }
 
 QStringList findFiles(const QString& folder, const QString& pattern) {

@@ -1,6 +1,7 @@
 #include "platform/fs/Native.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <unordered_map>
 
@@ -45,6 +46,28 @@ long errorNumber(int error, const QString& nativePath) {
 
 void raiseErrno(int error, const QString& nativePath, const QString& windowsPath) {
     vb::raise(errorNumber(error, nativePath), windowsPath);
+}
+
+void raiseReadErrno(int error, const QString& nativePath, const QString& windowsPath) {
+    static const std::unordered_map<int, const char*> causes = {
+        {EACCES, "アクセス権がありません"},
+        {EPERM, "アクセス権がありません"},
+        {ENAMETOOLONG, "パスが長すぎます"},
+        {EIO, "入出力エラーです"},
+    };
+    const long number = errorNumber(error, nativePath);
+    if (number == 53 || number == 76) vb::raise(number, windowsPath);
+    const auto cause = causes.find(error);
+    const QString why = cause == causes.end() ? QString() : u'（' + QString::fromUtf8(cause->second) + u'）';
+    throw vb::VbError(75, QStringLiteral("読み取れません") + why + u'：' + nativePath, windowsPath);
+}
+
+bool hasWindowsForm(const QString& name) {
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'\\' || c.unicode() < 0x20; });
+}
+
+QString foldedName(const QString& name) {
+    return name.toCaseFolded();
 }
 
 mode_t creationMask() {

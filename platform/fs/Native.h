@@ -18,6 +18,14 @@ bool lstatOf(const QString& nativePath, struct stat& st);  // does not
 long errorNumber(int error, const QString& nativePath);
 // Raises the runtime error for errno, naming the Windows-form path.
 [[noreturn]] void raiseErrno(int error, const QString& nativePath, const QString& windowsPath);
+// The same for a read: a missing name raises as above; any other failure raises 75 (the runtime's
+// "Path/File access error") with a description that says the path could not be read and why, naming
+// it natively. The runtime's own text for 70 says "cannot write", which a failed read is not.
+[[noreturn]] void raiseReadErrno(int error, const QString& nativePath, const QString& windowsPath);
+// Whether a native name has a Windows form: no "\" and no control character (Windows allows neither).
+bool hasWindowsForm(const QString& name);
+// The form in which names that differ only in letter case are one name.
+QString foldedName(const QString& name);
 // The process's file-creation mask.
 mode_t creationMask();
 

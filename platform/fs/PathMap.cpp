@@ -218,7 +218,7 @@ QString toWindows(const QString& nativePath) {
     const QString absolute = QFileInfo(nativePath).absoluteFilePath();
     QStringList parts;
     for (const QString& part : absolute.split('/', Qt::SkipEmptyParts)) {
-        if (part.contains('\\')) vb::raise(75, absolute);
+        if (!native::hasWindowsForm(part)) vb::raise(75, absolute);
         if (part == QStringLiteral(".")) continue;
         if (part == QStringLiteral("..")) {
             if (!parts.isEmpty()) parts.removeLast();

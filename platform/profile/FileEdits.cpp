@@ -1,6 +1,7 @@
 #include "platform/profile/FileEdits.h"
 
 #include "platform/profile/ProfileCache.h"
+#include "platform/profile/RefusalNaming.h"
 
 namespace profile {
 
@@ -30,15 +31,17 @@ void FileEdits::gather(const QString& file, const std::function<void()>& work) {
 }
 
 QStringList FileEdits::sectionLines(const QString& section) const {
-    return doc_.sectionLines(section);
+    return RefusalNaming::run(file_, section, QString(), [&] { return doc_.sectionLines(section); });
 }
 
 void FileEdits::writeString(const QString& section, const QString& key, const QString& value) {
-    if (doc_.setValue(section, key, value)) changed_ = true;
+    if (RefusalNaming::run(file_, section, key, [&] { return doc_.setValue(section, key, value); }))
+        changed_ = true;
 }
 
 void FileEdits::writeSection(const QString& section, const QStringList& lines) {
-    if (doc_.setSectionLines(section, lines)) changed_ = true;
+    if (RefusalNaming::run(file_, section, QString(), [&] { return doc_.setSectionLines(section, lines); }))
+        changed_ = true;
 }
 
 void FileEdits::write() {

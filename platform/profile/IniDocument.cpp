@@ -1,14 +1,18 @@
 #include "platform/profile/IniDocument.h"
 
 #include "platform/text/Cp932.h"
+#include "platform/text/TextCodec.h"
 #include "platform/vb/VbError.h"
 
 #include <limits>
 
 namespace profile {
+
+const QString IniDocument::kErrorSource = QStringLiteral("profile");
+
 namespace {
 
-const QString kSource = QStringLiteral("profile");
+const QString& kSource = IniDocument::kErrorSource;
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -82,37 +86,82 @@ int parseInt(QStringView s) {
     return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+const QByteArray kLf("\n");
+const QByteArray kCrLf("\r\n");
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// Where each line of a file lies, and what ends it: LF, CR LF or a lone CR (an editor that saves CR
+// alone leaves a file that a reader splitting at LF sees as one line).
+struct Span {
+    qsizetype start;
+    qsizetype length;
+    QByteArray ending;  // LF stays LF; CR LF and a lone CR are written back as CR LF
+};
+
+char16_t unitOf(char c) {
+    return char16_t(uchar(c));
+}
+char16_t unitOf(QChar c) {
+    return c.unicode();
+}
+
+template <typename Text>
+QVector<Span> lineSpans(const Text& s) {
+    QVector<Span> spans;
+    qsizetype start = 0;
+    const qsizetype size = s.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = unitOf(s[i]);
+        if (c != u'\r' && c != u'\n') continue;
+        spans.append({start, i - start, c == u'\n' ? kLf : kCrLf});
+        if (c == u'\r' && i + 1 < size && unitOf(s[i + 1]) == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) spans.append({start, size - start, QByteArray()});
+    return spans;
+}
+
 }  // namespace
 
-// The whole file is decoded at once; LF is one byte and one character, so lines of the text and of the
-// bytes pair up (a line is decoded alone should a decoder ever disagree).
+// The whole file is decoded at once; CR and LF are one byte and one character each and never part of
+// a CP932 character, so lines of the text and of the bytes pair up (a line is decoded alone should a
+// decoder ever disagree).
 IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Bom)) return fromUtf8(bytes);
     IniDocument doc;
     const QString all = text::decodeCp932(bytes);
-    const qsizetype lineCount = bytes.count('\n');
-    const bool aligned = all.count(u'\n') == lineCount;
-    doc.lines_.reserve(lineCount + 1);
-    bool newlineSeen = false;
-    qsizetype start = 0;
-    qsizetype textStart = 0;
-    while (start < bytes.size()) {
-        qsizetype lf = bytes.indexOf('\n', start);
-        qsizetype textLf = aligned ? all.indexOf(u'\n', textStart) : -1;
-        QByteArray raw = bytes.mid(start, lf < 0 ? -1 : lf - start);
-        QString text = aligned ? all.mid(textStart, textLf < 0 ? -1 : textLf - textStart) : QString();
-        QByteArray ending;
-        if (lf >= 0) {
-            ending = raw.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
-            if (ending.size() == 2) raw.chop(1);
-            if (ending.size() == 2 && aligned) text.chop(1);
-            if (!newlineSeen) doc.newline_ = ending;
-            newlineSeen = true;
-        }
-        doc.lines_.append(makeLine(raw, aligned ? text : text::decodeCp932(raw), ending));
-        start = lf < 0 ? bytes.size() : lf + 1;
-        textStart = textLf + 1;
+    const QVector<Span> raws = lineSpans(bytes);
+    const QVector<Span> texts = lineSpans(all);
+    const bool aligned = raws.size() == texts.size();
+    doc.lines_.reserve(raws.size());
+    for (qsizetype i = 0; i < raws.size(); ++i) {
+        const QByteArray raw = bytes.mid(raws[i].start, raws[i].length);
+        const QString text = aligned ? all.mid(texts[i].start, texts[i].length) : text::decodeCp932(raw);
+        doc.appendRead(raw, text, raws[i].ending);
     }
     return doc;
+}
+
+// A byte-order mark says the file is UTF-8: the mark is no part of the first line, and the lines are
+// held as the CP932 a rewrite gives them, since every file this system writes is CP932.
+IniDocument IniDocument::fromUtf8(const QByteArray& bytes) {
+    IniDocument doc;
+    const QString all = text::decode(bytes, text::Encoding::Utf8);
+    const QVector<Span> spans = lineSpans(all);
+    doc.lines_.reserve(spans.size());
+    for (const Span& span : spans) {
+        const QString text = all.mid(span.start, span.length);
+        doc.appendRead(text::encodeCp932(text), text, span.ending);
+    }
+    return doc;
+}
+
+void IniDocument::appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending) {
+    if (!ending.isEmpty() && !newlineSeen_) {
+        newline_ = ending;
+        newlineSeen_ = true;
+    }
+    lines_.append(makeLine(raw, text, ending));
 }
 
 QByteArray IniDocument::toBytes() const {
@@ -209,6 +258,15 @@ QStringList IniDocument::sectionLines(const QString& section) const {
         if (lines_[i].kind != Kind::Blank) result.append(trim(lines_[i].text).toString());
     }
     return result;
+}
+
+bool IniDocument::lacksSections() const {
+    bool text = false;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Header) return false;
+        text = text || line.kind == Kind::Entry || line.kind == Kind::Other;
+    }
+    return text;
 }
 
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {

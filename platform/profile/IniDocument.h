@@ -15,7 +15,12 @@ namespace profile {
 // line starting with "[").
 class IniDocument {
 public:
-    // Splits at LF (never a CP932 trail byte) and decodes each line; CR LF and LF both end a line.
+    // The source of the errors it raises.
+    static const QString kErrorSource;
+
+    // Splits into lines and decodes each; LF, CR LF and a lone CR each end a line (a lone CR is written
+    // back as CR LF). A file starting with a UTF-8 byte-order mark is read as UTF-8 without the mark
+    // and written back as CP932.
     static IniDocument fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
@@ -26,6 +31,10 @@ public:
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     // Every line of the section but empty ones, trimmed, in file order (comments and duplicates too).
     QStringList sectionLines(const QString& section) const;
+
+    // Whether the document holds text (more than blank lines and comments) but no section, so that no
+    // read finds anything in it.
+    bool lacksSections() const;
 
     // Each edit returns whether the document changed.
     // Updates the first occurrence in place, else adds the key after the section's last entry, else
@@ -52,6 +61,8 @@ private:
         qsizetype valueAt = -1;  // index after the "=" of an entry
     };
 
+    static IniDocument fromUtf8(const QByteArray& bytes);
+    void appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending);
     static Line makeLine(const QByteArray& raw, const QString& text, const QByteArray& ending);
     Line newLine(const QString& text) const;
 
@@ -62,7 +73,8 @@ private:
     void appendSection(const QString& section, const QVector<Line>& body);
 
     QVector<Line> lines_;
-    QByteArray newline_ = "\r\n";
+    QByteArray newline_ = "\r\n";  // of new lines: the first line end read, else CR LF
+    bool newlineSeen_ = false;
 };
 
 }  // namespace profile

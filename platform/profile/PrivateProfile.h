@@ -10,7 +10,8 @@
 // of every line it does not change.
 // Unlike the platform's, reads are never cut (no 1023-byte value or 32 KB section limit) and a failed
 // write raises the file layer's error (76 when the folder is missing). A name, key, value or section
-// line holding CR or LF, or one that would read back as another line, raises error 5.
+// line holding CR or LF, or one that would read back as another line, raises error 5, its description
+// naming the file natively and the section and key concerned.
 namespace profile {
 
 // The value, trimmed of blanks and tabs and without one pair of outer quotes; the default when the
@@ -22,6 +23,10 @@ QString getString(const QString& file, const QString& section, const QString& ke
 int getInt(const QString& file, const QString& section, const QString& key, int defaultValue);
 // Every non-empty line of the section, trimmed, in file order; empty when the file or section is missing.
 QStringList getSection(const QString& file, const QString& section);
+
+// Whether the file holds text but no section, so that every read of it gives the defaults; false for
+// a missing or empty file.
+bool lacksSections(const QString& file);
 
 // Updates the key's first occurrence, else adds it after the section's last key, else appends the
 // section at the end; creates a missing file (not its folder).

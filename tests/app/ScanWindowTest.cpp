@@ -1,13 +1,19 @@
 #include "app/fSearchProcess.h"
+#include "platform/fs/Listing.h"
 #include "platform/text/Cp932.h"
 #include "tests/app/AppFixture.h"
 #include "tests/db/PrintQString.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -163,6 +169,99 @@ TEST_F(ScanWindowTest, ReportsLinkedFoldersAndNamesWithoutAWindowsForm) {
     QStringList groups = listing();
     groups.sort();
     EXPECT_EQ(groups, (QStringList{":", "\\db: C6VmrDB.mdb=4", "\\system:"}));
+}
+
+// Names a Windows folder could not hold apart, names with control characters and links to files
+// outside the old installation are left out and reported where they would have been listed; a link
+// to a file inside the installation is listed as the file it leads to.
+TEST_F(ScanWindowTest, ReportsFoldedAndControlNamesAndLinksToFilesOutside) {
+    for (const char* name :
+         {"agent/Case.txt", "agent/case.txt", "agent/CASE.TXT", "agent/line\nfeed.txt", "agent/Sub/a.txt",
+          "agent/sub/b.txt", "agent/kept.txt", "work/W.txt", "work/w.txt"})
+        makeOld(name, 3);
+    makeFile(oldDir_, "elsewhere/secret.txt", 9);
+    ASSERT_TRUE(
+        QFile::link(oldDir_.nativeFile("elsewhere/secret.txt"), oldDir_.nativeFile("db/old/agent/out.txt")));
+    ASSERT_TRUE(
+        QFile::link(oldDir_.nativeFile("db/old/agent/kept.txt"), oldDir_.nativeFile("db/old/agent/in.txt")));
+
+    QStringList skipped;
+    ASSERT_TRUE(fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped));
+
+    const QString native = oldDir_.nativeFile("db/old/agent/");
+    const QString folded = "大文字と小文字だけが違う名前が同じフォルダにあるため取得していません：" + native;
+    skipped.sort();
+    QStringList expected{
+        folded + "CASE.TXT",
+        folded + "Case.txt",
+        folded + "Sub",
+        folded + "case.txt",
+        folded + "sub",
+        "Windows のファイル名にできない名前のため取得していません：" + native + "line\nfeed.txt",
+        "コンバート元の外のファイルへのシンボリックリンクのため取得していません：" + native + "out.txt"};
+    expected.sort();
+    EXPECT_EQ(skipped, expected);
+    QStringList groups = listing();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{":", "\\agent: in.txt=3 kept.txt=3"}));
+}
+
+// A folder that no conversion reads never stops the scan; an unreadable one that a conversion reads
+// is reported with its path as the files left out are, and the scan completes without a box.
+TEST_F(ScanWindowTest, GoesOnPastUnreadableFoldersAndReportsThoseItWouldList) {
+    makeOld("agent/a.txt", 2);
+    makeOld("agent/locked/b.txt", 2);
+    makeOld("work/locked/c.txt", 2);
+    makeOld("work/d.txt", 2);
+    const QString native = oldDir_.nativeFile("db/old/");
+    fs::setReadFolderHook([&](const QString& folder) {
+        return folder == native + "agent/locked" || folder == native + "work" ? EACCES : 0;
+    });
+    QStringList skipped;
+    const bool completed = fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped);
+    fs::setReadFolderHook(nullptr);
+    ASSERT_TRUE(completed);
+    EXPECT_TRUE(box_->boxes.isEmpty());
+    EXPECT_EQ(skipped, QStringList{"読み取れないフォルダのため取得していません：" + native + "agent/locked"});
+    QStringList groups = listing();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{":", "\\agent: a.txt=2"}));
+}
+
+// Folders inside one another below `relative` until their native path is longer than the system
+// opens by name (made from open folders, which have no such limit); the first too long, natively.
+QString makeOverLongFolders(const TempDir& dir, const QString& relative) {
+    QDir().mkpath(dir.nativeFile(relative));
+    QString path = dir.nativeFile(relative);
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray name(200, 'd');
+    QString first;
+    while (first.isEmpty() || path.size() < first.size() + 1000) {
+        ::mkdirat(fd, name.constData(), 0777);
+        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = inner;
+        path += "/" + QString::fromLatin1(name);
+        if (first.isEmpty() && QFile::encodeName(path).size() >= PATH_MAX) first = path;
+    }
+    ::close(fd);
+    return first;
+}
+
+// A real over-long folder, which no one, not even root, can read by its name: in a folder no conversion
+// reads it does not stop the scan; in a data folder it is reported with its path.
+TEST_F(ScanWindowTest, OverLongFoldersNeitherStopTheScanNorPassUnreported) {
+    makeOld("agent/a.txt", 2);
+    makeOverLongFolders(oldDir_, "db/old/work");
+    const QString first = makeOverLongFolders(oldDir_, "db/old/agent");
+    QStringList skipped;
+    const bool completed = fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped);
+    QProcess::execute("rm", {"-rf", oldDir_.nativeFile("db/old/work"), oldDir_.nativeFile("db/old/agent")});
+    ASSERT_TRUE(completed) << box_->prompts().join(" / ").toStdString();
+    EXPECT_TRUE(box_->boxes.isEmpty());
+    EXPECT_EQ(skipped, QStringList{"読み取れないフォルダのため取得していません：" + first});
+    EXPECT_EQ(listing().first(), ":");
+    EXPECT_TRUE(listing().contains("\\agent: a.txt=2"));
 }
 
 TEST_F(ScanWindowTest, AStoppedScanReportsNothingSkipped) {

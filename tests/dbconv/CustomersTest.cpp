@@ -3,6 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
+#include "services/RunShortfalls.h"
 
 namespace {
 
@@ -169,5 +170,52 @@ TEST_F(CustomerBranchesTest, AFailingBranchEndsTheWalk) {
     EXPECT_EQ(count(newDb_, "顧客マスタ1"), 0);
     EXPECT_EQ(log_.result().count("【Err.Number】"), 1);
 }
+
+struct MissingBranchCase {
+    const char* name;
+    ProcedureResult (cZelkDbConvertCore::*procedure)();
+    bool mail;           // the table is dropped from the old mail database, else the old main one
+    const char* table;   // dropped
+    const char* kept;    // the plain table, converted all the same
+    const char* column;  // of its one row
+    const char* database;
+};
+
+void PrintTo(const MissingBranchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MissingBranchTableTest : public CoreFixture, public ::testing::WithParamInterface<MissingBranchCase> {
+protected:
+    MissingBranchTableTest() : CoreFixture(3) {}
+};
+
+// A branch of the sent lists without its table of a per-branch name in the old database is work the
+// run cannot do: the other branches are converted, and the missing table is a shortfall named once in
+// the log and the result text, however often the name is walked.
+TEST_P(MissingBranchTableTest, IsAShortfallNamedOnce) {
+    const MissingBranchCase& c = GetParam();
+    jet::Database& old = c.mail ? oldMailDb_ : oldDb_;
+    addRow(old, c.kept, {{c.column, 1}});
+    old.Execute(QStringLiteral("DROP TABLE [%1]").arg(QString::fromUtf8(c.table)));
+
+    ASSERT_EQ((core_.*c.procedure)(), ProcedureResult::True) << log_.result().toStdString();
+    ASSERT_EQ((core_.*c.procedure)(), ProcedureResult::True);
+
+    EXPECT_EQ(count(c.mail ? newMailDb_ : newDb_, c.kept), 1);
+    const QString line = QString::fromUtf8(c.table) + " が旧データベース " + QString::fromUtf8(c.database) +
+                         " にないため、コンバートしていません。";
+    EXPECT_EQ(Shortfalls().Lines(), QStringList{line});
+    EXPECT_EQ(log_.result().count(line), 1);
+    EXPECT_TRUE(log_.log().contains("【WARN】" + line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, MissingBranchTableTest,
+    ::testing::Values(MissingBranchCase{"Customers", &cZelkDbConvertCore::Do顧客, false, "顧客マスタ1",
+                                        "顧客マスタ", "顧客番号", "C6VmrDB.mdb"},
+                      MissingBranchCase{"MailRules", &cZelkDbConvertCore::Do仕訳ルール, true, "仕訳マスタ2",
+                                        "仕訳マスタ", "条件項目", "C6VmrMailDB.mdb"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/fileconv/FileCoreFixture.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "services/RunShortfalls.h"
 
 #include <new>
 #include <stdexcept>
@@ -52,8 +54,9 @@ TEST_F(ErrorTrapTest, LibraryErrorKeepsItsText) {
 }
 
 // A file listed by the scan and gone by the time of the copy: the user reads of it in the log at info
-// level and in the result text, and the procedure still finishes.
-TEST_F(ErrorTrapTest, VanishedSourceIsCountedInTheResult) {
+// level and, named natively, in the result text; it is work the run did not do, so the run cannot end
+// as done. The procedure still finishes.
+TEST_F(ErrorTrapTest, VanishedSourcesAreShortfallsNamedInTheResult) {
     const QString kept = addOldFile(QStringLiteral("agent\\a.txt"));
     const QString gone = addOldFile(QStringLiteral("agent\\b.txt"));
     const QString alsoGone = addOldFile(QStringLiteral("agent\\c.txt"));
@@ -64,8 +67,11 @@ TEST_F(ErrorTrapTest, VanishedSourceIsCountedInTheResult) {
     EXPECT_FALSE(registered(*processedSource_, gone));
     EXPECT_TRUE(log_.log().contains("【INFO】旧　" + gone));
     EXPECT_TRUE(log_.log().contains("【INFO】ファイルが存在しないため処理しませんでした"));
-    EXPECT_EQ(log_.result(),
-              "[cZelkFileConvertCore.DoAgent] 一覧の作成後に見つからなくなったファイル 2 個は処理しませんでした。\r\n");
+    const QStringList lines = {
+        "[cZelkFileConvertCore.DoAgent] 一覧の作成後に見つからなくなったファイル 2 個は処理しませんでした。",
+        "  " + fs::displayPath(gone), "  " + fs::displayPath(alsoGone)};
+    EXPECT_EQ(Shortfalls().Lines(), lines);
+    EXPECT_EQ(log_.result(), lines.join("\r\n") + "\r\n");
 }
 
 // A procedure called inside another reports its own; the outer one reports what it met itself (the
@@ -76,9 +82,13 @@ TEST_F(ErrorTrapTest, VanishedFlyerIsReportedByTheFlyerConversion) {
     fs::deleteFile(flyer);
     fs::deleteFile(document);
     EXPECT_EQ(core_.DoOutput(), ProcedureResult::True);
-    EXPECT_EQ(log_.result(),
-              "[cZelkFileConvertCore.DoAdvDoc] 一覧の作成後に見つからなくなったファイル 1 個は処理しませんでした。\r\n"
-              "[cZelkFileConvertCore.DoOutput] 一覧の作成後に見つからなくなったファイル 2 個は処理しませんでした。\r\n");
+    EXPECT_EQ(Shortfalls().Lines(),
+              (QStringList{"[cZelkFileConvertCore.DoAdvDoc] 一覧の作成後に見つからなくなったファイル 1 "
+                           "個は処理しませんでした。",
+                           "  " + fs::displayPath(flyer),
+                           "[cZelkFileConvertCore.DoOutput] 一覧の作成後に見つからなくなったファイル 2 "
+                           "個は処理しませんでした。",
+                           "  " + fs::displayPath(flyer), "  " + fs::displayPath(document)}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "layout/GridDefaultValidity.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/VbError.h"
+#include "services/RunShortfalls.h"
 #include "tests/fileconv/FileCoreFixture.h"
 
 #include <QFileInfo>
@@ -219,6 +221,20 @@ TEST_F(GridLayoutTest, ARerunLeavesStampedGridFilesAsTheUserLeftThem) {
     ASSERT_EQ(rerun(), ProcedureResult::True);
     EXPECT_EQ(value(grid("SysGridUB0.ini"), "Edition", "Version_C7Vmr"), "OK");
     EXPECT_EQ(value(grid("SysGridB0.ini"), "Bukken-Width", "賃料"), "1500");
+}
+
+// A layout gone after the scan is looked at once for each grid file it writes; it is one file missing.
+TEST_F(GridLayoutTest, AVanishedLayoutIsNamedOnce) {
+    const QString source = addOldIni("system\\syscolB0.ini", b0Layout());
+    ASSERT_EQ(core_.DoSysCol(), ProcedureResult::True);
+    fs::deleteFile(source);
+    processedSource_->Clear();
+    processedTarget_->Clear();
+    ASSERT_EQ(core_.DoSysCol(), ProcedureResult::True);
+    EXPECT_EQ(Shortfalls().Lines(),
+              (QStringList{"[cZelkFileConvertCore.DoSysCol] 一覧の作成後に見つからなくなったファイル 1 "
+                           "個は処理しませんでした。",
+                           "  " + fs::displayPath(source)}));
 }
 
 TEST_F(GridLayoutTest, TwoOldFilesOfOneNameFeedOneGridFileTheLaterWinning) {

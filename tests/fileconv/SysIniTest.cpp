@@ -1,5 +1,9 @@
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "services/RunShortfalls.h"
 #include "tests/fileconv/SettingsFiles.h"
+
+#include <functional>
 
 namespace {
 
@@ -140,6 +144,74 @@ TEST_F(SysIniTest, AbortBeforeTheSecondFileKeepsTheFirst) {
     EXPECT_TRUE(settings::stamped(target("system\\sysmail.ini")));
     EXPECT_FALSE(fs::fileExists(target("system\\usr01sysmail.ini")));
     EXPECT_EQ(processedTarget_->Count(), 1);
+}
+
+// ---- old files as editors leave them ----
+
+struct LineEndCase {
+    const char* name;
+    std::function<QByteArray(const QString& text)> bytes;  // of the old file's text
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SysEnvLineEndTest : public SysIniTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+// Whatever ends the old file's lines, and a byte-order mark before its first section, its settings
+// reach the new file, which is written in CP932 with CR LF.
+TEST_P(SysEnvLineEndTest, OldSettingsArrive) {
+    addNewFile("system\\sysenv.ini", ini("[Mailer]\nSmtp=new\nPort=587\n"));
+    addOldFile("system\\sysenv.ini",
+               GetParam().bytes(QStringLiteral("[Mailer]\nSmtp=old\nName=営業所\n[FAX]\nNo=03\n")));
+    ASSERT_EQ(core_.DoSysEnv(), ProcedureResult::True);
+    const QString t = target("system\\sysenv.ini");
+    EXPECT_EQ(settings::lines(t, "Mailer"), QStringList({"Smtp=old", "Name=営業所", "Port=587"}));
+    EXPECT_EQ(value(t, "FAX", "No"), "03");
+    EXPECT_TRUE(settings::stamped(t));
+    const QByteArray written = fs::readFile(t);
+    EXPECT_FALSE(written.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(written.count('\r'), written.count("\r\n"));
+    EXPECT_TRUE(log_.result().isEmpty()) << log_.result().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SysEnvLineEndTest,
+                         ::testing::Values(LineEndCase{"CrLf", [](const QString& text) { return ini(text); }},
+                                           LineEndCase{"CrOnly",
+                                                       [](const QString& text) {
+                                                           return ini(text).replace("\r\n", "\r");
+                                                       }},
+                                           LineEndCase{"Utf8WithMark",
+                                                       [](const QString& text) {
+                                                           return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An old file that holds text but no section gives nothing to convert: it is named in the log and the
+// result text as work not done, and the target is not stamped, so that a run after the repair of the
+// old file converts it.
+TEST_F(SysIniTest, AnOldFileWithoutAnySectionIsAShortfallAndLeavesTheTargetUnstamped) {
+    addNewFile("system\\sysenv.ini", ini("[Mailer]\nSmtp=new\n"));
+    const QString old = addOldFile("system\\sysenv.ini", QByteArray("Smtp=old\x00\x01\xff", 11));
+    ASSERT_EQ(core_.DoSysEnv(), ProcedureResult::True);
+    const QString t = target("system\\sysenv.ini");
+    EXPECT_FALSE(settings::stamped(t));
+    EXPECT_EQ(value(t, "Mailer", "Smtp"), "new");
+    const QString line = "[cZelkFileConvertCore.DoSysEnv] " + fs::displayPath(old) +
+                         " にセクションが見つからないため、コンバートしていません。";
+    EXPECT_EQ(Shortfalls().Lines(), QStringList{line});
+    EXPECT_TRUE(log_.result().contains(line));
+    EXPECT_TRUE(log_.log().contains("【WARN】" + line));
+    EXPECT_EQ(registered(*processedTarget_, t), nullptr);
+
+    fs::writeFile(old, ini("[Mailer]\nSmtp=old\n"));
+    Shortfalls().Clear();
+    core_.setProcessedSourceFiles(std::make_shared<cGroupItems>());
+    ASSERT_EQ(core_.DoSysEnv(), ProcedureResult::True);
+    EXPECT_EQ(value(t, "Mailer", "Smtp"), "old");
+    EXPECT_TRUE(settings::stamped(t));
+    EXPECT_TRUE(Shortfalls().IsEmpty());
 }
 
 }  // namespace

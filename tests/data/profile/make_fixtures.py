@@ -40,6 +40,11 @@ def write(name, lines, newline, tail=True):
 
 write("basic.ini", BASIC, "\r\n")
 write("lf-only.ini", BASIC, "\n")
+# Lines ended by CR alone, as some editors save them.
+write("cr-only.ini", BASIC, "\r")
+# A UTF-8 file with a byte-order mark, as a text editor saves one; the mark sits right before the
+# first section.
+(here / "bom-utf8.ini").write_bytes(b"\xef\xbb\xbf" + ("\r\n".join(BASIC[1:]) + "\r\n").encode("utf-8"))
 
 # Bytes that do not decode (a lead byte before a blank, 0xA0, 0xFD, a lead byte at the end of a line)
 # and 0xEEEF, which decodes to the same character as 0xFA40 and so must never be re-encoded.

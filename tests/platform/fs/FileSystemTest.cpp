@@ -69,7 +69,7 @@ TEST_F(FileSystem, ReadIfExistsAgreesWithExistsAndRead) {
     EXPECT_FALSE(fs::readFileIfExists("C:\\a.b\\file").has_value());
     ASSERT_EQ(::chmod(QFile::encodeName(nat("Data/a.ini")).constData(), 0), 0);
     if (::geteuid() != 0) {
-        EXPECT_EQ(errorOf([&] { fs::readFileIfExists(win("Data\\a.ini")); }), 70);
+        EXPECT_EQ(errorOf([&] { fs::readFileIfExists(win("Data\\a.ini")); }), 75);
     }
 }
 

@@ -24,8 +24,9 @@ QByteArray fixture(const char* name) {
     return file.readAll();
 }
 
-// basic.ini and lf-only.ini hold the same lines, one with CR LF and one with LF.
-const char* const kReadFixtures[] = {"basic.ini", "lf-only.ini"};
+// basic.ini, lf-only.ini and cr-only.ini hold the same lines, ended with CR LF, LF and CR alone;
+// bom-utf8.ini holds them from the first section on in UTF-8 after a byte-order mark.
+const char* const kReadFixtures[] = {"basic.ini", "lf-only.ini", "cr-only.ini", "bom-utf8.ini"};
 
 struct ReadCase {
     const char* section;
@@ -230,6 +231,56 @@ TEST(Edit, RefusesWhatWouldReadBackAsAnotherLine) {
         ++i;
     }
 }
+
+// A lone CR ends a line as LF and CR LF do. A rewrite ends the lines it adds, and the lone CRs it
+// keeps, with CR LF, the line end of every file this system writes.
+TEST(LineEnds, ALoneCrEndsALineAndIsWrittenBackAsCrLf) {
+    IniDocument doc = IniDocument::fromBytes("[a]\rx=1\r[b]\r\ny=2\r\rz=3");
+    EXPECT_EQ(doc.stringValue("a", "x", ""), "1");
+    EXPECT_EQ(doc.stringValue("b", "y", ""), "2");
+    EXPECT_EQ(doc.stringValue("b", "z", ""), "3");
+    EXPECT_TRUE(doc.setValue("a", "w", "4"));
+    EXPECT_EQ(doc.toBytes(), QByteArray("[a]\r\nx=1\r\nw=4\r\n[b]\r\ny=2\r\n\r\nz=3"));
+}
+
+// A byte-order mark says the file is UTF-8: it is no part of the first section's name, and a rewrite
+// gives the CP932 every file of this system is written in, without the mark.
+TEST(ByteOrderMark, MarksAUtf8FileThatIsWrittenBackAsCp932) {
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + u("[表]\r\nソ=値\r\n").toUtf8();
+    IniDocument doc = IniDocument::fromBytes(bytes);
+    EXPECT_EQ(doc.stringValue(u("表"), u("ソ"), ""), u("値"));
+    EXPECT_TRUE(doc.setValue(u("表"), "k", "v"));
+    EXPECT_EQ(doc.toBytes(), cp("[表]\r\nソ=値\r\nk=v\r\n"));
+}
+
+struct SectionlessCase {
+    const char* name;
+    QByteArray bytes;
+    bool lacks;
+};
+
+void PrintTo(const SectionlessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Sectionless : public ::testing::TestWithParam<SectionlessCase> {};
+
+// What a reader can find nothing in although it holds text; blank lines and comments hold no setting.
+TEST_P(Sectionless, TextWithoutAnySection) {
+    EXPECT_EQ(IniDocument::fromBytes(GetParam().bytes).lacksSections(), GetParam().lacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sectionless,
+    ::testing::Values(SectionlessCase{"Empty", "", false},
+                      SectionlessCase{"BlankLines", "\r\n \r\n\t", false},
+                      SectionlessCase{"CommentsOnly", "; note\r\n", false},
+                      SectionlessCase{"EntriesOnly", "k=v\r\n", true},
+                      SectionlessCase{"Binary", QByteArray("\x00\x01\xff\xfe=\x80\r", 7), true},
+                      SectionlessCase{"Utf16", QByteArray("\xff\xfe[\0s\0]\0\r\0\n\0", 12), true},
+                      SectionlessCase{"SectionAfterText", "k=v\r\n[s]\r\n", false},
+                      SectionlessCase{"EmptySection", "[s]", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoLimits, LongValueAndLargeSectionReadWholeAndWrittenBackUnchanged) {
     QString value(1500, u'v');

@@ -1,5 +1,6 @@
 #include "platform/profile/PrivateProfile.h"
 
+#include "platform/profile/FileEdits.h"
 #include "platform/profile/ProfileCache.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/VbError.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -162,5 +164,57 @@ TEST_F(PrivateProfile, LfOnlyFileKeepsItsLineEnds) {
     profile::writeString(file, "Window", "New", "1");
     EXPECT_EQ(bytes("lf-only.ini"), expected);
 }
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(const QString& file)> call;
+    const char* what;  // the section and key the description names
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Refusal : public PrivateProfile, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A refused read or write names the file, natively, and the section and key, so that the log and the
+// result text tell which settings file to look at; the file stays as it was.
+TEST_P(Refusal, NamesTheFileSectionAndKey) {
+    const QString file = path("conf.ini");
+    profile::writeString(file, "Mailer", "Smtp", "old");
+    const QByteArray before = bytes("conf.ini");
+    try {
+        GetParam().call(file);
+        ADD_FAILURE() << "not refused";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_EQ(e.description(), vb::standardDescription(5) + "（" + dir_.nativeFile("conf.ini") + " の " +
+                                       u(GetParam().what) + "）");
+    }
+    EXPECT_EQ(bytes("conf.ini"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, Refusal,
+    ::testing::Values(
+        RefusalCase{"Value", [](const QString& f) { profile::writeString(f, "Mailer", "Smtp", "a\r\nb"); },
+                    "[Mailer] Smtp"},
+        RefusalCase{"SectionLine",
+                    [](const QString& f) {
+                        profile::writeSection(f, "List", {"x=1", "[y]"});
+                    },
+                    "[List]"},
+        RefusalCase{"ReadName", [](const QString& f) { profile::getString(f, "a\nb", "k"); }, "[a\\nb] k"},
+        RefusalCase{"Gathered",
+                    [](const QString& f) {
+                        profile::FileEdits::gather(f, [&] { profile::writeString(f, "Mailer", "K=1", "v"); });
+                    },
+                    "[Mailer] K=1"},
+        RefusalCase{"Batch",
+                    [](const QString& f) {
+                        profile::FileEdits::apply(f, [](profile::FileEdits& e) { e.writeSection("a]", {}); });
+                    },
+                    "[a]]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

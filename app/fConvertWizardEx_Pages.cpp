@@ -268,7 +268,7 @@ bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& d
     if (AddBackslash(ProgramFolder()).compare(AddBackslash(folder), Qt::CaseInsensitive) == 0 ||
         sameNativeFolder(ProgramFolder(), folder))
         message = QStringLiteral("コンバート元とコンバート先は同じに出来ません。");
-    else if (fs::fileExists(databasePath))
+    else if (Converter->OldInstallationRule().Is(folder))
         return true;
     else
         message = QStringLiteral("コンバート元のデータベース ") + StripPath(databasePath) +

@@ -44,6 +44,7 @@ public:
     void setProcessedTargetFiles(cGroupItemsPtr files) override { processedTargetFiles_ = std::move(files); }
     void setSystemName(const QString& name) override { systemName_ = name; }
     void setOldApplicationPath(const QString& path) override { oldApplicationPath_ = path; }
+    void setOldInstallation(const OldInstallation& rule) override { oldInstallation_ = rule; }
     void setConvertEdition(qint32 edition) override;
     qint32 ConvertEdition() const override;
     void setForceOverride(bool force) override { forceOverride_ = force; }
@@ -354,6 +355,7 @@ private:
     QString systemName_;
     cGroupItemsPtr oldApplicationFiles_;
     QString oldApplicationPath_;
+    OldInstallation oldInstallation_;
     cGroupItemsPtr processedSourceFiles_;
     cGroupItemsPtr processedTargetFiles_;
     std::unique_ptr<cZelkConvertCommon> common_;

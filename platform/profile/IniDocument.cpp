@@ -3,6 +3,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace profile {
@@ -209,6 +210,17 @@ QStringList IniDocument::sectionLines(const QString& section) const {
         if (lines_[i].kind != Kind::Blank) result.append(trim(lines_[i].text).toString());
     }
     return result;
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (const Line& line : lines_) {
+        if (line.kind != Kind::Header) continue;
+        const bool known = std::any_of(names.cbegin(), names.cend(),
+                                       [&](const QString& name) { return sameName(name, line.name); });
+        if (!known) names.append(line.name);
+    }
+    return names;
 }
 
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {

@@ -26,6 +26,8 @@ public:
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     // Every line of the section but empty ones, trimmed, in file order (comments and duplicates too).
     QStringList sectionLines(const QString& section) const;
+    // The names of the sections in file order, each once, as first spelt.
+    QStringList sectionNames() const;
 
     // Each edit returns whether the document changed.
     // Updates the first occurrence in place, else adds the key after the section's last entry, else

@@ -33,6 +33,10 @@ QStringList getSection(const QString& file, const QString& section) {
     return read(file).sectionLines(section);
 }
 
+QStringList getSectionNames(const QString& file) {
+    return read(file).sectionNames();
+}
+
 void writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
     edit(file, [&](IniDocument& doc) { return doc.setValue(section, key, value); });
 }

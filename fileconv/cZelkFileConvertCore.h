@@ -337,7 +337,7 @@ private:
     void optionLimits(cGroupItem& section);
     void uploadPaths(cGroupItem& section);
     void csvPresets(cGroupItem& section);
-    bool handsOnPreset(const QString& path) const;
+    bool handsOnPreset(const QString& path);
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint32 done, qint32 total);
@@ -387,6 +387,8 @@ private:
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
+    // The file a conversion loop has in hand: a failure's error entry names it.
+    QString convertingFile_;
     qint32 vanished_ = 0;
 
     // ---- image, page and template folders ----
@@ -427,7 +429,12 @@ private:
     bool skipPreset(const PresetRun& run, const QString& source, const QString& target);
     bool convertPreset(const PresetRun& run, const QString& source, const QString& target);
     void backUpPreset(const QString& path);
+    QString presetBackup(const QString& path) const;
+    // Logs the text as a warning under the procedure's label and records it as a shortfall of the run.
+    void passOver(const QString& procedure, const QString& text);
     bool insideKnownFolder(const QString& path);
+    bool convertsInPlace(const QString& path);
+    Exit convertPresets(const QString& path);
     static const LayoutSymbol* layoutSymbolOf(const QString& source);
     QStringList gridFilesOf(const QString& relativeTarget, const LayoutSymbol& symbol) const;
     bool skipGridLayout(const QString& source, const QStringList& gridFiles);

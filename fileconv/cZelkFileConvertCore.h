@@ -440,6 +440,15 @@ private:
     bool skipGridLayout(const QString& source, const QStringList& gridFiles);
     bool writtenInThisRun(const QString& target) const;
     void convertSameNamedLayout(const QString& source, const QString& target, const LayoutSymbol& symbol);
+    void writeWhole(const QString& source, const QStringList& files, qsizetype count,
+                    const std::function<void()>& work);
+    // Where the last order value that could not be read as a number stood.
+    struct UnreadableOrder {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::optional<UnreadableOrder> unreadableOrder_;
     void removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern);
     QString propertySql_;
     std::shared_ptr<class cGridColumnValidity> validity_;

@@ -3,6 +3,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "platform/vb/Conversion.h"
+#include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
@@ -130,7 +131,14 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
         const bool alignKey = key.endsWith(QStringLiteral("Align"));
         const bool take = mode == 1 ? !key.isEmpty() && !alignKey : alignKey;
         if (!take) continue;
-        taken.Add(key, QString())->setOrder(vb::CLng(entry->Value()));
+        qint32 order = 0;
+        try {
+            order = vb::CLng(entry->Value());
+        } catch (const vb::VbError&) {
+            unreadableOrder_ = UnreadableOrder{group.Key(), key, vb::Text(entry->Value())};
+            throw;
+        }
+        taken.Add(key, QString())->setOrder(order);
     }
     if (taken.Count() == 0) return;
     taken.Replace(1);

@@ -373,6 +373,7 @@ private:
     Exit convertFiles(const QString& procedure, const cSubItems& files, const SkipTest& skip,
                       const Conversion& convert);
     static bool isFlyer(const QString& path);
+    static bool stillACopy(const CopyPair& pair);
     // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
     void convertFlyer(const QString& source, const QString& target);
     void mergeFlyerSection(const QString& source, const QString& target, const QString& section,

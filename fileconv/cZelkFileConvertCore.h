@@ -276,6 +276,7 @@ private:
                       const Conversion& convert);
     bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
     void prepareFolder(const FolderCopy& folder) const;
+    void rewriteCopy(const FolderCopy& folder, const QString& source, const QString& target);
     QString oldFolderPattern() const;
     QString targetOf(const cSubItem& entry) const;
     void logSkip(const QString& source, const QString& reason) const;

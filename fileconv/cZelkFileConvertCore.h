@@ -386,6 +386,8 @@ private:
     void noteVanished(const QString& source);
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
+    bool isPathList(const QString& path) const;
+    static QString mapEachPath(const QString& list, const std::function<QString(const QString&)>& map);
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;

@@ -68,8 +68,23 @@ bool cZelkFileConvertCore::ambiguousInstallation(const QString& procedure, const
     return true;
 }
 
+// A list of paths (separated by ";") that begins inside the old installation: mapped path by path, so
+// that no part of it is left pointing there.
+bool cZelkFileConvertCore::isPathList(const QString& path) const {
+    return path.contains(QLatin1Char(';')) && !belowOldInstallation(path).isNull();
+}
+
+QString cZelkFileConvertCore::mapEachPath(const QString& list,
+                                          const std::function<QString(const QString&)>& map) {
+    QStringList parts = list.split(QLatin1Char(';'));
+    for (QString& part : parts) part = map(part);
+    return parts.join(QLatin1Char(';'));
+}
+
 QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
     Logger().DebugOut(QStringLiteral("TestReplacementDefaultPath.OldPath=") + path);
+    if (isPathList(path))
+        return mapEachPath(path, [this](const QString& part) { return TestReplacementDefaultPath(part); });
     QString mapped;
     const QString below = belowOldInstallation(path);
     if (!below.isNull()) {
@@ -95,6 +110,8 @@ QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
 
 QString cZelkFileConvertCore::ReplacementDefaultPath(const QString& path, const QString& tail) {
     Logger().DebugOut(QStringLiteral("ReplacementDefaultPath.OldPath=") + path);
+    if (isPathList(path))
+        return mapEachPath(path, [&](const QString& part) { return ReplacementDefaultPath(part, tail); });
     QString mapped;
     const QString below = belowOldInstallation(path);
     if (!below.isNull()) {

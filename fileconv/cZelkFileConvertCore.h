@@ -387,6 +387,9 @@ private:
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
     bool isPathList(const QString& path) const;
+    // Lists in the log and the result text every value of the settings files this run wrote that
+    // still names the old installation's folder.
+    void reportOldFolderValues(const QString& procedure);
     static QString mapEachPath(const QString& list, const std::function<QString(const QString&)>& map);
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);

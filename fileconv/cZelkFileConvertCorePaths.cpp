@@ -2,9 +2,13 @@
 // renumbering of a layout's column order.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/DisplayPath.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
@@ -28,6 +32,18 @@ bool isNetworkPath(const QString& path) {
 QString literal(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('$'), QStringLiteral("$$"));
+}
+
+// The value names the folder: the folder's path, in any case, followed by the end, a backslash or the
+// ";" of a list of paths.
+bool namesFolder(const QString& value, const QString& folder) {
+    for (qsizetype at = value.indexOf(folder, 0, Qt::CaseInsensitive); at >= 0;
+         at = value.indexOf(folder, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + folder.size();
+        if (end == value.size() || value.at(end) == QLatin1Char('\\') || value.at(end) == QLatin1Char(';'))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -165,4 +181,41 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
         ++n;
         if (const cSubItemPtr target = group.cSubItems().FindItem(0, entry->Key(), 1)) target->setValue(n);
     }
+}
+
+// Values of the settings written into the new installation that still name the old installation's
+// folder: nothing maps them, so they stay, and the office learns which they are before it removes the
+// old installation.
+void cZelkFileConvertCore::reportOldFolderValues(const QString& procedure) {
+    const QString old = RemoveBackslash(oldApplicationPath_);
+    if (old.isEmpty() || !processedTargetFiles_) return;
+    QStringList logged;
+    QStringList shown;
+    for (const cGroupItemPtr& folder : *processedTargetFiles_) {
+        for (const cSubItemPtr& file : folder->cSubItems()) {
+            const QString& path = file->Name();
+            if (!path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) || !fs::fileExists(path))
+                continue;
+            for (const QString& section : profile::getSectionNames(path)) {
+                for (const QString& line : profile::getSection(path, section)) {
+                    const qsizetype equals = line.indexOf(QLatin1Char('='));
+                    if (line.startsWith(QLatin1Char(';')) || equals < 0 ||
+                        !namesFolder(line.mid(equals + 1), old))
+                        continue;
+                    const QString where =
+                        QStringLiteral(" [") + section + QStringLiteral("] ") + line.left(equals + 1);
+                    logged << path + where + line.mid(equals + 1);
+                    shown << fs::displayPath(path) + where + fs::displayText(line.mid(equals + 1));
+                }
+            }
+        }
+    }
+    if (logged.isEmpty()) return;
+    const QString head =
+        QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(old) +
+        QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    Logger().InfoOut(label(procedure) + QLatin1Char(' ') + head);
+    ResultText().AppendLine(head);
+    for (const QString& line : logged) Logger().InfoOut(line);
+    for (const QString& line : shown) ResultText().AppendLine(QStringLiteral("  ") + line);
 }

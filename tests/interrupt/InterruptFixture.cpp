@@ -1,7 +1,9 @@
 #include "tests/interrupt/InterruptFixture.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/jet/SqlFunctions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/snapshot/SnapshotDiff.h"
 
 #include <sqlite3.h>
@@ -23,6 +25,10 @@ RunTrace InterruptFixture::reference_;
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
+QByteArray InterruptFixture::generatedOutside_;
+QDateTime InterruptFixture::generatedOutsideTime_;
+QByteArray InterruptFixture::referenceOutside_;
+QByteArray InterruptFixture::referenceOutsideBackup_;
 
 namespace {
 
@@ -125,6 +131,14 @@ QString InterruptFixture::newNative() {
     return root_->native() + QStringLiteral("/new");
 }
 
+QString InterruptFixture::outsidePreset() {
+    return fs::toNative(OldLayoutFiles::outsidePreset(root_->windows() + QStringLiteral("old\\")));
+}
+
+QString InterruptFixture::outsideBackup() {
+    return fs::toNative(OldLayoutFiles::outsidePresetBackup(root_->windows() + QStringLiteral("old\\")));
+}
+
 void InterruptFixture::SetUpTestSuite() {
     root_ = std::make_unique<TempDir>();
     GeneratorOptions options;
@@ -141,6 +155,8 @@ void InterruptFixture::SetUpTestSuite() {
         return;
     }
     oldRecord_ = FolderRecord::take(oldNative());
+    generatedOutside_ = bytesOf(outsidePreset());
+    generatedOutsideTime_ = QFileInfo(outsidePreset()).lastModified();
     const QString traceFile = root_->native() + QStringLiteral("/reference.trace");
     referenceRun_ = runChild(QString(), 0, traceFile);
     if (!referenceRun_.exited || referenceRun_.exitCode != 0) {
@@ -151,6 +167,8 @@ void InterruptFixture::SetUpTestSuite() {
                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     reference_ = RunTrace::read(traceFile, log);
     referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
+    referenceOutside_ = bytesOf(outsidePreset());
+    referenceOutsideBackup_ = bytesOf(outsideBackup());
 }
 
 void InterruptFixture::TearDownTestSuite() {
@@ -167,6 +185,14 @@ QString InterruptFixture::describe(const CutPoint& point) {
 void InterruptFixture::resetNewInstallation() {
     ASSERT_TRUE(removeTree(newNative()));
     ASSERT_TRUE(copyTree(root_->native() + QStringLiteral("/pristine"), newNative()));
+    // The reference run converted the outside preset in place: each run must meet it unconverted.
+    QFile::remove(outsideBackup());
+    QFile preset(outsidePreset());
+    ASSERT_TRUE(preset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    preset.write(generatedOutside_);
+    preset.close();
+    ASSERT_TRUE(preset.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(preset.setFileTime(generatedOutsideTime_, QFileDevice::FileModificationTime));
 }
 
 ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile) {
@@ -205,6 +231,18 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
     add(QStringLiteral("settings rewrite"), middleOf(trace, [](const auto& e) {
             return e.kind == 'F' && e.stage == "SystemToConvert" && isIni(e);
         }));
+    // The preset converted in place: just before its last write lands (its stamp, where that is a
+    // write of its own), and at the write after it.
+    const QString preset = QStringLiteral("/") + outsidePreset().section(QLatin1Char('/'), -1);
+    const qsizetype lastPresetWrite = middleOf(
+        trace, [&](const auto& e) { return e.kind == 'F' && e.target.endsWith(preset); }, 1.0);
+    add(QStringLiteral("outside preset"), lastPresetWrite);
+    if (lastPresetWrite >= 0)
+        for (qsizetype i = lastPresetWrite + 1; i < trace.events().size(); ++i)
+            if (trace.events()[i].kind == 'F') {
+                add(QStringLiteral("after the outside preset"), i);
+                break;
+            }
     const qint64 rows = trace.count('R');
     const qsizetype lastCommit = [&] {
         for (qsizetype i = trace.events().size() - 1; i >= 0; --i)
@@ -271,5 +309,11 @@ QStringList InterruptFixture::restorabilityFaults(int backupsDone) {
 }
 
 QStringList InterruptFixture::differencesFromReference() {
-    return SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
+    QStringList differences =
+        SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
+    if (bytesOf(outsidePreset()) != referenceOutside_)
+        differences << QStringLiteral("the outside preset differs from the reference run's");
+    if (bytesOf(outsideBackup()) != referenceOutsideBackup_)
+        differences << QStringLiteral("the outside preset's backup differs from the reference run's");
+    return differences;
 }

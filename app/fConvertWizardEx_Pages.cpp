@@ -10,7 +10,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/VbError.h"
 #include "platform/win/FlashWindow.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
@@ -20,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,12 +59,8 @@ QString formatBytes(qint64 bytes) {
 
 // The same folder also when reached through a link or an alias.
 bool sameNativeFolder(const QString& a, const QString& b) {
-    try {
-        const QString first = QFileInfo(fs::toNative(a)).canonicalFilePath();
-        return !first.isEmpty() && first == QFileInfo(fs::toNative(b)).canonicalFilePath();
-    } catch (const vb::VbError&) {
-        return false;
-    }
+    const QString first = fs::realPath(a);
+    return !first.isEmpty() && first == fs::realPath(b);
 }
 
 void setTextColor(QLabel* label, const QColor& color) {
@@ -275,7 +269,7 @@ bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& d
     if (AddBackslash(ProgramFolder()).compare(AddBackslash(folder), Qt::CaseInsensitive) == 0 ||
         sameNativeFolder(ProgramFolder(), folder))
         message = QStringLiteral("コンバート元とコンバート先は同じに出来ません。");
-    else if (fs::fileExists(databasePath))
+    else if (Converter->OldInstallationRule().Is(folder))
         return true;
     else
         message = QStringLiteral("コンバート元のデータベース ") + StripPath(databasePath) +

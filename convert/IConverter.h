@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/common/OldInstallation.h"
 #include "services/cGroupItems.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ public:
     // The scanned-file list, lent.
     virtual void setOldApplicationFiles(cGroupItemsPtr files) = 0;
     virtual QString OldDatabasePath() const = 0;
+    // What makes a folder an old installation of this product line.
+    virtual OldInstallation OldInstallationRule() const = 0;
     virtual QString OldMailDatabasePath() const = 0;
     virtual QString OldDatabasePassword() const = 0;
     virtual QString NewDatabasePath() const = 0;

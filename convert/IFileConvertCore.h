@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/ProcedureResult.h"
+#include "convert/common/OldInstallation.h"
 #include "services/cGroupItems.h"
 
 #include "platform/jet/Database.h"
@@ -28,6 +29,8 @@ public:
     virtual void setProcessedTargetFiles(cGroupItemsPtr files) = 0;
     virtual void setSystemName(const QString& name) = 0;
     virtual void setOldApplicationPath(const QString& path) = 0;
+    // What makes a folder an old installation: no file inside one is converted where it lies.
+    virtual void setOldInstallation(const OldInstallation& rule) = 0;
     virtual void setConvertEdition(qint32 edition) = 0;
     virtual qint32 ConvertEdition() const = 0;
     virtual void setForceOverride(bool force) = 0;

@@ -40,6 +40,8 @@ public:
     void setOldApplicationFiles(cGroupItemsPtr files) { oldApplicationFiles_ = std::move(files); }
     const QString& OldDatabasePath() const { return oldDatabasePath_; }
     void setOldDatabasePath(const QString& path) { oldDatabasePath_ = path; }
+    // Handed on to the file core, which converts nothing in place inside an old installation.
+    void setOldInstallation(const OldInstallation& rule) { oldInstallation_ = rule; }
     const QString& OldMailDatabasePath() const { return oldMailDatabasePath_; }
     void setOldMailDatabasePath(const QString& path) { oldMailDatabasePath_ = path; }
     const QString& OldDatabasePassword() const { return oldDatabasePassword_; }
@@ -180,6 +182,7 @@ private:
     QString failedProcedure_;
     QString converterName_;
     QString oldDatabasePath_;
+    OldInstallation oldInstallation_;
     QString oldMailDatabasePath_;
     QString oldDatabasePassword_;
     QString newDatabasePath_;

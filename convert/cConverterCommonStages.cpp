@@ -441,6 +441,7 @@ void cConverterCommon::handFileCoreSettings(bool systemPass) {
     fileCore_->setProcessedTargetFiles(processedTarget_);
     if (systemPass) fileCore_->setSystemName(applicationName_);
     fileCore_->setOldApplicationPath(oldApplicationPath_);
+    fileCore_->setOldInstallation(oldInstallation_);
     fileCore_->setConvertEdition(edition_);
     fileCore_->setForceOverride(forceOverride_);
     fileCore_->setVersionMark(versionMark_);

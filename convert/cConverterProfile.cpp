@@ -22,6 +22,7 @@ cConverterProfile::cConverterProfile(ProfileDefinition definition) : definition_
     driver_.setNewMailDatabasePath(NewMailDatabasePath());
     driver_.setNewDatabasePassword(NewDatabasePassword());
     driver_.setConvertDatabasePath(ConvertDatabasePath());
+    driver_.setOldInstallation(OldInstallationRule());
 }
 
 const ProfileDefinition::Texts* cConverterProfile::texts() const {
@@ -78,7 +79,7 @@ void cConverterProfile::checkEdition() const {
 QString cConverterProfile::oldDatabaseFilePath(const QString& file) const {
     checkEdition();
     if (driver_.OldApplicationPath().isEmpty()) vb::raise(17, definition_.converterName);
-    return AddBackslash(driver_.OldApplicationPath()) + QStringLiteral("db\\") + file;
+    return OldInstallation::DatabasePath(driver_.OldApplicationPath(), file);
 }
 
 QString cConverterProfile::programFilePath(const QString& relative) const {

@@ -23,6 +23,9 @@ public:
     QString OldApplicationPath() const override { return driver_.OldApplicationPath(); }
     void setOldApplicationFiles(cGroupItemsPtr files) override;
     QString OldDatabasePath() const override;
+    OldInstallation OldInstallationRule() const override {
+        return OldInstallation(definition_.oldDatabaseFile);
+    }
     QString OldMailDatabasePath() const override;
     QString OldDatabasePassword() const override;
     QString NewDatabasePath() const override;

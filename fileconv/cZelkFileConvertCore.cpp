@@ -1,6 +1,7 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "convert/common/cZelkConvertCommon.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
 #include "services/ProgramFolder.h"
@@ -69,14 +70,24 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
                                                    const std::function<void(long errorNumber)>& afterFailure) {
     checkEdition();
     Logger().InfoOut(entryLabel);
-    // Each procedure reports the sources it found gone; one called inside another reports its own.
+    // Each procedure reports the sources it found gone and the file it failed on; one called inside
+    // another reports its own, and the outer one's file is in hand again after it.
     QStringList vanishedBefore = std::exchange(vanished_, {});
     const auto endVanished = [&] {
         reportVanished(procedure);
         vanished_ = std::move(vanishedBefore);
     };
+    struct KeptFile {
+        QString& file;
+        QString before;
+        ~KeptFile() { file = before; }
+    } keptFile{convertingFile_, std::exchange(convertingFile_, QString())};
     const auto fail = [&](const vb::VbError& error) {
         ReportError(label(procedure), error);
+        if (!convertingFile_.isEmpty()) {
+            ResultText().AppendLine(QStringLiteral("【Err.File】") + fs::displayPath(convertingFile_));
+            Logger().WarnOut(label(procedure) + QStringLiteral(" 処理中のファイル: ") + convertingFile_);
+        }
         if (afterFailure) afterFailure(error.number());
     };
     try {

@@ -44,6 +44,7 @@ public:
     void setProcessedTargetFiles(cGroupItemsPtr files) override { processedTargetFiles_ = std::move(files); }
     void setSystemName(const QString& name) override { systemName_ = name; }
     void setOldApplicationPath(const QString& path) override { oldApplicationPath_ = path; }
+    void setOldInstallation(const OldInstallation& rule) override { oldInstallation_ = rule; }
     void setConvertEdition(qint32 edition) override;
     qint32 ConvertEdition() const override;
     void setForceOverride(bool force) override { forceOverride_ = force; }
@@ -275,6 +276,7 @@ private:
                       const Conversion& convert);
     bool excluded(const FolderCopy& folder, const cSubItem& entry) const;
     void prepareFolder(const FolderCopy& folder) const;
+    void rewriteCopy(const FolderCopy& folder, const QString& source, const QString& target);
     QString oldFolderPattern() const;
     QString targetOf(const cSubItem& entry) const;
     void logSkip(const QString& source, const QString& reason) const;
@@ -340,7 +342,7 @@ private:
     void optionLimits(cGroupItem& section);
     void uploadPaths(cGroupItem& section);
     void csvPresets(cGroupItem& section);
-    bool handsOnPreset(const QString& path) const;
+    bool handsOnPreset(const QString& path);
 
     void beginSecondary(const QString& caption);
     void updateSecondary(qint32 done, qint32 total);
@@ -358,6 +360,7 @@ private:
     QString systemName_;
     cGroupItemsPtr oldApplicationFiles_;
     QString oldApplicationPath_;
+    OldInstallation oldInstallation_;
     cGroupItemsPtr processedSourceFiles_;
     cGroupItemsPtr processedTargetFiles_;
     std::unique_ptr<cZelkConvertCommon> common_;
@@ -375,6 +378,7 @@ private:
     Exit convertFiles(const QString& procedure, const cSubItems& files, const SkipTest& skip,
                       const Conversion& convert);
     static bool isFlyer(const QString& path);
+    static bool stillACopy(const CopyPair& pair);
     // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
     void convertFlyer(const QString& source, const QString& target);
     void mergeFlyerSection(const QString& source, const QString& target, const QString& section,
@@ -390,10 +394,17 @@ private:
     void reportVanished(const QString& procedure) const;
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
+    bool isPathList(const QString& path) const;
+    // Lists in the log and the result text every value of the settings files this run wrote that
+    // still names the old installation's folder.
+    void reportOldFolderValues(const QString& procedure);
+    static QString mapEachPath(const QString& list, const std::function<QString(const QString&)>& map);
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
     QStringList vanished_;
+    // The file a conversion loop has in hand: a failure's error entry names it.
+    QString convertingFile_;
 
     // ---- image, page and template folders ----
     // What a page loop does with one file before the overwrite rule, decided on its path below the
@@ -437,12 +448,26 @@ private:
     bool skipPreset(const PresetRun& run, const QString& source, const QString& target);
     bool convertPreset(const PresetRun& run, const QString& source, const QString& target);
     void backUpPreset(const QString& path);
+    QString presetBackup(const QString& path) const;
+    // Logs the text as a warning under the procedure's label and records it as a shortfall of the run.
+    void passOver(const QString& procedure, const QString& text);
     bool insideKnownFolder(const QString& path);
+    bool convertsInPlace(const QString& path);
+    Exit convertPresets(const QString& path);
     static const LayoutSymbol* layoutSymbolOf(const QString& source);
     QStringList gridFilesOf(const QString& relativeTarget, const LayoutSymbol& symbol) const;
     bool skipGridLayout(const QString& source, const QStringList& gridFiles);
     bool writtenInThisRun(const QString& target) const;
     void convertSameNamedLayout(const QString& source, const QString& target, const LayoutSymbol& symbol);
+    void writeWhole(const QString& source, const QStringList& files, qsizetype count,
+                    const std::function<void()>& work);
+    // Where the last order value that could not be read as a number stood.
+    struct UnreadableOrder {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::optional<UnreadableOrder> unreadableOrder_;
     void removeObsolete(cGroupItem& group, qint16 mode, const QString& removalPattern);
     QString propertySql_;
     std::shared_ptr<class cGridColumnValidity> validity_;

@@ -37,6 +37,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
     for (const cSubItemPtr& entry : files) {
         if (abort_) return Exit::Aborted;
         const QString source = entry->Name();
+        convertingFile_ = source;
         const QString target = steps.target ? steps.target(*entry) : targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
@@ -60,6 +61,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
         }
         updateSecondary(done, total);
     }
+    convertingFile_.clear();
     Logger().InfoOut(procedure + QStringLiteral(" - count:") + QString::number(done));
     return Exit::Finished;
 }

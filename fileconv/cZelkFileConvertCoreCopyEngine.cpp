@@ -103,6 +103,13 @@ bool cZelkFileConvertCore::isFlyer(const QString& path) {
     return path.endsWith(QStringLiteral(".adv"), Qt::CaseInsensitive);
 }
 
+// The target is the source as a copy left it: its time, or failing that its very bytes.
+bool cZelkFileConvertCore::stillACopy(const CopyPair& pair) {
+    if (pair.target.modified == pair.source.modified) return true;
+    return pair.target.size == pair.source.size &&
+           fs::readFile(pair.target.path) == fs::readFile(pair.source.path);
+}
+
 cZelkFileConvertCore::CopyPair cZelkFileConvertCore::copyPair(const QString& source, const QString& target) {
     return {fs::FileStatus{.path = source}, fs::FileStatus{.path = target}};
 }
@@ -140,8 +147,10 @@ bool cZelkFileConvertCore::skipCopy(CopyPair& pair, bool force, bool checkList) 
     }
     pair.target = ensuredTarget(target);
     if (force || !pair.target.isFile) return false;
-    // A flyer copied unconverted by an earlier version is converted now, however new it is.
-    if (isFlyer(source) && !utilities_->HasVersionMark(target)) return false;
+    // A flyer copied unconverted by an earlier version is converted now, however new it is; one that
+    // is no longer that copy holds what the user made of it in the new version, and the time rule
+    // below leaves it alone when it is the newer.
+    if (isFlyer(source) && !utilities_->HasVersionMark(target) && stillACopy(pair)) return false;
     // Whole seconds since the epoch order as the local times do, without a zone lookup per file.
     const qint64 sourceTime = pair.source.modified;
     const qint64 targetTime = pair.target.modified;

@@ -162,6 +162,18 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFolderFiles(const FolderCop
     return copyFiles(folder, *files);
 }
 
+// A copy whose rewrite failed bears its source's time: an old one instead keeps a later run from
+// taking it for done.
+void cZelkFileConvertCore::rewriteCopy(const FolderCopy& folder, const QString& source,
+                                       const QString& target) {
+    try {
+        (this->*folder.afterCopy)(source, target);
+    } catch (...) {
+        markOutdated(target);
+        throw;
+    }
+}
+
 void cZelkFileConvertCore::prepareFolder(const FolderCopy& folder) const {
     if (!folder.prepare) return;
     const QString path = AddBackslash(ProgramFolder()) + RemoveBackslash(QString::fromUtf8(folder.prepare));
@@ -208,7 +220,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
             copyOver(pair, true);
-            if (folder.afterCopy) (this->*folder.afterCopy)(source, target);
+            if (folder.afterCopy) rewriteCopy(folder, source, target);
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコピーしました。"));
         }
         updateSecondary(done, total);

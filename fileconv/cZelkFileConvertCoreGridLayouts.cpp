@@ -5,10 +5,12 @@
 #include "layout/GridFileSetup.h"
 #include "layout/cGridColumnValidity.h"
 #include "layout/cGridManager.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/profile/FileEdits.h"
 #include "platform/regexp/RegExp.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -178,12 +180,24 @@ ProcedureResult cZelkFileConvertCore::DoSysCol() {
         steps.convert = [&](const QString& source, const QString& target) {
             const LayoutSymbol* symbol = layoutSymbolOf(source);
             if (!symbol) return Converted::PassedOver;
-            if (symbol->grid()) {
-                ConvertGridLayout(source, target.mid(programFolder.size()), symbol->kind, symbol->family);
-                return Converted::OwnFiles;
+            // A layout with an order value that is no number is passed over whole, named: the other
+            // layouts and the rest of the system folder go on.
+            unreadableOrder_.reset();
+            try {
+                if (symbol->grid()) {
+                    ConvertGridLayout(source, target.mid(programFolder.size()), symbol->kind, symbol->family);
+                    return Converted::OwnFiles;
+                }
+                convertSameNamedLayout(source, target, *symbol);
+                return Converted::Target;
+            } catch (const vb::VbError&) {
+                if (!unreadableOrder_) throw;
+                passOver(kProcedure,
+                         fs::displayPath(source) + u" の ["_s + unreadableOrder_->section + u"] "_s +
+                             unreadableOrder_->key + u'=' + unreadableOrder_->value +
+                             u" が並び順の数値ではないため、このファイルはコンバートしませんでした。"_s);
+                return Converted::PassedOver;
             }
-            convertSameNamedLayout(source, target, *symbol);
-            return Converted::Target;
         };
         return convertFiles(kProcedure, *files, true, steps);
     });
@@ -192,8 +206,8 @@ ProcedureResult cZelkFileConvertCore::DoSysCol() {
 void cZelkFileConvertCore::convertSameNamedLayout(const QString& source, const QString& target,
                                                   const LayoutSymbol& symbol) {
     auto items = std::make_shared<cGroupItems>();
-    // One replacement of the target for all its sections.
-    profile::FileEdits::gather(target, [&] {
+    // One replacement of the target for all its sections, or none when one of them fails.
+    profile::FileEdits::gatherWhole(target, [&] {
         for (const QString& section : symbol.copied)
             utilities_->CopyProfileSection(source, target, items.get(), section);
         for (const ColumnSection& c : symbol.columns)
@@ -216,37 +230,48 @@ void cZelkFileConvertCore::ConvertGridLayout(const QString& source, const QStrin
     cPrivateProfile& ini = *profile_;
     auto items = std::make_shared<cGroupItems>();
     const QStringList name = splitLayoutName(relativeTarget);
-    for (const Pass& pass : passes) {
-        // The pass writes its file a dozen times: one replacement of it at the end, registered once made.
-        QString gridFile;
-        profile::FileEdits::gather(
-            gridFilePath(name.at(0), pass.user ? u"U"_s + name.at(1) : name.at(1)), [&] {
-                QString prefix;
-                QString symbol;
-                gridFile = CreateGridFile(relativeTarget, prefix, symbol, kind, pass.user);
+    QStringList gridFiles;
+    for (const Pass& pass : passes)
+        gridFiles << gridFilePath(name.at(0), pass.user ? u"U"_s + name.at(1) : name.at(1));
+    // Each pass writes its file a dozen times: one replacement of it at the end, registered once made.
+    // A pass that fails leaves every file of the layout as it was.
+    writeWhole(source, gridFiles, gridFiles.size(), [&] {
+        for (const Pass& pass : passes) {
+            QString prefix;
+            QString symbol;
+            const QString gridFile = CreateGridFile(relativeTarget, prefix, symbol, kind, pass.user);
+            items->Clear();
+            ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Order"_s, true);
+            if (!pass.user) {
                 items->Clear();
-                ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Order"_s, true);
-                if (!pass.user) {
-                    items->Clear();
-                    ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Align"_s, false);
-                }
-                for (const QString& key : {kRowHeight, kFrozenCol}) {
-                    ini.setFileName(source);
-                    ini.setSectionName(pass.section);
-                    ini.setKeyName(key);
-                    ini.setDefault(0);
-                    const qint32 value = ini.GetInteger();
-                    utilities_->WriteProfileString(gridFile, GridFileSetup::kSectionBase, key,
-                                                   QString::number(value));
-                }
-                utilities_->CopyProfileSectionAs(source, gridFile, items.get(), pass.section + u"Width"_s,
-                                                 u"Bukken-Width"_s);
-                SetGridColumnValidity(prefix, symbol, qint16(kind), family, pass.user);
-                utilities_->CopyProfileSection(source, gridFile, items.get(), kEdition);
-                utilities_->WriteVersionMark(gridFile);
-            });
-        RegisterProcessed(source, gridFile, 1);
-    }
+                ConvertColumnSection(source, gridFile, *items, pass.section, u"Bukken-Align"_s, false);
+            }
+            for (const QString& key : {kRowHeight, kFrozenCol}) {
+                ini.setFileName(source);
+                ini.setSectionName(pass.section);
+                ini.setKeyName(key);
+                ini.setDefault(0);
+                const qint32 value = ini.GetInteger();
+                utilities_->WriteProfileString(gridFile, GridFileSetup::kSectionBase, key,
+                                               QString::number(value));
+            }
+            utilities_->CopyProfileSectionAs(source, gridFile, items.get(), pass.section + u"Width"_s,
+                                             u"Bukken-Width"_s);
+            SetGridColumnValidity(prefix, symbol, qint16(kind), family, pass.user);
+            utilities_->CopyProfileSection(source, gridFile, items.get(), kEdition);
+            utilities_->WriteVersionMark(gridFile);
+        }
+    });
+}
+
+// The first `count` files gathered whole around the work, the first innermost, so that they are written
+// in their order; each is registered once written.
+void cZelkFileConvertCore::writeWhole(const QString& source, const QStringList& files, qsizetype count,
+                                      const std::function<void()>& work) {
+    if (count == 0) return work();
+    const QString& file = files.at(count - 1);
+    profile::FileEdits::gatherWhole(file, [&] { writeWhole(source, files, count - 1, work); });
+    RegisterProcessed(source, file, 1);
 }
 
 QString cZelkFileConvertCore::CreateGridFile(const QString& relativeTarget, QString& prefix, QString& symbol,

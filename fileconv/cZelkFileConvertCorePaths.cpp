@@ -2,8 +2,13 @@
 // renumbering of a layout's column order.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/DisplayPath.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
@@ -27,6 +32,18 @@ bool isNetworkPath(const QString& path) {
 QString literal(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('$'), QStringLiteral("$$"));
+}
+
+// The value names the folder: the folder's path, in any case, followed by the end, a backslash or the
+// ";" of a list of paths.
+bool namesFolder(const QString& value, const QString& folder) {
+    for (qsizetype at = value.indexOf(folder, 0, Qt::CaseInsensitive); at >= 0;
+         at = value.indexOf(folder, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + folder.size();
+        if (end == value.size() || value.at(end) == QLatin1Char('\\') || value.at(end) == QLatin1Char(';'))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -67,8 +84,23 @@ bool cZelkFileConvertCore::ambiguousInstallation(const QString& procedure, const
     return true;
 }
 
+// A list of paths (separated by ";") that begins inside the old installation: mapped path by path, so
+// that no part of it is left pointing there.
+bool cZelkFileConvertCore::isPathList(const QString& path) const {
+    return path.contains(QLatin1Char(';')) && !belowOldInstallation(path).isNull();
+}
+
+QString cZelkFileConvertCore::mapEachPath(const QString& list,
+                                          const std::function<QString(const QString&)>& map) {
+    QStringList parts = list.split(QLatin1Char(';'));
+    for (QString& part : parts) part = map(part);
+    return parts.join(QLatin1Char(';'));
+}
+
 QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
     Logger().DebugOut(QStringLiteral("TestReplacementDefaultPath.OldPath=") + path);
+    if (isPathList(path))
+        return mapEachPath(path, [this](const QString& part) { return TestReplacementDefaultPath(part); });
     QString mapped;
     const QString below = belowOldInstallation(path);
     if (!below.isNull()) {
@@ -94,6 +126,8 @@ QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
 
 QString cZelkFileConvertCore::ReplacementDefaultPath(const QString& path, const QString& tail) {
     Logger().DebugOut(QStringLiteral("ReplacementDefaultPath.OldPath=") + path);
+    if (isPathList(path))
+        return mapEachPath(path, [&](const QString& part) { return ReplacementDefaultPath(part, tail); });
     QString mapped;
     const QString below = belowOldInstallation(path);
     if (!below.isNull()) {
@@ -130,7 +164,14 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
         const bool alignKey = key.endsWith(QStringLiteral("Align"));
         const bool take = mode == 1 ? !key.isEmpty() && !alignKey : alignKey;
         if (!take) continue;
-        taken.Add(key, QString())->setOrder(vb::CLng(entry->Value()));
+        qint32 order = 0;
+        try {
+            order = vb::CLng(entry->Value());
+        } catch (const vb::VbError&) {
+            unreadableOrder_ = UnreadableOrder{group.Key(), key, vb::Text(entry->Value())};
+            throw;
+        }
+        taken.Add(key, QString())->setOrder(order);
     }
     if (taken.Count() == 0) return;
     taken.Replace(1);
@@ -140,4 +181,41 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
         ++n;
         if (const cSubItemPtr target = group.cSubItems().FindItem(0, entry->Key(), 1)) target->setValue(n);
     }
+}
+
+// Values of the settings written into the new installation that still name the old installation's
+// folder: nothing maps them, so they stay, and the office learns which they are before it removes the
+// old installation.
+void cZelkFileConvertCore::reportOldFolderValues(const QString& procedure) {
+    const QString old = RemoveBackslash(oldApplicationPath_);
+    if (old.isEmpty() || !processedTargetFiles_) return;
+    QStringList logged;
+    QStringList shown;
+    for (const cGroupItemPtr& folder : *processedTargetFiles_) {
+        for (const cSubItemPtr& file : folder->cSubItems()) {
+            const QString& path = file->Name();
+            if (!path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) || !fs::fileExists(path))
+                continue;
+            for (const QString& section : profile::getSectionNames(path)) {
+                for (const QString& line : profile::getSection(path, section)) {
+                    const qsizetype equals = line.indexOf(QLatin1Char('='));
+                    if (line.startsWith(QLatin1Char(';')) || equals < 0 ||
+                        !namesFolder(line.mid(equals + 1), old))
+                        continue;
+                    const QString where =
+                        QStringLiteral(" [") + section + QStringLiteral("] ") + line.left(equals + 1);
+                    logged << path + where + line.mid(equals + 1);
+                    shown << fs::displayPath(path) + where + fs::displayText(line.mid(equals + 1));
+                }
+            }
+        }
+    }
+    if (logged.isEmpty()) return;
+    const QString head =
+        QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(old) +
+        QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    Logger().InfoOut(label(procedure) + QLatin1Char(' ') + head);
+    ResultText().AppendLine(head);
+    for (const QString& line : logged) Logger().InfoOut(line);
+    for (const QString& line : shown) ResultText().AppendLine(QStringLiteral("  ") + line);
 }

@@ -9,6 +9,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
@@ -173,19 +174,24 @@ qint32 cZelkFileConvertCore::ConvertCsvFields(cGroupItem& fields, qint32 oldCoun
 
 bool cZelkFileConvertCore::insideKnownFolder(const QString& path) {
     // The old folder's presets, and those the system data file's mapping points into the program
-    // folder, are the whole-tree run's: converting them here would translate them twice.
+    // folder, are the whole-tree run's: converting them here would translate them twice. A path that
+    // reaches either folder another way (another letter case, a link) counts the same.
     for (const QString& folder : {oldApplicationPath_, ProgramFolder()}) {
         if (folder.isEmpty()) continue;
         if (utilities_->RegExpTest(path,
-                                   cFileUtilities::EscapeRegExp(RemoveBackslash(folder)) + u"\\\\.*$"_s))
+                                   cFileUtilities::EscapeRegExp(RemoveBackslash(folder)) + u"\\\\.*$"_s) ||
+            fs::isWithin(path, folder))
             return true;
     }
     return false;
 }
 
+QString cZelkFileConvertCore::presetBackup(const QString& path) const {
+    return AddBackslash(FindPathName(path, false)) + utilities_->VersionMark() + u'_' + StripPath(path);
+}
+
 void cZelkFileConvertCore::backUpPreset(const QString& path) {
-    const QString backup =
-        AddBackslash(FindPathName(path, false)) + utilities_->VersionMark() + u'_' + StripPath(path);
+    const QString backup = presetBackup(path);
     // The backup is the only copy of the unconverted preset: an earlier one is never replaced.
     if (fs::fileExists(backup)) {
         Logger().InfoOut(backup + u" は既にあるためバックアップしませんでした。"_s);
@@ -193,6 +199,12 @@ void cZelkFileConvertCore::backUpPreset(const QString& path) {
     }
     CopyFileOverwrite(path, backup, false);
     Logger().InfoOut(path + u" を "_s + backup + u" にバックアップしました。"_s);
+}
+
+// What a run leaves unconverted is named on the result page and keeps the run from ending as done.
+void cZelkFileConvertCore::passOver(const QString& procedure, const QString& text) {
+    Logger().WarnOut(label(procedure) + u' ' + text);
+    Shortfalls().Add(text);
 }
 
 bool cZelkFileConvertCore::skipPreset(const PresetRun& run, const QString& source, const QString& target) {
@@ -214,10 +226,8 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     if (const cSubItemPtr count = setCount.cSubItems().FindItem(0, kCount, 1)) {
         const std::optional<qint32> number = wholeNumber(count->Value());
         if (!number) {
-            const QString text =
-                fs::displayPath(source) + u" の Count が数値ではないため処理しませんでした。"_s;
-            Logger().WarnOut(u"[cZelkFileConvertCore.DoCsvOutput] "_s + text);
-            ResultText().AppendLine(text);
+            passOver(kProcedure,
+                     fs::displayPath(source) + u" の Count が数値ではないため処理しませんでした。"_s);
             return false;
         }
         oldCount = *number;
@@ -225,12 +235,16 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     if (run.outside) backUpPreset(source);
     const qint32 kind = PresetKind(source);
     const bool meijin = StripPath(source).toLower() == u"meijin.set"_s;
+    // Read before anything is written: a preset converted where it lies is its own source.
+    const QStringList oldFields = ini.GetSectionValuesAt(source, kFields);
 
-    auto merge = [&] {
+    // The target is replaced once, its stamp included, so that no cut leaves translated positions
+    // without the stamp that keeps a later run from translating them again; a failure leaves it as it was.
+    profile::FileEdits::gatherWhole(target, [&] {
         utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(target, kSetCount));
         ini.SetSectionValuesAt(target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
 
-        utilities_->LoadSectionLines(kFields, items.get(), ini.GetSectionValuesAt(source, kFields));
+        utilities_->LoadSectionLines(kFields, items.get(), oldFields);
         cGroupItem& fields = *utilities_->GetOrAddSection(*items, kFields);
         const qint32 newCount =
             ConvertCsvFields(fields, oldCount, kind, *run.oldGroups, *run.newGroups, meijin);
@@ -241,50 +255,73 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
 
         for (const QString& section : kMergedSections)
             utilities_->CopyProfileSection(source, target, items.get(), section);
-    };
-    // The target is replaced once for all its sections; a preset converted where it lies is its own
-    // source and keeps its separate writes.
-    if (run.outside)
-        merge();
-    else
-        profile::FileEdits::gather(target, merge);
-    if (run.outside) Logger().InfoOut(target + u" をその場でコンバートしました。"_s);
+        utilities_->WriteVersionMark(target);
+    });
+    if (run.outside) {
+        Logger().InfoOut(target + u" をその場でコンバートしました。"_s);
+        // A file outside both installations was changed: the user is told which, and where its
+        // original is kept.
+        ResultText().AppendLine(fs::displayPath(target) + u" をその場でコンバートしました（元のファイル: "_s +
+                                fs::displayPath(presetBackup(target)) + u"）"_s);
+    }
+    return true;
+}
+
+// Whether the preset a settings value names is converted where it lies; where not, says why.
+bool cZelkFileConvertCore::convertsInPlace(const QString& path) {
+    if (!fs::fileExists(path)) return false;
+    if (insideKnownFolder(path)) {
+        Logger().DebugOut(u"旧Ver.フォルダは別途処理します。"_s);
+        return false;
+    }
+    if (PresetKind(path) < 0) {
+        Logger().InfoOut(path + u" はCSV出力設定ファイルではないため処理しませんでした。"_s);
+        return false;
+    }
+    // Another old installation (the original of a copy being converted, say) is never written.
+    const QString installation = oldInstallation_.Enclosing(path);
+    if (!installation.isEmpty()) {
+        passOver(kProcedure, fs::displayPath(path) + u" は旧バージョンのフォルダ "_s +
+                                 fs::displayPath(installation) +
+                                 u" の中にあるため、その場でのコンバートをしませんでした。"_s);
+        return false;
+    }
     return true;
 }
 
 ProcedureResult cZelkFileConvertCore::DoCsvOutput(const QString& path) {
-    return runProcedure(kProcedure, [&]() -> Exit {
-        beginSecondary(u"コンバート中 → CSV出力設定ファイル"_s);
-        PresetRun run;
-        cSubItemsPtr files;
-        if (path.isEmpty()) {
-            cGroupItemsPtr list;
-            files = GetMatchFiles(oldFolderPattern() + u"\\\\(?:b_|t_)?(.*?\\.set\\d{0,})$"_s, list);
-        } else {
-            if (!fs::fileExists(path)) return Exit::NothingToDo;
-            if (insideKnownFolder(path)) {
-                Logger().DebugOut(u"旧Ver.フォルダは別途処理します。"_s);
-                return Exit::NothingToDo;
-            }
-            if (PresetKind(path) < 0) {
-                Logger().InfoOut(path + u" はCSV出力設定ファイルではないため処理しませんでした。"_s);
-                return Exit::NothingToDo;
-            }
-            run.outside = true;
-            files = std::make_shared<cSubItems>();
-            files->Add(QString(), path);
-        }
-        if (!files || files->Count() == 0) return Exit::NothingToDo;
-        LoadCsvFieldGroups(run.oldGroups, run.newGroups);
+    // A preset the system data file names does not stop the sequence: its failure is a shortfall of
+    // the run, named.
+    const auto presetFailed = [&](long) {
+        if (!path.isEmpty()) Shortfalls().Add(fs::displayPath(path) + u" をコンバートできませんでした。"_s);
+    };
+    return runProcedure(
+        kProcedure, [&] { return convertPresets(path); }, presetFailed);
+}
 
-        ConversionSteps steps;
-        if (run.outside) steps.target = [](const cSubItem& entry) { return entry.Name(); };
-        steps.skip = [&](const QString& source, const QString& target) {
-            return skipPreset(run, source, target);
-        };
-        steps.convert = [&](const QString& source, const QString& target) {
-            return convertPreset(run, source, target) ? Converted::Target : Converted::PassedOver;
-        };
-        return convertFiles(kProcedure, *files, true, steps);
-    });
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertPresets(const QString& path) {
+    beginSecondary(u"コンバート中 → CSV出力設定ファイル"_s);
+    PresetRun run;
+    cSubItemsPtr files;
+    if (path.isEmpty()) {
+        cGroupItemsPtr list;
+        files = GetMatchFiles(oldFolderPattern() + u"\\\\(?:b_|t_)?(.*?\\.set\\d{0,})$"_s, list);
+    } else {
+        if (!convertsInPlace(path)) return Exit::NothingToDo;
+        run.outside = true;
+        files = std::make_shared<cSubItems>();
+        files->Add(QString(), path);
+    }
+    if (!files || files->Count() == 0) return Exit::NothingToDo;
+    LoadCsvFieldGroups(run.oldGroups, run.newGroups);
+
+    ConversionSteps steps;
+    if (run.outside) steps.target = [](const cSubItem& entry) { return entry.Name(); };
+    steps.skip = [&](const QString& source, const QString& target) {
+        return skipPreset(run, source, target);
+    };
+    steps.convert = [&](const QString& source, const QString& target) {
+        return convertPreset(run, source, target) ? Converted::Target : Converted::PassedOver;
+    };
+    return convertFiles(kProcedure, *files, true, steps);
 }

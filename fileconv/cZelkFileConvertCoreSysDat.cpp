@@ -4,10 +4,8 @@
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
-#include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
-#include "services/mShlwVB.h"
 
 #include <algorithm>
 #include <map>
@@ -49,17 +47,12 @@ void spreadImageComments(cGroupItem& section) {
     }
 }
 
-bool isBelow(const QString& path, const QString& folder) {
-    return !folder.isEmpty() && path.startsWith(AddBackslash(folder), Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 // A preset the mapping moved is reached by the run over the whole old tree, and one inside either
 // installation is that run's or the new installation's own: only presets kept elsewhere go on.
-bool cZelkFileConvertCore::handsOnPreset(const QString& path) const {
-    return !vb::Trim(path).isEmpty() && !isBelow(path, ProgramFolder()) &&
-           !isBelow(path, oldApplicationPath_);
+bool cZelkFileConvertCore::handsOnPreset(const QString& path) {
+    return !vb::Trim(path).isEmpty() && !insideKnownFolder(path);
 }
 
 void cZelkFileConvertCore::csvPresets(cGroupItem& section) {

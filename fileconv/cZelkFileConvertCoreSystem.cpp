@@ -64,6 +64,7 @@ ProcedureResult cZelkFileConvertCore::RunSystemSteps(const std::vector<SystemSte
         // A step that failed has made its own entry; the sequence ends as an abort ends it.
         for (const SystemStep& each : steps)
             if (each.run(*this) != ProcedureResult::True) return Exit::Aborted;
+        reportOldFolderValues(QStringLiteral("DoSystem"));
         Logger().InfoOut(QStringLiteral("DoSystem - count:0"));
         return Exit::Finished;
     });

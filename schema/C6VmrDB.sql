@@ -136,11 +136,13 @@ CREATE TABLE [ランクマスタ] (
     [表示順位] LONG
 );
 
--- current listings (物件分類 0); flag strings may be longer or shorter than the new fixed widths
+-- current listings (物件分類 0); flag strings may be longer or shorter than the new fixed widths;
+-- 賃料 stands before 種別 here and after タイプ in Ver.7
 CREATE TABLE [T_取扱物件] (
     [物件分類] SHORT,
     [物件番号] LONG,
     [物件コード] TEXT(20),
+    [賃料] DOUBLE,
     [種別] SHORT,
     [沿線番号] LONG,
     [沿線] TEXT(50),
@@ -149,7 +151,6 @@ CREATE TABLE [T_取扱物件] (
     [バス] SHORT,
     [徒歩] SHORT,
     [タイプ] TEXT(50),
-    [賃料] DOUBLE,
     [坪賃料] DOUBLE,
     [共益費_管理費] LONG,
     [坪管理費] LONG,
@@ -283,6 +284,7 @@ CREATE TABLE [T_不要物件] (
     [物件分類] SHORT,
     [物件番号] LONG,
     [物件コード] TEXT(20),
+    [賃料] DOUBLE,
     [種別] SHORT,
     [沿線番号] LONG,
     [沿線] TEXT(50),
@@ -291,7 +293,6 @@ CREATE TABLE [T_不要物件] (
     [バス] SHORT,
     [徒歩] SHORT,
     [タイプ] TEXT(50),
-    [賃料] DOUBLE,
     [坪賃料] DOUBLE,
     [共益費_管理費] LONG,
     [坪管理費] LONG,
@@ -450,20 +451,22 @@ CREATE TABLE [物件分類変更履歴] (
     CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID])
 );
 
--- customers (per branch); 即入居, 相場可 and 編集日 may hold Null
+-- customers (per branch); 即入居, 相場可 and 編集日 may hold Null; 氏名 stands before 顧客コード here and
+-- after 登録日 in Ver.7, and Ver.7 has no 紹介者
 CREATE TABLE [顧客マスタ] (
     [顧客種別] SHORT,
     [顧客番号] LONG,
+    [氏名] TEXT(100),
     [顧客コード] TEXT(20),
     [即入居] SHORT,
     [入居年月] TEXT(20),
     [登録日] TEXT(20),
-    [氏名] TEXT(100),
     [性別] TEXT(10),
     [年齢] SHORT,
     [人員] SHORT,
     [ランク] TEXT(50),
     [氏名フリガナ] TEXT(100),
+    [紹介者] TEXT(50),
     [Email] TEXT(255),
     [Email2] TEXT(255),
     [Email3] TEXT(255),

@@ -185,6 +185,7 @@ void fConvertTest::runFolderKeys(IDatabaseSet& databases) {
             core->setProcessedSourceFiles(processedSource);
             core->setProcessedTargetFiles(processedTarget);
             core->setOldApplicationPath(sourceFolder_);
+            core->setOldInstallation(Converter->OldInstallationRule());
             core->setVersionMark(Converter->VersionMark());
             core->setSystemName(QStringLiteral("＠harbel-Velmor(賃貸版)"));
             core->setForceOverride(true);

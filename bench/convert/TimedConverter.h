@@ -40,6 +40,7 @@ public:
         inner_->setOldApplicationFiles(std::move(files));
     }
     QString OldDatabasePath() const override { return inner_->OldDatabasePath(); }
+    OldInstallation OldInstallationRule() const override { return inner_->OldInstallationRule(); }
     QString OldMailDatabasePath() const override { return inner_->OldMailDatabasePath(); }
     QString OldDatabasePassword() const override { return inner_->OldDatabasePassword(); }
     QString NewDatabasePath() const override { return inner_->NewDatabasePath(); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -445,6 +446,28 @@ bool statusOf(const QString& path, struct stat& st) {
 }
 
 }  // namespace
+
+QString realPath(const QString& path) {
+    QString nativePath;
+    try {
+        nativePath = toNative(path);
+    } catch (const vb::VbError&) {
+        return QString();
+    }
+    char* real = ::realpath(native::encoded(nativePath).constData(), nullptr);
+    if (!real) return QString();
+    const QString answer = QFile::decodeName(real);
+    std::free(real);
+    return answer;
+}
+
+bool isWithin(const QString& path, const QString& folder) {
+    const QString place = realPath(path);
+    const QString within = realPath(folder);
+    if (place.isEmpty() || within.isEmpty()) return false;
+    if (place == within || within == QStringLiteral("/")) return true;
+    return place.startsWith(within + QLatin1Char('/'));
+}
 
 bool fileExists(const QString& path) {
     try {

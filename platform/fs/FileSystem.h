@@ -45,6 +45,12 @@ struct FileStatus {
 // Never raises: a path that cannot be resolved is a missing file in a missing folder.
 FileStatus fileStatus(const QString& path);
 
+// The native path of the place the path names, its case resolved and every link followed; empty when
+// nothing is there or the path has no place on this system. Two paths name one place when these agree.
+QString realPath(const QString& path);
+// The path is the folder or lies below it, compared as real paths; false where either is missing.
+bool isWithin(const QString& path, const QString& folder);
+
 bool fileExists(const QString& path);    // false for a folder
 bool folderExists(const QString& path);  // false for a file
 qint64 fileSize(const QString& path);

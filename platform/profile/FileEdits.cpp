@@ -5,6 +5,27 @@
 
 namespace profile {
 
+namespace {
+
+// Writes made while work runs go to the cache; the file is replaced once at the end. Work that raises
+// has what it wrote written, or dropped.
+void gatherEdits(const QString& file, const std::function<void()>& work, bool writeOnFailure) {
+    ProfileCache& cache = ProfileCache::shared();
+    cache.gather(file);
+    try {
+        work();
+    } catch (...) {
+        if (writeOnFailure)
+            cache.finishGathering(file);
+        else
+            cache.abandonGathering(file);
+        throw;
+    }
+    cache.finishGathering(file);
+}
+
+}  // namespace
+
 FileEdits::FileEdits(const QString& file) : file_(file), doc_(ProfileCache::shared().document(file)) {}
 
 void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>& edits) {
@@ -19,15 +40,11 @@ void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>
 }
 
 void FileEdits::gather(const QString& file, const std::function<void()>& work) {
-    ProfileCache& cache = ProfileCache::shared();
-    cache.gather(file);
-    try {
-        work();
-    } catch (...) {
-        cache.finishGathering(file);
-        throw;
-    }
-    cache.finishGathering(file);
+    gatherEdits(file, work, true);
+}
+
+void FileEdits::gatherWhole(const QString& file, const std::function<void()>& work) {
+    gatherEdits(file, work, false);
 }
 
 QStringList FileEdits::sectionLines(const QString& section) const {

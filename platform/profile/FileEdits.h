@@ -20,6 +20,9 @@ public:
     // and the file is replaced once at the end. Work that raises has what it wrote written before its
     // error goes on; a failed replacement raises there, leaving the file as it was before `work`.
     static void gather(const QString& file, const std::function<void()>& work);
+    // As gather, but work that raises leaves the file as it was: what it wrote is dropped. For a file
+    // that must hold all of a conversion or none of it.
+    static void gatherWhole(const QString& file, const std::function<void()>& work);
 
     // The section's lines as the earlier edits left them.
     QStringList sectionLines(const QString& section) const;

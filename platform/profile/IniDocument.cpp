@@ -4,6 +4,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace profile {
@@ -267,6 +268,17 @@ bool IniDocument::lacksSections() const {
         text = text || line.kind == Kind::Entry || line.kind == Kind::Other;
     }
     return text;
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (const Line& line : lines_) {
+        if (line.kind != Kind::Header) continue;
+        const bool known = std::any_of(names.cbegin(), names.cend(),
+                                       [&](const QString& name) { return sameName(name, line.name); });
+        if (!known) names.append(line.name);
+    }
+    return names;
 }
 
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {

@@ -31,6 +31,8 @@ public:
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     // Every line of the section but empty ones, trimmed, in file order (comments and duplicates too).
     QStringList sectionLines(const QString& section) const;
+    // The names of the sections in file order, each once, as first spelt.
+    QStringList sectionNames() const;
 
     // Whether the document holds text (more than blank lines and comments) but no section, so that no
     // read finds anything in it.

@@ -46,6 +46,10 @@ bool lacksSections(const QString& file) {
     return read(file).lacksSections();
 }
 
+QStringList getSectionNames(const QString& file) {
+    return read(file).sectionNames();
+}
+
 void writeString(const QString& file, const QString& section, const QString& key, const QString& value) {
     edit(file, section, key, [&](IniDocument& doc) { return doc.setValue(section, key, value); });
 }

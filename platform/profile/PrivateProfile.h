@@ -23,6 +23,8 @@ QString getString(const QString& file, const QString& section, const QString& ke
 int getInt(const QString& file, const QString& section, const QString& key, int defaultValue);
 // Every non-empty line of the section, trimmed, in file order; empty when the file or section is missing.
 QStringList getSection(const QString& file, const QString& section);
+// The file's section names in file order, each once; empty when the file is missing.
+QStringList getSectionNames(const QString& file);
 
 // Whether the file holds text but no section, so that every read of it gives the defaults; false for
 // a missing or empty file.

@@ -75,6 +75,11 @@ void ProfileCache::finishGathering(const QString& path) {
     write(path, doc);
 }
 
+void ProfileCache::abandonGathering(const QString& path) {
+    auto it = entries_.find(path);
+    if (it != entries_.end() && it->gathered) entries_.erase(it);
+}
+
 bool ProfileCache::editGathered(const QString& path, const std::function<bool(IniDocument&)>& change) {
     auto it = entries_.find(path);
     if (it == entries_.end() || !it->gathered) return false;

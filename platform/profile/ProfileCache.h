@@ -32,6 +32,8 @@ public:
     // finishing the gathering replaces the file once, when a write changed it.
     void gather(const QString& path);
     void finishGathering(const QString& path);
+    // Ends the gathering without writing: the file keeps its content, and the next read reads it.
+    void abandonGathering(const QString& path);
     // Edits a gathered file's document where it is held, without copying it; false, having done
     // nothing, when the file is not gathered. The edit must refuse before it changes anything.
     bool editGathered(const QString& path, const std::function<bool(IniDocument&)>& change);

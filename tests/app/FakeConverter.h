@@ -46,6 +46,7 @@ public:
         calls << "OldApplicationFiles";
     }
     QString OldDatabasePath() const override { return AddBackslash(oldPath_) + "db\\C6VmrDB.mdb"; }
+    OldInstallation OldInstallationRule() const override { return OldInstallation("C6VmrDB.mdb"); }
     QString OldMailDatabasePath() const override { return AddBackslash(oldPath_) + "db\\C6VmrMailDB.mdb"; }
     QString OldDatabasePassword() const override { return QStringLiteral("old-secret"); }
     QString NewDatabasePath() const override { return AddBackslash(ProgramFolder()) + "db\\C7VmrDB.mdb"; }

@@ -1,13 +1,21 @@
+#include "fileconv/CsvPresetQueries.h"
 #include "fileconv/cZelkFileConvertCore.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/DbEngine.h"
 #include "platform/profile/PrivateProfile.h"
+#include "services/RunShortfalls.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cFileUtilities.h"
 #include "services/mShlwVB.h"
 #include "tests/app/WizardFixture.h"
+#include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 
+#include <QDirIterator>
 #include <QMap>
+#include <QProcess>
 
 namespace {
 
@@ -26,17 +34,10 @@ protected:
         context_.initializeSettings = mSettings::InitializeSettings;
     }
 
-    // The system folder's sequence exists once the core answers its key itself.
-    static bool systemFolderBuilt() {
-        cZelkFileConvertCore core;
-        core.setConvertEdition(2);
-        return core.DoSystem() != ProcedureResult::Missing;
-    }
-
-    void runWizard() {
+    void runWizard(fConvertWizardEx::ResultState state = fConvertWizardEx::Done, const QString& old = "old") {
         open();
         next();
-        choose({root_.windows() + "old"});
+        choose({root_.windows() + old});
         next();
         control<QLineEdit>("txtLogin")->setText(report_.adminName);
         control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
@@ -45,9 +46,39 @@ protected:
         next();
         next();
         ASSERT_EQ(wizard_->activePage(), 6);
-        ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done)
-            << box_->prompts().join(" / ").toStdString();
+        ASSERT_EQ(wizard_->resultState(), state) << box_->prompts().join(" / ").toStdString() << "\n"
+                                                 << ResultText().Text().toStdString();
         wizard_.reset();
+    }
+    // The column names at a converted preset's positions in the new field list of its kind; the
+    // negative ones and meijin.set's image paths as they are.
+    QStringList columnNames(const QString& preset) const {
+        const qint32 kind = cZelkFileConvertCore::PresetKind(preset);
+        jet::Database db =
+            jet::OpenDatabase(newFile(Conventions::newMainDatabase()), ";pwd=" + Conventions::newPassword());
+        const QStringList names =
+            db.QueryFieldNames(CsvPresetQueries::NewQuery(kind, CsvPresetQueries::PropertySql()));
+        db.Close();
+        QStringList columns;
+        for (int n = 1; n <= profile::getInt(preset, "SetCount", "Count", 0); ++n) {
+            const int position = profile::getInt(preset, "Fields", QStringLiteral("Field%1").arg(n), -1);
+            columns << (position < 0 || position >= 300 ? QString::number(position) : names.value(position));
+        }
+        return columns;
+    }
+    // Every file below a folder with its bytes and last-write time.
+    static QMap<QString, QByteArray> record(const QString& windowsFolder) {
+        QMap<QString, QByteArray> files;
+        const QString native = fs::toNative(windowsFolder);
+        QDirIterator it(native, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files[path.mid(native.size())] =
+                file.readAll() + QByteArray::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        }
+        return files;
     }
     QString newFile(const QString& relative) const { return root_.windows() + "new\\" + relative; }
     static bool stamped(const QString& file) {
@@ -76,7 +107,6 @@ protected:
 };
 
 TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) {
-    if (!systemFolderBuilt()) GTEST_SKIP() << "the system folder's sequence is not built in this tree";
     runWizard();
     // Every old settings file of the system folder has a stamped counterpart.
     const QString oldRoot = root_.windows() + "old\\";
@@ -100,7 +130,25 @@ TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) 
          QStringList{"system\\output\\bukken.set", "system\\output\\kokyaku.set1", "output\\meijin.set",
                      "output\\branch.set", "system\\output\\Bukken2.SET"})
         EXPECT_TRUE(stamped(newFile(preset))) << preset.toStdString();
-    EXPECT_TRUE(stamped(OldLayoutFiles::outsidePreset(root_.windows() + "old\\")));
+    const QString outside = OldLayoutFiles::outsidePreset(root_.windows() + "old\\");
+    EXPECT_TRUE(stamped(outside));
+    // The old lists hold some columns elsewhere: each preset names the same columns as before.
+    EXPECT_EQ(columnNames(newFile("system\\output\\bukken.set")), QStringList({"物件番号", "沿線", "賃料"}));
+    EXPECT_EQ(columnNames(newFile("system\\output\\kokyaku.set1")),
+              QStringList({"顧客番号", "氏名", "Fax", "-1"}));
+    EXPECT_EQ(columnNames(newFile("output\\meijin.set")), QStringList({"物件番号", "タイプ", "300", "305"}));
+    EXPECT_EQ(columnNames(outside), QStringList({"顧客番号", "氏名", "Tel"}));
+    // The preset changed outside both installations is named, and the values that still name the old
+    // installation are listed.
+    const QString result = ResultText().Text();
+    EXPECT_TRUE(result.contains(
+        fs::displayPath(outside) + " をその場でコンバートしました（元のファイル: " +
+        fs::displayPath(OldLayoutFiles::outsidePresetBackup(root_.windows() + "old\\")) + "）"))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains("\r\n  " + fs::displayPath(newFile("system\\sysenv.ini")) +
+                                " [ImageFolder] Path=" + fs::displayPath(root_.windows() + "old\\jpeg") +
+                                "\r\n"))
+        << result.toStdString();
     for (const QString& gridFile :
          QStringList{"SysGridB0.ini", "SysGridUB0.ini", "SysGridGB.ini", "suzukiSysGridUB0.ini"})
         EXPECT_TRUE(stamped(newFile("System\\" + gridFile))) << gridFile.toStdString();
@@ -115,6 +163,49 @@ TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) 
     EXPECT_EQ(second.keys(), first.keys());
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         EXPECT_EQ(second.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// An office converts a copy while its original stays in use: the copy's settings still name presets in
+// the original, which the run leaves byte for byte as it was and names as not converted.
+TEST_F(SystemFolderEndToEndTest, AConvertedCopyLeavesItsOriginalAlone) {
+    ASSERT_EQ(QProcess::execute("cp", {"-a", fs::toNative(root_.windows() + "old"),
+                                       fs::toNative(root_.windows() + "copy")}),
+              0);
+    const QMap<QString, QByteArray> original = record(root_.windows() + "old");
+    runWizard(fConvertWizardEx::Incomplete, "copy");
+    EXPECT_EQ(record(root_.windows() + "old"), original);
+    const QString old = fs::realPath(root_.windows() + "old");
+    for (const char* preset :
+         {"system\\output\\bukken.set", "system\\output\\kokyaku.set1", "output\\meijin.set"}) {
+        const QString line = fs::displayPath(root_.windows() + "old\\" + preset) +
+                             " は旧バージョンのフォルダ " + old +
+                             " の中にあるため、その場でのコンバートをしませんでした。";
+        EXPECT_TRUE(Shortfalls().Lines().contains(line)) << line.toStdString() << "\n"
+                                                         << Shortfalls().Lines().join("\n").toStdString();
+        EXPECT_TRUE(ResultText().Text().contains(line));
+    }
+    // The copy's own presets are converted into the new installation as ever.
+    EXPECT_EQ(columnNames(newFile("system\\output\\bukken.set")), QStringList({"物件番号", "沿線", "賃料"}));
+}
+
+// One order value that is no number passes its layout file over, named, and the run goes on to its
+// end: the later settings, the mail and the log folders are converted, and the result says what was left.
+TEST_F(SystemFolderEndToEndTest, ABadLayoutValuePassesOnlyThatLayoutOver) {
+    const QString layout = root_.windows() + "old\\system\\syscolB1.ini";
+    profile::writeString(layout, "Bukken1", "賃料", "abc");
+    runWizard(fConvertWizardEx::Incomplete);
+    const QString line =
+        fs::displayPath(layout) +
+        " の [Bukken1] 賃料=abc が並び順の数値ではないため、このファイルはコンバートしませんでした。";
+    EXPECT_EQ(Shortfalls().Lines(), QStringList({line}));
+    EXPECT_TRUE(ResultText().Text().contains(line));
+    EXPECT_FALSE(ResultText().Text().contains("【Err.Number】")) << ResultText().Text().toStdString();
+    EXPECT_FALSE(stamped(newFile("System\\SysGridB1.ini")));
+    EXPECT_TRUE(stamped(newFile("System\\SysGridB2.ini")));
+    EXPECT_TRUE(stamped(newFile("system\\sysenv.ini")));
+    EXPECT_TRUE(stamped(newFile("system\\output\\bukken.set")));
+    EXPECT_TRUE(fs::fileExists(newFile("log\\c_2000-0401.log")));
+    EXPECT_TRUE(fs::folderExists(newFile("mail1\\inbox")));
 }
 
 }  // namespace

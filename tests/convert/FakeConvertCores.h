@@ -181,6 +181,7 @@ public:
     }
     void setSystemName(const QString& name) override { journal->lastSystemName = name; }
     void setOldApplicationPath(const QString&) override {}
+    void setOldInstallation(const OldInstallation&) override {}
     void setConvertEdition(qint32 edition) override { edition_ = edition; }
     qint32 ConvertEdition() const override { return edition_; }
     void setForceOverride(bool force) override { journal->lastForceOverride = force; }

@@ -1,7 +1,12 @@
 #include "fileconv/CsvPresetQueries.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/vb/VbError.h"
+#include "services/RunShortfalls.h"
 #include "services/mShlwVB.h"
 #include "tests/fileconv/SettingsFileFixture.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -149,8 +154,8 @@ TEST_F(CsvPresetTest, TheConvertedPresetMergesItsSectionsWithTheNewOne) {
     EXPECT_TRUE(log_.log().contains(QStringLiteral("新(0):賃料(%1)").arg(newAt(0, "賃料"))));
 }
 
-// The sections and the count go into the new preset as one replacement, the stamp as a second.
-TEST_F(CsvPresetTest, APresetIsReplacedOnceForItsSectionsAndOnceForItsStamp) {
+// The sections, the count and the stamp go into the new preset as one replacement.
+TEST_F(CsvPresetTest, APresetIsReplacedOnceWithItsStamp) {
     addOldIni("system\\output\\a.set",
               preset("2", {QStringLiteral("Field1=%1").arg(oldAt(0, "物件番号")), "Field2=9999"}));
     const QString target = newPreset("system\\output\\a.set");
@@ -160,7 +165,7 @@ TEST_F(CsvPresetTest, APresetIsReplacedOnceForItsSectionsAndOnceForItsStamp) {
     const ProcedureResult result = core_.DoCsvOutput(QString());
     fs::setReplaceHook({});
     ASSERT_EQ(result, ProcedureResult::True);
-    EXPECT_EQ(replaced, QStringList({fs::toNative(target), fs::toNative(target)}));
+    EXPECT_EQ(replaced, QStringList({fs::toNative(target)}));
     EXPECT_EQ(section(target, "SetCount"), QStringList({"Count=1", "Name=一覧"}));
     EXPECT_EQ(section(target, "Fields"),
               QStringList({QStringLiteral("Field1=%1").arg(newAt(0, "物件番号"))}));
@@ -254,18 +259,43 @@ class OutsidePresetTest : public CsvPresetTest {
 protected:
     OutsidePresetTest() : outside_(temp_.windows() + QStringLiteral("elsewhere\\kokyaku.set1")) {
         fs::createFolderPath(temp_.windows() + QStringLiteral("elsewhere"));
+        // As the driver wires it: an old installation is a folder with its main database.
+        core_.setOldInstallation(OldInstallation(QStringLiteral("C6VmrDB.mdb")));
     }
     QString backup() const { return temp_.windows() + QStringLiteral("elsewhere\\C7Vmr_kokyaku.set1"); }
+    // 顧客番号, 氏名 and Fax: the old customer list holds 氏名 and Fax elsewhere than the new one.
+    QStringList customerFields() const {
+        return {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号")),
+                QStringLiteral("Field2=%1").arg(oldAt(1, "氏名")),
+                QStringLiteral("Field3=%1").arg(oldAt(1, "Fax"))};
+    }
+    QStringList translatedFields() const {
+        return {QStringLiteral("Field1=%1").arg(newAt(1, "顧客番号")),
+                QStringLiteral("Field2=%1").arg(newAt(1, "氏名")),
+                QStringLiteral("Field3=%1").arg(newAt(1, "Fax"))};
+    }
 
     QString outside_;
 };
 
+TEST_F(OutsidePresetTest, TheFixtureMovesTheCustomerColumns) {
+    ASSERT_NE(oldAt(1, "氏名"), newAt(1, "氏名"));
+    ASSERT_NE(oldAt(1, "Fax"), newAt(1, "Fax"));
+    EXPECT_EQ(newAt(1, "紹介者"), -1);
+}
+
 TEST_F(OutsidePresetTest, IsBackedUpAndConvertedInPlace) {
-    writeIni(outside_, preset("1", {QStringLiteral("Field1=%1").arg(oldAt(1, "顧客番号"))}));
+    writeIni(outside_, preset("3", customerFields()));
     const QByteArray before = bytes(outside_);
     ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
     EXPECT_EQ(bytes(backup()), before);
-    EXPECT_EQ(value(outside_, "Fields", "Field1").toInt(), newAt(1, "顧客番号"));
+    EXPECT_EQ(section(outside_, "Fields"), translatedFields());
+    // The result page names the file changed outside both installations, and its original.
+    EXPECT_TRUE(log_.result().contains(
+        fs::displayPath(outside_) +
+        " をその場でコンバートしました（元のファイル: " + fs::displayPath(backup()) + "）"))
+        << log_.result().toStdString();
+    EXPECT_TRUE(Shortfalls().IsEmpty());
     EXPECT_EQ(value(outside_, "Edition", "Version_C7Vmr"), "OK");
     EXPECT_TRUE(log_.log().contains("【INFO】" + outside_ + " を " + backup() + " にバックアップしました。"));
     EXPECT_TRUE(log_.log().contains("【INFO】" + outside_ + " をその場でコンバートしました。"));
@@ -334,6 +364,83 @@ TEST_F(OutsidePresetTest, AnOutsidePresetIsConvertedOncePerRun) {
     const QByteArray once = bytes(outside_);
     ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
     EXPECT_EQ(bytes(outside_), once);
+}
+
+// A preset kept in another old installation (the original of the copy being converted) is never
+// changed there, however its path spells that folder; it is named as left unconverted.
+TEST_F(OutsidePresetTest, APresetInsideAnotherOldInstallationIsLeftAloneAndNamed) {
+    const QString original = temp_.windows() + QStringLiteral("Original");
+    fs::createFolderPath(original + QStringLiteral("\\db"));
+    fs::writeFile(original + QStringLiteral("\\db\\C6VmrDB.mdb"), "old main database");
+    const QString preset = original + QStringLiteral("\\system\\output\\bukken.set");
+    fs::createFolderPath(FindPathName(preset, false));
+    writeIni(preset, this->preset("1", {QStringLiteral("Field1=%1").arg(oldAt(0, "賃料"))}));
+    ASSERT_EQ(
+        ::symlink(fs::toNative(original + QStringLiteral("\\system")).toUtf8().constData(),
+                  fs::toNative(temp_.windows() + QStringLiteral("elsewhere\\linked")).toUtf8().constData()),
+        0);
+    const QByteArray before = bytes(preset);
+    const QStringList spellings = {preset,
+                                   temp_.windows() + QStringLiteral("ORIGINAL\\System\\output\\BUKKEN.set"),
+                                   temp_.windows() + QStringLiteral("elsewhere\\linked\\output\\bukken.set")};
+    for (const QString& path : spellings) {
+        SCOPED_TRACE(path.toStdString());
+        Shortfalls().Clear();
+        EXPECT_EQ(core_.DoCsvOutput(path), ProcedureResult::True);
+        EXPECT_EQ(bytes(preset), before);
+        EXPECT_FALSE(fs::fileExists(FindPathName(preset, true) + QStringLiteral("C7Vmr_bukken.set")));
+        ASSERT_EQ(Shortfalls().Lines().size(), 1);
+        EXPECT_EQ(Shortfalls().Lines().first(),
+                  fs::displayPath(path) + " は旧バージョンのフォルダ " + fs::realPath(original) +
+                      " の中にあるため、その場でのコンバートをしませんでした。");
+        EXPECT_TRUE(log_.result().contains(Shortfalls().Lines().first()));
+    }
+    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoCsvOutput] "));
+    EXPECT_EQ(processedSource_->Count(), 0);
+}
+
+// Cut off at any replacement of an in-place preset, a conversion leaves it translated once or not at
+// all, so that the next run translates it exactly once.
+TEST_F(OutsidePresetTest, ARerunAfterAFailureAtAnyReplacementTranslatesOnce) {
+    writeIni(outside_, preset("3", customerFields()));
+    const QByteArray original = bytes(outside_);
+    const QString native = fs::toNative(outside_);
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE(cut);
+        fs::writeFile(outside_, original);
+        if (fs::fileExists(backup())) fs::deleteFile(backup());
+        int replaced = 0;
+        fs::setReplaceHook([&](const QString&, const QString& target) {
+            if (target == native && ++replaced == cut) vb::raise(61, outside_);
+        });
+        const ProcedureResult first = core_.DoCsvOutput(outside_);
+        fs::setReplaceHook({});
+        processedSource_->Clear();
+        processedTarget_->Clear();
+        ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+        EXPECT_EQ(section(outside_, "Fields"), translatedFields());
+        EXPECT_EQ(bytes(backup()), original);
+        processedSource_->Clear();
+        processedTarget_->Clear();
+        if (first == ProcedureResult::True) break;
+    }
+}
+
+// A preset that cannot be written fails with the file named, and the run knows it left it unconverted.
+TEST_F(OutsidePresetTest, AReadOnlyPresetFailsNamedAndLeavesTheRunIncomplete) {
+    writeIni(outside_, preset("3", customerFields()));
+    const QByteArray before = bytes(outside_);
+    fs::setReadOnly(outside_, true);
+    EXPECT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::False);
+    fs::setReadOnly(outside_, false);
+    EXPECT_EQ(bytes(outside_), before);
+    const QString result = log_.result();
+    EXPECT_TRUE(result.contains("【Err.Number】70")) << result.toStdString();
+    EXPECT_TRUE(result.contains("【Err.File】" + fs::displayPath(outside_))) << result.toStdString();
+    EXPECT_TRUE(
+        log_.log().contains("【WARN】[cZelkFileConvertCore.DoCsvOutput] 処理中のファイル: " + outside_));
+    ASSERT_EQ(Shortfalls().Lines().size(), 1);
+    EXPECT_EQ(Shortfalls().Lines().first(), fs::displayPath(outside_) + " をコンバートできませんでした。");
 }
 
 }  // namespace

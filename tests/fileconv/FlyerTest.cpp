@@ -116,6 +116,33 @@ TEST_F(FlyerTest, RerunConvertsAnUnconvertedCopy) {
     EXPECT_EQ(registered(*processedTarget_, target)->Action(), 1);
 }
 
+// An unstamped flyer of the new installation is converted only while it is still the old one's copy,
+// by its bytes or its time; one the user changed in the new version since is left as it is.
+TEST_F(FlyerTest, ANewerUnstampedFlyerIsConvertedOnlyWhileItIsACopy) {
+    const QByteArray old = ini("[ADV2]\r\nImage10=0\r\n");
+    addOldFile(QStringLiteral("output\\copied.adv"), old);
+    addOldFile(QStringLiteral("output\\sametime.adv"), old);
+    addOldFile(QStringLiteral("output\\edited.adv"), old);
+    const QString copied = addNewFile(QStringLiteral("output\\copied.adv"), old, baseTime().addSecs(3600));
+    const QString sameTime =
+        addNewFile(QStringLiteral("output\\sametime.adv"), ini("[ADV2]\r\nImage10=4\r\n"), baseTime());
+    const QByteArray edits = ini("[ADV2]\r\nImage10=7\r\nImage20=8\r\n");
+    const QString edited = addNewFile(QStringLiteral("output\\edited.adv"), edits, baseTime().addSecs(3600));
+
+    EXPECT_EQ(core_.DoAdvDoc(), ProcedureResult::True);
+    EXPECT_EQ(section(copied, "ADV2"), QStringList({"Image10=1", "Image11=", "Image20=", "Image21="}));
+    EXPECT_TRUE(stamped(copied));
+    EXPECT_EQ(section(sameTime, "ADV2"), QStringList({"Image10=1", "Image11=", "Image20=", "Image21="}));
+    EXPECT_EQ(fs::readFile(edited), edits);
+    EXPECT_EQ(fs::lastWriteTime(edited), baseTime().addSecs(3600));
+    EXPECT_EQ(registered(*processedTarget_, edited)->Action(), 0);
+    EXPECT_EQ(registered(*processedTarget_, copied)->Action(), 1);
+
+    // A later folder copy leaves it alone too.
+    EXPECT_EQ(core_.DoOutput(), ProcedureResult::True);
+    EXPECT_EQ(fs::readFile(edited), edits);
+}
+
 // Whichever folder meets a flyer first converts it; the later ones pass over it.
 TEST_F(FlyerTest, AFolderCopyConvertsTheFlyersItMeets) {
     addOldFile(QStringLiteral("adv\\f.adv"), ini("[ADV2]\r\nImage10=2\r\n[Other]\r\nX=1\r\n"));

@@ -176,8 +176,6 @@ protected:
         return run;
     }
 
-    static bool built(const char* key) { return first_->results.value(key) != ProcedureResult::Missing; }
-
     // The rules of the folder keys, first that applies.
     static Expectation expect(const QString& relative) {
         const QString name = relative.section('\\', -1);
@@ -189,27 +187,17 @@ protected:
         if (matches(relative, R"(\.adv$)"))
             return Expectation{Expectation::Converted, withoutPrefix(relative), {}};
         // Presets anywhere in the tree are the system folder's last step, converted in place of a copy.
-        if (built("system") && matches(relative, R"(\.set\d*$)"))
+        if (matches(relative, R"(\.set\d*$)"))
             return Expectation{Expectation::Unchecked, withoutPrefix(relative), "CSV output presets, checked by their own tests"};
         if (!inFolder) {
             if (matches(relative, R"(^(dyn_srv\.ini|TweetSettings\.xml)$)")) return copied(relative);
             return excluded("no key copies other files of the old folder");
         }
-        if (folder == "system") {
-            if (!built("system")) return excluded("the system folder key is not built yet");
+        if (folder == "system")
             return Expectation{Expectation::Unchecked, {}, "settings files, checked by their own tests"};
-        }
-        // CSV output presets anywhere are converted in place by the last step of the system folder.
-        if (built("system") && matches(relative, R"(\.set\d?$)"))
-            return Expectation{Expectation::Converted, withoutPrefix(relative), {}};
-        for (const char* key : {"draw", "html", "jpeg", "temp"})
-            if (folder == key && !built(key)) return excluded("this folder key is not built yet");
         const QString plain = withoutPrefix(relative);
         const bool prefixed = plain != relative;
-        if (matches(relative, R"(\.(dcf|ems)$)")) {
-            if (!built("draw")) return excluded("drawings: not built yet");
-            return copied(plain);
-        }
+        if (matches(relative, R"(\.(dcf|ems)$)")) return copied(plain);
         if (folder == "draw") {
             if (matches(plain, R"(^draw\\\d+p3\.txt$)")) return copied(plain);
             return excluded("draw: only the p3 lists and the drawings");
@@ -312,12 +300,12 @@ QMap<QString, QByteArray>* FolderMigrationEndToEndTest::afterSecond_ = nullptr;
 FolderMigrationEndToEndTest::Run* FolderMigrationEndToEndTest::first_ = nullptr;
 FolderMigrationEndToEndTest::Run* FolderMigrationEndToEndTest::second_ = nullptr;
 
-TEST_F(FolderMigrationEndToEndTest, EveryBuiltProcedureFinishes) {
+// Every procedure exists and finishes: one answering Missing (a lost override) fails here.
+TEST_F(FolderMigrationEndToEndTest, EveryProcedureFinishes) {
     for (auto it = first_->results.cbegin(); it != first_->results.cend(); ++it)
-        EXPECT_NE(it.value(), ProcedureResult::False) << it.key().toStdString();
+        EXPECT_EQ(it.value(), ProcedureResult::True) << it.key().toStdString();
+    EXPECT_EQ(first_->results.size(), 24);
     EXPECT_FALSE(first_->resultText.contains("【Err.Number】")) << first_->resultText.toStdString();
-    for (const char* key : {"output", "sns", "dyn", "dyn_srv", "twitter", "adv", "agent", "mail", "log"})
-        EXPECT_EQ(first_->results.value(key), ProcedureResult::True) << key;
 }
 
 // Every old file is copied or converted to its place, or left out by a named rule; nothing else
@@ -373,7 +361,7 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
         if (targets.contains(it.key())) continue;
         if (it.key() == "dyn\\orig\\update") continue;
         // The system folder's files, and the search-form states found anywhere, keep their folders.
-        if (built("system") && matches(it.key(), R"(^(b_|t_)?system\\|searchformstate\.xml$)")) continue;
+        if (matches(it.key(), R"(^(b_|t_)?system\\|searchformstate\.xml$)")) continue;
         ADD_FAILURE() << "unexpected " << it.key().toStdString();
     }
 }
@@ -401,7 +389,6 @@ TEST_F(FolderMigrationEndToEndTest, ConvertedTextsOfAFlyerAndAnSnsTemplate) {
 
 // The design templates are rewritten by the temp folder's procedure.
 TEST_F(FolderMigrationEndToEndTest, ConvertedTextOfADesignTemplate) {
-    if (!built("temp")) GTEST_SKIP() << "the temp folder key is not built yet";
     const QByteArray page = fs::readFile(newPath("temp\\temptou\\designtemplate_h_tz.html"));
     EXPECT_TRUE(page.contains("%GoogleAnalytics%"));
     EXPECT_FALSE(page.contains("%GoogleAnlytics%"));

@@ -94,7 +94,7 @@ TEST_F(GeneratedLayoutsTest, EveryPresetAndGridFileIsConvertedOnceAndStamped) {
         "output\\sent.set2",           "output\\sub\\agents.set3",      "output\\agents.Set4"};
     for (const QString& preset : presets) EXPECT_TRUE(stamped(newFile(preset))) << preset.toStdString();
     EXPECT_TRUE(stamped(outside()));
-    EXPECT_TRUE(fs::fileExists(FindPathName(outside(), true) + "C7Vmr_kyakuzuke.set4"));
+    EXPECT_TRUE(fs::fileExists(OldLayoutFiles::outsidePresetBackup(oldFolder_ + "\\")));
 
     const QStringList grids = {"SysGridB0.ini",       "SysGridUB0.ini",      "SysGridB1.ini",
                                "SysGridUB1.ini",      "SysGridB2.ini",       "SysGridUB2.ini",
@@ -127,10 +127,10 @@ TEST_F(GeneratedLayoutsTest, ASecondRunChangesNoByte) {
     EXPECT_EQ(snapshot(), first);
     // Forced, the outside preset and its backup still stay as they are.
     const QByteArray preset = fs::readFile(outside());
-    const QByteArray backup = fs::readFile(FindPathName(outside(), true) + "C7Vmr_kyakuzuke.set4");
+    const QByteArray backup = fs::readFile(OldLayoutFiles::outsidePresetBackup(oldFolder_ + "\\"));
     convert(true);
     EXPECT_EQ(fs::readFile(outside()), preset);
-    EXPECT_EQ(fs::readFile(FindPathName(outside(), true) + "C7Vmr_kyakuzuke.set4"), backup);
+    EXPECT_EQ(fs::readFile(OldLayoutFiles::outsidePresetBackup(oldFolder_ + "\\")), backup);
 }
 
 }  // namespace

@@ -137,11 +137,52 @@ TEST_F(GridLayoutTest, PrefixAndSymbolKeepTheCaseOfTheOldName) {
     EXPECT_TRUE(log_.log().contains("DoSysCol - count:3"));
 }
 
-TEST_F(GridLayoutTest, AnOldPositionThatIsNoNumberEndsWithTheErrorEntry) {
-    addOldIni("system\\syscolB3.ini", {"[Bukken3]", "賃料=abc"});
-    EXPECT_EQ(core_.DoSysCol(), ProcedureResult::False);
-    EXPECT_TRUE(log_.result().contains("【Err.Number】"));
-    EXPECT_TRUE(log_.log().contains("[cZelkFileConvertCore.DoSysCol]"));
+// One order value that is no number passes its layout over whole, named with its section and key, and
+// leaves every file of that layout as it was; the other layouts are converted.
+TEST_F(GridLayoutTest, ALayoutWithAnOrderValueThatIsNoNumberIsPassedOverAndNamed) {
+    struct Case {
+        const char* file;
+        QStringList lines;
+        const char* named;
+    };
+    QStringList userBad = b0Layout();
+    userBad.insert(userBad.indexOf("[UserBukken0Width]"), "間取=abc");
+    const Case cases[] = {
+        {"system\\syscolB0.ini", userBad, "[UserBukken0] 間取=abc"},
+        {"system\\syscolB3.ini", {"[Bukken3]", "賃料=99999999999"}, "[Bukken3] 賃料=99999999999"},
+        // A key named twice: the later value is the one read.
+        {"system\\syscolB1.ini", {"[Bukken1]", "賃料=1", "物件名=2", "賃料="}, "[Bukken1] 賃料="},
+        {"system\\syscolS.ini", {"[Send]", "顧客番号=x", "物件名=1"}, "[Send] 顧客番号=x"},
+    };
+    QStringList sources;
+    for (const Case& c : cases) sources << addOldIni(QString::fromUtf8(c.file), c.lines);
+    addOldIni("system\\syscolTB0.ini", {"[TouBukken0]", "物件名=2", "賃料=1"});
+    const QString user = grid("SysGridUB0.ini");
+    writeIni(addNewFile("System\\SysGridUB0.ini"), {"[Bukken]", "FrozenCol=7"});
+    const QByteArray userBefore = bytes(user);
+    const QString send = newFolder_ + QStringLiteral("\\system\\syscolS.ini");
+    writeIni(addNewFile("system\\syscolS.ini"), {"[Send]", "賃料=1"});
+    const QByteArray sendBefore = bytes(send);
+
+    ASSERT_EQ(core_.DoSysCol(), ProcedureResult::True);
+    EXPECT_FALSE(log_.result().contains("【Err.Number】")) << log_.result().toStdString();
+    ASSERT_EQ(Shortfalls().Lines().size(), 4) << Shortfalls().Lines().join("\n").toStdString();
+    for (int i = 0; i < 4; ++i) {
+        const QString line = Shortfalls().Lines().at(i);
+        EXPECT_TRUE(
+            line.startsWith(fs::displayPath(sources.at(i)) + " の " + QString::fromUtf8(cases[i].named)))
+            << line.toStdString();
+        EXPECT_TRUE(log_.result().contains(line));
+        EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoSysCol] " + line));
+        EXPECT_EQ(registered(*processedSource_, sources.at(i)), nullptr);
+    }
+    EXPECT_EQ(bytes(user), userBefore);
+    EXPECT_FALSE(fs::fileExists(grid("SysGridB0.ini")));
+    EXPECT_FALSE(fs::fileExists(grid("SysGridB3.ini")));
+    EXPECT_FALSE(fs::fileExists(grid("SysGridUB1.ini")));
+    EXPECT_EQ(bytes(send), sendBefore);
+    EXPECT_EQ(keys(grid("SysGridTB0.ini"), "Bukken-Order").mid(0, 2), QStringList({"賃料", "物件名"}));
+    EXPECT_TRUE(log_.log().contains("DoSysCol - count:5"));
 }
 
 TEST_F(GridLayoutTest, EqualPositionsFallAsTheOrderSortLeavesThem) {
@@ -280,6 +321,10 @@ TEST_F(GridLayoutTest, AFailedLayoutReplacementLeavesTheFileAsItWas) {
     fs::setReplaceHook({});
     EXPECT_EQ(result, ProcedureResult::False);
     EXPECT_TRUE(log_.result().contains("【Err.Number】61"));
+    // The entry names the layout file in hand.
+    EXPECT_TRUE(
+        log_.result().contains("【Err.File】" + fs::displayPath(oldFolder_ + "\\system\\syscolB0.ini")))
+        << log_.result().toStdString();
     EXPECT_EQ(bytes(user), before);
     EXPECT_EQ(value(user, "Bukken", "FrozenCol"), "7");
     EXPECT_EQ(registered(*processedTarget_, user), nullptr);

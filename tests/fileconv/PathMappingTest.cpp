@@ -109,8 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(D:\app\newver\temp\w)"},
         OldFolderCase{"tailMismatch", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\db)", R"(E:\Data\Velmor\db)"},
         OldFolderCase{"ambiguousByName", R"(C:\b12\c6bn)", "", R"(C:\b12\c6bn\temp)", R"(D:\app\newver\temp)"},
-        OldFolderCase{"onlyTheFirst", R"(C:\old\c6bn)", "", R"(C:\old\c6bn\a;C:\old\c6bn\b)",
-                      R"(D:\app\newver\a;C:\old\c6bn\b)"},
+        // A list of paths that begins in the old installation is mapped path by path.
+        OldFolderCase{"everyPathOfAList", R"(C:\old\c6bn)", "", R"(C:\old\c6bn\a;C:\old\c6bn\b)",
+                      R"(D:\app\newver\a;D:\app\newver\b)"},
+        OldFolderCase{"everyPathOfAListNamedOtherwise", R"(E:\Data\Velmor)", "",
+                      R"(E:\Data\Velmor\a;e:\data\velmor\b;F:\kept;;E:\Data\VelmorX)",
+                      R"(D:\app\newver\a;D:\app\newver\b;F:\kept;;E:\Data\VelmorX)"},
+        OldFolderCase{"everyPathOfAListWithTheTail", R"(E:\Data\Velmor)", kTemp,
+                      R"(E:\Data\Velmor\temp\a;E:\Data\Velmor\b_temp\b;E:\Data\Velmor\db)",
+                      R"(D:\app\newver\temp\a;D:\app\newver\temp\b;E:\Data\Velmor\db)"},
         OldFolderCase{"otherInstallation", R"(E:\Data\Velmor)", "", R"(C:\old\c6bn\temp)", R"(D:\app\newver\temp)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,4 +1,6 @@
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "services/RunShortfalls.h"
 #include "services/cFileTimeStamp.h"
 #include "tests/fileconv/SettingsFiles.h"
 
@@ -139,6 +141,33 @@ TEST_F(SystemSequenceTest, TheWholeSequenceStopsAtAStepThatFails) {
     EXPECT_FALSE(fs::fileExists(target("system\\sysenv.ini")));
     EXPECT_FALSE(log_.log().contains("[cZelkFileConvertCore.DoSysEnv]"));
     EXPECT_FALSE(log_.log().contains("DoSystem - count"));
+}
+
+// Values the conversion keeps that still name the old installation's folder are listed for the office,
+// in the log and on the result page; a value naming a folder whose name only begins like it is not.
+TEST_F(SystemSequenceTest, ValuesStillNamingTheOldFolderAreListed) {
+    const QString old = oldFolder_;
+    addOldFile("system\\sysenv.ini",
+               ini("[ImageFolder]\nPath=" + old + "\\jpeg\n[Mailer]\nSmtp=x\nBackup=" + old + "x\\b\n"));
+    addOldFile("system\\sysstep.ini", ini("[Property]\nLog=" + old.toUpper() + "\n;Note=" + old + "\n"));
+    addOldFile("system\\systax.ini", ini("[PakingTax]\nRate=8\n"));
+    Steps steps;
+    for (const auto& step : cZelkFileConvertCore::SystemSteps())
+        if (step.call == "DoSysEnv()" || step.call == "DoSysStep()" || step.call == "DoSysTax()") steps.push_back(step);
+    ASSERT_EQ(core_.RunSystemSteps(steps), ProcedureResult::True) << log_.result().toStdString();
+
+    const QStringList result = log_.result().split("\r\n", Qt::SkipEmptyParts);
+    const qsizetype head = result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(old) +
+                                          " を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    ASSERT_GE(head, 0) << log_.result().toStdString();
+    EXPECT_EQ(result.mid(head + 1),
+              QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Path=" +
+                               fs::displayPath(old) + "/jpeg",
+                           "  " + fs::displayPath(target("system\\sysstep.ini")) + " [Property] Log=" +
+                               fs::displayPath(old.toUpper())}));
+    EXPECT_TRUE(log_.log().contains("【INFO】" + target("system\\sysenv.ini") + " [ImageFolder] Path=" + old +
+                                    "\\jpeg\r\n"));
+    EXPECT_TRUE(Shortfalls().IsEmpty());
 }
 
 // ---- the pass-through copies ----

@@ -1,6 +1,7 @@
 #include "tests/fileconv/FileCoreFixture.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -30,6 +31,43 @@ TEST_F(WebFoldersTest, SnsTemplateGetsItsPercentTagsRewritten) {
     EXPECT_EQ(captions_->captions.first(), "コピー中 → SNSフォルダ");
     EXPECT_TRUE(log_.log().contains("DoSns - count:1"));
     EXPECT_TRUE(registered(*processedTarget_, target));
+}
+
+// A rewrite that fails leaves the copy looking out of date, so that the next run without forced
+// overwrite copies and rewrites it again; for the SNS template and for the tweet settings alike.
+TEST_F(WebFoldersTest, AFailedTagRewriteIsRepairedByTheNextRun) {
+    struct Case {
+        const char* relative;
+        ProcedureResult (cZelkFileConvertCore::*procedure)();
+        const char* tags;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"sns\\snsTemplate.xml", &cZelkFileConvertCore::DoSns, "<t>%客付業者TEL%</t>",
+         "<t>%客付業者Tel%</t>"},
+        {"TweetSettings.xml", &cZelkFileConvertCore::DoTwitter, "<t>@元付業者FAX@</t>",
+         "<t>@元付業者Fax@</t>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        addOldFile(QString::fromUtf8(c.relative), kBom + utf8(c.tags));
+        const QString target = newPath(QString::fromUtf8(c.relative));
+        // The copy lands; the rewrite that follows it does not.
+        int replacements = 0;
+        fs::setReplaceHook([&](const QString&, const QString& native) {
+            if (native.endsWith(QString::fromUtf8(c.relative).section('\\', -1)) && ++replacements == 2)
+                throw vb::VbError(61, QStringLiteral("ディスクの空き容量が不足しています。"), target);
+        });
+        EXPECT_EQ((core_.*c.procedure)(), ProcedureResult::False);
+        fs::setReplaceHook({});
+        ASSERT_EQ(fs::readFile(target), kBom + utf8(c.tags));
+
+        processedSource_->Clear();
+        processedTarget_->Clear();
+        EXPECT_EQ((core_.*c.procedure)(), ProcedureResult::True);
+        EXPECT_EQ(fs::readFile(target), kBom + utf8(c.rewritten));
+        EXPECT_EQ(fs::lastWriteTime(target), baseTime());
+    }
 }
 
 // Bytes that are not UTF-8 survive the rewrite as they were; a file without any tag is not rewritten

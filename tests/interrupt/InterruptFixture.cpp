@@ -1,8 +1,10 @@
 #include "tests/interrupt/InterruptFixture.h"
 
+#include "platform/fs/FileSystem.h"
 #include "platform/jet/SqlFunctions.h"
 #include "tests/support/OldDatabaseStates.h"
 #include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 #include "tools/snapshot/SnapshotDiff.h"
 
 #include <sqlite3.h>
@@ -26,6 +28,10 @@ ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
 QByteArray InterruptFixture::savedTmpDir_;
+QByteArray InterruptFixture::generatedOutside_;
+QDateTime InterruptFixture::generatedOutsideTime_;
+QByteArray InterruptFixture::referenceOutside_;
+QByteArray InterruptFixture::referenceOutsideBackup_;
 
 namespace {
 
@@ -128,6 +134,14 @@ QString InterruptFixture::newNative() {
     return root_->native() + QStringLiteral("/new");
 }
 
+QString InterruptFixture::outsidePreset() {
+    return fs::toNative(OldLayoutFiles::outsidePreset(root_->windows() + QStringLiteral("old\\")));
+}
+
+QString InterruptFixture::outsideBackup() {
+    return fs::toNative(OldLayoutFiles::outsidePresetBackup(root_->windows() + QStringLiteral("old\\")));
+}
+
 void InterruptFixture::SetUpTestSuite() {
     root_ = std::make_unique<TempDir>();
     // What a killed child leaves in the temporary space (a private copy of an old database) goes with
@@ -154,6 +168,8 @@ void InterruptFixture::SetUpTestSuite() {
         return;
     }
     oldRecord_ = FolderRecord::take(oldNative());
+    generatedOutside_ = bytesOf(outsidePreset());
+    generatedOutsideTime_ = QFileInfo(outsidePreset()).lastModified();
     const QString traceFile = root_->native() + QStringLiteral("/reference.trace");
     referenceRun_ = runChild(QString(), 0, traceFile);
     if (!referenceRun_.exited || referenceRun_.exitCode != 0) {
@@ -164,6 +180,8 @@ void InterruptFixture::SetUpTestSuite() {
                         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     reference_ = RunTrace::read(traceFile, log);
     referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
+    referenceOutside_ = bytesOf(outsidePreset());
+    referenceOutsideBackup_ = bytesOf(outsideBackup());
 }
 
 void InterruptFixture::TearDownTestSuite() {
@@ -184,6 +202,14 @@ QString InterruptFixture::describe(const CutPoint& point) {
 void InterruptFixture::resetNewInstallation() {
     ASSERT_TRUE(removeTree(newNative()));
     ASSERT_TRUE(copyTree(root_->native() + QStringLiteral("/pristine"), newNative()));
+    // The reference run converted the outside preset in place: each run must meet it unconverted.
+    QFile::remove(outsideBackup());
+    QFile preset(outsidePreset());
+    ASSERT_TRUE(preset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    preset.write(generatedOutside_);
+    preset.close();
+    ASSERT_TRUE(preset.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(preset.setFileTime(generatedOutsideTime_, QFileDevice::FileModificationTime));
 }
 
 ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile,
@@ -222,6 +248,18 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
     add(QStringLiteral("settings rewrite"), middleOf(trace, [](const auto& e) {
             return e.kind == 'F' && e.stage == "SystemToConvert" && isIni(e);
         }));
+    // The preset converted in place: just before its last write lands (its stamp, where that is a
+    // write of its own), and at the write after it.
+    const QString preset = QStringLiteral("/") + outsidePreset().section(QLatin1Char('/'), -1);
+    const qsizetype lastPresetWrite = middleOf(
+        trace, [&](const auto& e) { return e.kind == 'F' && e.target.endsWith(preset); }, 1.0);
+    add(QStringLiteral("outside preset"), lastPresetWrite);
+    if (lastPresetWrite >= 0)
+        for (qsizetype i = lastPresetWrite + 1; i < trace.events().size(); ++i)
+            if (trace.events()[i].kind == 'F') {
+                add(QStringLiteral("after the outside preset"), i);
+                break;
+            }
     const qint64 rows = trace.count('R');
     const qsizetype lastCommit = [&] {
         for (qsizetype i = trace.events().size() - 1; i >= 0; --i)
@@ -288,5 +326,11 @@ QStringList InterruptFixture::restorabilityFaults(int backupsDone) {
 }
 
 QStringList InterruptFixture::differencesFromReference() {
-    return SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
+    QStringList differences =
+        SnapshotDiff::differences(referenceSnapshot_, InstallationSnapshot::take(newNative(), masks()));
+    if (bytesOf(outsidePreset()) != referenceOutside_)
+        differences << QStringLiteral("the outside preset differs from the reference run's");
+    if (bytesOf(outsideBackup()) != referenceOutsideBackup_)
+        differences << QStringLiteral("the outside preset's backup differs from the reference run's");
+    return differences;
 }

@@ -7,6 +7,8 @@
 #include "tools/snapshot/InstallationSnapshot.h"
 
 #include <gtest/gtest.h>
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -35,7 +37,8 @@ protected:
     static int scale();
     static QString describe(const CutPoint& point);
 
-    // Puts the pristine new installation back in place (same folder, same file times).
+    // Puts the pristine new installation back in place (same folder, same file times), and the preset
+    // outside both installations as it was generated, without a backup.
     static void resetNewInstallation();
     // A whole run with the reference's choices, cut where told (nothing: to the end), with a
     // file-size limit when one is given. Overwriting is forced unless told to take what the wizard
@@ -44,8 +47,9 @@ protected:
                              const QString& traceFile = QString(), bool forceOverride = true);
 
     // The cut points spread over the reference run: inside the master stage, inside its longest
-    // table, the second backup copy, a file copy and a settings rewrite of the system folder, and the
-    // final commit; VMR_INTERRUPT_SWEEP=N adds N more spread evenly over all rows and files.
+    // table, the second backup copy, a file copy and a settings rewrite of the system folder, the last
+    // write of the preset converted in place outside both installations and the write after it, and
+    // the final commit; VMR_INTERRUPT_SWEEP=N adds N more spread evenly over all rows and files.
     static std::vector<CutPoint> cutPoints();
 
     // Check 1: the old installation is as it was recorded, bytes, sizes and times.
@@ -56,11 +60,15 @@ protected:
     static QStringList restorabilityFaults(int backupsDone);
     // How many of the backup copies were complete before the event at this index of the reference.
     static int backupsDoneBefore(qsizetype eventIndex);
-    // Check 3: how the new installation differs from the reference run's.
+    // Check 3: how the new installation, and the preset outside both installations with its backup,
+    // differ from the reference run's.
     static QStringList differencesFromReference();
 
     static QString oldNative();
     static QString newNative();
+    // The preset outside both installations that the system data file names, and its backup.
+    static QString outsidePreset();
+    static QString outsideBackup();
 
     static std::unique_ptr<TempDir> root_;
     static QString adminName_;
@@ -71,4 +79,8 @@ protected:
     static QString setUpFailure_;
     static InstallationSnapshot referenceSnapshot_;
     static QByteArray savedTmpDir_;
+    static QByteArray generatedOutside_;
+    static QDateTime generatedOutsideTime_;
+    static QByteArray referenceOutside_;
+    static QByteArray referenceOutsideBackup_;
 };

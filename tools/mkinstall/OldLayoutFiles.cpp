@@ -42,7 +42,12 @@ OldLayoutFiles::OldLayoutFiles(const QString& root, Prng rng) : root_(root), rng
 QString OldLayoutFiles::outsidePreset(const QString& root) {
     QString folder = root;
     while (folder.endsWith(u'\\')) folder.chop(1);
-    return folder + QStringLiteral("_csv\\kyakuzuke.set4");
+    return folder + QStringLiteral("_csv\\kyakuzuke.set1");
+}
+
+QString OldLayoutFiles::outsidePresetBackup(const QString& root) {
+    const QString path = outsidePreset(root);
+    return path.left(path.lastIndexOf(u'\\') + 1) + "C7Vmr_" + path.mid(path.lastIndexOf(u'\\') + 1);
 }
 
 void OldLayoutFiles::save(const QString& path, const IniText& ini) {
@@ -70,10 +75,10 @@ void OldLayoutFiles::writePresets() {
 void OldLayoutFiles::writeOutsidePreset() {
     const QString path = outsidePreset(root_);
     // A backup left by a conversion of an earlier pair would keep this one from being backed up.
-    const QString backup =
-        path.left(path.lastIndexOf(u'\\') + 1) + "C7Vmr_" + path.mid(path.lastIndexOf(u'\\') + 1);
+    const QString backup = outsidePresetBackup(root_);
     if (fs::fileExists(backup)) fs::deleteFile(backup);
-    save(path, preset({0, 1, 2}));
+    // 顧客番号, 氏名 and Tel, at their places in the old customer list.
+    save(path, preset({1, 2, 16}));
     // Only the key is added: the file keeps the time it was given.
     const QString sysDat = root_ + "system\\SysDat.ini";
     const QDateTime time = fs::lastWriteTime(sysDat);

@@ -16,8 +16,11 @@ public:
     void write();
     int filesWritten() const { return files_; }
 
-    // The preset outside the installation: a folder beside it, named after it with "_csv".
+    // The customer preset outside the installation that the system data file names: a folder beside
+    // it, named after it with "_csv".
     static QString outsidePreset(const QString& root);
+    // Its backup beside it, once a conversion has converted it in place.
+    static QString outsidePresetBackup(const QString& root);
 
 private:
     void writePresets();

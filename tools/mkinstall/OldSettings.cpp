@@ -178,9 +178,11 @@ void OldSettings::writeCsvPresets() {
         const char* file;
         QList<int> fields;
     };
-    // Positions in the old field lists; 300 and above in meijin.set name image paths.
+    // Positions in the old field lists, which put some columns elsewhere than the new ones: bukken.set
+    // names 物件番号, 沿線 and 賃料 (400 is no column), kokyaku.set1 顧客番号, 氏名, 紹介者 (gone in the new
+    // version) and Fax, meijin.set 物件番号 and タイプ; 300 and above in meijin.set name image paths.
     const QList<Preset> presets = {
-        {"system\\output\\bukken.set", {1, 5, 11, 400}}, {"system\\output\\kokyaku.set1", {1, 6, 16, -1}},
+        {"system\\output\\bukken.set", {1, 6, 3, 400}}, {"system\\output\\kokyaku.set1", {1, 2, 12, 17, -1}},
         {"system\\output\\sent.set2", {0, 3, 9}},        {"system\\output\\agent.set3", {0, 1, 3}},
         {"system\\output\\agent.set4", {1, 2}},          {"output\\meijin.set", {1, 11, 300, 305}}};
     for (const Preset& p : presets) {

@@ -181,6 +181,28 @@ TEST_F(FileEdits, GatheredWorkThatRaisesHasWhatItWroteWritten) {
     EXPECT_EQ(bytes("f.ini"), bytes("separate.ini"));
 }
 
+// Gathered whole, work that raises leaves the file and later reads as they were: nothing is written.
+TEST_F(FileEdits, WholeGatheredWorkThatRaisesWritesNothing) {
+    make("f.ini", kStart);
+    EXPECT_THROW(profile::FileEdits::gatherWhole(path("f.ini"),
+                                                 [&] {
+                                                     profile::writeString(path("f.ini"), "B", "FrozenCol",
+                                                                          "5");
+                                                     vb::raise(13);
+                                                 }),
+                 vb::VbError);
+    EXPECT_EQ(replacements_, 0);
+    EXPECT_EQ(bytes("f.ini"), kStart);
+    EXPECT_EQ(profile::getInt(path("f.ini"), "B", "FrozenCol", 0), 1);
+
+    profile::FileEdits::gatherWhole(path("f.ini"), [&] {
+        profile::writeString(path("f.ini"), "B", "FrozenCol", "5");
+        profile::writeString(path("f.ini"), "B", "RowHeight", "300");
+    });
+    EXPECT_EQ(replacements_, 1);
+    EXPECT_EQ(profile::getInt(path("f.ini"), "B", "RowHeight", 0), 300);
+}
+
 TEST_F(FileEdits, AFailedGatheredReplacementRaisesAndLeavesTheFileAsItWas) {
     make("f.ini", kStart);
     fs::setReplaceHook([](const QString&, const QString&) { vb::raise(61, "disk full"); });

@@ -98,6 +98,13 @@ TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {
     }
 }
 
+TEST(SectionRead, NamesEverySectionOnceInFileOrder) {
+    const IniDocument doc =
+        IniDocument::fromBytes("; head\r\n[B]\r\nx=1\r\n[Order]\r\n[b]\r\ny=2\r\n[C]\r\n[order]\r\n");
+    EXPECT_EQ(doc.sectionNames(), QStringList({"B", "Order", "C"}));
+    EXPECT_TRUE(IniDocument::fromBytes("x=1\r\n").sectionNames().isEmpty());
+}
+
 struct EditCase {
     const char* name;
     const char* before;

@@ -1,0 +1,53 @@
+#include "convert/common/OldInstallation.h"
+
+#include "platform/fs/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QFile>
+
+namespace {
+
+// A folder with the old main database in its db folder is an old installation, whatever way a path
+// reaches it.
+class OldInstallationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::createFolderPath(root_.windows() + "Original\\db");
+        fs::writeFile(root_.windows() + "Original\\db\\C6VmrDB.mdb", "db");
+        fs::createFolderPath(root_.windows() + "Original\\system\\output");
+        fs::writeFile(root_.windows() + "Original\\system\\output\\a.set", "[Fields]");
+        fs::createFolderPath(root_.windows() + "Elsewhere");
+        fs::writeFile(root_.windows() + "Elsewhere\\b.set", "[Fields]");
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(fs::toNative(root_.windows() + "Original\\system")).constData(),
+                      QFile::encodeName(fs::toNative(root_.windows() + "Elsewhere\\linked")).constData()),
+            0);
+    }
+
+    TempDir root_;
+    const OldInstallation rule_{QStringLiteral("C6VmrDB.mdb")};
+};
+
+TEST_F(OldInstallationTest, AFolderIsOneByItsMainDatabase) {
+    EXPECT_TRUE(rule_.Is(root_.windows() + "Original"));
+    EXPECT_TRUE(rule_.Is(root_.windows() + "ORIGINAL\\"));
+    EXPECT_FALSE(rule_.Is(root_.windows() + "Elsewhere"));
+    EXPECT_FALSE(OldInstallation(QStringLiteral("C7VmrDB.mdb")).Is(root_.windows() + "Original"));
+    EXPECT_FALSE(OldInstallation().Is(root_.windows() + "Original"));
+    EXPECT_EQ(OldInstallation::DatabasePath("Z:\\old", "C6VmrDB.mdb"), "Z:\\old\\db\\C6VmrDB.mdb");
+    EXPECT_EQ(OldInstallation::DatabasePath("Z:\\old\\", "C6VmrDB.mdb"), "Z:\\old\\db\\C6VmrDB.mdb");
+}
+
+TEST_F(OldInstallationTest, TheEnclosingInstallationIsFoundHoweverThePathSpellsIt) {
+    const QString original = fs::toWindows(fs::realPath(root_.windows() + "Original"));
+    EXPECT_EQ(rule_.Enclosing(root_.windows() + "Original\\system\\output\\a.set"), original);
+    EXPECT_EQ(rule_.Enclosing(root_.windows() + "original\\SYSTEM\\Output\\A.set"), original);
+    EXPECT_EQ(rule_.Enclosing(root_.windows() + "Elsewhere\\linked\\output\\a.set"), original);
+    EXPECT_EQ(rule_.Enclosing(root_.windows() + "Elsewhere\\b.set"), QString());
+    EXPECT_EQ(rule_.Enclosing(root_.windows() + "Original\\system\\output\\none.set"), QString());
+    EXPECT_EQ(OldInstallation().Enclosing(root_.windows() + "Original\\system\\output\\a.set"), QString());
+}
+
+}  // namespace

@@ -78,7 +78,8 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
         target.setValue(kCodeColumn, code);
         target.setValue(kModeColumn, publicationMode(published, unpublished));
     } catch (const vb::VbError& error) {
-        ReportError(label(QStringLiteral("PhotoCodeMake")), error);
+        // Named, so that the user can find the property whose summary kept its old values.
+        ReportError(label(QStringLiteral("PhotoCodeMake")), error, QStringLiteral("物件番号=") + number);
     }
 }
 
@@ -118,8 +119,9 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             if (!movieExists(property)) {
                 movies.Delete();
                 ++deleted;
-                Logger().DebugOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
-                                  QStringLiteral(" の動画データを削除しました"));
+                // Support finds each deleted movie row by its property; the result page counts them.
+                Logger().InfoOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
+                                 QStringLiteral(" の動画データを削除しました"));
             }
             movies.MoveNext();
             reportRowProgress(total, ++done, RowBar::FullCapped);

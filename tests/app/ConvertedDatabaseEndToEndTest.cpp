@@ -5,46 +5,17 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "services/cFastAddStringEx.h"
-#include "tests/app/WizardFixture.h"
+#include "tests/app/GeneratedPairWizardFixture.h"
 #include "tests/db/PrintQString.h"
 #include "tools/mkinstall/Conventions.h"
-#include "tools/mkinstall/InstallationGenerator.h"
 
 #include <QHash>
 
 namespace {
 
-// The whole wizard over a generated pair with three branches, and what it leaves in the new main
-// database.
-class ConvertedDatabaseEndToEndTest : public WizardFixture {
+// What a whole run over a generated pair leaves in the new main database.
+class ConvertedDatabaseEndToEndTest : public GeneratedPairWizardFixture {
 protected:
-    void SetUp() override {
-        WizardFixture::SetUp();
-        GeneratorOptions options;
-        options.oldFolder = root_.windows() + "old";
-        options.newFolder = root_.windows() + "new";
-        options.branches = 3;
-        report_ = InstallationGenerator::run(options);
-        SetProgramFolder(options.newFolder);
-        context_.initializeSettings = mSettings::InitializeSettings;
-    }
-
-    void runWizard() {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-        next();
-        next();
-        ASSERT_EQ(wizard_->activePage(), 6);
-        ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done) << ResultText().Text().toStdString();
-        wizard_.reset();
-    }
-
     jet::Database database(const char* folder, const QString& database, const QString& password) {
         return jet::OpenDatabase(root_.windows() + folder + "\\" + database, ";pwd=" + password);
     }
@@ -64,9 +35,6 @@ protected:
         rs.Close();
         return result;
     }
-
-    TempDir root_;
-    GeneratorReport report_;
 };
 
 // Every saved search is stored either rewritten, passing the check, or as it was: a kind list, a

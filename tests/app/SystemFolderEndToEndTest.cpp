@@ -3,8 +3,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "services/cFileUtilities.h"
 #include "services/mShlwVB.h"
-#include "tests/app/WizardFixture.h"
-#include "tools/mkinstall/InstallationGenerator.h"
+#include "tests/app/GeneratedPairWizardFixture.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 
 #include <QMap>
@@ -13,19 +12,8 @@ namespace {
 
 // The whole wizard over a generated pair with three branches, the system folder's settings files,
 // presets and grid layouts included.
-class SystemFolderEndToEndTest : public WizardFixture {
+class SystemFolderEndToEndTest : public GeneratedPairWizardFixture {
 protected:
-    void SetUp() override {
-        WizardFixture::SetUp();
-        GeneratorOptions options;
-        options.oldFolder = root_.windows() + "old";
-        options.newFolder = root_.windows() + "new";
-        options.branches = 3;
-        report_ = InstallationGenerator::run(options);
-        SetProgramFolder(options.newFolder);
-        context_.initializeSettings = mSettings::InitializeSettings;
-    }
-
     // The system folder's sequence exists once the core answers its key itself.
     static bool systemFolderBuilt() {
         cZelkFileConvertCore core;
@@ -33,22 +21,6 @@ protected:
         return core.DoSystem() != ProcedureResult::Missing;
     }
 
-    void runWizard() {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-        next();
-        next();
-        ASSERT_EQ(wizard_->activePage(), 6);
-        ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done)
-            << box_->prompts().join(" / ").toStdString();
-        wizard_.reset();
-    }
     QString newFile(const QString& relative) const { return root_.windows() + "new\\" + relative; }
     static bool stamped(const QString& file) {
         return profile::getString(file, "Edition", "Version_C7Vmr") == QStringLiteral("OK");
@@ -70,9 +42,6 @@ protected:
         }
         return files;
     }
-
-    TempDir root_;
-    GeneratorReport report_;
 };
 
 TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) {

@@ -1,26 +1,13 @@
 #include "platform/jet/DbEngine.h"
 #include "services/cFastAddStringEx.h"
-#include "tests/app/WizardFixture.h"
-#include "tools/mkinstall/InstallationGenerator.h"
+#include "tests/app/GeneratedPairWizardFixture.h"
 
 #include <iostream>
 
 namespace {
 
-// The whole program over a generated pair of installations: the wizard with the live profile, the
-// login against the old database and the driver with the conversion core that exists.
-class WizardEndToEndTest : public WizardFixture {
+class WizardEndToEndTest : public GeneratedPairWizardFixture {
 protected:
-    void SetUp() override {
-        WizardFixture::SetUp();
-        GeneratorOptions options;
-        options.oldFolder = root_.windows() + "old";
-        options.newFolder = root_.windows() + "new";
-        report_ = InstallationGenerator::run(options);
-        SetProgramFolder(options.newFolder);
-        context_.initializeSettings = mSettings::InitializeSettings;
-    }
-
     static long rows(const QString& database, const QString& password, const QString& table) {
         jet::Database db = jet::OpenDatabase(database, ";pwd=" + password);
         jet::Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]");
@@ -29,20 +16,10 @@ protected:
         db.Close();
         return count;
     }
-
-    TempDir root_;
-    GeneratorReport report_;
 };
 
 TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
-    open();
-    next();
-    choose({root_.windows() + "old"});
-    next();
-    control<QLineEdit>("txtLogin")->setText(report_.adminName);
-    control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-    next();
-    ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    toOptionsPage();
     next();
     next();
 
@@ -71,17 +48,7 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     const QString first = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
-    auto toOptions = [this] {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-    };
-    toOptions();
+    toOptionsPage();
     EXPECT_TRUE(box_->prompts().contains(first));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
@@ -90,7 +57,7 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     wizard_.reset();
     box_->boxes.clear();
 
-    toOptions();
+    toOptionsPage();
     EXPECT_FALSE(box_->prompts().contains(first)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
 }

@@ -1,5 +1,6 @@
 #include "db/cSQLEstBuilder.h"
 
+#include "db/SqlScan.h"
 #include "platform/vb/Strings.h"
 
 using vb::Compare;
@@ -141,10 +142,12 @@ QString cSQLEstBuilder::RemovePhraseKeyword(const QString& phrase, const QString
     return vb::Trim(phrase);
 }
 
+// A word inside a quoted literal names no column.
 void cSQLEstBuilder::CheckJoinTargets(const QString& text, JoinFlags& flags) const {
+    const QString seen = SqlScan::OutsideLiterals(text);
     for (int i = 0; i < kJoinCount; ++i) {
         for (const char* trigger : kJoins[i].triggers) {
-            if (trigger != nullptr && vb::InStr(text, QString::fromUtf8(trigger)) > 0) flags[i] = true;
+            if (trigger != nullptr && vb::InStr(seen, QString::fromUtf8(trigger)) > 0) flags[i] = true;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "db/cSQLUtilities.h"
 
+#include "db/SqlScan.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
@@ -17,6 +18,11 @@ QString withoutCrLf(const QString& s) {
 
 QString cleaned(const QString& s) {
     return vb::Trim(withoutCrLf(s));
+}
+
+// Keywords, column names and digits are looked for outside quoted literals only.
+QString outside(const QString& s) {
+    return SqlScan::OutsideLiterals(s);
 }
 
 bool isDigit(QChar c) {
@@ -98,12 +104,13 @@ int cSQLUtilities::ClassGroup() const {
 
 int cSQLUtilities::GetSyubetuValueQuery(const QString& sql) const {
     if (sql.isEmpty()) return -1;
-    const int kind = digitAfterForms(sql, {QStringLiteral(" 種別="), QStringLiteral(" 種別 =")});
+    const int kind = digitAfterForms(outside(sql), {QStringLiteral(" 種別="), QStringLiteral(" 種別 =")});
     return kind >= 0 ? kind : 3;
 }
 
-int cSQLUtilities::GetClassValueQuery(const QString& sql) const {
-    if (sql.isEmpty()) return -1;
+int cSQLUtilities::GetClassValueQuery(const QString& statement) const {
+    if (statement.isEmpty()) return -1;
+    const QString sql = outside(statement);
     struct Pair {
         int result;
         char first;
@@ -156,18 +163,19 @@ QString cSQLUtilities::RebuildClass(const QString& sql, bool distinctUnion) cons
 QString cSQLUtilities::removeComparisons(QString text, const QString& token, QChar separator) const {
     const QString sep(separator);
     while (true) {
-        const int p = findColumnToken(text, token);
+        const QString seen = outside(text);
+        const int p = findColumnToken(seen, token);
         if (p == 0) break;
-        const QString before = vb::Left(text, p - 1);
+        const QString before = vb::Left(seen, p - 1);
         const int k = std::max({vb::InStrRev(before, QStringLiteral("WHERE"), -1, Compare::Text),
                                 vb::InStrRev(before, QStringLiteral("AND"), -1, Compare::Text),
                                 vb::InStrRev(before, QStringLiteral("OR"), -1, Compare::Text)});
         if (k == 0) break;
-        const int c = vb::InStrRev(vb::Left(text, k), sep);
-        const int d = firstDigit(text, p);
+        const int c = vb::InStrRev(vb::Left(seen, k), sep);
+        const int d = firstDigit(seen, p);
         // Outside the shape the statements have (no separator before the keyword, no value): leave it.
         if (c == 0 || d == 0) break;
-        const int next = vb::InStr(d, text, sep);
+        const int next = vb::InStr(d, seen, sep);
         const int e = next > 0 ? next - 1 : int(text.size());
         text = vb::Left(text, c - 1) + vb::Mid(text, e + 1);
     }
@@ -203,9 +211,10 @@ QString cSQLUtilities::ChangeTableFromClass(const QString& sql, bool distinctUni
 int cSQLUtilities::HasToken(const QString& sql, const QString& token) const {
     const QString s = withoutCrLf(sql);
     if (s.isEmpty()) return 0;
+    const QString seen = outside(s);
     int from = 1;
     while (from <= s.size()) {
-        const int pos = vb::InStr(from, s, token, Compare::Text);
+        const int pos = vb::InStr(from, seen, token, Compare::Text);
         if (pos == 0) return 0;
         if (!HasSubQuery(s, pos, from)) return pos;
         from = pos + int(token.size());
@@ -214,7 +223,7 @@ int cSQLUtilities::HasToken(const QString& sql, const QString& token) const {
 }
 
 bool cSQLUtilities::HasSubQuery(const QString& sql, int targetPos, int StartPos) const {
-    const QString s = withoutCrLf(sql);
+    const QString s = outside(withoutCrLf(sql));
     int p = vb::InStr(StartPos, s, QStringLiteral("((SELECT"), Compare::Text);
     int q = 0;
     if (p > 0) {
@@ -274,7 +283,7 @@ void cSQLUtilities::SplitSortOrder(const QString& sortOrderStr, QString& sortStr
 QString cSQLUtilities::GetSortOrderPhrase(const QString& sql) const {
     const QString s = cleaned(sql);
     if (s.isEmpty()) return QString();
-    const int p = vb::InStr(s, QStringLiteral("ORDER BY"), Compare::Text);
+    const int p = vb::InStr(outside(s), QStringLiteral("ORDER BY"), Compare::Text);
     return p == 0 ? QString() : vb::Trim(vb::Mid(s, p));
 }
 
@@ -316,8 +325,9 @@ QString cSQLUtilities::GetFromPhrase(const QString& sql) const {
 
 QString cSQLUtilities::GetSelectPhrase(const QString& sql) const {
     const QString s = cleaned(sql);
-    const int select = vb::InStr(s, QStringLiteral("SELECT"), Compare::Text);
-    const int from = vb::InStr(s, QStringLiteral("FROM"), Compare::Text);
+    const QString seen = outside(s);
+    const int select = vb::InStr(seen, QStringLiteral("SELECT"), Compare::Text);
+    const int from = vb::InStr(seen, QStringLiteral("FROM"), Compare::Text);
     if (select == 0 || from == 0) return QString();
     return vb::Trim(vb::Mid(s, select, from - 1));
 }
@@ -356,8 +366,9 @@ QString cSQLUtilities::MergeQuery(const QString& selectStr, const QString& fromS
 }
 
 int cSQLUtilities::SearchToken(const QString& src, const QStringList& token) const {
+    const QString seen = outside(src);
     for (const QString& t : token) {
-        const int p = vb::InStr(src, t, Compare::Text);
+        const int p = vb::InStr(seen, t, Compare::Text);
         if (p > 0) return p;
     }
     return 0;

@@ -1,8 +1,11 @@
 #include "dbconv/cBukkenSearchSqlConverter.h"
 
+#include "db/SqlScan.h"
 #include "db/cImageObject.h"
 #include "db/cSQLEstBuilder.h"
 #include "db/cSQLUtilities.h"
+#include "dbconv/SavedSearchCheck.h"
+#include "dbconv/SearchConditions.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -10,12 +13,10 @@
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
 
 constexpr long kInvalidProcedureCall = 5;
-constexpr long kTypeMismatch = 13;
 constexpr int kPhotoSlots = 29;
 const QString kSource = QStringLiteral("cZelkDbConvertCore");
 
@@ -32,116 +33,29 @@ QString valueBefore(const QString& text, int from, int end) {
     return text.mid(from, end - 1 - from);
 }
 
-// CR, LF and tab part words as blanks do; every step of the rewrite looks for blanks.
+// CR, LF and tab part words as blanks do, outside quoted literals; every step of the rewrite looks
+// for blanks. A CR LF pair is one blank.
 QString blanked(const QString& sql) {
-    QString result = sql;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(u'\t')}) result.replace(c, QLatin1Char(' '));
+    const QString seen = SqlScan::OutsideLiterals(sql);
+    QString result;
+    result.reserve(sql.size());
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = seen.at(i);
+        if (c == u'\r' && i + 1 < sql.size() && seen.at(i + 1) == u'\n') ++i;
+        result += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : sql.at(i);
+    }
     return result;
 }
 
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Parenthesis depth at each position of the text (the depth before the character).
-std::vector<int> depths(const QString& text) {
-    std::vector<int> result(static_cast<std::size_t>(text.size()) + 1, 0);
+// The parenthesis that closes the one at `open`, outside quoted literals; -1 when none does.
+qsizetype closingParenthesis(const QString& text, qsizetype open) {
+    const QString seen = SqlScan::OutsideLiterals(text);
     int depth = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        result[std::size_t(i)] = depth;
-        if (text.at(i) == QLatin1Char('(')) ++depth;
-        if (text.at(i) == QLatin1Char(')')) --depth;
+    for (qsizetype i = open; i < seen.size(); ++i) {
+        if (seen.at(i) == u'(') ++depth;
+        if (seen.at(i) == u')' && --depth == 0) return i;
     }
-    result.back() = depth;
-    return result;
-}
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ');
-}
-
-// The word that ends just before `at`, blanks skipped.
-QString wordBefore(const QString& text, qsizetype at) {
-    qsizetype end = at;
-    while (end > 0 && isBlank(text.at(end - 1))) --end;
-    qsizetype start = end;
-    while (start > 0 && !isBlank(text.at(start - 1)) && text.at(start - 1) != QLatin1Char(')')) --start;
-    return text.mid(start, end - start);
-}
-
-// True when what follows `at` (blanks skipped) ends the condition list or starts another AND term.
-bool endsAndTerm(const QString& text, qsizetype at) {
-    const QString rest = text.mid(at).trimmed();
-    return rest.isEmpty() || rest.startsWith(QStringLiteral("AND "), Qt::CaseInsensitive) ||
-           rest.startsWith(QStringLiteral("GROUP BY"), Qt::CaseInsensitive);
-}
-
-bool hasTopLevelOr(const QString& text, const std::vector<int>& depth) {
-    for (qsizetype i = 0; (i = text.indexOf(QStringLiteral("OR"), i, Qt::CaseInsensitive)) >= 0; ++i) {
-        const bool wordStart = i == 0 || isBlank(text.at(i - 1)) || text.at(i - 1) == QLatin1Char(')');
-        const bool wordEnd =
-            i + 2 >= text.size() || isBlank(text.at(i + 2)) || text.at(i + 2) == QLatin1Char('(');
-        if (wordStart && wordEnd && depth[std::size_t(i)] == 0) return true;
-    }
-    return false;
-}
-
-// "種別" where a column name starts (at the start, after a blank, "(" or ".") and followed directly by
-// "=", "<" or ">": the comparisons that the builder takes out of the statement.
-bool isRemovedKindToken(const QString& where, qsizetype p) {
-    const QChar before = p == 0 ? QLatin1Char(' ') : where.at(p - 1);
-    if (!isBlank(before) && before != QLatin1Char('(') && before != QLatin1Char('.')) return false;
-    const qsizetype op = p + 2;
-    if (op >= where.size()) return false;
-    const QChar sign = where.at(op);
-    return sign == QLatin1Char('=') || sign == QLatin1Char('<') || sign == QLatin1Char('>');
-}
-
-// The kind of a comparison "種別=n" with n from 0 to 2, as the builder can put it back; -1 otherwise.
-int singleKind(const QString& where, qsizetype p) {
-    const qsizetype digit = p + 3;
-    if (where.at(p + 2) != QLatin1Char('=') || digit >= where.size()) return -1;
-    const QChar value = where.at(digit);
-    if (value < QLatin1Char('0') || value > QLatin1Char('2')) return -1;
-    if (digit + 1 < where.size() && isDigit(where.at(digit + 1))) return -1;
-    return value.digitValue();
-}
-
-// True when the comparison at p, with its table name and one pair of parentheses around it, is a
-// top-level term joined by AND (or the first after WHERE), so that taking it out changes nothing else.
-bool isTopLevelAndTerm(const QString& where, const std::vector<int>& depth, qsizetype p) {
-    qsizetype start = p;
-    if (p > 0 && where.at(p - 1) == QLatin1Char('.'))
-        while (start > 0 && !isBlank(where.at(start - 1)) && where.at(start - 1) != QLatin1Char('(')) --start;
-    qsizetype end = p + 4;
-    if (start > 0 && where.at(start - 1) == QLatin1Char('(') && end < where.size() &&
-        where.at(end) == QLatin1Char(')')) {
-        --start;
-        ++end;
-    }
-    const QString keyword = wordBefore(where, start);
-    const bool joined = keyword.compare(QStringLiteral("AND"), Qt::CaseInsensitive) == 0 ||
-                        keyword.compare(QStringLiteral("WHERE"), Qt::CaseInsensitive) == 0;
-    return joined && depth[std::size_t(start)] == 0 && endsAndTerm(where, end);
-}
-
-// The kind asked for by the comparisons that the builder takes out, std::nullopt when there are none.
-// The builder puts back a single top-level "AND 種別=n" only, so any other form (another operator,
-// other kinds, a term joined by OR or inside a sub-query) cannot be carried over and fails the rewrite.
-std::optional<int> removedKind(const QString& where) {
-    const QString token = QStringLiteral("種別");
-    const std::vector<int> depth = depths(where);
-    std::optional<int> kind;
-    for (qsizetype p = 0; (p = where.indexOf(token, p)) >= 0; p += token.size()) {
-        if (!isRemovedKindToken(where, p)) continue;
-        const int value = singleKind(where, p);
-        if (value < 0 || (kind && *kind != value) || !isTopLevelAndTerm(where, depth, p))
-            vb::raise(kInvalidProcedureCall, kSource);
-        kind = value;
-    }
-    if (kind && hasTopLevelOr(where, depth)) vb::raise(kInvalidProcedureCall, kSource);
-    return kind;
+    return -1;
 }
 
 QString replaceFirst(const QString& text, const QString& find, const QString& with, Qt::CaseSensitivity cs) {
@@ -167,17 +81,23 @@ std::optional<QString> cBukkenSearchSqlConverter::TryConvert(const QString& sql)
 
 QString cBukkenSearchSqlConverter::convert(const QString& sql) {
     cSQLUtilities utilities;
-    QString where = utilities.RemoveSortOrder(utilities.GetWherePhrase(sql));
-    where = ConvertAddressCondition(
-        ConvertBusWalkCondition(ConvertPhotoCondition(ConvertBuildAgeCondition(where))));
+    const QString saved = utilities.RemoveSortOrder(utilities.GetWherePhrase(sql));
+    QString where = ConvertAddressCondition(
+        ConvertBusWalkCondition(ConvertPhotoCondition(ConvertBuildAgeCondition(saved))));
     cSQLEstBuilder builder;
-    const std::optional<int> kind = removedKind(where);
-    builder.setSyubetu(kind ? *kind : builder.Utilities().GetSyubetuValueQuery(where));
+    const std::optional<int> kind = SearchConditions(where).kind();
     builder.setClassPattern(GetClassPattern(where, sql));
     where = ConvertExistsConditions(where, builder.ClassPattern());
-    builder.setWhereParts(where);
+    // The kind and class terms leave the phrase: the builder adds its own conditions for them.
+    const QString carried = SearchConditions(where).carried();
+    builder.setSyubetu(kind ? *kind : builder.Utilities().GetSyubetuValueQuery(carried));
+    builder.setWhereParts(carried);
     builder.setSelectParts(QStringLiteral("物件番号,物件分類"));
-    return builder.Build(false, false, QString());
+    const QString statement = builder.Build(false, false, QString());
+    if (SavedSearchCheck::fault(
+            {saved, where, builder.Utilities().Syubetu(), builder.ClassPattern(), statement}))
+        vb::raise(kInvalidProcedureCall, kSource);
+    return statement;
 }
 
 // "fewer than N months" becomes "at most N months", except for 12, which the old version already
@@ -196,23 +116,28 @@ QString cBukkenSearchSqlConverter::ConvertBuildAgeCondition(const QString& where
     QString result = where.left(at) + kAgeAtMost + where.mid(start);
     result.replace(QStringLiteral("AND  AND"), QStringLiteral("AND"));
     result = vb::Trim(result.remove(QStringLiteral("WHERE  AND")));
-    if (result.startsWith(QStringLiteral("WHERE"))) result = vb::Trim(result.mid(5));
+    if (result.startsWith(QStringLiteral("WHERE"), Qt::CaseInsensitive)) result = vb::Trim(result.mid(5));
     return QStringLiteral("WHERE ") + result;
 }
 
+// The group of the old picture sub-query ends at the parenthesis that closes it. One pattern over
+// 画像有無コード says "all of these slots": a group of slots joined by OR is carried only in the negative
+// form, where "none of them" is the same.
 QString cBukkenSearchSqlConverter::ConvertPhotoCondition(const QString& where) {
-    int start = where.indexOf(QStringLiteral("(物件番号 Not"));
+    const QString seen = SqlScan::OutsideLiterals(where);
+    qsizetype start = seen.indexOf(QStringLiteral("(物件番号 Not"));
     const bool negative = start >= 0;
-    if (!negative) start = where.indexOf(QStringLiteral("(物件番号 IN"));
+    if (!negative) start = seen.indexOf(QStringLiteral("(物件番号 IN"));
     if (start < 0) return where;
-    const int close = where.indexOf(QStringLiteral(")))"), start);
+    const qsizetype close = closingParenthesis(where, start);
     if (close < 0) vb::raise(kInvalidProcedureCall, kSource);
-    const QString group = where.mid(start, close + 3 - start);
+    const QString group = where.mid(start, close + 1 - start);
 
     QString pattern(kPhotoSlots, QLatin1Char('#'));
     QString publication;
     bool named = false;
-    for (const QString& part : group.split(QStringLiteral("OR"))) {
+    const QStringList parts = group.split(QStringLiteral("OR"));
+    for (const QString& part : parts) {
         const int kindAt = part.indexOf(QStringLiteral("種類="));
         const QString kind = kindAt >= 0 ? part.mid(kindAt + 3, 1) : QString();
         QString order;
@@ -226,7 +151,9 @@ QString cBukkenSearchSqlConverter::ConvertPhotoCondition(const QString& where) {
         }
         const int publicAt = part.indexOf(QStringLiteral("画像公開 = "));
         if (publicAt >= 0) publication = vb::Trim(part.mid(publicAt + 7, 1));
-        if (kind.isEmpty() || order.isEmpty()) continue;
+        const bool slot = !kind.isEmpty() && !order.isEmpty();
+        if (parts.size() > 1 && (!negative || !slot)) vb::raise(kInvalidProcedureCall, kSource);
+        if (!slot) continue;
         pattern[photoSlotPosition(kind, order) - 1] = QLatin1Char('1');
         named = true;
     }
@@ -286,54 +213,15 @@ QString cBukkenSearchSqlConverter::ConvertAddressCondition(const QString& where)
     return result.replace(QStringLiteral("住所1 LIKE"), QStringLiteral("住所1&住所2 LIKE"));
 }
 
+// A statement that names both property tables is not carried: the builder points every one of
+// them at the table of one class.
 int cBukkenSearchSqlConverter::GetClassPattern(const QString& where, const QString& sql) {
     if (sql.isEmpty()) return -1;
-    if (sql.contains(QStringLiteral("T_取扱物件"))) return 0;
-    if (!sql.contains(QStringLiteral("T_不要物件"))) return -1;
-    const QString values = ExtractConditionValues(where, QStringLiteral("物件分類="));
-    if (!values.isEmpty()) return ClassListToPattern(values);
-    // Read for its check only: a non-digit after it fails the rewrite.
-    ExtractConditionValues(where, QStringLiteral("物件分類<>"));
-    return 7;
-}
-
-QString cBukkenSearchSqlConverter::ExtractConditionValues(const QString& text, const QString& condition) {
-    QString copy = text;
-    copy.remove(QLatin1Char(' ')).remove(QChar(0x3000));
-    QString result;
-    for (int pass = 0; pass < 2; ++pass) {
-        const int at = copy.indexOf(condition);
-        if (at < 0) continue;
-        const QString digit = copy.mid(at + condition.size(), 1);
-        if (digit.isEmpty() || digit.at(0) < QLatin1Char('0') || digit.at(0) > QLatin1Char('9'))
-            vb::raise(kTypeMismatch, kSource);
-        if (!result.isEmpty()) result += QLatin1Char(',');
-        result += digit;
-        copy.remove(condition + digit);
-    }
-    return result;
-}
-
-int cBukkenSearchSqlConverter::ClassListToPattern(const QString& list) {
-    int first = 0;
-    int second = 0;
-    for (const QString& element : list.split(QLatin1Char(','))) {
-        if (element == QStringLiteral("0")) {
-            first = 0;
-            break;
-        }
-        if (element != QStringLiteral("1") && element != QStringLiteral("2") &&
-            element != QStringLiteral("3"))
-            continue;
-        (first == 0 ? first : second) = element.toInt();
-    }
-    if (first == 0) return 0;
-    const int low = std::min(first, second);
-    const int high = std::max(first, second);
-    if (low == 1 && high == 2) return 4;
-    if (low == 1 && high == 3) return 5;
-    if (low == 2 && high == 3) return 6;
-    return first;
+    const bool current = sql.contains(QStringLiteral("T_取扱物件"));
+    const bool others = sql.contains(QStringLiteral("T_不要物件"));
+    if (!current && !others) return -1;
+    if (current && others) vb::raise(kInvalidProcedureCall, kSource);
+    return SearchConditions(where).classPattern(current);
 }
 
 QString cBukkenSearchSqlConverter::ConvertExistsConditions(const QString& where, int classPattern) {

@@ -5,8 +5,9 @@
 
 // Rewrites a saved property search of the old schema into a statement of the new search builder:
 // keeps the old WHERE phrase, turns the old condition forms (building age, pictures, bus and walking
-// times, address, map and price-history sub-queries) into the new ones, reads the kind and class out
-// of it and lets the builder make the statement. Text only; it never runs a statement.
+// times, address, map and price-history sub-queries) into the new ones, hands the kind and class
+// terms over to the builder's own conditions and lets it make the statement, which is checked before
+// it is returned. Text only; it never runs a statement.
 class cBukkenSearchSqlConverter {
 public:
     // The rewritten statement, or the old one unchanged when it names no property table or cannot be
@@ -22,9 +23,9 @@ public:
     static QString ConvertPhotoCondition(const QString& where);
     static QString ConvertBusWalkCondition(const QString& where);
     static QString ConvertAddressCondition(const QString& where);
+    // The builder's class pattern of the search: -1 for no property table, 0 for the current
+    // listings; raises when the class conditions cannot be carried exactly.
     static int GetClassPattern(const QString& where, const QString& sql);
-    static QString ExtractConditionValues(const QString& text, const QString& condition);
-    static int ClassListToPattern(const QString& list);
     static QString ConvertExistsConditions(const QString& where, int classPattern);
 
 private:

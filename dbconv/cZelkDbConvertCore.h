@@ -6,6 +6,7 @@
 #include "platform/jet/Database.h"
 #include "services/cGroupItems.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,6 +16,13 @@ class KeyedRows;
 class cDbUtilities;
 class cProcessProgress;
 class cZelkConvertCommon;
+
+// One statement of a flag pass, and the SELECT of the numbers of the properties whose rows it
+// changes (empty when the pass need not know).
+struct FlagStatement {
+    QString update;
+    QString changedProperties;
+};
 
 // The database conversion core: one procedure per table key, each converting one table (or its
 // per-branch copies) from the old databases into the new ones. It opens and closes no database: the
@@ -205,13 +213,21 @@ private:
     // Writes 画像有無コード and 画像公開方式 of the row being added or edited; records its own failure.
     void PhotoCodeMake(const QString& number, jet::Recordset& target, PictureRows& pictures);
     bool movieExists(qint32 number) const;
+    // Computes the picture summaries of the table's rows again from the new pictures: of every row, or
+    // of the properties given; a row is written only where a value changes. afterRow follows each row.
+    void writePictureSummaries(const QString& table, const QSet<qint64>* properties,
+                               const std::function<void()>& afterRow);
     static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
     std::shared_ptr<class cImageObject> movieImages_;
 
     // ---- publication flags, buildings, costs, saved search SQL, conditions, actions, rules, ranks (helpers)
     // ----
-    void runFlagPass(const QString& procedure, const QString& word, const QStringList& statements);
+    // Runs the statements of a flag pass; returns the properties whose rows they changed, where a
+    // statement says which.
+    QSet<qint64> runFlagPass(const QString& procedure, const QString& word,
+                             const QList<FlagStatement>& statements);
+    void addProperties(const QString& sql, QSet<qint64>& numbers);
     void convertBuildings();
     void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
     void convertBuildingLinks();

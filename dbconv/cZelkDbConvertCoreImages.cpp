@@ -2,6 +2,7 @@
 
 #include "db/cDbUtilities.h"
 #include "db/cImageObject.h"
+#include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/fs/TrustedListings.h"
@@ -77,7 +78,8 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
         target.setValue(kCodeColumn, code);
         target.setValue(kModeColumn, publicationMode(published, unpublished));
     } catch (const vb::VbError& error) {
-        ReportError(label(QStringLiteral("PhotoCodeMake")), error);
+        // Named, so that the user can find the property whose summary kept its old values.
+        ReportError(label(QStringLiteral("PhotoCodeMake")), error, QStringLiteral("物件番号=") + number);
     }
 }
 
@@ -117,8 +119,9 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             if (!movieExists(property)) {
                 movies.Delete();
                 ++deleted;
-                Logger().DebugOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
-                                  QStringLiteral(" の動画データを削除しました"));
+                // Support finds each deleted movie row by its property; the result page counts them.
+                Logger().InfoOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
+                                 QStringLiteral(" の動画データを削除しました"));
             }
             movies.MoveNext();
             reportRowProgress(total, ++done, RowBar::FullCapped);
@@ -151,31 +154,40 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
     Logger().InfoOut(label(QStringLiteral("BukkenMastDataCheck( ") + table + QLatin1Char(')')));
     try {
         const qint32 total = utilities_->GetRecordCount(newDb_, table);
-        jet::Recordset rows =
-            newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") +
-                                 table + QStringLiteral("] ORDER BY 物件番号"));
-        newPictures_.begin(newDb_);
         qint32 done = 0;
-        while (!rows.Eof()) {
-            rows.Edit();
-            const QVariant code = rows.value(kCodeColumn);
-            const QVariant mode = rows.value(kModeColumn);
-            PhotoCodeMake(vb::Text(rows.value(QStringLiteral("物件番号"))), rows, newPictures_);
-            // Most properties keep what the property copy gave them: their rows are not written again.
-            if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
-                rows.CancelUpdate();
-            else
-                rows.Update();
-            rows.MoveNext();
-            reportRowProgress(total, ++done, RowBar::FullCapped);
-        }
-        rows.Close();
-        // The loop edits the property table only: the pictures stay true for the next table.
-        newPictures_.keepThroughOwnWrites();
+        writePictureSummaries(table, nullptr, [&] { reportRowProgress(total, ++done, RowBar::FullCapped); });
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
     } catch (const RowsAborted&) {
         noteAborted(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')'));
     }
     endSecondary();
+}
+
+void cZelkDbConvertCore::writePictureSummaries(const QString& table, const QSet<qint64>* properties,
+                                               const std::function<void()>& afterRow) {
+    jet::Recordset rows =
+        newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") + table +
+                             QStringLiteral("] ORDER BY 物件番号"));
+    newPictures_.begin(newDb_);
+    while (!rows.Eof()) {
+        const QVariant number = rows.value(QStringLiteral("物件番号"));
+        const std::optional<qint64> key = KeyedRows::keyOf(number);
+        if (!properties || (key && properties->contains(*key))) {
+            rows.Edit();
+            const QVariant code = rows.value(kCodeColumn);
+            const QVariant mode = rows.value(kModeColumn);
+            PhotoCodeMake(vb::Text(number), rows, newPictures_);
+            // Most properties keep what they had: their rows are not written again.
+            if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
+                rows.CancelUpdate();
+            else
+                rows.Update();
+        }
+        rows.MoveNext();
+        if (afterRow) afterRow();
+    }
+    rows.Close();
+    // The loop edits the property table only: the pictures stay true for the next table.
+    newPictures_.keepThroughOwnWrites();
 }

@@ -289,7 +289,8 @@ std::vector<PlannedColumn> planColumns(const ColumnRule (&rules)[N], const jet::
     for (const ColumnRule& r : rules) {
         const QString name = ColumnReader::columnName(r.column);
         const bool read = std::holds_alternative<Reading>(r.rule);
-        plan.push_back({&r, name, read ? fieldOrNone(source, name) : jet::Field(), fieldOrNone(target, name)});
+        plan.push_back(
+            {&r, name, read ? fieldOrNone(source, name) : jet::Field(), fieldOrNone(target, name)});
     }
     return plan;
 }
@@ -305,9 +306,10 @@ void assignColumns(const std::vector<PlannedColumn>& plan, const jet::Recordset&
             ColumnReader::store(std::get<Reading>(c.rule->rule), c.source, c.target);
             continue;
         }
-        const QVariant value = std::holds_alternative<Reading>(c.rule->rule)
-                                   ? ColumnReader::read(std::get<Reading>(c.rule->rule), sourceValue(c, source))
-                                   : valueFor(std::get<Rule>(c.rule->rule), source, c.name, rewritten);
+        const QVariant value =
+            std::holds_alternative<Reading>(c.rule->rule)
+                ? ColumnReader::read(std::get<Reading>(c.rule->rule), sourceValue(c, source))
+                : valueFor(std::get<Rule>(c.rule->rule), source, c.name, rewritten);
         if (c.target.isValid()) {
             c.target.setValue(value);
         } else {
@@ -361,17 +363,32 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     target.Close();
 }
 
-// Only a month part of "00" is an unset month: the last run of digits, which the year of "2005/10"
-// or "H20/10" is not.
+// The runs of digits of a date text are its year, month and day, in that order. A month of zeros, or
+// none at all ("H03"), is the unset month "00"; a day of zeros ("H10/04/00") is no day and leaves the
+// month as it is. Zeros read as the first month or day, so that the year still reads.
 QString cZelkDbConvertCore::FormatYearMonth(const QString& text) {
     if (text.isEmpty()) return QString();
-    qsizetype end = text.size();
-    while (end > 0 && !text.at(end - 1).isDigit()) --end;
-    qsizetype start = end;
-    while (start > 0 && text.at(start - 1).isDigit()) --start;
-    const bool monthUnset = end - start == 2 && text.mid(start, 2) == QStringLiteral("00");
-    const std::optional<QDateTime> date =
-        vb::ReadDate(monthUnset ? text.left(start) + QStringLiteral("01") + text.mid(end) : text);
+    struct Run {
+        qsizetype start;
+        qsizetype length;
+        bool zeros;
+    };
+    const auto isDigit = [&text](qsizetype i) {
+        return i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9';
+    };
+    QList<Run> runs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isDigit(i)) continue;
+        const qsizetype start = i;
+        bool zeros = true;
+        for (; isDigit(i); ++i) zeros = zeros && text.at(i) == u'0';
+        runs.append({start, i - start, zeros});
+    }
+    const bool monthUnset = runs.size() < 2 || runs.at(1).zeros;
+    QString readable = text;
+    for (qsizetype i = runs.size() - 1; i >= 1; --i)
+        if (runs.at(i).zeros) readable.replace(runs.at(i).start, runs.at(i).length, QStringLiteral("01"));
+    const std::optional<QDateTime> date = vb::ReadDate(readable);
     // A text that is no date gives no year-month rather than stopping the conversion.
     if (!date) return QString();
     const QString year = QStringLiteral("%1").arg(date->date().year(), 4, 10, QLatin1Char('0'));

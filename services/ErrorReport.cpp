@@ -6,10 +6,22 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 
-void ReportError(const QString& label, const vb::VbError& error) {
+namespace {
+
+void report(const QString& label, const vb::VbError& error, const QString& named) {
     ResultText().AppendLine(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
-                            QStringLiteral("\r\n【Err.Description】") + error.description());
-    Logger().WarnOut(label, error);
+                            QStringLiteral("\r\n【Err.Description】") + error.description() + named);
+    Logger().WarnOut(label + named, error);
+}
+
+}  // namespace
+
+void ReportError(const QString& label, const vb::VbError& error) {
+    report(label, error, QString());
+}
+
+void ReportError(const QString& label, const vb::VbError& error, const QString& row) {
+    report(label, error, QStringLiteral(" (") + row + QLatin1Char(')'));
 }
 
 void ShowErrorBox(const vb::VbError& error) {

@@ -52,6 +52,9 @@ TEST(cSQLEstBuilder, BuildsStatementsFromParts) {
          false,
          QStringLiteral("SELECT 物件番号,物件分類 FROM (T_取扱物件") + kJoin1 + QStringLiteral(")") + kJoin7 +
              QStringLiteral(" WHERE 諸費用額1>0 AND オーナー名='x' AND 種別=0")},
+        {"a column named inside a literal needs no join",
+         [](cSQLEstBuilder& b) { b.setWhereParts(QStringLiteral("備考 LIKE '%オーナー%'")); }, false, false,
+         QStringLiteral("SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 備考 LIKE '%オーナー%' AND 種別=0")},
         {"a base join is closed before the added one",
          [](cSQLEstBuilder& b) {
              b.setBaseFromParts(

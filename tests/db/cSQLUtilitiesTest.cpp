@@ -89,6 +89,21 @@ TEST(cSQLUtilities, RewritesStatements) {
              3, 0),
          QStringLiteral(
              "SELECT 物件番号 FROM T_取扱物件 WHERE EXISTS (SELECT * FROM X WHERE X.a=T_取扱物件.物件番号)")},
+        {"a comparison inside a literal is text",
+         rebuild(QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%AND 種別=1%' AND 種別=2"), 3,
+                 0),
+         QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%AND 種別=1%'")},
+        {"keywords inside a literal are text",
+         rebuild(QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%GROUP BY x ORDER BY%'"), 1, 0),
+         QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%GROUP BY x ORDER BY%' AND 種別=1")},
+        {"a WHERE inside a literal is not the statement's",
+         rebuild(QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%WHERE%'"), 1, 0),
+         QStringLiteral("SELECT a FROM T_取扱物件 WHERE 物件名 LIKE '%WHERE%' AND 種別=1")},
+        {"where phrase up to the sort order outside literals", call([](cSQLUtilities& u) {
+             return u.GetWherePhrase(QStringLiteral(
+                 "SELECT 物件番号 FROM T_取扱物件 WHERE 物件名 LIKE '%ORDER BY%' ORDER BY 物件番号"));
+         }),
+         QStringLiteral("WHERE 物件名 LIKE '%ORDER BY%'")},
         {"where phrase up to the sort order", call([](cSQLUtilities& u) {
              return u.GetWherePhrase(
                  QStringLiteral("SELECT 物件番号 FROM T_取扱物件 WHERE 賃料<=500 ORDER BY 物件番号"));
@@ -175,6 +190,7 @@ TEST(cSQLUtilities, ReadsKindAndClass) {
         {"WHERE (種別=1)", 3, -1},
         {"WHERE バス停種別=1", 3, -1},
         {"WHERE 種別=NULL AND 賃料<=5", 5, -1},
+        {"WHERE 物件名 LIKE '% 種別=1 物件分類=2%'", 3, -1},
         {"", -1, -1},
         {"SELECT * FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=3)", 3, 5},
         {"WHERE (物件分類 = 1 OR 物件分類 = 2) OR (物件分類 =2 OR 物件分類 =3)", 3, 6},

@@ -5,6 +5,7 @@
 #include "services/ProgramFolder.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <initializer_list>
 
 namespace {
@@ -149,7 +150,7 @@ TEST_F(ImageCodesTest, ConversionOfTheNextTableSeesChangedPictures) {
     EXPECT_EQ(modeOf(kRetired, 1), 3);
 }
 
-// A picture without a slot spoils only its own property, which keeps what it had.
+// A picture without a slot spoils only its own property, which keeps what it had and is named.
 TEST_F(ImageCodesTest, PictureOfUnknownKindLeavesItsPropertyAsItWas) {
     addRow(newDb_, kHandled, {{"物件番号", 1}, {"画像有無コード", "old"}, {"画像公開方式", 2}});
     addRow(newDb_, kHandled, {{"物件番号", 2}});
@@ -162,7 +163,10 @@ TEST_F(ImageCodesTest, PictureOfUnknownKindLeavesItsPropertyAsItWas) {
     EXPECT_EQ(modeOf(kHandled, 1), 2);
     EXPECT_EQ(codeOf(kHandled, 2), marked({4}));
     EXPECT_EQ(log_.result().count("【Err.Number】13"), 1);
-    EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.PhotoCodeMake]\r\n【Err.Number】13"));
+    EXPECT_TRUE(log_.result().contains(QRegularExpression("【Err.Description】.+ \\(物件番号=1\\)\r\n$")))
+        << log_.result().toStdString();
+    EXPECT_TRUE(
+        log_.log().contains("【WARN】[cZelkDbConvertCore.PhotoCodeMake] (物件番号=1)\r\n【Err.Number】13"));
 }
 
 TEST_F(ImageCodesTest, OrderFarBelowOneIsAnInvalidArgument) {
@@ -243,6 +247,12 @@ TEST_F(MovieCheckTest, DeletesTheMoviesWithoutFile) {
     const QString counted = "画像マスタ の動画データ 4 件を、動画ファイルがないため削除しました。";
     EXPECT_EQ(log_.result(), counted + "\r\n");
     EXPECT_TRUE(log_.log().contains("【INFO】" + counted));
+    // The log lists each deleted row by its property.
+    for (int n = 1; n <= 7; ++n) {
+        const QString row =
+            "【INFO】画像マスタ 物件番号=" + QString::number(n) + " の動画データを削除しました";
+        EXPECT_EQ(log_.log().count(row), n == 4 ? 2 : n >= 6 ? 1 : 0) << n;
+    }
 }
 
 // The recomputation after the check sees the movies it deleted, also when it ran before for the other table.

@@ -175,6 +175,7 @@ TEST_F(PropertiesTest, BuildYearPairTakesTheEraTextFromEitherColumn) {
         {"", "H10/04", "H10/04", "1998/04"},
         {"S50/03", " H10/04", "S50/03", "1975/03"},
         {"S50/00", "S50/00", "S50/00", "1975/00"},
+        {"", "H03", "H03", "1991/00"},
         {"H10/04", "", "H10/04", ""},
         // A Western text in the era column keeps its year and month.
         {"2005/10", "H10/04", "2005/10", "2005/10"},
@@ -276,6 +277,12 @@ TEST(FormatYearMonth, ReadsEraAndWesternTexts) {
         {"H20/10", "2008/10"},
         {"H10/00", "1998/00"},
         {"S50年00月", "1975/00"},
+        // A year alone has the unset month; a day of zeros is no day.
+        {"H03", "1991/00"},
+        {"S50", "1975/00"},
+        {"H10/04/00", "1998/04"},
+        {"H10/00/00", "1998/00"},
+        {"H10/0", "1998/00"},
         {"abc", ""},
     };
     for (const YearMonthCase& c : cases)

@@ -67,6 +67,42 @@ TEST_F(PublicationFlagsTest, PictureFlagsOfPlansPhotosAndMoviesOnly) {
     EXPECT_TRUE(log_.log().contains("画像マスタデータチェック - count:4"));
 }
 
+// The summaries of a property whose pictures the pass changed follow them, in both property tables;
+// other properties are left as they are.
+TEST_F(PublicationFlagsTest, SummariesFollowThePicturesThePassChanged) {
+    const auto summarised = [this](const char* table, int number, int option, int mode) {
+        addRow(newDb_, table,
+               {{"物件番号", number},
+                {"公開オプション", option},
+                {"画像有無コード", "stale"},
+                {"画像公開方式", mode}});
+    };
+    summarised("T_取扱物件", 1, 2, 1);
+    summarised("T_不要物件", 1, 0, 1);
+    summarised("T_取扱物件", 2, 3, 2);
+    summarised("T_取扱物件", 3, 1, 2);
+    picture(1, 2, 0, 1);
+    picture(2, 1, 1, 1);
+    picture(3, 2, 0, 1);
+    const auto summary = [this](const char* table, int number) {
+        jet::Recordset rs = newDb_.OpenRecordset(
+            QString("SELECT 画像有無コード,画像公開方式 FROM %1 WHERE 物件番号=%2").arg(table).arg(number));
+        return rs.Fields(0).Value().toString() + "/" + rs.Fields(1).Value().toString();
+    };
+
+    core_.Change_画像マスタ();
+
+    const QString photo = QString(7, '0') + '1' + QString(21, '0');  // a photo of display order 0
+    const QString plan = QString(8, '0') + '1' + QString(20, '0');   // a floor plan of display order 0
+    EXPECT_EQ(summary("T_取扱物件", 1), photo + "/2");
+    EXPECT_EQ(summary("T_不要物件", 1), photo + "/2");
+    EXPECT_EQ(summary("T_取扱物件", 2), plan + "/1");
+    EXPECT_EQ(summary("T_取扱物件", 3), "stale/2");
+    EXPECT_TRUE(
+        log_.log().contains("画像公開の変わった物件 2 件の画像有無コードと画像公開方式を計算し直しました"));
+    EXPECT_EQ(log_.result(), "");
+}
+
 TEST_F(PublicationFlagsTest, AFailingStatementIsRecordedAndTheRestSkipped) {
     newDb_.Execute("DROP TABLE 緯度経度マスタ");
     core_.Change_緯度経度();

@@ -1,14 +1,10 @@
 #include "dbconv/cBukkenSearchSqlConverter.h"
+#include "platform/vb/VbError.h"
 #include "tests/db/PrintQString.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Rewrite {
-    const char* saved;
-    const char* rewritten;
-};
 
 const QString kAgeHead = QStringLiteral(
     "DATEDIFF('m',FORMAT(IIF(西暦築年月 IS NULL OR 西暦築年月 = '' , '1900/01', IIF(LEN(西暦築年月) <> 7 "
@@ -21,68 +17,116 @@ QString photoPattern(int position, QChar mark) {
     return pattern;
 }
 
-class WholeStatements : public ::testing::TestWithParam<Rewrite> {};
+// A saved statement, the statement stored for it, and whether it is kept as it was (with a warning).
+struct Rewrite {
+    QString saved;
+    QString stored;  // empty: kept
+};
 
-TEST_P(WholeStatements, AreRewrittenForTheBuilder) {
-    EXPECT_EQ(cBukkenSearchSqlConverter::Convert(QString::fromUtf8(GetParam().saved)),
-              QString::fromUtf8(GetParam().rewritten));
+Rewrite kept(const QString& saved) {
+    return {saved, QString()};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SavedSearches, WholeStatements,
-    ::testing::Values(
-        Rewrite{"SELECT * FROM T_取扱物件 WHERE 種別=1 AND 住所1 LIKE '%x%' ORDER BY 物件番号",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 住所1&住所2 LIKE '%x%' AND 種別=1"},
-        Rewrite{"SELECT * FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=2) AND 賃料<10",
-                "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10 AND (物件分類=1 OR 物件分類=2)"},
-        Rewrite{"SELECT * FROM T_不要物件 WHERE 物件分類<>0 AND 賃料<10",
-                "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10"},
-        // Class 0 among the admitted classes turns the search to the current listings.
-        Rewrite{"SELECT * FROM T_不要物件 WHERE 物件分類=0 AND 賃料<10",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10"},
-        Rewrite{"SELECT * FROM T_取扱物件", "SELECT 物件番号,物件分類 FROM T_取扱物件"},
-        Rewrite{"SELECT * FROM 顧客マスタ WHERE 年齢<30", "SELECT * FROM 顧客マスタ WHERE 年齢<30"},
-        // A non-digit after the class comparison keeps the saved statement.
-        Rewrite{"SELECT * FROM T_不要物件 WHERE 物件分類=x", "SELECT * FROM T_不要物件 WHERE 物件分類=x"},
-        Rewrite{"SELECT * FROM T_取扱物件 WHERE 元付業者No=3",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 LEFT JOIN Q_元付業者 ON "
-                "T_取扱物件.元付業者No=Q_元付業者.元付業者番号 WHERE 元付業者No=3"},
-        // Line breaks and tabs part words as blanks do.
-        Rewrite{"SELECT * FROM T_取扱物件\r\nWHERE 賃料<10\r\nAND 種別=1\r\nORDER BY 物件番号",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
-        Rewrite{"SELECT * FROM T_取扱物件\nWHERE 種別=2\tAND 賃料<10\rAND 面積>20",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 面積>20 AND 種別=2"},
-        // A kind in parentheses or behind its table name is carried over, not dropped.
-        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND (種別=1)",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
-        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND T_取扱物件.種別=2",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=2"},
-        Rewrite{"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1",
-                "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1"}));
+const QString kPhotoOr = QStringLiteral(
+    "(物件番号 %1 (SELECT 物件番号 FROM 画像マスタ WHERE (種類=1 AND 表示順=2) OR (種類=2 AND 表示順=1)))");
 
-// Kind conditions that the builder cannot put back as one "種別=n" keep the saved statement.
-TEST(KindConditions, ThatCannotBeCarriedOverKeepTheStatement) {
-    const char* const kept[] = {
-        "SELECT * FROM T_取扱物件 WHERE 種別<>1 AND 賃料<10",
-        "SELECT * FROM T_取扱物件 WHERE (種別=0 OR 種別=1) AND 賃料<10",
-        "SELECT * FROM T_取扱物件 WHERE 種別=0 OR 種別=1",
-        "SELECT * FROM T_取扱物件 WHERE 種別=1 AND 賃料<10 OR 面積>20",
-        "SELECT * FROM T_取扱物件 WHERE (種別=1 AND 賃料<10)",
-        "SELECT * FROM T_取扱物件 WHERE 種別=1 AND 種別=2",
-        "SELECT * FROM T_取扱物件 WHERE 種別=3",
-        "SELECT * FROM T_取扱物件 WHERE 物件番号 IN (SELECT 物件番号 FROM T_取扱物件 WHERE 種別=1)",
-    };
-    for (const char* sql : kept) {
-        EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert(QString::fromUtf8(sql)), std::nullopt) << sql;
-        EXPECT_EQ(cBukkenSearchSqlConverter::Convert(QString::fromUtf8(sql)), QString::fromUtf8(sql)) << sql;
+const Rewrite kRewrites[] = {
+    {"SELECT * FROM T_取扱物件 WHERE 種別=1 AND 住所1 LIKE '%x%' ORDER BY 物件番号",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 住所1&住所2 LIKE '%x%' AND 種別=1"},
+    {"SELECT * FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=2) AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10 AND (物件分類=1 OR 物件分類=2)"},
+    {"SELECT * FROM T_不要物件 WHERE 物件分類<>0 AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10"},
+    // Class 0 alone turns the search to the current listings.
+    {"SELECT * FROM T_不要物件 WHERE 物件分類=0 AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10"},
+    {"SELECT * FROM T_取扱物件", "SELECT 物件番号,物件分類 FROM T_取扱物件"},
+    {"SELECT * FROM 顧客マスタ WHERE 年齢<30", "SELECT * FROM 顧客マスタ WHERE 年齢<30"},
+    // A class compared with no number keeps the saved statement.
+    kept("SELECT * FROM T_不要物件 WHERE 物件分類=x"),
+    {"SELECT * FROM T_取扱物件 WHERE 元付業者No=3",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 LEFT JOIN Q_元付業者 ON "
+     "T_取扱物件.元付業者No=Q_元付業者.元付業者番号 WHERE 元付業者No=3"},
+    // Line breaks and tabs part words as blanks do.
+    {"SELECT * FROM T_取扱物件\r\nWHERE 賃料<10\r\nAND 種別=1\r\nORDER BY 物件番号",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
+    {"SELECT * FROM T_取扱物件\nWHERE 種別=2\tAND 賃料<10\rAND 面積>20",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 面積>20 AND 種別=2"},
+    // ... but not inside a literal.
+    {"SELECT * FROM T_取扱物件 WHERE 物件名 LIKE '%a\tb%'\tAND 種別=2",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 物件名 LIKE '%a\tb%' AND 種別=2"},
+    // A kind in parentheses, behind its table name or with blanks around "=" is carried over.
+    {"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND (種別=1)",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
+    {"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND T_取扱物件.種別=2",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=2"},
+    {"SELECT * FROM T_取扱物件 WHERE 種別 = 1 AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND 種別=1"},
+    {"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND バス停種別=1"},
+    // Kinds the builder cannot put back as one "種別=n".
+    kept("SELECT * FROM T_取扱物件 WHERE (種別 = 0 OR 種別 = 1) AND 賃料<10"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別 =1 OR 種別 =2"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別<>1 AND 賃料<10"),
+    kept("SELECT * FROM T_取扱物件 WHERE (種別=0 OR 種別=1) AND 賃料<10"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別=0 OR 種別=1"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別=1 AND 賃料<10 OR 面積>20"),
+    kept("SELECT * FROM T_取扱物件 WHERE (種別=1 AND 賃料<10)"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別=1 AND 種別=2"),
+    kept("SELECT * FROM T_取扱物件 WHERE 種別=3"),
+    kept("SELECT * FROM T_取扱物件 WHERE 物件番号 IN (SELECT 物件番号 FROM T_取扱物件 WHERE 種別=1)"),
+    // Classes are carried where one of the builder's patterns admits the same ones.
+    {"SELECT * FROM T_不要物件 WHERE 物件分類<>1 AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10 AND (物件分類=2 OR 物件分類=3)"},
+    {"SELECT * FROM T_不要物件 WHERE 物件分類<3",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=2)"},
+    {"SELECT * FROM T_不要物件 WHERE 賃料<10 AND 物件分類>1",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10 AND (物件分類=2 OR 物件分類=3)"},
+    {"SELECT * FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=2 OR 物件分類=3) AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_不要物件 WHERE 賃料<10"},
+    kept("SELECT * FROM T_不要物件 WHERE 物件分類=2 AND 賃料<10 OR 面積>20"),
+    kept("SELECT * FROM T_不要物件 WHERE (物件分類=0 OR 物件分類=1) AND 賃料<10"),
+    kept("SELECT * FROM T_取扱物件 WHERE 物件分類=2"),
+    kept("SELECT * FROM T_不要物件 WHERE 物件番号 IN (SELECT 物件番号 FROM T_取扱物件 WHERE 賃料<10)"),
+    // Pictures: slots joined by OR are "any of them", which one pattern cannot say; "none of them" it can.
+    kept("SELECT * FROM T_取扱物件 WHERE " + kPhotoOr.arg("IN")),
+    {"SELECT * FROM T_取扱物件 WHERE " + kPhotoOr.arg("Not IN"),
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 画像有無コード LIKE '##0#0########################'"},
+    // A picture group inside one more pair of parentheses keeps its own.
+    {"SELECT * FROM T_取扱物件 WHERE 賃料<10 AND ((物件番号 IN (SELECT 物件番号 FROM 画像マスタ WHERE 種類=2 "
+     "AND "
+     "表示順=1)))",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 賃料<10 AND (画像有無コード LIKE '" +
+         photoPattern(5, '1') + "')"},
+    // Keywords and column names inside a literal are text.
+    {"SELECT * FROM T_取扱物件 WHERE 物件名 LIKE '%ORDER BY%' ORDER BY 物件番号",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 物件名 LIKE '%ORDER BY%'"},
+    {"SELECT * FROM T_取扱物件 WHERE 物件名 LIKE '%WHERE 種別=1 GROUP BY%' AND 賃料<10",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE 物件名 LIKE '%WHERE 種別=1 GROUP BY%' AND 賃料<10"},
+    // A lower-case "where" before a building age.
+    {"SELECT * FROM T_取扱物件 where " + kAgeHead + "< 24",
+     "SELECT 物件番号,物件分類 FROM T_取扱物件 WHERE " + kAgeHead + "<= 24"},
+};
+
+TEST(SavedSearches, AreRewrittenForTheBuilderOrKeptWithAWarning) {
+    for (const Rewrite& r : kRewrites) {
+        SCOPED_TRACE(r.saved.toStdString());
+        const std::optional<QString> rewritten = cBukkenSearchSqlConverter::TryConvert(r.saved);
+        EXPECT_EQ(rewritten, r.stored.isEmpty() ? std::nullopt : std::optional<QString>(r.stored));
+        EXPECT_EQ(cBukkenSearchSqlConverter::Convert(r.saved), r.stored.isEmpty() ? r.saved : r.stored);
     }
-    // Naming no property table is no failure: there is nothing to rewrite.
+}
+
+// Naming no property table is no failure: there is nothing to rewrite.
+TEST(SavedSearches, WithoutAPropertyTableAreNoFailure) {
     EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert("SELECT * FROM 顧客マスタ"),
               QString("SELECT * FROM 顧客マスタ"));
     EXPECT_EQ(cBukkenSearchSqlConverter::TryConvert(QString()), QString());
 }
 
+// The pattern that admits the same classes; kKept where none does and the statement is kept.
 TEST(ClassPattern, FollowsTheAdmittedClasses) {
+    constexpr int kKept = -2;
     const struct {
         const char* where;
         const char* sql;
@@ -93,27 +137,43 @@ TEST(ClassPattern, FollowsTheAdmittedClasses) {
         {"WHERE 物件分類=2 OR 物件分類=1", "T_不要物件", 4},
         {"WHERE 物件分類=1 OR 物件分類=3", "T_不要物件", 5},
         {"WHERE 物件分類=3 OR 物件分類=2", "T_不要物件", 6},
-        {"WHERE 物件分類=1 OR 物件分類=2 OR 物件分類=3", "T_不要物件", 4},
+        {"WHERE 物件分類=1 OR 物件分類=2 OR 物件分類=3", "T_不要物件", 7},
         {"WHERE 物件分類<>0", "T_不要物件", 7},
-        {"WHERE 物件分類=2", "T_取扱物件", 0},
+        {"WHERE 物件分類<>1", "T_不要物件", 6},
+        {"WHERE 物件分類<3", "T_不要物件", 4},
+        {"WHERE 物件分類>1", "T_不要物件", 6},
+        {"WHERE 物件分類<=1 AND 賃料<10", "T_不要物件", 1},
+        {"WHERE 物件分類<>1 AND 物件分類<>2", "T_不要物件", 3},
+        {"WHERE 賃料<10", "T_不要物件", 7},
+        {"WHERE 物件分類=0", "T_不要物件", 0},
+        {"WHERE 物件分類=0 OR 物件分類=1", "T_不要物件", kKept},
+        {"WHERE 物件分類=5", "T_不要物件", kKept},
+        {"WHERE 物件分類=1 AND 物件分類=2", "T_不要物件", kKept},
+        {"WHERE 物件分類 IN (1,2)", "T_不要物件", kKept},
+        {"WHERE 物件分類=0", "T_取扱物件", 0},
+        {"WHERE 物件分類=2", "T_取扱物件", kKept},
+        {"WHERE 賃料<10", "T_取扱物件 UNION SELECT * FROM T_不要物件", kKept},
         {"", "顧客マスタ", -1},
         {"", "", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        EXPECT_EQ(
-            cBukkenSearchSqlConverter::GetClassPattern(QString::fromUtf8(c.where), QString::fromUtf8(c.sql)),
-            c.pattern);
+        const QString where = QString::fromUtf8(c.where);
+        const QString sql = QString::fromUtf8(c.sql);
+        if (c.pattern == kKept)
+            EXPECT_THROW(cBukkenSearchSqlConverter::GetClassPattern(where, sql), vb::VbError);
+        else
+            EXPECT_EQ(cBukkenSearchSqlConverter::GetClassPattern(where, sql), c.pattern);
     }
 }
 
 TEST(ConditionForms, AreRewrittenOneByOne) {
     const QString photo =
-        QStringLiteral("(物件番号 IN (SELECT 物件番号 FROM 画像マスタ WHERE 種類=2 AND 表示順=1)))");
+        QStringLiteral("(物件番号 IN (SELECT 物件番号 FROM 画像マスタ WHERE (種類=2 AND 表示順=1)))");
     const QString notPhoto =
-        QStringLiteral("(物件番号 Not IN (SELECT 物件番号 FROM 画像マスタ WHERE 種類=2 AND 表示順=1)))");
+        QStringLiteral("(物件番号 Not IN (SELECT 物件番号 FROM 画像マスタ WHERE (種類=2 AND 表示順=1)))");
     const QString published = QStringLiteral(
-        "(物件番号 IN (SELECT 物件番号 FROM 画像マスタ WHERE 種類=2 AND 表示順=1 AND 画像マスタ.画像公開 = "
+        "(物件番号 IN (SELECT 物件番号 FROM 画像マスタ WHERE (種類=2 AND 表示順=1 AND 画像マスタ.画像公開 = "
         "1)))");
     EXPECT_EQ(cBukkenSearchSqlConverter::ConvertPhotoCondition(photo),
               "画像有無コード LIKE '" + photoPattern(5, '1') + "'");

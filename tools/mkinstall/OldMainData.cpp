@@ -317,18 +317,56 @@ void OldMainData::fillCustomers() {
     });
 }
 
+namespace {
+
+const QString kAge = QStringLiteral(
+    "DATEDIFF('m',FORMAT(IIF(西暦築年月 IS NULL OR 西暦築年月 = '' , '1900/01', IIF(LEN(西暦築年月) <> 7 "
+    ",'1900/01' ,IIF(RIGHT(西暦築年月, 2) = '00', LEFT(西暦築年月, 4) & '/01' , "
+    "西暦築年月))),'YYYY/MM'),Now) < ");
+
+// Saved searches as offices have them: forms the rewrite carries over and forms it keeps as they
+// were (a kind list, a condition joined by OR, slots of a picture joined by OR).
+const QStringList kSavedSearches = {
+    "SELECT * FROM T_取扱物件 WHERE 賃料<=8 AND 種別=0",
+    "SELECT T_取扱物件.* FROM T_取扱物件 LEFT JOIN Q_取扱物件緯度経度 ON "
+    "T_取扱物件.物件番号=Q_取扱物件緯度経度.物件番号 WHERE Mid(画像有無コード,5,1)='1'",
+    "SELECT * FROM T_不要物件 WHERE 物件分類=2 ORDER BY 物件番号 DESC",
+    "SELECT * FROM T_取扱物件 WHERE (種別 = 0 OR 種別 = 1) AND 賃料<10 ORDER BY 物件番号",
+    "SELECT * FROM T_取扱物件 WHERE 種別 =1 OR 種別 =2",
+    "SELECT * FROM T_取扱物件 WHERE 種別 = 1 AND 賃料<10",
+    "SELECT * FROM T_不要物件 WHERE 物件分類<>1 AND 賃料<10",
+    "SELECT * FROM T_不要物件 WHERE 物件分類<3",
+    "SELECT * FROM T_不要物件 WHERE 物件分類>1 ORDER BY 物件番号",
+    "SELECT * FROM T_不要物件 WHERE (物件分類=1 OR 物件分類=2 OR 物件分類=3) AND 賃料<10",
+    "SELECT * FROM T_不要物件 WHERE 物件分類=2 AND 賃料<10 OR 面積>20",
+    "SELECT * FROM T_取扱物件 WHERE (物件番号 IN (SELECT 物件番号 FROM 画像マスタ "
+    "WHERE (種類=1 AND 表示順=2) OR (種類=2 AND 表示順=1)))",
+    "SELECT * FROM T_取扱物件 WHERE 賃料<10 AND ((物件番号 IN (SELECT 物件番号 FROM 画像マスタ "
+    "WHERE 種類=2 AND 表示順=1)))",
+    "SELECT * FROM T_取扱物件 WHERE 物件名 LIKE '%ORDER BY%' ORDER BY 物件番号",
+    "SELECT * FROM T_取扱物件 WHERE 物件名 LIKE '%WHERE%' AND 種別=1",
+    "SELECT * FROM T_取扱物件 where " + kAge + "24 ORDER BY 物件番号",
+    "SELECT * FROM T_取扱物件 WHERE 物件番号 IN ((SELECT Q_取扱物件緯度経度.物件番号 "
+    "FROM Q_取扱物件緯度経度 WHERE GoogleMap公開=True )) AND 賃料<10",
+    "SELECT * FROM T_取扱物件 WHERE バス<=0 AND 徒歩<=10 AND 徒歩>-1",
+};
+
+}  // namespace
+
+// Every branch and the fixed keys hold every form, each branch beginning with another.
 void OldMainData::fillSearches() {
-    static const QStringList kSql = {"SELECT * FROM T_取扱物件 WHERE 賃料<=8 AND 種別=0",
-                                     "SELECT T_取扱物件.* FROM T_取扱物件 LEFT JOIN Q_取扱物件緯度経度 ON "
-                                     "T_取扱物件.物件番号=Q_取扱物件緯度経度.物件番号 "
-                                     "WHERE Mid(画像有無コード,5,1)='1'",
-                                     "SELECT * FROM T_不要物件 WHERE 物件分類=2 ORDER BY 物件番号 DESC"};
-    fillBranches(QStringLiteral("検索条件マスタ"), 6, [](int row, RowWriter& w, Prng& rng) {
+    const int forms = static_cast<int>(kSavedSearches.size());
+    fillBranches(QStringLiteral("検索条件マスタ"), forms, [this, forms](int row, RowWriter& w, Prng&) {
         w.set(QStringLiteral("番号"), row + 1);
         w.set(QStringLiteral("タイトル"),
               QStringLiteral("検索%1").arg(SampleText::fullWidthDigits(QString::number(row + 1))));
-        w.set(QStringLiteral("検索SQL"), rng.pick(kSql));
+        w.set(QStringLiteral("物件モード"), -1);
+        w.set(QStringLiteral("検索SQL"), kSavedSearches.at((row + currentBranch_) % forms));
         w.set(QStringLiteral("ファイル名"), QStringLiteral("search%1.html").arg(row + 1));
+    });
+    fillTable(QStringLiteral("固定キーマスタ"), forms, [](int row, RowWriter& w, Prng&) {
+        w.set(QStringLiteral("固定キー名称"), QStringLiteral("固定キー%1").arg(row + 1));
+        w.set(QStringLiteral("固定キー定義"), kSavedSearches.at(row));
     });
 }
 

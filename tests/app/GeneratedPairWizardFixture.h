@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tests/app/WizardFixture.h"
+#include "tools/mkinstall/InstallationGenerator.h"
+
+// The whole program over a generated pair of three-branch installations: the wizard with the live
+// profile, the login against the old database and the driver with the real cores.
+class GeneratedPairWizardFixture : public WizardFixture {
+protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        GeneratorOptions options;
+        options.oldFolder = root_.windows() + "old";
+        options.newFolder = root_.windows() + "new";
+        options.branches = 3;
+        report_ = InstallationGenerator::run(options);
+        SetProgramFolder(options.newFolder);
+        context_.initializeSettings = mSettings::InitializeSettings;
+    }
+
+    // The old folder chosen and the administrator logged in: the options page.
+    void toOptionsPage() {
+        open();
+        next();
+        choose({root_.windows() + "old"});
+        next();
+        control<QLineEdit>("txtLogin")->setText(report_.adminName);
+        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
+        next();
+        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
+    }
+
+    // A whole run with the options the wizard proposes, which ends done; the wizard is closed after it.
+    void runWizard() {
+        toOptionsPage();
+        next();
+        next();
+        ASSERT_EQ(wizard_->activePage(), 6);
+        ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done)
+            << box_->prompts().join(" / ").toStdString();
+        wizard_.reset();
+    }
+
+    TempDir root_;
+    GeneratorReport report_;
+};

@@ -10,9 +10,12 @@
 #include "tests/app/WizardFixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTextLayout>
+#include <QTreeView>
 
 namespace {
 
@@ -132,7 +135,14 @@ TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
                                "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。",
                                "＠harbel-Velmor（Branchnet賃貸版）Ver.6の場所");
     dialog.show();
-    QApplication::processEvents();
+    // The tree reads the folders on the path in the background; the picture shows the selection.
+    auto* tree = dialog.findChild<QTreeView*>("tvwFolders");
+    const auto inSight = [tree] {
+        return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+    };
+    QDeadlineTimer loaded(10000);
+    for (int steady = 0; steady < 25 && !loaded.hasExpired(); steady = inSight() ? steady + 1 : 0)
+        QTest::qWait(20);
     EXPECT_EQ(dialog.selectedFolder(), start);
     const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
     QDir().mkpath(folder);

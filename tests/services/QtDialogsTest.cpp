@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QMessageBox>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -128,4 +130,31 @@ TEST(FolderChooserDialog, OkOnlyForAFolderWithAWindowsForm) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtStatus")->text(), QDir(dir.nativeFile("plain")).absolutePath());
     dialog.selectFolder("/");  // the root of the file system is a drive root: it can be chosen
     EXPECT_TRUE(ok->isEnabled());
+}
+
+// The chooser opens with its folder selected and in sight, also deep below "/" among many
+// neighbours: the tree reads the folders on the path in the background, and the selection stays in
+// view as their rows arrive.
+TEST(FolderChooserDialog, TheStartFolderIsInSightOnceShown) {
+    TempDir dir;
+    const QString parent = "a/b/c/d/e/f";
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(
+            QDir().mkpath(dir.nativeFile(parent + QStringLiteral("/n%1").arg(i, 2, 10, QLatin1Char('0')))));
+    const QString start = QDir(dir.nativeFile(parent + "/n59")).absolutePath();
+    FolderChooserDialog dialog(nullptr, "/", start, QString(), QString());
+    dialog.show();
+    ASSERT_EQ(dialog.selectedFolder(), start);
+    auto* tree = dialog.findChild<QTreeView*>("tvwFolders");
+    const auto inSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        return !row.isEmpty() && row.top() >= 0 && row.bottom() < tree->viewport()->height();
+    };
+    QDeadlineTimer loaded(10000);
+    while (!inSight() && !loaded.hasExpired()) QTest::qWait(20);
+    QTest::qWait(200);  // rows still arriving do not push it out again
+    EXPECT_TRUE(inSight()) << tree->visualRect(tree->currentIndex()).top() << " of "
+                           << tree->viewport()->height();
+    EXPECT_EQ(dialog.selectedFolder(), start);
+    EXPECT_TRUE(tree->isExpanded(tree->currentIndex().parent()));
 }

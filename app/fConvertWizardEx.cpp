@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Banner.h"
+#include "app/ButtonKeys.h"
 #include "app/Twips.h"
 #include "app/WindowFont.h"
 #include "app/mCommon.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +111,7 @@ void fConvertWizardEx::buildWindow() {
     connect(cmdNext_, &QPushButton::clicked, this, &fConvertWizardEx::cmdNext_Click);
     connect(cmdPrevious_, &QPushButton::clicked, this, &fConvertWizardEx::cmdPrevious_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fConvertWizardEx::cmdCancel_Click);
+    ButtonKeys::enterClicksFocusedButton(this);
 }
 
 QLabel* fConvertWizardEx::addDescription(QWidget* page, int index, int height) {
@@ -311,6 +314,15 @@ void fConvertWizardEx::closeEvent(QCloseEvent* event) {
     }
     closing_ = false;
     event->accept();
+}
+
+// Escape does what the cancel button does.
+void fConvertWizardEx::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cmdCancel_->isVisible() && cmdCancel_->isEnabled()) {
+        cmdCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void fConvertWizardEx::cmdCancel_Click() {

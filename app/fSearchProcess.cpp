@@ -1,5 +1,6 @@
 #include "app/fSearchProcess.h"
 
+#include "app/ButtonKeys.h"
 #include "app/Panels.h"
 #include "app/Twips.h"
 #include "app/WindowFont.h"
@@ -49,6 +50,7 @@ fSearchProcess::fSearchProcess()
     cmdAbort_->setAutoDefault(false);
     pnlDescription_ = Panels::textPanel(this, "pnlDescription", 150, 1140, 8445, 315);
     connect(cmdAbort_, &QPushButton::clicked, this, &fSearchProcess::cmdAbort_Click);
+    ButtonKeys::enterClicksFocusedButton(this);
     WindowFont::apply(this);
 }
 

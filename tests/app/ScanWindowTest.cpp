@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -140,10 +141,19 @@ TEST_F(ScanWindowTest, LabelsShowNativePaths) {
     EXPECT_TRUE(shows("ファイル /")) << shown.join(" | ").toStdString();
 }
 
-TEST_F(ScanWindowTest, StopWithTheButtonLeavesNoList) {
+// The stop button clicked, or Enter on it while it has the focus.
+struct StopCase {
+    const char* name;
+    void (*press)(QPushButton* stop);
+};
+
+class ScanStopTest : public ScanWindowTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ScanStopTest, StopWithTheButtonLeavesNoList) {
     makeOld("db/a.mdb");
     list_ = std::make_shared<cGroupItems>();
-    whenShown([](fSearchProcess* w) { w->findChild<QPushButton*>("cmdAbort")->click(); });
+    const auto press = GetParam().press;
+    whenShown([press](fSearchProcess* w) { press(w->findChild<QPushButton*>("cmdAbort")); });
     EXPECT_FALSE(scan());
     EXPECT_EQ(list_, nullptr);
     ASSERT_EQ(box_->boxes.size(), 1);
@@ -151,6 +161,12 @@ TEST_F(ScanWindowTest, StopWithTheButtonLeavesNoList) {
     EXPECT_EQ(box_->boxes[0].title, "ファイル取得");
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbYesNo | IMessageBox::vbQuestion);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ScanStopTest,
+    ::testing::Values(StopCase{"Click", [](QPushButton* stop) { stop->click(); }},
+                      StopCase{"Enter", [](QPushButton* stop) { QTest::keyClick(stop, Qt::Key_Return); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {
     const char* name;

@@ -282,6 +282,39 @@ TEST_F(LoginTest, EnterMovesOnAndRunsNextOnce) {
     EXPECT_EQ(login_->asked[0], "C|" + oldFolder() + "\\db\\C6VmrDB.mdb|old-secret|admin|pw");
 }
 
+// The keyboard without a default button: Enter clicks the button that has the focus, once; Return in
+// the password box runs Next once, though Next moves the focus off the box it hides; Escape asks the
+// question of the cancel button.
+TEST_F(LoginTest, EnterClicksTheFocusedButtonAndEscapeCancels) {
+    open();
+    auto* nextButton = control<QPushButton>("cmdNext");
+    nextButton->setFocus();
+    QTest::keyClick(nextButton, Qt::Key_Return);
+    EXPECT_EQ(wizard_->activePage(), 2);
+    browser_->picks = {oldFolder()};
+    QTest::keyClick(control<QPushButton>("cmdOldFolder"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(browser_->shown.size(), 1);
+    QTest::keyClick(nextButton, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(wizard_->activePage(), 3);
+
+    auto* password = control<QLineEdit>("txtPassword");
+    control<QLineEdit>("txtLogin")->setText("admin");
+    password->setText("pw");
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(wizard_->activePage(), 4);
+    EXPECT_EQ(login_->asked.size(), 1);
+
+    const QString closing = "データコンバートを終了します。\r\nよろしいですか？";
+    answer(closing, IMessageBox::vbCancel);
+    box_->boxes.clear();
+    QTest::keyClick(wizard_.get(), Qt::Key_Escape);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, closing);
+    EXPECT_TRUE(wizard_->isVisible());
+    EXPECT_EQ(wizard_->activePage(), 4);
+}
+
 struct RightsCase {
     qint32 rights;
     const char* message;  // nullptr: accepted

@@ -5,7 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
-#include "services/cFastAddStringEx.h"
+#include "services/ErrorReport.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/cStopWatch.h"
@@ -263,7 +263,7 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
                     continue;
                 case ProcedureResult::False:
                 case ProcedureResult::Empty:
-                    failedProcedure_ = runningProcedure_;
+                    failed_ = {runningProcedure_, runningItem_, LastReportedLabel()};
                     runningProcedure_.clear();
                     return false;
                 case ProcedureResult::True:
@@ -287,8 +287,7 @@ void cConverterCommon::passOver(const QString& stage, const QString& key) {
     passedOver_.append(key);
     Logger().WarnOut(stage + QLatin1Char('.') + key +
                      QStringLiteral(" はコンバートする処理がないため、コンバートしていません"));
-    ResultText().AppendLine(key +
-                            QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
+    appendResult(key + QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
 }
 
 // A table key runs its procedure in its stage, with application type 1 for the branch-only keys; a
@@ -299,6 +298,8 @@ cConverterCommon::KeyHandler cConverterCommon::tableKeys(int stage) {
         if (!procedure || (procedure->branchOnly && applicationType_ != 1)) return std::nullopt;
         if (!dbCore_) return ProcedureResult::Missing;
         runningProcedure_ = procedureLabel(kDbCoreName, procedure->name);
+        runningItem_ = key;
+        ForgetReportedLabel();
         return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
                                        [&] { return procedure->run(*dbCore_, key); });
     };
@@ -316,6 +317,8 @@ cConverterCommon::KeyHandler cConverterCommon::folderKeys(int stage) {
             return std::nullopt;
         }
         runningProcedure_ = procedureLabel(kFileCoreName, procedure->name);
+        runningItem_ = key + QStringLiteral(" フォルダ");
+        ForgetReportedLabel();
         const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
         return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
                                        [&] { return procedure->run(*fileCore_, exclusions); });

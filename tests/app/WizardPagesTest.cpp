@@ -125,13 +125,17 @@ TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
     next();
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
     const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
-    EXPECT_TRUE(result.startsWith(
-        "コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
-        << result.toStdString();
+    // In lines that fit the result box, each entry's path indented below its reason.
     EXPECT_TRUE(
-        result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
-    EXPECT_TRUE(result.contains("Windows のファイル名にできない名前のため取得していません：" +
-                                oldDir_.nativeFile("db/a\\b.dat")));
+        result.startsWith("コンバート元の次のファイル・フォルダは\n"
+                          "取得できなかったため、コンバートされません。\n"))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains("\nシンボリックリンクのフォルダのため取得していません：\n  " +
+                                oldDir_.nativeFile("jpeg") + "\n"))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains("\nWindows のファイル名にできない名前のため取得していません：\n  " +
+                                oldDir_.nativeFile("db/a\\b.dat") + "\n"))
+        << result.toStdString();
 }
 
 TEST_F(WizardPagesTest, ACleanScanCountsNothingLeftOut) {

@@ -180,7 +180,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
     chkOverrides_ = checkBox(page, QStringLiteral("強制的に上書きする"),
                              QStringLiteral("コンバート先に同ファイルがあっても上書きを行います"),
                              "chkOverrides", 4200, 1020, 2100);
-    frame_ = place(new QFrame(page), "SSFrame1", 180, 1140 + 180, 6165, 2415);
+    frame_ = place(new QFrame(page), "SSFrame1", 180, 1140, 6165, 2415);
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     struct Box {
         const char* name;
@@ -217,7 +217,12 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
                                     e.left, e.top, e.width);
         chkExclusion_[i]->hide();
     }
-    chkAllConversion_->raise();  // stands over the frame's top edge
+    // The two boxes above the frame stand on its top edge, as a title does, hiding the edge behind them.
+    for (QCheckBox* onEdge : {chkAllConversion_, chkOverrides_}) {
+        onEdge->setAutoFillBackground(true);
+        onEdge->adjustSize();
+        onEdge->raise();
+    }
     connect(chkAllConversion_, &QCheckBox::clicked, this, &fConvertWizardEx::chkAllConversion_Click);
     setOptionsLayout(true);
     return page;

@@ -51,8 +51,9 @@ struct OptionsLayout {
     int frameHeight;
 };
 
-// The full frame ends above the navigation buttons (3720 on the page).
-const OptionsLayout kFullLayout{1730, 2040, 2340};
+// The full frame (from 1140 on the page) keeps a margin below its last box and ends clear of the
+// navigation buttons (3720 on the page).
+const OptionsLayout kFullLayout{1730, 2040, 2475};
 const OptionsLayout kCompactLayout{870, 1230, 1845};
 
 QString formatBytes(qint64 bytes) {

@@ -76,16 +76,22 @@ TEST_F(DesktopTest, FullOptionsFrameEndsAboveTheButtons) {
     auto* frame = control<QFrame>("SSFrame1");
     ASSERT_TRUE(control("chkExclusion_0")->isVisibleTo(wizard_.get()));
     const int frameBottom = frame->mapTo(wizard_.get(), QPoint(0, frame->height() - 1)).y();
-    EXPECT_LT(frameBottom + 1, control("cmdNext")->geometry().top());  // a gap, not a shared edge
+    // Room to breathe: a clear gap above the buttons, and a margin inside the frame's edge.
+    EXPECT_LE(frameBottom + 6, control("cmdNext")->geometry().top());
     // The categories inside the frame stay within it and do not overlap each other.
     QRect previous;
     for (const char* name : {"chkConversion_0", "chkConversion_1", "chkConversion_2", "chkConversion_3"}) {
         const QRect box = control(name)->geometry();
-        EXPECT_LE(box.bottom(), frame->height()) << name;
-        if (name != std::string("chkConversion_1")) EXPECT_FALSE(box.intersects(previous)) << name;
+        EXPECT_LE(box.bottom() + 4, frame->contentsRect().bottom()) << name;
+        if (name != std::string("chkConversion_1")) {
+            EXPECT_FALSE(box.intersects(previous)) << name;
+        }
         previous = box;
     }
     EXPECT_FALSE(control("chkExclusion_3")->geometry().intersects(control("chkConversion_2")->geometry()));
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(wizard_->grab().save(folder + "/wizard-options-full.png"));
 }
 
 TEST_F(DesktopTest, NoSingleLineTextIsCut) {

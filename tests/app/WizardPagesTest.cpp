@@ -448,7 +448,7 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
             if (!c.exclusionsShown) EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
         }
-        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 156 : 123);
+        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 165 : 123);  // 2475 or 1845 twips
     }
 }
 

@@ -70,9 +70,11 @@ bool sameNativeFolder(const QString& a, const QString& b) {
     }
 }
 
+// For the enabled states only: while the wizard is disabled the label greys out with the rest.
 void setTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, color);
     label->setPalette(palette);
 }
 

@@ -94,6 +94,26 @@ TEST_F(DesktopTest, FullOptionsFrameEndsAboveTheButtons) {
     EXPECT_TRUE(wizard_->grab().save(folder + "/wizard-options-full.png"));
 }
 
+// While the wizard is disabled (during a scan or a run) its coloured labels grey out with the rest,
+// and take their colour again after.
+TEST_F(DesktopTest, ColouredLabelsGreyOutWithTheWizard) {
+    for (const qint64 free : {qint64(119), qint64(1) << 40}) {  // the needed size in red, then in black
+        freeBytes_ = free;
+        wizard_.reset();  // its unload releases the profile the next one loads
+        open();
+        next();
+        choose({oldFolder()});
+        auto* label = control<QLabel>("labNeedSpace_1");
+        const QColor shown = color("labNeedSpace_1");
+        wizard_->setEnabled(false);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  QApplication::palette(label).color(QPalette::Disabled, QPalette::WindowText))
+            << free;
+        wizard_->setEnabled(true);
+        EXPECT_EQ(color("labNeedSpace_1"), shown);
+    }
+}
+
 TEST_F(DesktopTest, NoSingleLineTextIsCut) {
     markConverted();
     open();

@@ -98,9 +98,21 @@ QString JoinArguments(const QStringList& tokens) {
     return joined;
 }
 
+namespace {
+
+QStringList updateSwitches() {
+    return {QStringLiteral("/cm:-c"), QStringLiteral("/ap:\"") + kDescription + u'"',
+            QStringLiteral("/ex:") + AppContext::current().programName, QStringLiteral("/us:") + kUpdatePath};
+}
+
+}  // namespace
+
 QString GetUpdateCommand() {
-    return QStringLiteral(" /cm:-c /ap:\"") + kDescription + QStringLiteral("\" /ex:") +
-           AppContext::current().programName + QStringLiteral(" /us:") + kUpdatePath;
+    return u' ' + updateSwitches().join(u' ');
+}
+
+QString UpdateCommandBoxText() {
+    return updateSwitches().join(QStringLiteral("\r\n"));
 }
 
 QString UpdateCommandLine(const QStringList& tokens) {
@@ -150,7 +162,7 @@ StartResult Main(const QStringList& tokens) {
             MessageBoxService().Show(UsageText(), IMessageBox::vbInformation);
             return StartResult::Ended;
         case StartupPlan::Action::ShowUpdateCommand:
-            MessageBoxService().Show(GetUpdateCommand());
+            MessageBoxService().Show(UpdateCommandBoxText());
             return StartResult::Ended;
         case StartupPlan::Action::Start:
             break;

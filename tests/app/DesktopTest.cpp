@@ -179,16 +179,41 @@ TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
 
 namespace {
 
-// The updater's arguments as the box shows them: broken between words, never inside one.
+// The lines a label of the font and width lays the text out in, as it breaks words.
+QStringList laidOut(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split("\r\n")) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// The updater's switches as the box shows them: one to a line, and at any width that a box has on
+// a small screen or a desktop, none broken inside its name or value.
 TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
     QString shownText;
+    QFont font;
+    int width = 0;
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &shownText] {
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             shownText = box->text();
+            if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                font = label->font();
+                width = label->contentsRect().width();
+            }
             const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
             QDir().mkpath(folder);
             box->grab().save(folder + "/updater-box.png");
@@ -196,8 +221,17 @@ TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
         }
     });
     timer->start();
-    QtMessageBox().Show(mCommon::GetUpdateCommand());
-    EXPECT_EQ(shownText, mCommon::GetUpdateCommand());
+    QtMessageBox().Show(mCommon::UpdateCommandBoxText());
+    EXPECT_EQ(shownText, mCommon::UpdateCommandBoxText());
+    ASSERT_GT(width, 0);
+    for (int shown = width; shown <= width + 150; shown += 5) {
+        const QStringList lines = laidOut(shownText, font, shown);
+        for (const char* whole :
+             {"/cm:-c", "/ap:\"@harbel-Velmor(Branchnet", "/ex:vmrconv", "/us:harbelvelmor/soft/c7/bn"})
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString& line) { return line.contains(whole); }))
+                << whole << " at " << shown << ": " << lines.join(" | ").toStdString();
+    }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
+#include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/ProgramTitle.h"
 #include "services/mShlwVB.h"
 
 #include <memory>
@@ -156,6 +158,7 @@ bool RunAutoUpdate(const QStringList& tokens) {
 }
 
 StartResult Main(const QStringList& tokens) {
+    SetProgramTitle(mSettings::ProgramTitle());  // the title of every box without one of its own
     const StartupPlan plan = ParseCommandLine(tokens);
     switch (plan.action) {
         case StartupPlan::Action::ShowUsage:

@@ -69,6 +69,7 @@ TEST_P(StartupTest, DecidesAsTheCommandLineAndTheMachineSay) {
         ASSERT_EQ(box_->boxes.size(), 1);
         EXPECT_EQ(box_->boxes[0].prompt, QString::fromUtf8(c.box));
         EXPECT_TRUE(box_->boxes[0].title.isEmpty());  // the program's title
+        EXPECT_EQ(ProgramTitle(), "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
     } else {
         EXPECT_TRUE(box_->boxes.isEmpty()) << box_->boxes.value(0).prompt.toStdString();
     }

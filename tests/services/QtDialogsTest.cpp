@@ -1,4 +1,5 @@
 #include "services/FolderChooserDialog.h"
+#include "services/ProgramTitle.h"
 #include "services/QtFolderBrowser.h"
 #include "services/QtMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -52,7 +53,7 @@ TEST(QtMessageBox, ButtonsIconAndTitle) {
          QMessageBox::Critical},
         {IMessageBox::vbOKCancel, QMessageBox::Cancel, IMessageBox::vbCancel, QMessageBox::NoIcon},
     };
-    QApplication::setApplicationDisplayName("データコンバート");
+    SetProgramTitle("データコンバート");
     for (const Case& c : cases) {
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -67,6 +68,20 @@ TEST(QtMessageBox, ButtonsIconAndTitle) {
         EXPECT_EQ(icon, c.icon);
         EXPECT_TRUE(title.contains("データコンバート")) << title.toStdString();
     }
+    SetProgramTitle(QString());
+}
+
+// A box without a title of its own shows the program's title, never the executable's name.
+TEST(QtMessageBox, AnUntitledBoxShowsTheProgramTitle) {
+    SetProgramTitle("＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
+    QString title;
+    whenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBox().Show("２重起動は出来ません。", IMessageBox::vbExclamation);
+    SetProgramTitle(QString());
+    EXPECT_EQ(title, "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
 }
 
 TEST(QtMessageBox, PathsReadNatively) {

@@ -1,5 +1,6 @@
 #include "app/fConvertProcessEx.h"
 
+#include "app/ButtonKeys.h"
 #include "app/CaptionPanel.h"
 #include "app/FloodPanel.h"
 #include "app/IAbortable.h"
@@ -37,6 +38,7 @@ fConvertProcessEx::fConvertProcessEx()
     intervalTimer_ = new QTimer(this);
     intervalTimer_->setObjectName(QStringLiteral("IntervalTimer"));
     connect(cmdAbort_, &QPushButton::clicked, this, &fConvertProcessEx::cmdAbort_Click);
+    ButtonKeys::enterClicksFocusedButton(this);
     WindowFont::apply(this);
 }
 

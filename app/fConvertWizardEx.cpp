@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Banner.h"
+#include "app/ButtonKeys.h"
 #include "app/Twips.h"
 #include "app/WindowFont.h"
 #include "app/mCommon.h"
@@ -22,6 +23,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +111,7 @@ void fConvertWizardEx::buildWindow() {
     connect(cmdNext_, &QPushButton::clicked, this, &fConvertWizardEx::cmdNext_Click);
     connect(cmdPrevious_, &QPushButton::clicked, this, &fConvertWizardEx::cmdPrevious_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &fConvertWizardEx::cmdCancel_Click);
+    ButtonKeys::enterClicksFocusedButton(this);
 }
 
 QLabel* fConvertWizardEx::addDescription(QWidget* page, int index, int height) {
@@ -177,7 +180,7 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
     chkOverrides_ = checkBox(page, QStringLiteral("強制的に上書きする"),
                              QStringLiteral("コンバート先に同ファイルがあっても上書きを行います"),
                              "chkOverrides", 4200, 1020, 2100);
-    frame_ = place(new QFrame(page), "SSFrame1", 180, 1140 + 180, 6165, 2415);
+    frame_ = place(new QFrame(page), "SSFrame1", 180, 1140, 6165, 2415);
     frame_->setFrameStyle(QFrame::Box | QFrame::Sunken);
     struct Box {
         const char* name;
@@ -214,7 +217,12 @@ QWidget* fConvertWizardEx::buildOptionsPage() {
                                     e.left, e.top, e.width);
         chkExclusion_[i]->hide();
     }
-    chkAllConversion_->raise();  // stands over the frame's top edge
+    // The two boxes above the frame stand on its top edge, as a title does, hiding the edge behind them.
+    for (QCheckBox* onEdge : {chkAllConversion_, chkOverrides_}) {
+        onEdge->setAutoFillBackground(true);
+        onEdge->adjustSize();
+        onEdge->raise();
+    }
     connect(chkAllConversion_, &QCheckBox::clicked, this, &fConvertWizardEx::chkAllConversion_Click);
     setOptionsLayout(true);
     return page;
@@ -311,6 +319,15 @@ void fConvertWizardEx::closeEvent(QCloseEvent* event) {
     }
     closing_ = false;
     event->accept();
+}
+
+// Escape does what the cancel button does.
+void fConvertWizardEx::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && cmdCancel_->isVisible() && cmdCancel_->isEnabled()) {
+        cmdCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void fConvertWizardEx::cmdCancel_Click() {

@@ -49,8 +49,9 @@ struct OptionsLayout {
     int frameHeight;
 };
 
-// The full frame ends above the navigation buttons (3720 on the page).
-const OptionsLayout kFullLayout{1730, 2040, 2340};
+// The full frame (from 1140 on the page) keeps a margin below its last box and ends clear of the
+// navigation buttons (3720 on the page).
+const OptionsLayout kFullLayout{1730, 2040, 2475};
 const OptionsLayout kCompactLayout{870, 1230, 1845};
 
 QString formatBytes(qint64 bytes) {
@@ -63,9 +64,11 @@ bool sameNativeFolder(const QString& a, const QString& b) {
     return !first.isEmpty() && first == fs::realPath(b);
 }
 
+// For the enabled states only: while the wizard is disabled the label greys out with the rest.
 void setTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, color);
     label->setPalette(palette);
 }
 

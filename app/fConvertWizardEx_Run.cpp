@@ -11,6 +11,7 @@
 #include "platform/win/IShell.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
+#include "services/ResultLines.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
@@ -104,11 +105,14 @@ void fConvertWizardEx::bindProgress() {
     progress_ = progressWindow_->BindReporter();
 }
 
+// In lines that fit the result box, what runs over from an entry (its path) indented below it.
 void fConvertWizardEx::reportScanSkipped() const {
     if (scanSkipped_.isEmpty()) return;
-    ResultText().AppendLine(QStringLiteral("コンバート元の次のファイル・フォルダは取得できなかったため、") +
-                            QStringLiteral("コンバートされません。"));
-    for (const QString& line : scanSkipped_) ResultText().AppendLine(QStringLiteral("  ") + line);
+    ResultText().AppendLine(QStringLiteral("コンバート元の次のファイル・フォルダは"));
+    ResultText().AppendLine(QStringLiteral("取得できなかったため、コンバートされません。"));
+    for (const QString& line : scanSkipped_)
+        for (const QString& part : ResultLines::Fold(line, QString(), QStringLiteral("  ")))
+            ResultText().AppendLine(part);
 }
 
 bool fConvertWizardEx::runOperations() {

@@ -1,9 +1,11 @@
 #include "app/fSearchProcess.h"
 
+#include "app/ButtonKeys.h"
 #include "app/Panels.h"
 #include "app/Twips.h"
 #include "app/WindowFont.h"
 #include "app/WindowPlacement.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/vb/Events.h"
@@ -48,6 +50,7 @@ fSearchProcess::fSearchProcess()
     cmdAbort_->setAutoDefault(false);
     pnlDescription_ = Panels::textPanel(this, "pnlDescription", 150, 1140, 8445, 315);
     connect(cmdAbort_, &QPushButton::clicked, this, &fSearchProcess::cmdAbort_Click);
+    ButtonKeys::enterClicksFocusedButton(this);
     WindowFont::apply(this);
 }
 
@@ -141,9 +144,9 @@ bool fSearchProcess::run(QWidget* owner, const QString& root, cGroupItemsPtr& li
 bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, const rx::RegExp& filter) {
     if (list) list->Clear();
     list = std::make_shared<cGroupItems>();
-    pnlMessage_->setText(win::PathCompactPathEx(
+    pnlMessage_->setText(fs::displayText(win::PathCompactPathEx(
         QStringLiteral("場所 ") + AddBackslash(root) + QStringLiteral(" のファイル情報を取得してます。"),
-        kMessageBytes));
+        kMessageBytes)));
     cStopWatch watch;
     watch.StartNew();
     vb::DoEventsNow();
@@ -208,9 +211,9 @@ void fSearchProcess::showListed(bool now) {
     if (lastListed_.isEmpty() || !(now || display_.due())) return;
     const qint16 percent = cProcessProgress::Percent(listedSize_, totalSize_);
     pnlProgress_->setValue(std::clamp<int>(percent, 0, 100));
-    pnlDescription_->setText(win::PathCompactPathEx(
+    pnlDescription_->setText(fs::displayText(win::PathCompactPathEx(
         QStringLiteral("ファイル ") + lastListed_ + QStringLiteral(" を取得しています。"),
-        kDescriptionBytes));
+        kDescriptionBytes)));
     display_.passed();
 }
 

@@ -2,11 +2,14 @@
 
 #include "app/AppContext.h"
 #include "platform/fs/DisplayPath.h"
+#include "app/IInstanceGuard.h"
+#include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/ProgramTitle.h"
 #include "services/mShlwVB.h"
 
 #include <memory>
@@ -99,9 +102,21 @@ QString JoinArguments(const QStringList& tokens) {
     return joined;
 }
 
+namespace {
+
+QStringList updateSwitches() {
+    return {QStringLiteral("/cm:-c"), QStringLiteral("/ap:\"") + kDescription + u'"',
+            QStringLiteral("/ex:") + AppContext::current().programName, QStringLiteral("/us:") + kUpdatePath};
+}
+
+}  // namespace
+
 QString GetUpdateCommand() {
-    return QStringLiteral(" /cm:-c /ap:\"") + kDescription + QStringLiteral("\" /ex:") +
-           AppContext::current().programName + QStringLiteral(" /us:") + kUpdatePath;
+    return u' ' + updateSwitches().join(u' ');
+}
+
+QString UpdateCommandBoxText() {
+    return updateSwitches().join(QStringLiteral("\r\n"));
 }
 
 QString UpdateCommandLine(const QStringList& tokens) {
@@ -159,13 +174,14 @@ bool RunAutoUpdate(const QStringList& tokens) {
 }
 
 StartResult Main(const QStringList& tokens) {
+    SetProgramTitle(mSettings::ProgramTitle());  // the title of every box without one of its own
     const StartupPlan plan = ParseCommandLine(tokens);
     switch (plan.action) {
         case StartupPlan::Action::ShowUsage:
             MessageBoxService().Show(UsageText(), IMessageBox::vbInformation);
             return StartResult::Ended;
         case StartupPlan::Action::ShowUpdateCommand:
-            MessageBoxService().Show(GetUpdateCommand());
+            MessageBoxService().Show(UpdateCommandBoxText());
             return StartResult::Ended;
         case StartupPlan::Action::Start:
             break;

@@ -25,6 +25,8 @@ StartupPlan ParseCommandLine(const QStringList& tokens);
 QString JoinArguments(const QStringList& tokens);
 // The updater's switches as one text (begins with a blank).
 QString GetUpdateCommand();
+// The same switches as the "-upcmd9471" box shows them: one to a line, so that none is broken.
+QString UpdateCommandBoxText();
 // The updater's full command line as text, quoted as the shell would be given it.
 QString UpdateCommandLine(const QStringList& tokens);
 // The updater's arguments as handed to it, one switch each, no shell quoting.

@@ -15,6 +15,7 @@
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/ResultLines.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cFileUtilities.h"
@@ -133,7 +134,7 @@ bool cConverterCommon::CloseDB() {
     if (!closed) {
         runFailed_ = true;
         // What the run wrote last may be gone: the databases are no better than half converted.
-        if (convertStarted_) reportUnfinished(label(QStringLiteral("CloseDB")));
+        if (convertStarted_) reportUnfinished({label(QStringLiteral("CloseDB")), QString(), QString()});
     }
     if (progress_) {
         if (runFailed_)
@@ -162,9 +163,9 @@ bool cConverterCommon::Check(bool expectedNewSeries) {
     Logger().DebugOut(checker.Version());
     if (checker.IsNewSeries() == expectedNewSeries) return true;
     runFailed_ = true;
-    ResultText().AppendLine(StripPath(databaseSet_->NewDatabasePath()) +
-                            QStringLiteral(" のデータベースバージョンが違います。") +
-                            QStringLiteral("コンバート作業を中止し、弊社窓口へご連絡ください。"));
+    appendResult(StripPath(databaseSet_->NewDatabasePath()) +
+                 QStringLiteral(" のデータベースバージョンが違います。") +
+                 QStringLiteral("コンバート作業を中止し、弊社窓口へご連絡ください。"));
     return false;
 }
 
@@ -209,7 +210,7 @@ bool cConverterCommon::Convert(const QString& selection) {
     passedOver_.clear();
     Shortfalls().Clear();
     succeededKeys_.clear();
-    failedProcedure_.clear();
+    failed_ = Stop();
     processedSource_ = std::make_shared<cGroupItems>();
     processedTarget_ = std::make_shared<cGroupItems>();
     ensureDbCore();
@@ -229,12 +230,12 @@ bool cConverterCommon::Convert(const QString& selection) {
     removeLeftTemporaries();
     if (!runSelectedStages(selection)) {
         if (!abort_) runFailed_ = true;
-        reportUnfinished(abort_ ? QString() : failedProcedure_);
+        reportUnfinished(abort_ ? Stop() : failed_);
         return abort_;
     }
     runWatch.Stoped();
     writeTotals(runWatch.ElapsedMilliseconds());
-    if (abort_) reportUnfinished(QString());
+    if (abort_) reportUnfinished(Stop());
     dbCore_.reset();
     fileCore_.reset();
     return true;
@@ -282,7 +283,9 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
         return true;
     } catch (const vb::VbError& error) {
         ReportError(label(QStringLiteral("Convert")), error);
-        failedProcedure_ = runningProcedure_.isEmpty() ? label(QStringLiteral("Convert")) : runningProcedure_;
+        // Raised before the procedure's own handling: the procedure itself is the step that failed.
+        failed_ = runningProcedure_.isEmpty() ? Stop{label(QStringLiteral("Convert")), QString(), QString()}
+                                              : Stop{runningProcedure_, runningItem_, QString()};
         runningProcedure_.clear();
         return false;
     }
@@ -291,29 +294,51 @@ bool cConverterCommon::runSelectedStages(const QString& selection) {
 void cConverterCommon::reportNotStarted(const QString& reason) {
     runFailed_ = true;
     Logger().WarnOut(reason);
-    ResultText().AppendLine(reason);
+    appendResult(reason);
 }
 
-void cConverterCommon::reportUnfinished(const QString& failingProcedure) const {
-    QStringList lines;
-    lines << (failingProcedure.isEmpty() ? QStringLiteral("データコンバートは途中で中止されました。")
-                                         : QStringLiteral("データコンバートは ") + failingProcedure +
-                                               QStringLiteral(" でエラーが発生したため中止しました。"));
+void cConverterCommon::appendResult(const QString& line, const QString& indent) {
+    for (const QString& part : ResultLines::Fold(line, indent)) ResultText().AppendLine(part);
+}
+
+namespace {
+
+// What stopped the run, each name on a line of its own: the key as the key list shows it, the
+// procedure's label and, when the error came from a step inside it, that step's label.
+QStringList stopLines(const QString& procedure, const QString& item, const QString& step) {
+    if (procedure.isEmpty()) return {QStringLiteral("データコンバートは途中で中止されました。")};
+    QStringList lines{QStringLiteral("データコンバートはエラーが発生したため中止しました。")};
+    if (!item.isEmpty()) lines << QStringLiteral("  項目：") + item;
+    lines << QStringLiteral("  処理：") + procedure;
+    if (!step.isEmpty() && step != procedure) lines << QStringLiteral("  エラーの箇所：") + step;
+    return lines;
+}
+
+}  // namespace
+
+void cConverterCommon::reportUnfinished(const Stop& stop) const {
+    QStringList lines = stopLines(stop.procedure, stop.item, stop.step);
     lines << QStringLiteral("新しいデータベースはコンバートの途中の状態です。");
     const QStringList backups = databaseSet_ ? databaseSet_->BackupFiles() : QStringList();
-    if (backups.isEmpty()) {
+    if (backups.isEmpty())
         lines << QStringLiteral("新しいデータベースのバックアップはありません。");
-    } else {
-        lines << QStringLiteral(
-            "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。");
-        const QStringList originals = {newDatabasePath_, newMailDatabasePath_};
-        for (int i = 0; i < backups.size(); ++i)
-            lines << QStringLiteral("  ") + fs::displayPath(backups[i]) + QStringLiteral(" → ") +
-                         fs::displayPath(originals.value(i));
-    }
+    else
+        lines << QStringLiteral("コンバート前の状態に戻すには、")
+              << QStringLiteral("次のバックアップファイルを元のファイルに戻してください。");
     for (const QString& line : lines) {
         Logger().WarnOut(line);
-        ResultText().AppendLine(line);
+        appendResult(line);
+    }
+    // Each path on lines of its own below its heading, natively; the log keeps a pair to a line.
+    const QStringList originals = {newDatabasePath_, newMailDatabasePath_};
+    for (int i = 0; i < backups.size(); ++i) {
+        const QString backup = fs::displayPath(backups[i]);
+        const QString original = fs::displayPath(originals.value(i));
+        Logger().WarnOut(QStringLiteral("  ") + backup + QStringLiteral(" → ") + original);
+        ResultText().AppendLine(QStringLiteral("  バックアップ："));
+        appendResult(backup, QStringLiteral("    "));
+        ResultText().AppendLine(QStringLiteral("  元のファイル："));
+        appendResult(original, QStringLiteral("    "));
     }
 }
 
@@ -323,15 +348,15 @@ void cConverterCommon::writeTotals(qint32 elapsedMilliseconds) const {
     const Totals totals = sumActed(*processedTarget_);
     Logger().InfoOut(countLine(totals));
     Logger().InfoOut(sizeLine(totals));
-    ResultText().AppendLine(QStringLiteral("処理時間は ") + duration + QStringLiteral(" でした。"));
-    ResultText().AppendLine(countLine(totals));
-    ResultText().AppendLine(sizeLine(totals));
+    appendResult(QStringLiteral("処理時間は ") + duration + QStringLiteral(" でした。"));
+    appendResult(countLine(totals));
+    appendResult(sizeLine(totals));
     if (passedOver_.isEmpty()) return;
     const QString passed =
         QString::number(passedOver_.size()) +
         QStringLiteral(" 個の項目はコンバートされていません（上の一覧を確認してください）。");
     Logger().WarnOut(passed);
-    ResultText().AppendLine(passed);
+    appendResult(passed);
 }
 
 void cConverterCommon::AddProcessedFile(const QString& sourcePath, const QString& targetPath) {

@@ -104,6 +104,14 @@ private:
     // Nothing when the key has no procedure in the stage or its condition keeps it from running.
     using KeyHandler = std::function<std::optional<ProcedureResult>(const QString& key)>;
 
+    // What ended a Convert early: the procedure's log label, its key in words (the table, or the
+    // folder) and the label of the step inside it that reported the error; all empty for an abort.
+    struct Stop {
+        QString procedure;
+        QString item;
+        QString step;
+    };
+
     // A category of the selection: its stage, its share of the primary bar and the database files
     // registered after the stage.
     struct Category {
@@ -140,7 +148,9 @@ private:
     void passOver(const QString& stage, const QString& key);
     // The result text of a conversion that stopped part way: what failed (nothing for an abort), that
     // the new databases are half converted, and the backups to restore.
-    void reportUnfinished(const QString& failingProcedure) const;
+    void reportUnfinished(const Stop& stop) const;
+    // A line of the result text, in lines that fit the result box; the log keeps it whole.
+    static void appendResult(const QString& line, const QString& indent = QString());
     void removeLeftTemporaries() const;
     void reportNotStarted(const QString& reason);
 
@@ -179,7 +189,8 @@ private:
     QStringList passedOver_;
     QSet<QString> succeededKeys_;  // keys whose procedure ran to success in this Convert
     QString runningProcedure_;     // the log label of the procedure running now
-    QString failedProcedure_;
+    QString runningItem_;          // its key in words
+    Stop failed_;
     QString converterName_;
     QString oldDatabasePath_;
     OldInstallation oldInstallation_;

@@ -265,7 +265,7 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
                     continue;
                 case ProcedureResult::False:
                 case ProcedureResult::Empty:
-                    failedProcedure_ = runningProcedure_;
+                    failed_ = {runningProcedure_, runningItem_, LastReportedLabel()};
                     runningProcedure_.clear();
                     return false;
                 case ProcedureResult::True:
@@ -294,8 +294,7 @@ void cConverterCommon::passOver(const QString& stage, const QString& key) {
     passedOver_.append(key);
     Logger().WarnOut(stage + QLatin1Char('.') + key +
                      QStringLiteral(" はコンバートする処理がないため、コンバートしていません"));
-    ResultText().AppendLine(key +
-                            QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
+    appendResult(key + QStringLiteral(" はコンバートする処理がないため、コンバートしていません。"));
 }
 
 // A table key runs its procedure in its stage, with application type 1 for the branch-only keys; a
@@ -306,6 +305,8 @@ cConverterCommon::KeyHandler cConverterCommon::tableKeys(int stage) {
         if (!procedure || (procedure->branchOnly && applicationType_ != 1)) return std::nullopt;
         if (!dbCore_) return ProcedureResult::Missing;
         runningProcedure_ = procedureLabel(kDbCoreName, procedure->name);
+        runningItem_ = key;
+        ForgetReportedLabel();
         return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
                                        [&] { return procedure->run(*dbCore_, key); });
     };
@@ -323,6 +324,8 @@ cConverterCommon::KeyHandler cConverterCommon::folderKeys(int stage) {
             return std::nullopt;
         }
         runningProcedure_ = procedureLabel(kFileCoreName, procedure->name);
+        runningItem_ = key + QStringLiteral(" フォルダ");
+        ForgetReportedLabel();
         const Exclusions exclusions{exclusionDraw_, exclusionHtml_, exclusionJpeg_, exclusionTemp_};
         return ProcedureTimer::measure(stageName(stage), runningProcedure_ + QLatin1Char(' ') + key,
                                        [&] { return procedure->run(*fileCore_, exclusions); });

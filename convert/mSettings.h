@@ -15,5 +15,7 @@ namespace mSettings {
 // The build's choice: the live profile as Converter, a VPN login as UserLogin, application type 1
 // (multi-branch), written into the caller's variable and set on the profile.
 void InitializeSettings(qint32& applicationType);
+// The wizard's title under the build's choice: the program's title.
+QString ProgramTitle();
 
 }  // namespace mSettings

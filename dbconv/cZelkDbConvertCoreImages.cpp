@@ -106,9 +106,11 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
         movieImages_->setTEMPSourcePath(QStringLiteral("Temp\\"));
         movieImages_->setPLANSourcePath(QStringLiteral("plan\\"));
         movieImages_->setMEMBERSourcePath(QStringLiteral("Html\\kaiin"));
-        jet::Recordset movies = newDb_.OpenRecordset(
-            QStringLiteral("SELECT * FROM 画像マスタ WHERE 物件番号>0 AND 種類=5 ORDER BY 物件番号"));
-        const qint32 total = qint32(movies.RecordCount());
+        // Counted before the loop: a record set opened just now has reached its first row only.
+        const QString movieRows = QStringLiteral("画像マスタ WHERE 物件番号>0 AND 種類=5");
+        const qint32 total = utilities_->GetRecordCount(newDb_, movieRows);
+        jet::Recordset movies = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + movieRows +
+                                                     QStringLiteral(" ORDER BY 物件番号"));
         qint32 done = 0;
         // The check changes rows only: each movie folder is listed once, not once per row, and a
         // folder looked at once is not looked at again.

@@ -5,11 +5,14 @@
 #include "services/mFolderDialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,7 +37,8 @@ FolderChooserDialog::FolderChooserDialog(QWidget* owner, const QString& rootFold
       tree_(new QTreeView(this)),
       status_(new QLineEdit(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
-      model_(new QFileSystemModel(this)) {
+      model_(new QFileSystemModel(this)),
+      reveal_(new QTimer(this)) {
     setObjectName(QStringLiteral("FolderChooserDialog"));
     if (!caption.isEmpty()) setWindowTitle(caption);
     instruction_->setObjectName(QStringLiteral("labInstruction"));
@@ -69,6 +73,16 @@ FolderChooserDialog::FolderChooserDialog(QWidget* owner, const QString& rootFold
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FolderChooserDialog::selectionChanged);
+    // Each pass of the model (rows read, rows sorted) brings the selection back once, after the pass.
+    reveal_->setSingleShot(true);
+    reveal_->setInterval(0);
+    connect(reveal_, &QTimer::timeout, this, &FolderChooserDialog::revealSelected);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &FolderChooserDialog::keepInSight);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &FolderChooserDialog::keepInSight);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, &FolderChooserDialog::keepInSight);
+    for (QObject* part :
+         std::initializer_list<QObject*>{tree_, tree_->viewport(), tree_->verticalScrollBar()})
+        part->installEventFilter(this);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -84,9 +98,40 @@ void FolderChooserDialog::selectFolder(const QString& nativeFolder) {
     const QModelIndex index = model_->index(nativeFolder);
     if (!index.isValid()) return;
     tree_->setCurrentIndex(index);
-    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
     tree_->expand(index);
+    keepInSight_ = true;
+    revealSelected();
     selectionChanged();
+}
+
+void FolderChooserDialog::revealSelected() {
+    const QModelIndex current = tree_->currentIndex();
+    if (!current.isValid()) return;
+    for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
+        tree_->expand(parent);
+    tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderChooserDialog::keepInSight() {
+    if (keepInSight_) reveal_->start();
+}
+
+bool FolderChooserDialog::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            keepInSight_ = false;  // the user takes over the tree
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FolderChooserDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    revealSelected();  // the tree has its size only now
 }
 
 void FolderChooserDialog::selectionChanged() {

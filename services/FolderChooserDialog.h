@@ -7,6 +7,7 @@ class QDialogButtonBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QTreeView;
 
 // The folder chooser on screen: the instruction above the tree, the folder tree below a root, the
@@ -25,12 +26,24 @@ public:
     // Selects a folder as a click in the tree would.
     void selectFolder(const QString& nativeFolder);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void selectionChanged();
+    // Expands the path to the selected folder and scrolls it into the middle of the tree.
+    void revealSelected();
+    // The folders on the selection's path are read in the background, and their rows arrive and
+    // are sorted in passes after the dialog is up: until the user takes over the tree, the selection
+    // is brought back into sight after each pass.
+    void keepInSight();
 
     QLabel* instruction_;
     QTreeView* tree_;
     QLineEdit* status_;
     QDialogButtonBox* buttons_;
     QFileSystemModel* model_;
+    QTimer* reveal_;
+    bool keepInSight_ = false;
 };

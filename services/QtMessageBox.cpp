@@ -1,8 +1,8 @@
 #include "services/QtMessageBox.h"
 
 #include "platform/fs/DisplayPath.h"
+#include "services/ProgramTitle.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -59,8 +59,8 @@ int resultOf(int pressed) {
 
 int QtMessageBox::Show(const QString& prompt, int buttons, const QString& title) {
     const ButtonSet set = buttonsOf(buttons);
-    QMessageBox box(iconOf(buttons), title.isEmpty() ? QGuiApplication::applicationDisplayName() : title,
-                    fs::displayText(prompt), set.buttons);
+    QMessageBox box(iconOf(buttons), title.isEmpty() ? ProgramTitle() : title, fs::displayText(prompt),
+                    set.buttons);
     box.setDefaultButton((buttons & vbDefaultButton2) ? set.second : set.first);
     return resultOf(box.exec());
 }

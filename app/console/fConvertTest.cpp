@@ -237,6 +237,9 @@ void fConvertTest::TreeView1_NodeClick(QTreeWidgetItem* node) {
         row->setText(1, fs::displayPath(entry->Name()));
         row->setText(2, vb::Text(entry->Value()));
     }
+    // Each column as wide as what it holds, so that no path is cut short; the pane scrolls instead.
+    for (int column = 0; column < ListView1_->columnCount(); ++column)
+        ListView1_->resizeColumnToContents(column);
 }
 
 void fConvertTest::mnuList_Click(QAction* chosen, const char* group) {

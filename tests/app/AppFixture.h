@@ -6,6 +6,7 @@
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
+#include "services/ProgramTitle.h"
 #include "tests/fakes/FakeMessageBox.h"
 #include "tests/app/FakeShell.h"
 #include "tests/support/TempDir.h"
@@ -49,6 +50,7 @@ protected:
         SetMessageBoxService(nullptr);
         AppContext::setCurrent(nullptr);
         SetProgramFolder(QString());
+        SetProgramTitle(QString());
     }
 
     // Creates a file with `bytes` bytes under the program folder (native relative path).

@@ -10,9 +10,12 @@
 #include "tests/app/WizardFixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTextLayout>
+#include <QTreeView>
 
 namespace {
 
@@ -73,16 +76,42 @@ TEST_F(DesktopTest, FullOptionsFrameEndsAboveTheButtons) {
     auto* frame = control<QFrame>("SSFrame1");
     ASSERT_TRUE(control("chkExclusion_0")->isVisibleTo(wizard_.get()));
     const int frameBottom = frame->mapTo(wizard_.get(), QPoint(0, frame->height() - 1)).y();
-    EXPECT_LT(frameBottom + 1, control("cmdNext")->geometry().top());  // a gap, not a shared edge
+    // Room to breathe: a clear gap above the buttons, and a margin inside the frame's edge.
+    EXPECT_LE(frameBottom + 6, control("cmdNext")->geometry().top());
     // The categories inside the frame stay within it and do not overlap each other.
     QRect previous;
     for (const char* name : {"chkConversion_0", "chkConversion_1", "chkConversion_2", "chkConversion_3"}) {
         const QRect box = control(name)->geometry();
-        EXPECT_LE(box.bottom(), frame->height()) << name;
-        if (name != std::string("chkConversion_1")) EXPECT_FALSE(box.intersects(previous)) << name;
+        EXPECT_LE(box.bottom() + 4, frame->contentsRect().bottom()) << name;
+        if (name != std::string("chkConversion_1")) {
+            EXPECT_FALSE(box.intersects(previous)) << name;
+        }
         previous = box;
     }
     EXPECT_FALSE(control("chkExclusion_3")->geometry().intersects(control("chkConversion_2")->geometry()));
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(wizard_->grab().save(folder + "/wizard-options-full.png"));
+}
+
+// While the wizard is disabled (during a scan or a run) its coloured labels grey out with the rest,
+// and take their colour again after.
+TEST_F(DesktopTest, ColouredLabelsGreyOutWithTheWizard) {
+    for (const qint64 free : {qint64(119), qint64(1) << 40}) {  // the needed size in red, then in black
+        freeBytes_ = free;
+        wizard_.reset();  // its unload releases the profile the next one loads
+        open();
+        next();
+        choose({oldFolder()});
+        auto* label = control<QLabel>("labNeedSpace_1");
+        const QColor shown = color("labNeedSpace_1");
+        wizard_->setEnabled(false);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  QApplication::palette(label).color(QPalette::Disabled, QPalette::WindowText))
+            << free;
+        wizard_->setEnabled(true);
+        EXPECT_EQ(color("labNeedSpace_1"), shown);
+    }
 }
 
 TEST_F(DesktopTest, NoSingleLineTextIsCut) {
@@ -132,7 +161,14 @@ TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
                                "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。",
                                "＠harbel-Velmor（Branchnet賃貸版）Ver.6の場所");
     dialog.show();
-    QApplication::processEvents();
+    // The tree reads the folders on the path in the background; the picture shows the selection.
+    auto* tree = dialog.findChild<QTreeView*>("tvwFolders");
+    const auto inSight = [tree] {
+        return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+    };
+    QDeadlineTimer loaded(10000);
+    for (int steady = 0; steady < 25 && !loaded.hasExpired(); steady = inSight() ? steady + 1 : 0)
+        QTest::qWait(20);
     EXPECT_EQ(dialog.selectedFolder(), start);
     const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
@@ -143,16 +179,41 @@ TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
 
 namespace {
 
-// The updater's arguments as the box shows them: broken between words, never inside one.
+// The lines a label of the font and width lays the text out in, as it breaks words.
+QStringList laidOut(const QString& text, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split("\r\n")) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// The updater's switches as the box shows them: one to a line, and at any width that a box has on
+// a small screen or a desktop, none broken inside its name or value.
 TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
     QString shownText;
+    QFont font;
+    int width = 0;
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, &shownText] {
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             shownText = box->text();
+            if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                font = label->font();
+                width = label->contentsRect().width();
+            }
             const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
             QDir().mkpath(folder);
             box->grab().save(folder + "/updater-box.png");
@@ -160,8 +221,17 @@ TEST_F(DesktopTest, ScreenshotOfTheUpdaterBox) {
         }
     });
     timer->start();
-    QtMessageBox().Show(mCommon::GetUpdateCommand());
-    EXPECT_EQ(shownText, mCommon::GetUpdateCommand());
+    QtMessageBox().Show(mCommon::UpdateCommandBoxText());
+    EXPECT_EQ(shownText, mCommon::UpdateCommandBoxText());
+    ASSERT_GT(width, 0);
+    for (int shown = width; shown <= width + 150; shown += 5) {
+        const QStringList lines = laidOut(shownText, font, shown);
+        for (const char* whole :
+             {"/cm:-c", "/ap:\"@harbel-Velmor(Branchnet", "/ex:vmrconv", "/us:harbelvelmor/soft/c7/bn"})
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString& line) { return line.contains(whole); }))
+                << whole << " at " << shown << ": " << lines.join(" | ").toStdString();
+    }
 }
 
 }  // namespace

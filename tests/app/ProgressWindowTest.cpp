@@ -59,7 +59,7 @@ TEST_F(ProgressWindowTest, ShowsItselfParentlessAboveItsOwner) {
     EXPECT_EQ(window_->findChild<QLabel*>("pnlPrimaryMessage")->font().family(), "メイリオ");
 }
 
-// The three ways the user asks to stop: the button, the close box and Escape.
+// The ways the user asks to stop: the button, the close box, Escape and Enter on the button.
 struct AbortCase {
     const char* name;
     void (*request)(fConvertProcessEx* window);
@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AbortCase{"Button", [](fConvertProcessEx* w) { w->findChild<QPushButton*>("cmdAbort")->click(); }},
         AbortCase{"CloseBox", [](fConvertProcessEx* w) { w->windowHandle()->close(); }},
-        AbortCase{"Escape", [](fConvertProcessEx* w) { QTest::keyClick(w, Qt::Key_Escape); }}),
+        AbortCase{"Escape", [](fConvertProcessEx* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        AbortCase{"EnterOnTheButton",
+                  [](fConvertProcessEx* w) {
+                      QTest::keyClick(w->findChild<QPushButton*>("cmdAbort"), Qt::Key_Return);
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressWindowTest, CloseFromTheProgramAsksNothing) {

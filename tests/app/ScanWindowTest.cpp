@@ -1,19 +1,23 @@
 #include "app/fSearchProcess.h"
 #include "platform/fs/Listing.h"
 #include "platform/text/Cp932.h"
+#include "platform/vb/Clock.h"
 #include "tests/app/AppFixture.h"
 #include "tests/db/PrintQString.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 
 namespace {
 
@@ -97,10 +101,65 @@ TEST_F(ScanWindowTest, ShowsCompactedTextsWhileScanning) {
     EXPECT_TRUE(message.endsWith("のファイル情報を取得してます。")) << message.toStdString();
 }
 
-TEST_F(ScanWindowTest, StopWithTheButtonLeavesNoList) {
+// A clock on which the display's interval has always passed: the scan pumps and shows every file.
+class RushingClock : public vb::Clock {
+public:
+    RushingClock() { vb::setClock(this); }
+    ~RushingClock() override { vb::setClock(nullptr); }
+    quint32 tickCount() const override { return tick_ += 1000; }
+
+private:
+    mutable quint32 tick_ = 0;
+};
+
+// The first window after the folder choice speaks in native paths, as every other screen does; its
+// picture is kept for a reviewer.
+TEST_F(ScanWindowTest, LabelsShowNativePaths) {
+    for (const char* file : {"db/C6VmrDB.mdb", "system/syscfg.ini", "agent/f0021.txt"}) makeOld(file, 10);
+    RushingClock clock;
+    QStringList shown;
+    bool pictured = false;
+    QTimer watch;  // fires at every pump of the scan
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<fSearchProcess*>(w);
+            if (!window || !window->isVisible()) continue;
+            const QString file = window->findChild<QLabel*>("pnlDescription")->text();
+            shown << window->findChild<QLabel*>("pnlMessage")->text() << file;
+            if (file.isEmpty() || pictured) continue;
+            const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+            QDir().mkpath(folder);
+            pictured = window->grab().save(folder + "/scan-window.png");
+        }
+    });
+    watch.start(0);
+    ASSERT_TRUE(scan());
+    EXPECT_TRUE(pictured);
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("Z:")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
+    }
+    const auto shows = [&shown](const QString& start) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const QString& text) { return text.startsWith(start); });
+    };
+    EXPECT_TRUE(shows("場所 /")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shows("ファイル /")) << shown.join(" | ").toStdString();
+}
+
+// The stop button clicked, or Enter on it while it has the focus.
+struct StopCase {
+    const char* name;
+    void (*press)(QPushButton* stop);
+};
+
+class ScanStopTest : public ScanWindowTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ScanStopTest, StopWithTheButtonLeavesNoList) {
     makeOld("db/a.mdb");
     list_ = std::make_shared<cGroupItems>();
-    whenShown([](fSearchProcess* w) { w->findChild<QPushButton*>("cmdAbort")->click(); });
+    const auto press = GetParam().press;
+    whenShown([press](fSearchProcess* w) { press(w->findChild<QPushButton*>("cmdAbort")); });
     EXPECT_FALSE(scan());
     EXPECT_EQ(list_, nullptr);
     ASSERT_EQ(box_->boxes.size(), 1);
@@ -108,6 +167,12 @@ TEST_F(ScanWindowTest, StopWithTheButtonLeavesNoList) {
     EXPECT_EQ(box_->boxes[0].title, "ファイル取得");
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbYesNo | IMessageBox::vbQuestion);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ScanStopTest,
+    ::testing::Values(StopCase{"Click", [](QPushButton* stop) { stop->click(); }},
+                      StopCase{"Enter", [](QPushButton* stop) { QTest::keyClick(stop, Qt::Key_Return); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {
     const char* name;

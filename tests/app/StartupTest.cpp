@@ -39,7 +39,7 @@ const StartCase kStartCases[] = {
      "実行ファイル名 <argument> <argument>\r\n\r\nargument list\r\n -option : "
      "オプション選択を強制的に表示させる\r\n -debug : 出力するログレベルをデバッグレベルにする"},
     {"UpdateCommandBox", "-upcmd9471", true, true, StartResult::Ended, false, false, false, 0,
-     " /cm:-c /ap:\"@harbel-Velmor(Branchnet賃貸版)Ver.7用コンバートプログラム\" /ex:vmrconv "
+     "/cm:-c\r\n/ap:\"@harbel-Velmor(Branchnet賃貸版)Ver.7用コンバートプログラム\"\r\n/ex:vmrconv\r\n"
      "/us:harbelvelmor/soft/c7/bn"},
     {"Console", "-test9471 succeed-update.", true, true, StartResult::ShowConsole, false, false, true, 0,
      nullptr},
@@ -69,6 +69,7 @@ TEST_P(StartupTest, DecidesAsTheCommandLineAndTheMachineSay) {
         ASSERT_EQ(box_->boxes.size(), 1);
         EXPECT_EQ(box_->boxes[0].prompt, QString::fromUtf8(c.box));
         EXPECT_TRUE(box_->boxes[0].title.isEmpty());  // the program's title
+        EXPECT_EQ(ProgramTitle(), "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
     } else {
         EXPECT_TRUE(box_->boxes.isEmpty()) << box_->boxes.value(0).prompt.toStdString();
     }

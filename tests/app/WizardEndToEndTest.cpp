@@ -14,9 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QThread>
 #include <cerrno>
-
 #include <iostream>
 
 namespace {
@@ -281,6 +282,80 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     const QString system = root_.windows() + "new\\system\\";
     EXPECT_EQ(profile::getString(system + "sysenv.ini", "MAP", "Url"), "http://cr.example.jp/");
     EXPECT_EQ(profile::getString(system + "sysmail.ini", "Parameter", "Footer"), QStringLiteral("署名"));
+}
+
+// What the result page says after a run that stopped part way, as the user reads it: every line fits
+// the result box at its size and font (the box keeps its lines whole and scrolls sideways), and an
+// error names the key in words, the procedure and the step inside it that failed.
+class StoppedRunTest : public WizardEndToEndTest {
+protected:
+    void toSummary() {
+        ASSERT_NO_FATAL_FAILURE(toOptions());
+        next();
+        ASSERT_EQ(wizard_->activePage(), 5) << box_->prompts().join(" / ").toStdString();
+    }
+
+    // The lines of the result box, each wider than its viewport's text area reported as a failure.
+    QStringList shownLines() {
+        auto* result = control<QPlainTextEdit>("txtConversionResult");
+        EXPECT_TRUE(result->isVisibleTo(wizard_.get()));
+        const QFontMetrics metrics(result->font());
+        const int room = result->viewport()->width() - 2 * int(result->document()->documentMargin());
+        const QStringList lines = result->toPlainText().split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        return lines;
+    }
+
+    QString newMain() const { return root_.windows() + "new\\db\\C7VmrDB.mdb"; }
+};
+
+TEST_F(StoppedRunTest, AnErrorIsReadWithoutScrollingAndNamesTheStepThatFailed) {
+    {
+        // The first step of the first key fails: the work tables are cleared inside Do共通定義.
+        jet::Database db = jet::OpenDatabase(newMain(), ";pwd=n3jd8pv6tb");
+        db.Execute("DROP TABLE 削除履歴マスタ");
+        db.Close();
+    }
+    ASSERT_NO_FATAL_FAILURE(toSummary());
+    next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Error);
+    const QStringList lines = shownLines();
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(
+        text.contains("データコンバートはエラーが発生したため中止しました。\n"
+                      "  項目：共通定義マスタ\n"
+                      "  処理：[cZelkDbConvertCore.Do共通定義]\n"
+                      "  エラーの箇所：[cZelkDbConvertCore.DoClear]\n"))
+        << text.toStdString();
+    // The backup and the file it restores, each on lines of its own.
+    const QString native = root_.native();
+    EXPECT_TRUE(lines.contains("  バックアップ：")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("    " + native + "/new/db/C7VmrDB.mdb")) << text.toStdString();
+    const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(wizard_->grab().save(folder + "/wizard-error-result.png"));
+}
+
+TEST_F(StoppedRunTest, AnAbortIsReadWithoutScrolling) {
+    ASSERT_NO_FATAL_FAILURE(toSummary());
+    // Stop once the conversion itself is under way, as a user watching the progress window would.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
+        fConvertProcessEx* window = progressWindow();
+        if (!window || !window->pnlPrimaryMessage()->text().endsWith("コンバート中です...")) return;
+        watch.stop();
+        window->findChild<QPushButton*>("cmdAbort")->click();
+    });
+    watch.start(0);
+    next();
+    ASSERT_EQ(wizard_->activePage(), 6);
+    ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Interrupted)
+        << box_->prompts().join(" / ").toStdString();
+    const QString text = shownLines().join(u'\n');
+    EXPECT_TRUE(text.contains("データコンバートは途中で中止されました。")) << text.toStdString();
+    EXPECT_TRUE(text.contains("  元のファイル：")) << text.toStdString();
 }
 
 }  // namespace

@@ -125,13 +125,17 @@ TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
     next();
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);
     const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
-    EXPECT_TRUE(result.startsWith(
-        "コンバート元の次のファイル・フォルダは取得できなかったため、コンバートされません。\n"))
-        << result.toStdString();
+    // In lines that fit the result box, each entry's path indented below its reason.
     EXPECT_TRUE(
-        result.contains("シンボリックリンクのフォルダのため取得していません：" + oldDir_.nativeFile("jpeg")));
-    EXPECT_TRUE(result.contains("Windows のファイル名にできない名前のため取得していません：" +
-                                oldDir_.nativeFile("db/a\\b.dat")));
+        result.startsWith("コンバート元の次のファイル・フォルダは\n"
+                          "取得できなかったため、コンバートされません。\n"))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains("\nシンボリックリンクのフォルダのため取得していません：\n  " +
+                                oldDir_.nativeFile("jpeg") + "\n"))
+        << result.toStdString();
+    EXPECT_TRUE(result.contains("\nWindows のファイル名にできない名前のため取得していません：\n  " +
+                                oldDir_.nativeFile("db/a\\b.dat") + "\n"))
+        << result.toStdString();
 }
 
 TEST_F(WizardPagesTest, ACleanScanCountsNothingLeftOut) {
@@ -293,6 +297,39 @@ TEST_F(LoginTest, EnterMovesOnAndRunsNextOnce) {
     EXPECT_EQ(login_->asked[0], "C|" + oldFolder() + "\\db\\C6VmrDB.mdb|old-secret|admin|pw");
 }
 
+// The keyboard without a default button: Enter clicks the button that has the focus, once; Return in
+// the password box runs Next once, though Next moves the focus off the box it hides; Escape asks the
+// question of the cancel button.
+TEST_F(LoginTest, EnterClicksTheFocusedButtonAndEscapeCancels) {
+    open();
+    auto* nextButton = control<QPushButton>("cmdNext");
+    nextButton->setFocus();
+    QTest::keyClick(nextButton, Qt::Key_Return);
+    EXPECT_EQ(wizard_->activePage(), 2);
+    browser_->picks = {oldFolder()};
+    QTest::keyClick(control<QPushButton>("cmdOldFolder"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(browser_->shown.size(), 1);
+    QTest::keyClick(nextButton, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(wizard_->activePage(), 3);
+
+    auto* password = control<QLineEdit>("txtPassword");
+    control<QLineEdit>("txtLogin")->setText("admin");
+    password->setText("pw");
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(wizard_->activePage(), 4);
+    EXPECT_EQ(login_->asked.size(), 1);
+
+    const QString closing = "データコンバートを終了します。\r\nよろしいですか？";
+    answer(closing, IMessageBox::vbCancel);
+    box_->boxes.clear();
+    QTest::keyClick(wizard_.get(), Qt::Key_Escape);
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt, closing);
+    EXPECT_TRUE(wizard_->isVisible());
+    EXPECT_EQ(wizard_->activePage(), 4);
+}
+
 struct RightsCase {
     qint32 rights;
     const char* message;  // nullptr: accepted
@@ -423,7 +460,7 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
             if (!c.exclusionsShown) EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
         }
-        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 156 : 123);
+        EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 165 : 123);  // 2475 or 1845 twips
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/vb/Format.h"
 #include "services/ProgramFolder.h"
+#include "services/ResultLines.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
@@ -143,12 +144,17 @@ TEST_F(DatabaseRunTest, AFailedRunNamesTheBackupCopies) {
     ASSERT_EQ(backups.size(), 2);
     const QString text = ResultText().Text();
     EXPECT_TRUE(
-        text.contains("データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。"));
+        text.contains("データコンバートはエラーが発生したため中止しました。\r\n"
+                      "  項目：顧客マスタ\r\n"
+                      "  処理：[cZelkDbConvertCore.Do顧客]\r\n"))
+        << text.toStdString();
+    // Each backup and the file it restores below their headings, a long path in lines that fit.
     for (const QString& backup : backups) {
         const QString original = backup.mid(QStringLiteral("CNV_").size() + 17);
-        EXPECT_TRUE(
-            text.contains("  " + fs::displayPath(program + "db\\restore\\" + backup) + " → " +
-                          fs::displayPath(program + "db\\" + original)))
+        const QString path = fs::displayPath(program + "db\\restore\\" + backup);
+        EXPECT_TRUE(text.contains("  バックアップ：\r\n" + ResultLines::Fold(path, "    ").join("\r\n") +
+                                  "\r\n  元のファイル：\r\n    " +
+                                  fs::displayPath(program + "db\\" + original) + "\r\n"))
             << text.toStdString();
     }
 }

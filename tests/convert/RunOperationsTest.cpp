@@ -97,8 +97,8 @@ TEST_F(RunOperationsTest, AFailedBackupStopsTheRunBeforeConvert) {
     EXPECT_EQ(journal->calls, QStringList());  // no procedure ran
     EXPECT_EQ(journal->dbCoresMade, 0);
     EXPECT_EQ(ResultText().Text(),
-              "新しいデータベースのバックアップに失敗したため、コンバートを開始しません。\r\n"
-              "新しいデータベースのバックアップがないため、コンバートを開始しません。\r\n");
+              "新しいデータベースのバックアップに失敗したため、\r\nコンバートを開始しません。\r\n"
+              "新しいデータベースのバックアップがないため、\r\nコンバートを開始しません。\r\n");
     EXPECT_TRUE(driver->RunFailed());
     EXPECT_TRUE(driver->CloseDB());
     EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
@@ -130,16 +130,28 @@ TEST_F(RunOperationsTest, AFailedStageNamesTheBackupsToRestoreAndEndsInError) {
     // Paths on screen are native.
     const QString newMain = fs::displayPath(temp.windows() + "new\\db\\C7VmrDB.mdb");
     const QString newMail = fs::displayPath(temp.windows() + "new\\db\\C7VmrMailDB.mdb");
+    // In short lines for the result box: the key in words beside the procedure, each path below its heading.
     EXPECT_EQ(ResultText().Text(),
-              "データコンバートは [cZelkDbConvertCore.Do顧客] でエラーが発生したため中止しました。\r\n"
+              "データコンバートはエラーが発生したため中止しました。\r\n"
+              "  項目：顧客マスタ\r\n"
+              "  処理：[cZelkDbConvertCore.Do顧客]\r\n"
               "新しいデータベースはコンバートの途中の状態です。\r\n"
-              "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。\r\n"
-              "  /new/db/restore/CNV_20260304050607000C7VmrDB.mdb → " +
+              "コンバート前の状態に戻すには、\r\n"
+              "次のバックアップファイルを元のファイルに戻してください。\r\n"
+              "  バックアップ：\r\n"
+              "    /new/db/restore/CNV_20260304050607000C7VmrDB.mdb\r\n"
+              "  元のファイル：\r\n"
+              "    " +
                   newMain +
                   "\r\n"
-                  "  /new/db/restore/CNV_20260304050607000C7VmrMailDB.mdb → " +
+                  "  バックアップ：\r\n"
+                  "    /new/db/restore/CNV_20260304050607000C7VmrMailDB.mdb\r\n"
+                  "  元のファイル：\r\n"
+                  "    " +
                   newMail + "\r\n");
+    // The log keeps a backup and its original to a line.
     EXPECT_TRUE(records().contains("新しいデータベースはコンバートの途中の状態です。"));
+    EXPECT_TRUE(records().contains("  /new/db/restore/CNV_20260304050607000C7VmrDB.mdb → " + newMain));
     EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
     EXPECT_EQ(caption->color, cProcessProgress::kRed);
 }
@@ -167,9 +179,10 @@ TEST_F(RunOperationsTest, ALostFinalCommitEndsTheRunAsAnError) {
     EXPECT_FALSE(driver->CloseDB());
 
     EXPECT_TRUE(driver->RunFailed());
-    EXPECT_TRUE(ResultText().Text().contains(
-        "データコンバートは [cC6VmrConverterEx.CloseDB] でエラーが発生したため中止しました。\r\n"
-        "新しいデータベースはコンバートの途中の状態です。\r\n"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("データコンバートはエラーが発生したため中止しました。\r\n"
+                                     "  処理：[cC6VmrConverterEx.CloseDB]\r\n"
+                                     "新しいデータベースはコンバートの途中の状態です。\r\n"));
     EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");
 }
 
@@ -214,11 +227,11 @@ TEST_F(RunOperationsTest, TheAbortFlagTurnsOperationsIntoSuccessWithoutWork) {
     EXPECT_EQ(setState->calls.mid(7), QStringList({"OpenDb", "CloseDb"}));
 }
 
-TEST_F(RunOperationsTest, ASeriesMismatchIsOneResultLine) {
+TEST_F(RunOperationsTest, ASeriesMismatchIsOneResultEntryInShortLines) {
     ASSERT_TRUE(driver->OpenDB());
     EXPECT_FALSE(driver->Check(false));
     EXPECT_EQ(ResultText().Text(),
-              "C7VmrDB.mdb のデータベースバージョンが違います。"
+              "C7VmrDB.mdb のデータベースバージョンが違います。\r\n"
               "コンバート作業を中止し、弊社窓口へご連絡ください。\r\n");
     driver->CloseDB();
     EXPECT_EQ(caption->captions.last(), "コンバート処理でエラーが発生しました");

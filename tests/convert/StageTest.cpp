@@ -3,6 +3,7 @@
 #include "convert/ProcedureTimer.h"
 
 #include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/RunShortfalls.h"
 
 #include <iterator>
@@ -317,9 +318,10 @@ TEST_P(FailureTest, AFailingProcedureEndsItsStageAndTheRun) {
         EXPECT_FALSE(message.endsWith("個のファイルを処理しました。"));
     }
     // The result text names the failing procedure and says what state the databases are in.
-    EXPECT_TRUE(ResultText().Text().startsWith(QString("データコンバートは ") + c.label +
-                                               " でエラーが発生したため中止しました。\r\n"
-                                               "新しいデータベースはコンバートの途中の状態です。\r\n"))
+    EXPECT_TRUE(ResultText().Text().startsWith("データコンバートはエラーが発生したため中止しました。\r\n"))
+        << ResultText().Text().toStdString();
+    EXPECT_TRUE(ResultText().Text().contains(QString("  処理：") + c.label +
+                                             "\r\n新しいデータベースはコンバートの途中の状態です。\r\n"))
         << ResultText().Text().toStdString();
     EXPECT_TRUE(driver->RunFailed());
     EXPECT_TRUE(driver->HasDbCore());
@@ -454,10 +456,10 @@ TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
     EXPECT_TRUE(messages.contains("1 個のファイルを処理しました。"));
     EXPECT_TRUE(messages.contains("処理したファイル容量は 2,000 byte ( 1.95 KB ) です。"));
     EXPECT_EQ(ResultText().Text(),
-              "種目マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
+              "種目マスタ はコンバートする処理がないため、\r\nコンバートしていません。\r\n"
               "処理時間は 2分26秒 でした。\r\n1 個のファイルを処理しました。\r\n"
               "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n"
-              "1 個の項目はコンバートされていません（上の一覧を確認してください）。\r\n");
+              "1 個の項目はコンバートされていません\r\n（上の一覧を確認してください）。\r\n");
 }
 
 TEST_F(StageTest, TotalsCountWhatTheFileCoreActedOnInSixtyFourBits) {
@@ -530,9 +532,10 @@ TEST_F(StageTest, AKeyWithoutItsProcedureIsReportedNeverHidden) {
         messages.contains("SystemToConvert.icon はコンバートする処理がないため、コンバートしていません"));
     const QString result = ResultText().Text();
     EXPECT_TRUE(
-        result.startsWith("特色マスタ はコンバートする処理がないため、コンバートしていません。\r\n"
-                          "icon はコンバートする処理がないため、コンバートしていません。\r\n"));
-    EXPECT_TRUE(result.endsWith("2 個の項目はコンバートされていません（上の一覧を確認してください）。\r\n"));
+        result.startsWith("特色マスタ はコンバートする処理がないため、\r\nコンバートしていません。\r\n"
+                          "icon はコンバートする処理がないため、\r\nコンバートしていません。\r\n"));
+    EXPECT_TRUE(
+        result.endsWith("2 個の項目はコンバートされていません\r\n（上の一覧を確認してください）。\r\n"));
     EXPECT_FALSE(steppedKeys("MasterToConvert").contains("特色マスタ"));
 
     // The progress window's last caption does not call the run complete.
@@ -626,8 +629,40 @@ TEST_F(StageTest, ARaisedErrorNamesTheProcedureThatRaisedIt) {
         if (procedure == "DoAgent") vb::raise(70, "cZelkFileConvertCore");
     };
     EXPECT_FALSE(driver->Convert("0100"));
-    EXPECT_TRUE(ResultText().Text().contains(
-        "データコンバートは [cZelkFileConvertCore.DoAgent] でエラーが発生したため中止しました。"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("データコンバートはエラーが発生したため中止しました。\r\n"
+                                     "  項目：agent フォルダ\r\n"
+                                     "  処理：[cZelkFileConvertCore.DoAgent]\r\n"
+                                     "新しいデータベースは"))
+        << ResultText().Text().toStdString();
+}
+
+// The key in words beside the procedure's label, and the step inside the procedure that reported the
+// error; an error an earlier key recorded and got over is not taken for it.
+TEST_F(StageTest, AFailureNamesTheKeyAndTheStepThatFailed) {
+    const vb::VbError readOnly(3027, "データベースまたはオブジェクトが読み取り専用なので、更新できません。",
+                               "jet");
+    journal->onCall = [&readOnly](const QString& procedure) {
+        if (procedure == "Do共通定義") ReportError("[cZelkDbConvertCore.Do共通定義]", readOnly);
+        if (procedure == "Do特選") ReportError("[cZelkDbConvertCore.DoClear]", readOnly);
+    };
+    journal->script.insert("Do特選", ProcedureResult::False);
+    EXPECT_FALSE(driver->Convert("1000"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("データコンバートはエラーが発生したため中止しました。\r\n"
+                                     "  項目：特選マスタ\r\n"
+                                     "  処理：[cZelkDbConvertCore.Do特選]\r\n"
+                                     "  エラーの箇所：[cZelkDbConvertCore.DoClear]\r\n"))
+        << ResultText().Text().toStdString();
+
+    journal->script.insert("Do特選", ProcedureResult::True);
+    journal->script.insert("Do特色", ProcedureResult::False);
+    EXPECT_FALSE(driver->Convert("1000"));
+    EXPECT_TRUE(
+        ResultText().Text().contains("  項目：特色マスタ\r\n"
+                                     "  処理：[cZelkDbConvertCore.Do特色]\r\n"
+                                     "新しいデータベースは"))
+        << ResultText().Text().toStdString();
 }
 
 }  // namespace

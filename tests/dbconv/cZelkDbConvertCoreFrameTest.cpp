@@ -75,7 +75,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 }
 
 // A missing old table fails at the count: the new table keeps its rows, the result text gets one
-// two-line entry and the log a warning under the procedure's own label.
+// entry and the log a warning under the procedure's own label.
 TEST_P(FailureTest, MissingOldTableIsRecordedAndAnswered) {
     const FailureCase& c = GetParam();
     oldDb_.Execute(QStringLiteral("DROP TABLE [%1]").arg(c.table));
@@ -83,11 +83,15 @@ TEST_P(FailureTest, MissingOldTableIsRecordedAndAnswered) {
     EXPECT_EQ((core_.*c.procedure)(), c.failure);
 
     EXPECT_EQ(count(newDb_, c.table), 1);
+    // One entry: the number, then the description (below its heading in short lines when long).
     const QStringList lines = log_.result().split("\r\n");
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("【Err.Number】"));
     EXPECT_TRUE(lines[1].startsWith("【Err.Description】"));
-    EXPECT_EQ(lines[2], "");
+    for (qsizetype i = 2; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].startsWith("  ")) << lines[i].toStdString();
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(log_.result().count("【Err.Number】"), 1);
     const QString label = QStringLiteral("[cZelkDbConvertCore.%1]").arg(c.name);
     const QString log = log_.log();
     const qsizetype info = log.indexOf("【INFO】" + label);

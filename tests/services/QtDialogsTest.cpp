@@ -1,4 +1,5 @@
 #include "services/FolderChooserDialog.h"
+#include "services/ProgramTitle.h"
 #include "services/QtFolderBrowser.h"
 #include "services/QtMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QMessageBox>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -50,7 +53,7 @@ TEST(QtMessageBox, ButtonsIconAndTitle) {
          QMessageBox::Critical},
         {IMessageBox::vbOKCancel, QMessageBox::Cancel, IMessageBox::vbCancel, QMessageBox::NoIcon},
     };
-    QApplication::setApplicationDisplayName("データコンバート");
+    SetProgramTitle("データコンバート");
     for (const Case& c : cases) {
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -65,6 +68,20 @@ TEST(QtMessageBox, ButtonsIconAndTitle) {
         EXPECT_EQ(icon, c.icon);
         EXPECT_TRUE(title.contains("データコンバート")) << title.toStdString();
     }
+    SetProgramTitle(QString());
+}
+
+// A box without a title of its own shows the program's title, never the executable's name.
+TEST(QtMessageBox, AnUntitledBoxShowsTheProgramTitle) {
+    SetProgramTitle("＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
+    QString title;
+    whenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBox().Show("２重起動は出来ません。", IMessageBox::vbExclamation);
+    SetProgramTitle(QString());
+    EXPECT_EQ(title, "＠harbel-Velmor（Branchnet賃貸版）Ver.7 データコンバータ");
 }
 
 TEST(QtMessageBox, PathsReadNatively) {
@@ -128,4 +145,31 @@ TEST(FolderChooserDialog, OkOnlyForAFolderWithAWindowsForm) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtStatus")->text(), QDir(dir.nativeFile("plain")).absolutePath());
     dialog.selectFolder("/");  // the root of the file system is a drive root: it can be chosen
     EXPECT_TRUE(ok->isEnabled());
+}
+
+// The chooser opens with its folder selected and in sight, also deep below "/" among many
+// neighbours: the tree reads the folders on the path in the background, and the selection stays in
+// view as their rows arrive.
+TEST(FolderChooserDialog, TheStartFolderIsInSightOnceShown) {
+    TempDir dir;
+    const QString parent = "a/b/c/d/e/f";
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(
+            QDir().mkpath(dir.nativeFile(parent + QStringLiteral("/n%1").arg(i, 2, 10, QLatin1Char('0')))));
+    const QString start = QDir(dir.nativeFile(parent + "/n59")).absolutePath();
+    FolderChooserDialog dialog(nullptr, "/", start, QString(), QString());
+    dialog.show();
+    ASSERT_EQ(dialog.selectedFolder(), start);
+    auto* tree = dialog.findChild<QTreeView*>("tvwFolders");
+    const auto inSight = [tree] {
+        const QRect row = tree->visualRect(tree->currentIndex());
+        return !row.isEmpty() && row.top() >= 0 && row.bottom() < tree->viewport()->height();
+    };
+    QDeadlineTimer loaded(10000);
+    while (!inSight() && !loaded.hasExpired()) QTest::qWait(20);
+    QTest::qWait(200);  // rows still arriving do not push it out again
+    EXPECT_TRUE(inSight()) << tree->visualRect(tree->currentIndex()).top() << " of "
+                           << tree->viewport()->height();
+    EXPECT_EQ(dialog.selectedFolder(), start);
+    EXPECT_TRUE(tree->isExpanded(tree->currentIndex().parent()));
 }

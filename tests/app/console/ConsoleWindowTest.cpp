@@ -226,6 +226,12 @@ TEST_F(ConsoleWindowTest, ScanFillsTheTreeAndANodeShowsItsFiles) {
     QStringList rows = fileRows();
     rows.sort();
     EXPECT_EQ(rows, QStringList({"C6VmrDB.mdb|" + native + "/db/C6VmrDB.mdb|40", "a.dat|" + native + "/db/a.dat|60"}));
+    // No path is cut short in the mostly empty pane.
+    auto* files = control<QTreeWidget>("ListView1");
+    for (int row = 0; row < files->topLevelItemCount(); ++row) {
+        const QString path = files->topLevelItem(row)->text(1);
+        EXPECT_GE(files->columnWidth(1), files->fontMetrics().horizontalAdvance(path)) << path.toStdString();
+    }
     EXPECT_TRUE(console_->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -20,16 +20,13 @@ QString& lastLabel() {
 QString descriptionLines(const QString& description) {
     const QString heading = QStringLiteral("【Err.Description】");
     if (ResultLines::Fits(heading + description)) return heading + description;
-    return heading + QStringLiteral("
-") +
-           ResultLines::Fold(fs::displayText(description), QStringLiteral("  ")).join(QStringLiteral("
-"));
+    return heading + QStringLiteral("\r\n") +
+           ResultLines::Fold(fs::displayText(description), QStringLiteral("  ")).join(QStringLiteral("\r\n"));
 }
 
 void report(const QString& label, const vb::VbError& error, const QString& named) {
     ResultText().AppendLine(QStringLiteral("【Err.Number】") + QString::number(error.number()) +
-                            QStringLiteral("
-") + descriptionLines(error.description() + named));
+                            QStringLiteral("\r\n") + descriptionLines(error.description() + named));
     Logger().WarnOut(label + named, error);
     lastLabel() = label;
 }

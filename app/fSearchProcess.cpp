@@ -69,9 +69,9 @@ QString fSearchProcess::SkippedText(const fs::SkippedEntry& entry) {
         const char* text;
     } kTexts[] = {
         {Reason::UnrepresentableName, "Windows のファイル名にできない名前のため取得していません："},
-        {Reason::FoldedName, "大文字と小文字だけが違う名前が同じフォルダにあるため取得していません："},
+        {Reason::FoldedName, "大文字小文字だけが違う名前と重なるため取得していません："},
         {Reason::LinkedFolder, "シンボリックリンクのフォルダのため取得していません："},
-        {Reason::LinkedOutside, "コンバート元の外のファイルへのシンボリックリンクのため取得していません："},
+        {Reason::LinkedOutside, "コンバート元の外へのリンクのため取得していません："},
         {Reason::UnreadableFolder, "読み取れないフォルダのため取得していません："},
     };
     for (const auto& known : kTexts)

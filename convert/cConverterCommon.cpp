@@ -297,8 +297,12 @@ void cConverterCommon::reportNotStarted(const QString& reason) {
     appendResult(reason);
 }
 
+// A line's own leading blanks are its indent, kept on every part it folds into.
 void cConverterCommon::appendResult(const QString& line, const QString& indent) {
-    for (const QString& part : ResultLines::Fold(line, indent)) ResultText().AppendLine(part);
+    qsizetype lead = 0;
+    while (lead < line.size() && line[lead] == u' ') ++lead;
+    for (const QString& part : ResultLines::Fold(line.mid(lead), indent + line.left(lead)))
+        ResultText().AppendLine(part);
 }
 
 namespace {

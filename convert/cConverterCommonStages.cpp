@@ -381,7 +381,7 @@ bool cConverterCommon::settled(const QString& procedure) {
         return true;
     } catch (const vb::VbError& error) {
         ReportError(procedure, error);
-        failedProcedure_ = procedure;
+        failed_ = {procedure, procedure == runningProcedure_ ? runningItem_ : QString(), procedure};
         return false;
     }
 }

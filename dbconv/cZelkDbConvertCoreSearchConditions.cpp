@@ -44,8 +44,10 @@ QString cZelkDbConvertCore::rewriteSavedSearch(const QString& sql, const QString
 
 void cZelkDbConvertCore::reportKeptSearches(const QString& table, qint32 kept) {
     if (kept == 0) return;
+    // Two lines, each fitting the result box without scrolling sideways.
     ResultText().AppendLine(table + QStringLiteral(": 書き換えられず元のまま保存した検索条件 ") +
-                            QString::number(kept) + QStringLiteral(" 件 (移行後に確認してください)"));
+                            QString::number(kept) + QStringLiteral(" 件"));
+    ResultText().AppendLine(QStringLiteral("  (移行後に確認してください)"));
 }
 
 ProcedureResult cZelkDbConvertCore::Do検索条件() {

@@ -80,11 +80,10 @@ TEST_F(ConvertedDatabaseEndToEndTest, SavedSearchesAreRewrittenSoundlyOrKeptAndC
     }
 }
 
-// In a run where no movie row is deleted, the picture summaries of every property equal what its
-// converted pictures give.
+// The picture summaries of every property equal what its converted pictures give, after the movie
+// rows without a movie file are gone.
 TEST_F(ConvertedDatabaseEndToEndTest, PictureSummariesFollowTheConvertedPictures) {
     runWizard();
-    ASSERT_FALSE(ResultText().Text().contains("動画データ")) << "no movie row is deleted";
     jet::Database db = newMain();
 
     struct Summary {

@@ -254,7 +254,7 @@ TEST_F(ScanWindowTest, ReportsFoldedAndControlNamesAndLinksToFilesOutside) {
     ASSERT_TRUE(fSearchProcess::SearchSourceFiles(&owner_, root(), list_, &skipped));
 
     const QString native = oldDir_.nativeFile("db/old/agent/");
-    const QString folded = "大文字と小文字だけが違う名前が同じフォルダにあるため取得していません：" + native;
+    const QString folded = "大文字小文字だけが違う名前と重なるため取得していません：" + native;
     skipped.sort();
     QStringList expected{
         folded + "CASE.TXT",
@@ -263,7 +263,7 @@ TEST_F(ScanWindowTest, ReportsFoldedAndControlNamesAndLinksToFilesOutside) {
         folded + "case.txt",
         folded + "sub",
         "Windows のファイル名にできない名前のため取得していません：" + native + "line\nfeed.txt",
-        "コンバート元の外のファイルへのシンボリックリンクのため取得していません：" + native + "out.txt"};
+        "コンバート元の外へのリンクのため取得していません：" + native + "out.txt"};
     expected.sort();
     EXPECT_EQ(skipped, expected);
     QStringList groups = listing();

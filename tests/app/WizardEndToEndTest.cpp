@@ -163,9 +163,11 @@ TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << text.toStdString();
     EXPECT_TRUE(text.contains("への書き込みを確定できませんでした。")) << text.toStdString();
     EXPECT_TRUE(text.contains(
-        "データコンバートは [cZelkDbConvertCore.Change_緯度経度] でエラーが発生したため中止しました。\r\n"
+        "データコンバートはエラーが発生したため中止しました。\r\n"
+        "  処理：[cZelkDbConvertCore.Change_緯度経度]\r\n"
         "新しいデータベースはコンバートの途中の状態です。\r\n"
-        "コンバート前の状態に戻すには、次のバックアップファイルを元のファイルに戻してください。"))
+        "コンバート前の状態に戻すには、\r\n"
+        "次のバックアップファイルを元のファイルに戻してください。"))
         << text.toStdString();
     EXPECT_TRUE(box_->prompts().contains("データコンバートでエラーが発生したため中止しました。"));
 }
@@ -262,15 +264,17 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete)
         << box_->prompts().join(" / ").toStdString();
     const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
+    // Each left-out entry: its reason, then its path on a line of its own where both do not fit one.
+    for (const auto& [reason, path] : std::initializer_list<std::pair<QString, QString>>{
+             {"大文字小文字だけが違う名前と重なるため取得していません：", old + "/b_agent/Case.txt"},
+             {"大文字小文字だけが違う名前と重なるため取得していません：", old + "/b_agent/case.txt"},
+             {"Windows のファイル名にできない名前のため取得していません：", old + "/b_agent/line\nfeed.txt"},
+             {"コンバート元の外へのリンクのため取得していません：", old + "/b_agent/000099.txt"},
+             {"読み取れないフォルダのため取得していません：", old + "/icon"}})
+        EXPECT_TRUE(result.contains(reason + "\n  " + path + "\n") || result.contains(reason + path + "\n"))
+            << (reason + path).toStdString() << "\n" << result.toStdString();
     for (const QString& line :
-         {"大文字と小文字だけが違う名前が同じフォルダにあるため取得していません：" + old +
-              "/b_agent/Case.txt",
-          "大文字と小文字だけが違う名前が同じフォルダにあるため取得していません：" + old +
-              "/b_agent/case.txt",
-          "Windows のファイル名にできない名前のため取得していません：" + old + "/b_agent/line\nfeed.txt",
-          "コンバート元の外のファイルへのシンボリックリンクのため取得していません：" + old +
-              "/b_agent/000099.txt",
-          "読み取れないフォルダのため取得していません：" + old + "/icon", "  " + old + "/b_agent/000002.txt",
+         {"  " + old + "/b_agent/000002.txt",
           QStringLiteral("顧客マスタ1 が旧データベース C6VmrDB.mdb にないため、コンバートしていません。")})
         EXPECT_TRUE(result.contains(line)) << line.toStdString() << "\n" << result.toStdString();
     EXPECT_FALSE(result.contains(old + "/work"));

@@ -376,12 +376,12 @@ TEST_P(LostCommitTest, FailsTheProcedureThatRanAndTheRun) {
     EXPECT_TRUE(told);
     EXPECT_EQ(journal->count(c.notRun), 0);
     const QString text = ResultText().Text();
-    EXPECT_TRUE(
-        text.startsWith("【Err.Number】3026\r\n【Err.Description】ディスクの空き領域が不足しています。"))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QString("データコンバートは ") + c.label +
-                              " でエラーが発生したため中止しました。\r\n"
-                              "新しいデータベースはコンバートの途中の状態です。\r\n"))
+    EXPECT_TRUE(text.startsWith("【Err.Number】3026\r\n【Err.Description】")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ディスクの空き領域が不足しています。")) << text.toStdString();
+    EXPECT_TRUE(text.contains("データコンバートはエラーが発生したため中止しました。\r\n")) << text.toStdString();
+    // The procedure's label, on as many lines as it takes.
+    EXPECT_TRUE(text.contains(QString("  処理：") + QString(c.label).replace(" ", "\r\n  ") +
+                              "\r\n新しいデータベースはコンバートの途中の状態です。\r\n"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("個のファイルを処理しました"));
     EXPECT_TRUE(records().contains(c.label));

@@ -1,9 +1,5 @@
 #include "convert/ConvertFactory.h"
 
-#include "convert/cDbCommonSet.h"
-#include "dbconv/cZelkDbConvertCore.h"
-#include "fileconv/cZelkFileConvertCore.h"
-
 namespace {
 
 std::optional<ConvertFactory>& installed() {
@@ -11,21 +7,21 @@ std::optional<ConvertFactory>& installed() {
     return factory;
 }
 
-}  // namespace
-
-ConvertFactory DefaultConvertFactory() {
-    ConvertFactory factory;
-    factory.dbCore = [] { return std::make_unique<cZelkDbConvertCore>(); };
-    factory.fileCore = [] { return std::make_unique<cZelkFileConvertCore>(); };
-    factory.databaseSet = [] { return std::make_unique<cDbCommonSet>(); };
+ConvertFactory& program() {
+    static ConvertFactory factory;
     return factory;
 }
 
+}  // namespace
+
 const ConvertFactory& CurrentConvertFactory() {
-    static const ConvertFactory defaults = DefaultConvertFactory();
-    return installed() ? *installed() : defaults;
+    return installed() ? *installed() : program();
 }
 
 void SetConvertFactory(std::optional<ConvertFactory> factory) {
     installed() = std::move(factory);
+}
+
+void SetProgramConvertFactory(ConvertFactory factory) {
+    program() = std::move(factory);
 }

@@ -16,9 +16,10 @@ struct ConvertFactory {
     std::function<std::unique_ptr<IDatabaseSet>()> databaseSet;
 };
 
-// The makers of the program's own cores and database set.
-ConvertFactory DefaultConvertFactory();
-// The factory in use: the one set by SetConvertFactory, else the default.
+// The factory in use: the one set by SetConvertFactory, else the program's own.
 const ConvertFactory& CurrentConvertFactory();
-// Puts a factory in place for every driver from now on; an empty optional restores the default.
+// Puts a factory in place for every driver from now on; an empty optional restores the program's own.
 void SetConvertFactory(std::optional<ConvertFactory> factory);
+// The program's own makers, put in place once at its start by the code that composes the program
+// (compose/ProgramCores); until then a driver has no cores.
+void SetProgramConvertFactory(ConvertFactory factory);

@@ -2,6 +2,7 @@
 #include "app/QtTranslation.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
+#include "compose/ProgramCores.h"
 #include "platform/vb/Clock.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 // The converter's entry: the start procedure decides, then the first window runs the program.
 int main(int argc, char** argv) {
     vb::keepLocalZone();
+    InstallProgramCores();
     QApplication app(argc, argv);
     // No display name: the platform would add it to every window title.
     QtTranslation::installJapanese();

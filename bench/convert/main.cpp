@@ -11,6 +11,7 @@
 #include "bench/convert/ConversionMeasure.h"
 #include "bench/convert/FloorMeasure.h"
 #include "bench/convert/HeadlessWizardRun.h"
+#include "compose/ProgramCores.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
@@ -351,6 +352,7 @@ int convertChild(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     vb::keepLocalZone();
+    InstallProgramCores();
     if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {

@@ -1,4 +1,4 @@
-#include "convert/ConvertFactory.h"
+#include "compose/ProgramCores.h"
 #include "dbconv/cZelkDbConvertCore.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"

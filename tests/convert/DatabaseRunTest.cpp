@@ -1,5 +1,5 @@
 #include "FakeConvertCores.h"
-#include "convert/ConvertFactory.h"
+#include "compose/ProgramCores.h"
 #include "convert/cC7VmrConverterEx.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"

@@ -15,6 +15,7 @@
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
+#include "compose/ProgramCores.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/EngineHook.h"
@@ -119,6 +120,7 @@ void limitFileSize(rlim_t bytes) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstallProgramCores();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 6) {

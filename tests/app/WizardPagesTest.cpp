@@ -43,9 +43,9 @@ TEST_F(WizardPagesTest, WalksThePagesWithTheirButtonsAndTexts) {
         SCOPED_TRACE(row.page);
         EXPECT_EQ(wizard_->activePage(), row.page);
         EXPECT_EQ(shown("cmdPrevious"), row.previous != nullptr);
-        if (row.previous) EXPECT_EQ(control<QPushButton>("cmdPrevious")->text(), row.previous);
+        if (row.previous) { EXPECT_EQ(control<QPushButton>("cmdPrevious")->text(), row.previous); }
         EXPECT_EQ(shown("cmdNext"), row.next != nullptr);
-        if (row.next) EXPECT_EQ(control<QPushButton>("cmdNext")->text(), row.next);
+        if (row.next) { EXPECT_EQ(control<QPushButton>("cmdNext")->text(), row.next); }
         EXPECT_EQ(control<QPushButton>("cmdCancel")->text(), row.cancel);
     };
     check(expected[0]);
@@ -252,10 +252,11 @@ TEST_P(FreeSpaceTest, NeedsOnePointTwoTimesTheListedSize) {
     EXPECT_EQ(wizard_->activePage(), GetParam().passes ? 3 : 2);
     EXPECT_EQ(color("labNeedSpace_1"), GetParam().passes ? QColor(0, 0, 0) : QColor(255, 0, 0));
     EXPECT_EQ(box_->boxes.size(), GetParam().passes ? 0 : 1);
-    if (!GetParam().passes)
+    if (!GetParam().passes) {
         EXPECT_EQ(box_->boxes[0].prompt,
                   "コンバート元のファイル容量に対し、コンバート先の空き容量が十分ではありません。\r\n"
                   "コンバート先の空き容量を増やしてからコンバートを行ってください。");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, FreeSpaceTest, ::testing::Values(SpaceCase{120, true}, SpaceCase{119, false}),
@@ -454,11 +455,11 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
         }
         ASSERT_EQ(wizard_->activePage(), 4);
         EXPECT_EQ(box_->prompts().contains("初回コンバートです。強制上書きモードで実行します。"), c.notice);
-        if (c.notice) EXPECT_EQ(box_->boxes.last().style, IMessageBox::vbInformation);
+        if (c.notice) { EXPECT_EQ(box_->boxes.last().style, IMessageBox::vbInformation); }
         EXPECT_EQ(control<QCheckBox>("chkOverrides")->isChecked(), c.overrides);
         for (const char* name : {"chkExclusion_0", "chkExclusion_1", "chkExclusion_2", "chkExclusion_3"}) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
-            if (!c.exclusionsShown) EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
+            if (!c.exclusionsShown) { EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name; }
         }
         EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 165 : 123);  // 2475 or 1845 twips
     }

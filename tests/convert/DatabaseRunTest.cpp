@@ -174,7 +174,7 @@ TEST_F(DatabaseRunTest, AWrongPasswordFailsToOpenAndClosesWhatWasOpened) {
     const QString records = text::decodeCp932(fs::readFile(log));
     EXPECT_TRUE(records.contains("【INFO】[cC6VmrConverterEx.OpenDB]\r\n"));
     EXPECT_TRUE(records.contains("【WARN】[cDbCommon.OpenDb]\r\n【Err.Number】3031\r\n"));
-    for (const QString& password : {"wrong", "old-pw"}) {
+    for (const char* password : {"wrong", "old-pw"}) {
         EXPECT_FALSE(ResultText().Text().contains(password));
         EXPECT_FALSE(records.contains(password));
     }

@@ -179,8 +179,9 @@ TEST_P(LoginProblems, NameTheDatabaseOrConvIni) {
     EXPECT_TRUE(
         said.startsWith("コンバート元のデータベース " + temp.nativeFile("C6VmrDB.mdb") + GetParam().said))
         << said.toStdString();
-    if (QString(GetParam().name) == "WrongPassword")
+    if (QString(GetParam().name) == "WrongPassword") {
         EXPECT_TRUE(said.contains(program.nativeFile("conv.ini") + "）")) << said.toStdString();
+    }
     EXPECT_FALSE(said.contains("wrong"));
     EXPECT_FALSE(said.contains("dbpass"));
 }

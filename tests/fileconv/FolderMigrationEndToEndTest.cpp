@@ -344,9 +344,10 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
                 case Expectation::Converted: {
                     targets.insert(expected.target.toLower());
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
-                    if (matches(relative, R"(\.adv$)"))
+                    if (matches(relative, R"(\.adv$)")) {
                         EXPECT_EQ(section(newPath(expected.target), "Edition"), QStringList{"Version_C7Vmr=OK"})
                             << what;
+                    }
                     break;
                 }
             }

@@ -11,8 +11,8 @@
 
 class cProcessProgress;
 
-// The file conversion core as the driver sees it: one procedure per folder key. A procedure the core
-// does not have yet answers Missing. Every procedure raises error 17 when the edition is 0, answers
+// The file conversion core as the driver sees it: one procedure per folder key. A procedure may answer
+// Missing when its core cannot run it; the driver then passes its key over. Every procedure raises error 17 when the edition is 0, answers
 // False at once when it finds the abort flag set before a file, and records any other failure itself.
 class IFileConvertCore {
 public:
@@ -41,39 +41,27 @@ public:
     virtual void InitPropertySql() {}
 
     // Settings files of the system folder.
-    virtual ProcedureResult DoSystem() { return ProcedureResult::Missing; }
+    virtual ProcedureResult DoSystem() = 0;
     // The flag leaves out what the procedure's exclusion covers.
-    virtual ProcedureResult DoDraw(bool exclusion) {
-        (void)exclusion;
-        return ProcedureResult::Missing;
-    }
-    virtual ProcedureResult DoHtml(bool exclusion) {
-        (void)exclusion;
-        return ProcedureResult::Missing;
-    }
-    virtual ProcedureResult DoIcon() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoLog() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoMail() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoPlan() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoOutput() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoReins() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoAgent() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoJpeg(bool exclusion) {
-        (void)exclusion;
-        return ProcedureResult::Missing;
-    }
-    virtual ProcedureResult DoTemp(bool exclusion) {
-        (void)exclusion;
-        return ProcedureResult::Missing;
-    }
-    virtual ProcedureResult DoPlacement() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoAdv() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoSns() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoPlugin() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoDb() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoDyn() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoInquiry() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoFileManager() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoCustFileManager() { return ProcedureResult::Missing; }
-    virtual ProcedureResult DoZipup() { return ProcedureResult::Missing; }
+    virtual ProcedureResult DoDraw(bool exclusion) = 0;
+    virtual ProcedureResult DoHtml(bool exclusion) = 0;
+    virtual ProcedureResult DoIcon() = 0;
+    virtual ProcedureResult DoLog() = 0;
+    virtual ProcedureResult DoMail() = 0;
+    virtual ProcedureResult DoPlan() = 0;
+    virtual ProcedureResult DoOutput() = 0;
+    virtual ProcedureResult DoReins() = 0;
+    virtual ProcedureResult DoAgent() = 0;
+    virtual ProcedureResult DoJpeg(bool exclusion) = 0;
+    virtual ProcedureResult DoTemp(bool exclusion) = 0;
+    virtual ProcedureResult DoPlacement() = 0;
+    virtual ProcedureResult DoAdv() = 0;
+    virtual ProcedureResult DoSns() = 0;
+    virtual ProcedureResult DoPlugin() = 0;
+    virtual ProcedureResult DoDb() = 0;
+    virtual ProcedureResult DoDyn() = 0;
+    virtual ProcedureResult DoInquiry() = 0;
+    virtual ProcedureResult DoFileManager() = 0;
+    virtual ProcedureResult DoCustFileManager() = 0;
+    virtual ProcedureResult DoZipup() = 0;
 };

@@ -122,12 +122,6 @@ ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, con
     return ProcedureResult::False;
 }
 
-ProcedureResult cZelkFileConvertCore::notBuilt(const QString& procedure) {
-    return runProcedure(procedure, [&]() -> Exit {
-        throw vb::VbError(5, procedure + QStringLiteral(" は未対応です"), kSource);
-    });
-}
-
 QString cZelkFileConvertCore::oldFolderPattern() const {
     return cFileUtilities::EscapeRegExp(oldApplicationPath_);
 }

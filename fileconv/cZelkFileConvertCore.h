@@ -262,9 +262,6 @@ private:
     // abort) leaves the bar as it is.
     ProcedureResult runProcedure(const QString& procedure, const Work& work,
                                  const std::function<void(long errorNumber)>& afterFailure = {});
-    // A procedure that does not exist yet: it fails through its error entry, so that nothing it
-    // should have migrated is reported as done.
-    ProcedureResult notBuilt(const QString& procedure);
     ProcedureResult copyFolder(const FolderCopy& folder);
     // The file loop of a copy, ending with the count line.
     Exit copyFiles(const FolderCopy& folder, const cSubItems& files);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "convert/IDatabaseSet.h"
-#include "convert/IDbConvertCore.h"
-#include "convert/IFileConvertCore.h"
+#include "tests/convert/MissingConvertCores.h"
 
 #include <QHash>
 #include <QStringList>
@@ -39,7 +38,7 @@ struct CoreJournal {
         return journal->call(QStringLiteral(#procedure)); \
     }
 
-class FakeDbCore : public IDbConvertCore {
+class FakeDbCore : public MissingDbCore {
 public:
     explicit FakeDbCore(std::shared_ptr<CoreJournal> j) : journal(std::move(j)) {
         ++journal->dbCoresMade;
@@ -162,7 +161,7 @@ public:
         return journal->call(QStringLiteral(#procedure), exclusion ? "true" : "false"); \
     }
 
-class FakeFileCore : public IFileConvertCore {
+class FakeFileCore : public MissingFileCore {
 public:
     explicit FakeFileCore(std::shared_ptr<CoreJournal> j) : journal(std::move(j)) {
         ++journal->fileCoresMade;

@@ -102,7 +102,7 @@ TEST(ConsoleProcedures, UnknownKeysAnswerMissing) {
 TEST(ConsoleProcedures, ACoreWithoutTheProcedureAnswersMissing) {
     struct BareFileCore : FakeFileCore {
         using FakeFileCore::FakeFileCore;
-        ProcedureResult DoSystem() override { return IFileConvertCore::DoSystem(); }
+        ProcedureResult DoSystem() override { return MissingFileCore::DoSystem(); }
     };
     auto journal = std::make_shared<CoreJournal>();
     BareFileCore core(journal);

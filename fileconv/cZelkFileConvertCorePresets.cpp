@@ -238,24 +238,27 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
     // Read before anything is written: a preset converted where it lies is its own source.
     const QStringList oldFields = ini.GetSectionValuesAt(source, kFields);
 
+    // A preset outside is replaced in the file a link leads to: replacing the link itself would cut
+    // off whatever else reads the file through it.
+    const QString written = run.outside ? fs::toWindows(fs::realPath(target)) : target;
     // The target is replaced once, its stamp included, so that no cut leaves translated positions
     // without the stamp that keeps a later run from translating them again; a failure leaves it as it was.
-    profile::FileEdits::gatherWhole(target, [&] {
-        utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(target, kSetCount));
-        ini.SetSectionValuesAt(target, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
+    profile::FileEdits::gatherWhole(written, [&] {
+        utilities_->MergeSectionLines(kSetCount, items.get(), ini.GetSectionValuesAt(written, kSetCount));
+        ini.SetSectionValuesAt(written, kSetCount, utilities_->GetSectionLines(kSetCount, items.get()));
 
         utilities_->LoadSectionLines(kFields, items.get(), oldFields);
         cGroupItem& fields = *utilities_->GetOrAddSection(*items, kFields);
         const qint32 newCount =
             ConvertCsvFields(fields, oldCount, kind, *run.oldGroups, *run.newGroups, meijin);
         if (newCount != oldCount)
-            utilities_->WriteProfileString(target, kSetCount, kCount, QString::number(newCount));
-        utilities_->MergeSectionLines(kFields, items.get(), ini.GetSectionValuesAt(target, kFields));
-        ini.SetSectionValuesAt(target, kFields, utilities_->GetSectionLines(kFields, items.get()));
+            utilities_->WriteProfileString(written, kSetCount, kCount, QString::number(newCount));
+        utilities_->MergeSectionLines(kFields, items.get(), ini.GetSectionValuesAt(written, kFields));
+        ini.SetSectionValuesAt(written, kFields, utilities_->GetSectionLines(kFields, items.get()));
 
         for (const QString& section : kMergedSections)
-            utilities_->CopyProfileSection(source, target, items.get(), section);
-        utilities_->WriteVersionMark(target);
+            utilities_->CopyProfileSection(source, written, items.get(), section);
+        utilities_->WriteVersionMark(written);
     });
     if (run.outside) {
         Logger().InfoOut(target + u" をその場でコンバートしました。"_s);

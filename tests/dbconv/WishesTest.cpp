@@ -265,6 +265,10 @@ TEST_F(SentListsTest, ACompanyThatDoesNotFitIsRecordedAndTheRowKept) {
 
     EXPECT_EQ(count(newDb_, "送信済みリスト"), 2);
     EXPECT_EQ(log_.result().count("【Err.Number】3163"), 1) << log_.result().toStdString();
+    // Both say which column of which table refused the value (the result text in lines that fit its box).
+    const QString place = "テーブル '送信済みリスト'、フィールド '会社_学校名'";
+    EXPECT_TRUE(QString(log_.result()).remove("\r\n  ").contains(place)) << log_.result().toStdString();
+    EXPECT_TRUE(log_.log().contains(place)) << log_.log().toStdString();
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.SetKinmu]"));
     EXPECT_FALSE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do送信済み]"));
 }

@@ -426,6 +426,26 @@ TEST_F(OutsidePresetTest, ARerunAfterAFailureAtAnyReplacementTranslatesOnce) {
     }
 }
 
+// A preset the settings name through a link is converted in the file the link leads to: the link
+// stays, so whatever else reads that file through it sees the conversion.
+TEST_F(OutsidePresetTest, APresetThatIsALinkStaysALinkAndItsFileIsConverted) {
+    const QString file = temp_.windows() + QStringLiteral("elsewhere\\store\\customers.ini");
+    fs::createFolderPath(FindPathName(file, false));
+    writeIni(file, preset("3", customerFields()));
+    const QByteArray before = bytes(file);
+    const QByteArray destination = fs::toNative(file).toUtf8();
+    ASSERT_EQ(::symlink(destination.constData(), fs::toNative(outside_).toUtf8().constData()), 0);
+
+    ASSERT_EQ(core_.DoCsvOutput(outside_), ProcedureResult::True);
+    char held[4096] = {};
+    ASSERT_GT(::readlink(fs::toNative(outside_).toUtf8().constData(), held, sizeof held - 1), 0);
+    EXPECT_EQ(QByteArray(held), destination);
+    EXPECT_EQ(section(file, "Fields"), translatedFields());
+    EXPECT_EQ(value(file, "Edition", "Version_C7Vmr"), "OK");
+    EXPECT_EQ(bytes(backup()), before);
+    EXPECT_TRUE(Shortfalls().IsEmpty());
+}
+
 // A preset that cannot be written fails with the file named, and the run knows it left it unconverted.
 TEST_F(OutsidePresetTest, AReadOnlyPresetFailsNamedAndLeavesTheRunIncomplete) {
     writeIni(outside_, preset("3", customerFields()));

@@ -393,8 +393,11 @@ private:
     QString belowOldInstallation(const QString& path) const;
     bool isPathList(const QString& path) const;
     // Lists in the log and the result text every value of the settings files this run wrote that
-    // still names the old installation's folder.
+    // still names the old installation's folder, or another old installation (the original of a copy).
     void reportOldFolderValues(const QString& procedure);
+    // The old installation a settings value names: the old folder, or another old installation that
+    // a path of the value lies in; empty when it names none.
+    QString namedOldInstallation(const QString& value) const;
     static QString mapEachPath(const QString& list, const std::function<QString(const QString&)>& map);
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);

@@ -12,6 +12,9 @@
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace {
 
 // The name of an installation folder of either product line ("c_harbel2000a", "b_harbel2000x_svr",
@@ -44,6 +47,20 @@ bool namesFolder(const QString& value, const QString& folder) {
             return true;
     }
     return false;
+}
+
+// A settings value as logged and as shown.
+using NamedValue = std::pair<QString, QString>;
+
+// The values that still name one old installation, under a line naming it.
+void listValues(const QString& label, const QString& installation, const QList<NamedValue>& values) {
+    if (values.isEmpty()) return;
+    const QString head = QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(installation) +
+                         QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    Logger().InfoOut(label + QLatin1Char(' ') + head);
+    ResultText().AppendLine(head);
+    for (const NamedValue& value : values) Logger().InfoOut(value.first);
+    for (const NamedValue& value : values) ResultText().AppendLine(QStringLiteral("  ") + value.second);
 }
 
 }  // namespace
@@ -183,14 +200,28 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
     }
 }
 
+QString cZelkFileConvertCore::namedOldInstallation(const QString& value) const {
+    const QString old = RemoveBackslash(oldApplicationPath_);
+    if (namesFolder(value, old)) return old;
+    // A copy's settings may name its original, which stays in use and is removed later all the same.
+    static const QRegularExpression kRooted(QStringLiteral(R"(^(?:[A-Za-z]:\\|\\\\))"));
+    for (const QString& part : value.split(QLatin1Char(';'))) {
+        if (!kRooted.match(part).hasMatch()) continue;
+        const QString installation = oldInstallation_.Enclosing(part);
+        if (installation.isEmpty()) continue;
+        return fs::isWithin(installation, old) ? old : installation;
+    }
+    return QString();
+}
+
 // Values of the settings written into the new installation that still name the old installation's
-// folder: nothing maps them, so they stay, and the office learns which they are before it removes the
-// old installation.
+// folder (or another old installation): nothing maps them, so they stay, and the office learns which
+// they are before it removes the old installation.
 void cZelkFileConvertCore::reportOldFolderValues(const QString& procedure) {
     const QString old = RemoveBackslash(oldApplicationPath_);
     if (old.isEmpty() || !processedTargetFiles_) return;
-    QStringList logged;
-    QStringList shown;
+    // By installation, the old folder first.
+    QList<std::pair<QString, QList<NamedValue>>> named = {{old, {}}};
     for (const cGroupItemPtr& folder : *processedTargetFiles_) {
         for (const cSubItemPtr& file : folder->cSubItems()) {
             const QString& path = file->Name();
@@ -199,23 +230,20 @@ void cZelkFileConvertCore::reportOldFolderValues(const QString& procedure) {
             for (const QString& section : profile::getSectionNames(path)) {
                 for (const QString& line : profile::getSection(path, section)) {
                     const qsizetype equals = line.indexOf(QLatin1Char('='));
-                    if (line.startsWith(QLatin1Char(';')) || equals < 0 ||
-                        !namesFolder(line.mid(equals + 1), old))
-                        continue;
+                    if (line.startsWith(QLatin1Char(';')) || equals < 0) continue;
+                    const QString value = line.mid(equals + 1);
+                    const QString installation = namedOldInstallation(value);
+                    if (installation.isEmpty()) continue;
+                    auto group = std::find_if(named.begin(), named.end(),
+                                              [&](const auto& entry) { return entry.first == installation; });
+                    if (group == named.end()) group = named.insert(named.end(), {installation, {}});
                     const QString where =
                         QStringLiteral(" [") + section + QStringLiteral("] ") + line.left(equals + 1);
-                    logged << path + where + line.mid(equals + 1);
-                    shown << fs::displayPath(path) + where + fs::displayText(line.mid(equals + 1));
+                    group->second.append(
+                        {path + where + value, fs::displayPath(path) + where + fs::displayText(value)});
                 }
             }
         }
     }
-    if (logged.isEmpty()) return;
-    const QString head =
-        QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(old) +
-        QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
-    Logger().InfoOut(label(procedure) + QLatin1Char(' ') + head);
-    ResultText().AppendLine(head);
-    for (const QString& line : logged) Logger().InfoOut(line);
-    for (const QString& line : shown) ResultText().AppendLine(QStringLiteral("  ") + line);
+    for (const auto& [installation, values] : named) listValues(label(procedure), installation, values);
 }

@@ -1,6 +1,7 @@
 #include "db/cImageObject.h"
 #include "dbconv/SavedSearchCheck.h"
 #include "dbconv/cBukkenSearchSqlConverter.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
@@ -24,6 +25,23 @@ protected:
     }
     jet::Database newMain() {
         return database("new", Conventions::newMainDatabase(), Conventions::newPassword());
+    }
+
+    // The generator leaves some movie rows without their file: each gets one, so that the image check
+    // deletes nothing and recomputes no summary of its own.
+    void giveEveryMovieItsFile() {
+        jet::Database db = oldMain();
+        jet::Recordset movies = db.OpenRecordset("SELECT ファイル名 FROM 画像マスタ WHERE 種類=5");
+        for (; !movies.Eof(); movies.MoveNext()) {
+            const QString name = vb::Text(movies.value("ファイル名"));
+            const QString old = root_.windows() + "old\\";
+            bool found = false;
+            for (const char* folder : {"html\\a\\", "html\\kaiin\\a\\", "jpeg\\a\\"})
+                found = found || fs::fileExists(old + folder + name);
+            if (!found) fs::writeFile(old + "html\\a\\" + name, "movie");
+        }
+        movies.Close();
+        db.Close();
     }
 
     // The statements of one table by key.
@@ -80,10 +98,12 @@ TEST_F(ConvertedDatabaseEndToEndTest, SavedSearchesAreRewrittenSoundlyOrKeptAndC
     }
 }
 
-// The picture summaries of every property equal what its converted pictures give, after the movie
-// rows without a movie file are gone.
+// In a run where no movie row is deleted, the picture summaries of every property equal what its
+// converted pictures give: those the publication pass changed are computed again all the same.
 TEST_F(ConvertedDatabaseEndToEndTest, PictureSummariesFollowTheConvertedPictures) {
+    giveEveryMovieItsFile();
     runWizard();
+    ASSERT_FALSE(ResultText().Text().contains("動画データ")) << ResultText().Text().toStdString();
     jet::Database db = newMain();
 
     struct Summary {

@@ -184,6 +184,17 @@ TEST_F(SystemFolderEndToEndTest, AConvertedCopyLeavesItsOriginalAlone) {
                                                          << Shortfalls().Lines().join("\n").toStdString();
         EXPECT_TRUE(ResultText().Text().contains(line));
     }
+    // The values that still name the original are listed under it, for the office to fix before it
+    // removes the original.
+    const QString listed = "次の設定は旧バージョンのフォルダ " + old +
+                           " を指したままです。旧バージョンのフォルダを削除する前に確認してください。\r\n";
+    const QString result = ResultText().Text();
+    ASSERT_TRUE(result.contains(listed)) << result.toStdString();
+    EXPECT_TRUE(result.mid(result.indexOf(listed))
+                    .contains("\r\n  " + fs::displayPath(newFile("system\\sysenv.ini")) +
+                              " [ImageFolder] Path=" + fs::displayPath(root_.windows() + "old\\jpeg") +
+                              "\r\n"))
+        << result.toStdString();
     // The copy's own presets are converted into the new installation as ever.
     EXPECT_EQ(columnNames(newFile("system\\output\\bukken.set")), QStringList({"物件番号", "沿線", "賃料"}));
 }

@@ -170,6 +170,42 @@ TEST_F(SystemSequenceTest, ValuesStillNamingTheOldFolderAreListed) {
     EXPECT_TRUE(Shortfalls().IsEmpty());
 }
 
+// A copy's settings name its original, another old installation: those values are listed under it,
+// however their paths spell it; a value naming no old installation is not.
+TEST_F(SystemSequenceTest, ValuesNamingAnotherOldInstallationAreListedUnderIt) {
+    core_.setOldInstallation(OldInstallation(QStringLiteral("C6VmrDB.mdb")));
+    const QString original = temp_.windows() + "original";
+    fs::createFolderPath(original + "\\db");
+    fs::createFolderPath(original + "\\jpeg");
+    fs::createFolderPath(original + "\\output");
+    fs::writeFile(original + "\\db\\C6VmrDB.mdb", "old main database");
+    fs::createFolderPath(temp_.windows() + "other");
+    addOldFile("system\\sysenv.ini",
+               ini("[ImageFolder]\nPath=" + original + "\\jpeg\nCopy=" + oldFolder_ + "\\jpeg\n"));
+    addOldFile("system\\sysstep.ini",
+               ini("[Property]\nLog=" + temp_.windows() + "other;" + temp_.windows() +
+                   "ORIGINAL\\Output\nNone=" + temp_.windows() + "other\n"));
+    Steps steps;
+    for (const auto& step : cZelkFileConvertCore::SystemSteps())
+        if (step.call == "DoSysEnv()" || step.call == "DoSysStep()") steps.push_back(step);
+    ASSERT_EQ(core_.RunSystemSteps(steps), ProcedureResult::True) << log_.result().toStdString();
+
+    const QString tail = " を指したままです。旧バージョンのフォルダを削除する前に確認してください。";
+    const QStringList result = log_.result().split("\r\n", Qt::SkipEmptyParts);
+    const qsizetype head = result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(oldFolder_) + tail);
+    ASSERT_GE(head, 0) << log_.result().toStdString();
+    EXPECT_EQ(result.mid(head + 1),
+              QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Copy=" +
+                               fs::displayPath(oldFolder_) + "/jpeg",
+                           "次の設定は旧バージョンのフォルダ " + fs::realPath(original) + tail,
+                           "  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Path=" +
+                               fs::displayPath(original) + "/jpeg",
+                           "  " + fs::displayPath(target("system\\sysstep.ini")) + " [Property] Log=" +
+                               fs::displayText(temp_.windows() + "other;" + temp_.windows() +
+                                               "ORIGINAL\\Output")}));
+    EXPECT_TRUE(Shortfalls().IsEmpty());
+}
+
 // ---- the pass-through copies ----
 
 TEST_F(SystemSequenceTest, PassThroughCopiesKeepTheirPlaces) {

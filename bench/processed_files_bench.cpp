@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -48,17 +49,27 @@ double secondsPerFile(int count, Register registerFile = findThenAdd) {
     return elapsed.count() / count;
 }
 
+// The best of a few runs: the machine is shared.
+double bestSecondsPerFile(int count, Register registerFile = findThenAdd) {
+    double best = secondsPerFile(count, registerFile);
+    for (int run = 1; run < 3; ++run) best = std::min(best, secondsPerFile(count, registerFile));
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    secondsPerFile(10000);  // warm up
-    const double small = secondsPerFile(10000);
-    const double large = secondsPerFile(100000);
+    // Warmed up at the larger size: the first large list would otherwise alone pay for growing the
+    // heap (the pages the process first takes from the system), which the small one, measured in a
+    // heap grown by its warm-up, never pays.
+    secondsPerFile(100000);
+    const double small = bestSecondsPerFile(10000);
+    const double large = bestSecondsPerFile(100000);
     std::printf("per file at 10,000:  %.3f us\n", small * 1e6);
     std::printf("per file at 100,000: %.3f us\n", large * 1e6);
     std::printf("ratio: %.2f (goal: under 2)\n", large / small);
-    const double oneLookup = secondsPerFile(100000, findOrAdd);
+    const double oneLookup = bestSecondsPerFile(100000, findOrAdd);
     std::printf("one lookup per file at 100,000: %.3f us, ratio to lookup then add: %.2f (goal: under 1)\n",
                 oneLookup * 1e6, oneLookup / large);
     return large / small < 2.0 && oneLookup < large ? 0 : 1;

@@ -8,6 +8,16 @@ void ItemBase::setName(const QString& value) {
 }
 
 void ItemBase::setKey(const QString& value) {
-    key_ = value;
+    rare().key = value;
     if (owner_) owner_->itemFieldChanged();
+}
+
+const QString& ItemBase::none() {
+    static const QString kNone;
+    return kNone;
+}
+
+ItemBase::Rare& ItemBase::rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
 }

@@ -3,6 +3,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "services/FoldedTextIndex.h"
 #include "services/ItemOwner.h"
 #include "services/cSorts.h"
 
@@ -16,8 +17,9 @@
 #include <vector>
 
 // The ordered, optionally keyed list behind both levels of the item lists. Positions count from 1;
-// keys are unique without regard to letter case. Lookups by key or name go through a case-folded
-// index kept beside the list, so that a list of many thousand files answers each lookup at once.
+// keys are unique without regard to letter case. Lookups by key or name go through an index of the
+// case-folded texts' hashes kept beside the list, so that a list of many thousand files answers each
+// lookup at once without holding its names twice.
 template <class T>
 class ItemList : public ItemOwner {
 public:
@@ -88,13 +90,8 @@ public:
     void Replace(int keyAlignment) {
         if (items_.empty()) return;
         std::vector<Ptr> items;
-        std::vector<QString> keys;
-        for (qsizetype pos : sortedPositions(keyAlignment)) {
-            items.push_back(items_[pos]);
-            keys.push_back(collectionKeys_[pos]);
-        }
+        for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(items_[pos]);
         items_.swap(items);
-        collectionKeys_.swap(keys);
         indexValid_ = false;
         forgetRemembered();
     }
@@ -146,11 +143,11 @@ public:
         }
         if (Ptr item = lastNamed(sought)) return {item, false};
         if (!indexValid_) rebuildIndex();
-        QList<Ptr>& bucket = byName_[sought.toCaseFolded()];
-        for (const Ptr& item : bucket)
-            if (vb::Trim(item->Name()) == sought) return {remember(sought, item), false};
+        const size_t hash = Index::hashOf(sought.toCaseFolded());
+        if (Ptr item = byName_.find(hash, [&](const Ptr& p) { return vb::Trim(p->Name()) == sought; }))
+            return {remember(sought, item), false};
         Ptr item = append(QString(), sName);
-        bucket.append(item);
+        byName_.add(hash, item);
         return {remember(sought, item), true};
     }
 
@@ -202,9 +199,9 @@ public:
     void Remove(int position) {
         const qsizetype pos = checkedPosition(position);
         const Ptr item = items_[pos];
-        if (!collectionKeys_[pos].isEmpty()) keyed_.remove(collectionKeys_[pos].toCaseFolded());
+        const QString collectionKey = collectionKeys_.take(item.get());
+        if (!collectionKey.isEmpty()) keyed_.remove(collectionKey.toCaseFolded());
         items_.erase(items_.begin() + pos);
-        collectionKeys_.erase(collectionKeys_.begin() + pos);
         if (indexValid_) unindexItem(item);
         item->setOwner(nullptr);
         forgetRemembered();
@@ -244,7 +241,7 @@ private:
             keyed_.insert(folded, item);
         }
         items_.push_back(item);
-        collectionKeys_.push_back(sKey);
+        if (!sKey.isEmpty()) collectionKeys_.insert(item.get(), sKey);
         item->setOwner(this);
         forgetRemembered();
         return item;
@@ -301,18 +298,15 @@ private:
     // grown per item. A search for nothing walks the list instead.
     void indexItem(const Ptr& item) const {
         for (int keySearch : {0, 1}) {
-            QString folded = foldedField(*item, keySearch);
-            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_)[std::move(folded)].append(item);
+            const QString folded = foldedField(*item, keySearch);
+            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).add(Index::hashOf(folded), item);
         }
     }
 
     void unindexItem(const Ptr& item) const {
         for (int keySearch : {0, 1}) {
-            auto& index = keySearch == 0 ? byKey_ : byName_;
-            auto it = index.find(foldedField(*item, keySearch));
-            if (it == index.end()) continue;
-            it->removeOne(item);
-            if (it->isEmpty()) index.erase(it);
+            const QString folded = foldedField(*item, keySearch);
+            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).remove(Index::hashOf(folded), item);
         }
     }
 
@@ -333,15 +327,12 @@ private:
         if (exactName)
             if (Ptr item = lastNamed(sought)) return item;
         if (!indexValid_) rebuildIndex();
-        const auto& index = keySearch == 0 ? byKey_ : byName_;
-        const auto it = index.constFind(sought.toCaseFolded());
-        if (it == index.constEnd()) return nullptr;
+        const Index& index = keySearch == 0 ? byKey_ : byName_;
         const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
-        for (const Ptr& item : *it) {
-            const QString field = vb::Trim(keySearch == 0 ? item->Key() : item->Name());
-            if (vb::StrComp(field, sought, how) == 0) return exactName ? remember(sought, item) : item;
-        }
-        return nullptr;
+        const Ptr item = index.find(Index::hashOf(sought.toCaseFolded()), [&](const Ptr& p) {
+            return vb::StrComp(vb::Trim(keySearch == 0 ? p->Key() : p->Name()), sought, how) == 0;
+        });
+        return item && exactName ? remember(sought, item) : item;
     }
 
     template <class Field>
@@ -370,14 +361,16 @@ private:
 
     const char* source_;
     std::vector<Ptr> items_;
-    std::vector<QString> collectionKeys_;
+    // The key each keyed item was added under, which Remove takes out of keyed_.
+    QHash<const T*, QString> collectionKeys_;
     QHash<QString, Ptr> keyed_;
     qint32 counter_ = 0;
     qint32 baseNumber_ = 0;
     QString lastAccessKey_;
     qint32 baseOrder_ = 0;
-    mutable QHash<QString, QList<Ptr>> byKey_;
-    mutable QHash<QString, QList<Ptr>> byName_;
+    using Index = FoldedTextIndex<Ptr>;
+    mutable Index byKey_;
+    mutable Index byName_;
     // Built at the first lookup, then kept up: a list of scanned files is mostly never searched.
     mutable bool indexValid_ = false;
     mutable QString lastNamedText_;

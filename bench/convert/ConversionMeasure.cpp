@@ -46,8 +46,11 @@ QString ConversionMeasure::toText() const {
             out += QStringLiteral("%1\t%2\t%3\t%4\n")
                        .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name))
                        .arg(t.nanoseconds);
-    out += QStringLiteral("rss\t%1\ncpu\t%2\nwaits\t%3\nstate\t%4\n")
+    out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncpu\t%5\nwaits\t%6\nstate\t%7\n")
                .arg(peakRssKilobytes)
+               .arg(heapBeforeScanBytes)
+               .arg(heapAfterScanBytes)
+               .arg(heapPeakBytes)
                .arg(cpuNanoseconds)
                .arg(waitsSkipped)
                .arg(resultState);
@@ -67,6 +70,11 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
                     .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong()});
         if (fields.size() < 2) continue;
         if (tag == u"rss") measure.peakRssKilobytes = fields[1].toLongLong();
+        if (tag == u"heap" && fields.size() == 4) {
+            measure.heapBeforeScanBytes = fields[1].toLongLong();
+            measure.heapAfterScanBytes = fields[2].toLongLong();
+            measure.heapPeakBytes = fields[3].toLongLong();
+        }
         if (tag == u"cpu") measure.cpuNanoseconds = fields[1].toLongLong();
         if (tag == u"waits") measure.waitsSkipped = fields[1].toInt();
         if (tag == u"state") measure.resultState = fields[1];

@@ -18,6 +18,11 @@ struct ConversionMeasure {
     QList<Timing> stages;
     QList<Timing> procedures;
     qint64 peakRssKilobytes = 0;
+    // Heap in use before the scan, after it, and the highest reading at the end of any stage or
+    // procedure of the run (the scanned and processed-file lists are alive then).
+    qint64 heapBeforeScanBytes = 0;
+    qint64 heapAfterScanBytes = 0;
+    qint64 heapPeakBytes = 0;
     // Processor time of the whole child process (user and system); what the wall time has beyond
     // it is waiting, mostly for the disk.
     qint64 cpuNanoseconds = 0;

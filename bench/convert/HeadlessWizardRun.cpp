@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
+#include "bench/convert/HeapMeter.h"
 #include "bench/convert/TimedConverter.h"
 #include "convert/ProcedureTimer.h"
 #include "convert/mSettings.h"
@@ -63,7 +64,9 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
         Converter = timed;
     };
     AppContext::setCurrent(&context);
-    ProcedureTimer::setObserver([&measure](const QString& stage, const QString& procedure, qint64 ns) {
+    HeapMeter heap;
+    ProcedureTimer::setObserver([&measure, &heap](const QString& stage, const QString& procedure, qint64 ns) {
+        heap.sample();
         (procedure.isEmpty() ? measure.stages : measure.procedures).append({stage, procedure, ns});
     });
 
@@ -72,13 +75,17 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     QApplication::setActiveWindow(wizard.get());
     const OldMainData::Login admin = OldMainData::administrator();
     control<QPushButton>(*wizard, "cmdNext")->click();
+    measure.heapBeforeScanBytes = HeapMeter::inUse();
     measure.steps.append({QString(), QStringLiteral("scan"), timedClick(*wizard, "cmdOldFolder")});
+    measure.heapAfterScanBytes = HeapMeter::inUse();
     control<QPushButton>(*wizard, "cmdNext")->click();
     control<QLineEdit>(*wizard, "txtLogin")->setText(admin.name);
     control<QLineEdit>(*wizard, "txtPassword")->setText(admin.password);
     measure.steps.append({QString(), QStringLiteral("login"), timedClick(*wizard, "cmdNext")});
     control<QPushButton>(*wizard, "cmdNext")->click();  // options kept as offered: every category
     measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext")});
+    heap.sample();
+    measure.heapPeakBytes = heap.peak();
 
     if (wizard->activePage() != fConvertWizardEx::kPageCount)  // the result page
         measure.resultState = QStringLiteral("stopped on page %1: %2")

@@ -5,7 +5,7 @@
 //   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
 //                (the converted settings name DIR: compare snapshots made with the same DIR)
-// Each repetition runs the wizard offscreen in a child process (its peak memory is the child's),
+// Each repetition runs the wizard offscreen in a child process (its peak memory and heap are the child's),
 // then times three floors on the same data (see FloorMeasure): `cp -a` of the old installation's
 // files and a raw SQLite load of its databases' rows; the physical limit; the durable floor.
 #include "bench/convert/ConversionMeasure.h"
@@ -56,6 +56,11 @@ struct Repetition {
     qint64 durableFloor() const { return directCopy.nanoseconds + syncNanoseconds + durableLoad.nanoseconds; }
     double ratioTo(qint64 nanoseconds) const { return double(conversion.conversionNanoseconds()) / double(nanoseconds); }
     double ratio() const { return ratioTo(floor()); }
+    // What the heap grew by from before the scan to its peak, per file of the old installation.
+    double heapPerFile() const {
+        const qint64 grown = conversion.heapPeakBytes - conversion.heapBeforeScanBytes;
+        return copy.files ? double(grown) / double(copy.files) : 0;
+    }
 };
 
 [[noreturn]] void fail(const QString& what) {
@@ -215,12 +220,12 @@ Repetition repeat(const Options& options, int number) {
     std::printf(
         "rep %d: conversion %.2f s (scan %.2f, run %.2f; login %.2f apart), floor %.2f s (copy %.2f, load "
         "%.2f), ratio %.2f; physical limit %.2f s, ratio %.2f; durable floor %.2f s, ratio %.2f; peak RSS "
-        "%lld MB\n",
+        "%lld MB, heap per file %.0f B\n",
         number, seconds(rep.conversion.conversionNanoseconds()), seconds(rep.conversion.step("scan")),
         seconds(rep.conversion.step("run")), seconds(rep.conversion.step("login")), seconds(rep.floor()),
         seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(), seconds(rep.physicalLimit()),
         rep.ratioTo(rep.physicalLimit()), seconds(rep.durableFloor()), rep.ratioTo(rep.durableFloor()),
-        rep.conversion.peakRssKilobytes / 1024);
+        rep.conversion.peakRssKilobytes / 1024, rep.heapPerFile());
     std::fflush(stdout);
     return rep;
 }
@@ -307,6 +312,18 @@ void summarize(const QList<Repetition>& reps) {
     printSpread("peak RSS of the conversion (MB)",
                 spreadOf(reps, [](const Repetition& r) { return r.conversion.peakRssKilobytes / 1024.0; }),
                 "   ");
+    const struct {
+        const char* what;
+        qint64 ConversionMeasure::*bytes;
+    } heaps[] = {{"heap before the scan (MB)", &ConversionMeasure::heapBeforeScanBytes},
+                 {"heap after the scan (MB)", &ConversionMeasure::heapAfterScanBytes},
+                 {"peak heap of the run (MB)", &ConversionMeasure::heapPeakBytes}};
+    for (const auto& heap : heaps) {
+        const auto megabytes = [&heap](const Repetition& r) { return r.conversion.*heap.bytes / 1048576.0; };
+        printSpread(heap.what, spreadOf(reps, megabytes), "   ");
+    }
+    printSpread("heap per file (B, peak less before)",
+                spreadOf(reps, [](const Repetition& r) { return r.heapPerFile(); }), "   ");
     const Repetition& first = reps.front();
     std::printf("floor data: %lld files, %.1f MB copied; %lld rows of %lld tables loaded\n",
                 static_cast<long long>(first.copy.files), first.copy.bytes / 1048576.0,

@@ -77,10 +77,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         if (mode != Mode::ReadOnly) exec(db, "PRAGMA journal_mode=DELETE");
         exec(db, "PRAGMA cache_size=-16384");
-        // Large tables are read through a mapping of the file instead of a read call and a page copy
-        // per page: the row copies and the fee list read every page of the old tables. Writes still
-        // go through the journal as before.
-        exec(db, "PRAGMA mmap_size=1073741824");
+        // No mapping of the file: every page read through it stays counted against the process, so
+        // a large installation's two main databases would need as much memory as they are large.
+        // Reads go through the page cache above and the system's file cache.
+        exec(db, "PRAGMA mmap_size=0");
         if (mode == Mode::ReadOnly)
             connection->catalogue_.describeMissing();
         else

@@ -261,7 +261,9 @@ void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
 // one not done, as a run cut off inside a key does (the engine may have committed part of their rows;
 // a rerun converges). A commit lost meanwhile fails the last key that ran, and none of the group
 // counts. The keys that ran are settled first before a key is passed over, before a failure or an
-// abort is recorded and at the stage's end, so that the log keeps the order in which things happened.
+// abort is recorded and at the stage's end. In the log, the time records of a group follow its last
+// procedure (after that procedure's own messages, a failure's included): each is written when its
+// key became done.
 bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                                 const KeyHandler& handler) {
     unsettled_.clear();

@@ -224,6 +224,12 @@ const QString kSystemStage = QStringLiteral("SystemToConvert");
 const QString kMailStage = QStringLiteral("MailToConvert");
 const QString kLogStage = QStringLiteral("LogToConvert");
 
+// The record that a key is done, with the time it took.
+void logKeyTime(const QString& stage, const QString& key, qint32 milliseconds) {
+    Logger().InfoOut(stage + QLatin1Char('.') + key + QStringLiteral(" の処理時間：") +
+                     FromTimeInterval(milliseconds));
+}
+
 QString stageName(int stage) {
     static const QString names[] = {kMasterStage, kSystemStage, kMailStage, kLogStage};
     return names[stage];
@@ -304,8 +310,7 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
         if (!settleKeys(stage)) return false;
         if (progress_) progress_->StepPrimary();
         keyWatch.Stoped();
-        Logger().InfoOut(stage + QStringLiteral(".") + key + QStringLiteral(" の処理時間：") +
-                         FromTimeInterval(keyWatch.ElapsedMilliseconds()));
+        logKeyTime(stage, key, keyWatch.ElapsedMilliseconds());
     }
     return settleKeys(stage);
 }
@@ -332,8 +337,7 @@ bool cConverterCommon::settleKeys(const QString& stage) {
     for (const UnsettledKey& done : keys) {
         if (!done.procedure.isEmpty()) succeededKeys_.insert(done.key);
         if (progress_) progress_->StepPrimary();
-        Logger().InfoOut(stage + QStringLiteral(".") + done.key + QStringLiteral(" の処理時間：") +
-                         FromTimeInterval(done.milliseconds));
+        logKeyTime(stage, done.key, done.milliseconds);
     }
     return true;
 }

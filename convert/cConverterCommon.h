@@ -4,6 +4,7 @@
 #include "convert/IDbConvertCore.h"
 #include "convert/IFileConvertCore.h"
 #include "services/cGroupItems.h"
+#include "services/cStopWatch.h"
 #include "services/cSubItems.h"
 
 #include <QSet>
@@ -133,6 +134,11 @@ private:
     void endStage(const QString& stage, cStopWatch& stageWatch);
     bool walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                   const KeyHandler& handler);
+    // Settles the keys that ran since the last settle in one commit and one sync, then counts them
+    // done (each its time record, its primary step); false when the settle failed.
+    bool settleKeys(const QString& stage);
+    std::optional<ProcedureResult> runKey(const QString& stage, const QString& key,
+                                          const KeyHandler& handler);
     // The handlers of a stage's table and folder loops (the stage as its index in list order).
     KeyHandler tableKeys(int stage);
     KeyHandler folderKeys(int stage);
@@ -144,6 +150,7 @@ private:
     // Whether what the databases were given is committed, with no commit failed since the last
     // time; otherwise the failure is recorded as the procedure's and False answered.
     bool settled(const QString& procedure);
+    bool settled(const QString& procedure, const QString& item);
     bool imageCheckAllowed() const;
     void passOver(const QString& stage, const QString& key);
     // The result text of a conversion that stopped part way: what failed (nothing for an abort), that
@@ -191,6 +198,15 @@ private:
     QString runningProcedure_;     // the log label of the procedure running now
     QString runningItem_;          // its key in words
     Stop failed_;
+    // A key whose procedure answered True but whose writes are not yet settled: not done yet.
+    struct UnsettledKey {
+        QString key;
+        QString procedure;  // its log label; empty for a key that took its step without running
+        QString item;
+        qint32 milliseconds = 0;
+    };
+    QList<UnsettledKey> unsettled_;
+    quint32 lastSettleTick_ = 0;  // when keys were last settled
     QString converterName_;
     QString oldDatabasePath_;
     OldInstallation oldInstallation_;

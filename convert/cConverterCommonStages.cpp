@@ -3,6 +3,7 @@
 
 #include "convert/ProcedureTimer.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -16,7 +17,12 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
+
+// The longest keys that ran wait for their settle, as the engine's batches wait for their commit.
+constexpr quint32 kMillisecondsPerKeySettle = 1000;
 
 enum class Stage { Master, System, Mail, Log };
 
@@ -218,6 +224,12 @@ const QString kSystemStage = QStringLiteral("SystemToConvert");
 const QString kMailStage = QStringLiteral("MailToConvert");
 const QString kLogStage = QStringLiteral("LogToConvert");
 
+// The record that a key is done, with the time it took.
+void logKeyTime(const QString& stage, const QString& key, qint32 milliseconds) {
+    Logger().InfoOut(stage + QLatin1Char('.') + key + QStringLiteral(" の処理時間：") +
+                     FromTimeInterval(milliseconds));
+}
+
 QString stageName(int stage) {
     static const QString names[] = {kMasterStage, kSystemStage, kMailStage, kLogStage};
     return names[stage];
@@ -248,43 +260,84 @@ void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
                      FromTimeInterval(stageWatch.ElapsedMilliseconds()));
 }
 
+// Keys that ran within a second of the last settle are settled together: one commit and one sync
+// for many small keys instead of four syncs and a file-system sync each. The promise is kept, only
+// ordered per group: a key counts as done (its time record, its primary step, its success) once what
+// it wrote is on disk, never before. A run cut off between two settles leaves the keys since the last
+// one not done, as a run cut off inside a key does (the engine may have committed part of their rows;
+// a rerun converges). A commit lost meanwhile fails the last key that ran, and none of the group
+// counts. The keys that ran are settled first before a key is passed over, before a failure or an
+// abort is recorded and at the stage's end. In the log, the time records of a group follow its last
+// procedure (after that procedure's own messages, a failure's included): each is written when its
+// key became done.
 bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                                 const KeyHandler& handler) {
+    unsettled_.clear();
+    lastSettleTick_ = vb::clock().tickCount();
     for (const cSubItemPtr& entry : keys) {
         vb::DoEvents();
         keyWatch.StartNew();
         const QString& key = entry->Key();
         // While the flag is set every remaining key takes its step without running.
         if (!abort_) {
-            const std::optional<ProcedureResult> result = handler(key);
+            const std::optional<ProcedureResult> result = runKey(stage, key, handler);
             if (!result) continue;
             switch (*result) {
                 case ProcedureResult::Missing:
                     runningProcedure_.clear();
+                    if (!settleKeys(stage)) return false;
                     passOver(stage, key);
                     continue;
                 case ProcedureResult::False:
-                case ProcedureResult::Empty:
-                    failed_ = {runningProcedure_, runningItem_, LastReportedLabel()};
+                case ProcedureResult::Empty: {
+                    const Stop stop{runningProcedure_, runningItem_, LastReportedLabel()};
                     runningProcedure_.clear();
+                    if (settleKeys(stage)) failed_ = stop;
                     return false;
+                }
                 case ProcedureResult::True:
-                    // What the key wrote reaches the disk before the key counts as done: its rows
-                    // committed (a batch the timer lost fails the key) and its files synced.
-                    if (!settled(runningProcedure_.isEmpty() ? label(stage) : runningProcedure_)) {
-                        runningProcedure_.clear();
-                        return false;
-                    }
-                    fs::syncDeferred();
-                    if (!runningProcedure_.isEmpty()) succeededKeys_.insert(key);
+                    keyWatch.Stoped();
+                    unsettled_.append({key, runningProcedure_,
+                                       runningProcedure_.isEmpty() ? QString() : runningItem_,
+                                       keyWatch.ElapsedMilliseconds()});
                     runningProcedure_.clear();
-                    break;
+                    if (vb::clock().tickCount() - lastSettleTick_ >= kMillisecondsPerKeySettle &&
+                        !settleKeys(stage))
+                        return false;
+                    continue;
             }
         }
+        if (!settleKeys(stage)) return false;
         if (progress_) progress_->StepPrimary();
         keyWatch.Stoped();
-        Logger().InfoOut(stage + QStringLiteral(".") + key + QStringLiteral(" の処理時間：") +
-                         FromTimeInterval(keyWatch.ElapsedMilliseconds()));
+        logKeyTime(stage, key, keyWatch.ElapsedMilliseconds());
+    }
+    return settleKeys(stage);
+}
+
+// An error that escapes the procedure fails the run; the keys that ran before it still count.
+std::optional<ProcedureResult> cConverterCommon::runKey(const QString& stage, const QString& key,
+                                                        const KeyHandler& handler) {
+    try {
+        return handler(key);
+    } catch (const vb::VbError&) {
+        settleKeys(stage);
+        throw;
+    }
+}
+
+bool cConverterCommon::settleKeys(const QString& stage) {
+    lastSettleTick_ = vb::clock().tickCount();
+    if (unsettled_.isEmpty()) return true;
+    const QList<UnsettledKey> keys = std::exchange(unsettled_, {});
+    const UnsettledKey& last = keys.last();
+    // A commit that failed lost rows of any of them; the last one that ran is named.
+    if (!settled(last.procedure.isEmpty() ? label(stage) : last.procedure, last.item)) return false;
+    fs::syncDeferred();
+    for (const UnsettledKey& done : keys) {
+        if (!done.procedure.isEmpty()) succeededKeys_.insert(done.key);
+        if (progress_) progress_->StepPrimary();
+        logKeyTime(stage, done.key, done.milliseconds);
     }
     return true;
 }
@@ -375,13 +428,17 @@ bool cConverterCommon::closingPass(const QString& stage, const QString& procedur
 }
 
 bool cConverterCommon::settled(const QString& procedure) {
+    return settled(procedure, procedure == runningProcedure_ ? runningItem_ : QString());
+}
+
+bool cConverterCommon::settled(const QString& procedure, const QString& item) {
     if (!databaseSet_) return true;
     try {
         databaseSet_->Settle();
         return true;
     } catch (const vb::VbError& error) {
         ReportError(procedure, error);
-        failed_ = {procedure, procedure == runningProcedure_ ? runningItem_ : QString(), procedure};
+        failed_ = {procedure, item, procedure};
         return false;
     }
 }

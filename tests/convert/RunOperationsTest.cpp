@@ -358,6 +358,8 @@ class LostCommitTest : public RunOperationsTest, public testing::WithParamInterf
 TEST_P(LostCommitTest, FailsTheProcedureThatRanAndTheRun) {
     const LostCommitCase& c = GetParam();
     journal->photoCheckResult = true;
+    // Each procedure runs a second: every key is settled by itself.
+    journal->onCall = [this](const QString&) { clock.advance(1000); };
     bool told = false;
     setState->settle = [&] {
         if (told || journal->calls.isEmpty() || journal->calls.last() != c.after) return;
@@ -378,7 +380,8 @@ TEST_P(LostCommitTest, FailsTheProcedureThatRanAndTheRun) {
     const QString text = ResultText().Text();
     EXPECT_TRUE(text.startsWith("【Err.Number】3026\r\n【Err.Description】")) << text.toStdString();
     EXPECT_TRUE(text.contains("ディスクの空き領域が不足しています。")) << text.toStdString();
-    EXPECT_TRUE(text.contains("データコンバートはエラーが発生したため中止しました。\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("データコンバートはエラーが発生したため中止しました。\r\n"))
+        << text.toStdString();
     // The procedure's label, on as many lines as it takes.
     EXPECT_TRUE(text.contains(QString("  処理：") + QString(c.label).replace(" ", "\r\n  ") +
                               "\r\n新しいデータベースはコンバートの途中の状態です。\r\n"))
@@ -408,11 +411,53 @@ INSTANTIATE_TEST_SUITE_P(
 // Every key that wrote is settled before it counts as done, and the run once more before it ends.
 TEST_F(RunOperationsTest, EveryKeyAndClosingPassIsSettledBeforeItCountsAsDone) {
     journal->photoCheckResult = true;
+    // Each procedure runs a second: every key is settled by itself.
+    journal->onCall = [this](const QString&) { clock.advance(1000); };
     ASSERT_TRUE(driver->OpenDB());
     ASSERT_TRUE(driver->Backup());
     ASSERT_TRUE(driver->Convert("1111"));
     // One per procedure that ran and per key that took its step without one, and one at the end.
     EXPECT_EQ(setState->settles, journal->calls.size() - journal->count("InitPropertySql") + 1);
+}
+
+// Keys that run within a second are settled together, in one commit and one sync, and none of them
+// counts as done (time record, primary step) before that settle.
+TEST_F(RunOperationsTest, ShortKeysAreSettledTogetherBeforeAnyCountsAsDone) {
+    QList<qsizetype> steppedAtSettle;
+    setState->settle = [&] { steppedAtSettle.append(steppedKeys("MasterToConvert").size()); };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("1000"));
+
+    const qsizetype keys = steppedKeys("MasterToConvert").size();
+    EXPECT_GT(keys, 1);
+    // The keys, then each closing pass, then the run.
+    EXPECT_EQ(steppedAtSettle, QList<qsizetype>({0, keys, keys, keys}));
+}
+
+// A commit lost among keys settled together may hold rows of any of them: none counts as done, the
+// last one that ran is named, and nothing after it runs.
+TEST_F(RunOperationsTest, ALostCommitAmongShortKeysCountsNoneOfThem) {
+    bool told = false;
+    QString lastCall;
+    setState->settle = [&] {
+        if (told) return;
+        told = true;
+        lastCall = journal->calls.last();
+        throw vb::VbError(3026, "ディスクの空き領域が不足しています。", "DAO.Database");
+    };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+
+    EXPECT_FALSE(driver->Convert("1000"));
+
+    EXPECT_EQ(steppedKeys("MasterToConvert"), QStringList());
+    EXPECT_EQ(journal->count("Change_緯度経度"), 0);
+    EXPECT_EQ(journal->calls.last(), lastCall);
+    const QString text = ResultText().Text();
+    EXPECT_TRUE(text.contains("  項目：お勧め一覧\r\n  処理：[cZelkDbConvertCore.Doお勧め一覧]\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(driver->RunFailed());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
+#include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
@@ -419,11 +420,15 @@ bool cConverterCommon::MasterToConvert() {
     return true;
 }
 
-// A closing pass only records its own failures, but a commit that failed while it ran (the timer's
+// A closing pass only records its own failures and the run goes on, but what it left undone is
+// not done: the run ends as not complete, naming it. A commit that failed while it ran (the timer's
 // included, whichever call met it) lost rows: that fails the stage, named after the pass.
 bool cConverterCommon::closingPass(const QString& stage, const QString& procedure,
                                    const std::function<void()>& pass) {
+    ForgetReportedLabel();
     ProcedureTimer::measure(stage, procedure, pass);
+    if (!LastReportedLabel().isEmpty())
+        Shortfalls().Add(procedure + QStringLiteral(" はエラーのため完了していません。"));
     return settled(procedure);
 }
 

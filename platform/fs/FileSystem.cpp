@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <algorithm>
 #include <atomic>
@@ -180,6 +181,18 @@ QHash<QString, UnnamedIn>& unnamedFolders() {
     return folders;
 }
 
+// The sync hook's turn; false, with errno an I/O error, where it stands for a failed sync.
+bool hookedSync(const QString& nativePath) {
+    if (!syncHook()) return true;
+    try {
+        syncHook()(nativePath);
+        return true;
+    } catch (...) {
+        errno = EIO;
+        return false;
+    }
+}
+
 void noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     // A folder removed may come back with other rules for what is made in it, and a descriptor of
@@ -192,7 +205,7 @@ void noteRemoved(const QString& nativePath) {
 // Forces what was written through the descriptor to disk. File systems that cannot sync a folder
 // say so with EINVAL; there is nothing more to do on them.
 bool syncDescriptor(int fd, const QString& nativePath) {
-    if (syncHook()) syncHook()(nativePath);
+    if (!hookedSync(nativePath)) return false;
     return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
@@ -231,26 +244,26 @@ void noteFolderMade() {
     state.files.clear();
 }
 
-// Syncs each of the few files and then their folders; false where one could not be, so that the
-// caller syncs the file systems instead.
+// Opens and syncs the file or folder: false when it cannot be opened; raises when its sync fails.
+bool syncOpened(const QString& nativePath, int flags) {
+    Descriptor fd(::open(native::encoded(nativePath), flags));
+    if (fd.get() < 0) return false;
+    if (!syncDescriptor(fd.get(), nativePath)) native::raiseErrno(errno, nativePath, nativePath);
+    return true;
+}
+
+// Syncs each of the few files and then their folders; false where one could not be opened (it
+// went meanwhile), so that the caller syncs the file systems instead. A sync that fails raises: a
+// write the disk refused may be gone from memory too, and a later sync would not bring it back.
 bool syncFewFiles(const QStringList& files) {
     QStringList folders;
     for (const QString& file : files) {
-        const int fd = ::open(native::encoded(file), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool synced = syncDescriptor(fd, file);
-        ::close(fd);
-        if (!synced) return false;
+        if (!syncOpened(file, O_RDONLY | O_CLOEXEC)) return false;
         const QString folder = native::parentOf(file);
         if (!folders.contains(folder)) folders << folder;
     }
-    for (const QString& folder : folders) {
-        const int fd = ::open(native::encoded(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool synced = syncDescriptor(fd, folder);
-        ::close(fd);
-        if (!synced) return false;
-    }
+    for (const QString& folder : folders)
+        if (!syncOpened(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) return false;
     return true;
 }
 
@@ -832,19 +845,17 @@ void syncDeferred() {
     const auto folders = std::exchange(deferred().folders, {});
     const QStringList files = std::exchange(deferred().files, {});
     const bool many = std::exchange(deferred().many, false);
-    if (!many && syncFewFiles(files)) {
+    const auto closeFolders = qScopeGuard([&folders] {
         for (const auto& [fd, folder] : folders) ::close(fd);
-        return;
-    }
+    });
+    if (!many && syncFewFiles(files)) return;
     int failure = 0;
     QString failed;
     for (const auto& [fd, folder] : folders) {
-        if (syncHook()) syncHook()(folder);
-        if (::syncfs(fd) != 0 && failure == 0) {
+        if ((!hookedSync(folder) || ::syncfs(fd) != 0) && failure == 0) {
             failure = errno;
             failed = folder;
         }
-        ::close(fd);
     }
     if (failure != 0) native::raiseErrno(failure, failed, failed);
 }

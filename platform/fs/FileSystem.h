@@ -147,7 +147,8 @@ quint64 changeCount();
 int removeLeftTemporaries(const QString& folder);
 
 // Test seam: called with the native path of each file or folder about to be synced (for a deferred
-// sync, the folder of the first file written on that file system).
+// sync, the folder of the first file written on that file system). A hook that throws stands for a
+// failed sync (an I/O error).
 using SyncHook = std::function<void(const QString& nativePath)>;
 void setSyncHook(SyncHook hook);
 

@@ -34,7 +34,7 @@ long errorNumber(int error, const QString& nativePath) {
     static const std::unordered_map<int, long> numbers = {
         {ENOTDIR, 76}, {ELOOP, 76},   {EEXIST, 58},       {EACCES, 70}, {EPERM, 70},
         {EROFS, 70},   {ETXTBSY, 70}, {EBUSY, 70},        {EISDIR, 70}, {ENOSPC, 61},
-        {EDQUOT, 61},  {EFBIG, 61},   {ENAMETOOLONG, 75},
+        {EDQUOT, 61},  {EFBIG, 61},   {ENAMETOOLONG, 75}, {EIO, 57},
     };
     if (error == ENOENT) {
         struct stat st;

@@ -190,7 +190,7 @@ void Connection::beginWrite() {
     sinceBegin_.start();
     if (QCoreApplication::instance()) {
         QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
-            if (const auto connection = weak.lock()) connection->commitOrKeepFailure();
+            if (const auto connection = weak.lock()) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
         });
     }
 }
@@ -206,19 +206,28 @@ void Connection::savepoint(const char* what) {
     }
 }
 
+void Connection::beginRowWrite() {
+    if (const EngineHook hook = engineHook()) hook(EngineEvent::WritingRow, path_);
+    beginWrite();
+}
+
 void Connection::rowWritten() {
     if (const EngineHook hook = engineHook()) hook(EngineEvent::RowWritten, path_);
     if (++pendingRows_ >= kRowsPerCommit || sinceBegin_.elapsed() >= kMillisecondsPerCommit) commit();
 }
 
 void Connection::commit() {
+    commitAs(EngineEvent::Committing);
+}
+
+void Connection::commitAs(EngineEvent event) {
     // A read-only connection has nothing to commit; a counter taken for a row it refused stays unsaved.
     if (!db_ || readOnly_ || (!inTransaction_ && !countersDirty_)) return;
     if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
     if (!inTransaction_) beginWrite();
     try {
         saveCounters();
-        if (const EngineHook hook = engineHook()) hook(EngineEvent::Committing, path_);
+        if (const EngineHook hook = engineHook()) hook(event, path_);
         exec(db_, "COMMIT");
     } catch (const vb::VbError& e) {
         abandonBatch();
@@ -233,9 +242,9 @@ void Connection::noteFailure(const vb::VbError& failure) {
     if (!unsettledFailure_) unsettledFailure_ = failure;
 }
 
-void Connection::commitOrKeepFailure() noexcept {
+void Connection::commitOrKeepFailure(EngineEvent event) noexcept {
     try {
-        commit();
+        commitAs(event);
     } catch (const vb::VbError& e) {
         // The first failure is the one that lost rows; a later one adds nothing the caller can use.
         if (!keptFailure_) keptFailure_ = e;
@@ -349,7 +358,7 @@ void Connection::setAutoNumberSeed(const QString& table, const QString& column, 
     counter->step = step <= 0 ? 1 : step;
     counter->maximumKnown = false;
     counter->dirty = countersDirty_ = true;
-    beginWrite();
+    beginRowWrite();
     rowWritten();
 }
 

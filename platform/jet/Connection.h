@@ -2,6 +2,7 @@
 
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/ChangeStamp.h"
+#include "platform/jet/EngineHook.h"
 #include "platform/jet/TableInfo.h"
 
 #include "platform/vb/VbError.h"
@@ -62,11 +63,13 @@ public:
     void commitSiblings();
 
     void beginWrite();
+    // Before a row or a statement is written: the fault seam's turn, then beginWrite.
+    void beginRowWrite();
     void rowWritten();
     // Commits the pending batch; when that fails the batch is rolled back and the error raised.
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
-    void commitOrKeepFailure() noexcept;
+    void commitOrKeepFailure(EngineEvent event = EngineEvent::Committing) noexcept;
     // Commits, then raises the first commit failure since the last settle, also one that a call
     // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
     void settle();
@@ -144,6 +147,7 @@ private:
     void savepoint(const char* what);
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
+    void commitAs(EngineEvent event);
     void abandonBatch();
     vb::VbError commitFailure(const vb::VbError& cause) const;
     void noteFailure(const vb::VbError& failure);

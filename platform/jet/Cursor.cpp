@@ -510,7 +510,7 @@ void Cursor::insertRow() {
         const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
-    connection_->beginWrite();
+    connection_->beginRowWrite();
     for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c);
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
@@ -562,7 +562,7 @@ void Cursor::updateRow() {
     std::vector<QVariant> after(fields_.size());
     for (int i = 0; i < fields_.size(); ++i) after[i] = value(i);
     if (!changed.isEmpty()) {
-        connection_->beginWrite();
+        connection_->beginRowWrite();
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
         for (int k = 0; k < changed.size(); ++k)
@@ -591,7 +591,7 @@ void Cursor::deleteCurrent() {
     checkRow();
     guarded([&] {
         mode_ = Mode::None;
-        connection_->beginWrite();
+        connection_->beginRowWrite();
         statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_->name)))
             .bind(1, currentRowid())
             .run();

@@ -80,7 +80,7 @@ long Database::Execute(const QString& sql) {
             return 0;
         }
         SqlWrite write(c, sql, translated.sql);
-        c.beginWrite();
+        c.beginRowWrite();
         const long changed = write.run();
         if (changesSchema(sql)) {
             for (const QString& table : c.catalogue().dropOrphans()) c.forgetCounters(table);

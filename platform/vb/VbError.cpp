@@ -17,6 +17,7 @@ QString standardDescription(long number) {
         {13, QStringLiteral("型が一致しません。")},
         {17, QStringLiteral("要求された操作は実行できません。")},
         {53, QStringLiteral("ファイルが見つかりません。")},
+        {57, QStringLiteral("デバイス I/O エラーです。")},
         {58, QStringLiteral("既に同名のファイルが存在しています。")},
         {61, QStringLiteral("ディスクの空き容量が不足しています。")},
         {62, QStringLiteral("ファイルにこれ以上データがありません。")},

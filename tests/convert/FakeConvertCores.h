@@ -143,14 +143,14 @@ public:
     FAKE_PLAIN(Do迷惑メール)
     FAKE_PLAIN(DoDL禁止)
 
-    void Change_緯度経度() override { journal->calls.append(QStringLiteral("Change_緯度経度")); }
-    void Change_画像マスタ() override { journal->calls.append(QStringLiteral("Change_画像マスタ")); }
+    void Change_緯度経度() override { journal->call(QStringLiteral("Change_緯度経度")); }
+    void Change_画像マスタ() override { journal->call(QStringLiteral("Change_画像マスタ")); }
     bool PhotoMastEggDataCheck() override {
-        journal->calls.append(QStringLiteral("PhotoMastEggDataCheck"));
+        journal->call(QStringLiteral("PhotoMastEggDataCheck"));
         return journal->photoCheckResult;
     }
     void BukkenMastDataCheck(const QString& table) override {
-        journal->calls.append(QStringLiteral("BukkenMastDataCheck(") + table + ")");
+        journal->call(QStringLiteral("BukkenMastDataCheck"), table);
     }
 
     std::shared_ptr<CoreJournal> journal;

@@ -1,6 +1,7 @@
 #include "DriverFixture.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/vb/VbError.h"
+#include "services/ErrorReport.h"
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 
@@ -407,6 +408,51 @@ INSTANTIATE_TEST_SUITE_P(
                        "[cZelkDbConvertCore.BukkenMastDataCheck] T_不要物件", "Doメールアカウント"},
         LostCommitCase{"DoLog", "0001", "[cZelkFileConvertCore.DoLog]", "-"}),
     [](const testing::TestParamInfo<LostCommitCase>& info) { return std::to_string(info.index); });
+
+// A closing pass that fails records its error and the run goes on, but the run does not end done
+// over what the pass left undone: it is not complete, and the result names the pass.
+struct FailingPassCase {
+    const char* pass;   // as the core's journal names it
+    const char* label;  // as the result names it
+    const char* after;  // a call after it, which still runs
+};
+
+void PrintTo(const FailingPassCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class FailingPassTest : public RunOperationsTest, public testing::WithParamInterface<FailingPassCase> {};
+
+TEST_P(FailingPassTest, LeavesTheRunNotComplete) {
+    const FailingPassCase& c = GetParam();
+    journal->photoCheckResult = true;
+    journal->onCall = [&](const QString& procedure) {
+        if (procedure == c.pass)
+            ReportError(c.label, vb::VbError(3026, "ディスクの空き領域が不足しています。", "DAO.Database"));
+    };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+
+    EXPECT_TRUE(driver->Convert("1111"));
+    EXPECT_TRUE(driver->CloseDB());
+
+    EXPECT_EQ(journal->count(c.after), 1);
+    EXPECT_FALSE(driver->RunFailed());
+    EXPECT_TRUE(driver->Incomplete());
+    EXPECT_TRUE(ResultText().Text().contains(QString(c.label) + " はエラーのため完了していません。"))
+        << ResultText().Text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, FailingPassTest,
+    testing::Values(
+        FailingPassCase{"Change_緯度経度", "[cZelkDbConvertCore.Change_緯度経度]", "Change_画像マスタ"},
+        FailingPassCase{"Change_画像マスタ", "[cZelkDbConvertCore.Change_画像マスタ]", "DoSystem"},
+        FailingPassCase{"PhotoMastEggDataCheck", "[cZelkDbConvertCore.PhotoMastEggDataCheck]",
+                        "BukkenMastDataCheck(T_取扱物件)"},
+        FailingPassCase{"BukkenMastDataCheck", "[cZelkDbConvertCore.BukkenMastDataCheck] T_取扱物件",
+                        "Doメールアカウント"}),
+    [](const testing::TestParamInfo<FailingPassCase>& info) { return std::to_string(info.index); });
 
 // Every key that wrote is settled before it counts as done, and the run once more before it ends.
 TEST_F(RunOperationsTest, EveryKeyAndClosingPassIsSettledBeforeItCountsAsDone) {

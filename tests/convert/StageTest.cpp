@@ -451,13 +451,13 @@ TEST_F(StageTest, TimeRecordsNameStageKeyAndDuration) {
     EXPECT_EQ(messages.at(3),
               "MasterToConvert.種目マスタ はコンバートする処理がないため、コンバートしていません");
     EXPECT_EQ(messages.at(4), "MasterToConvert.特選マスタ の処理時間：4秒");
-    EXPECT_TRUE(messages.contains("MasterToConvert の処理時間：2分26秒"));
-    EXPECT_TRUE(messages.contains("Convert の処理時間：2分26秒"));
+    EXPECT_TRUE(messages.contains("MasterToConvert の処理時間：2分30秒"));
+    EXPECT_TRUE(messages.contains("Convert の処理時間：2分30秒"));
     EXPECT_TRUE(messages.contains("1 個のファイルを処理しました。"));
     EXPECT_TRUE(messages.contains("処理したファイル容量は 2,000 byte ( 1.95 KB ) です。"));
     EXPECT_EQ(ResultText().Text(),
               "種目マスタ はコンバートする処理がないため、\r\nコンバートしていません。\r\n"
-              "処理時間は 2分26秒 でした。\r\n1 個のファイルを処理しました。\r\n"
+              "処理時間は 2分30秒 でした。\r\n1 個のファイルを処理しました。\r\n"
               "処理したファイル容量は 2,000 byte ( 1.95 KB ) です。\r\n"
               "1 個の項目はコンバートされていません\r\n（上の一覧を確認してください）。\r\n");
 }

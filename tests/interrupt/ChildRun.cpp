@@ -22,7 +22,9 @@ QString lastLines(const QByteArray& bytes, int count) {
 ChildRun ChildRun::start(const QStringList& arguments, const QString& resultFile, const QString& outputFile) {
     QFile::remove(resultFile);
     std::vector<QByteArray> storage;
-    storage.push_back(QByteArray(VMR_INTERRUPT_CHILD));
+    // Another build's child (one with a mend taken out, say) where the environment names one.
+    storage.push_back(qEnvironmentVariableIsSet("VMR_INTERRUPT_CHILD") ? qgetenv("VMR_INTERRUPT_CHILD")
+                                                                       : QByteArray(VMR_INTERRUPT_CHILD));
     for (const QString& argument : arguments) storage.push_back(argument.toUtf8());
     std::vector<char*> argv;
     for (QByteArray& a : storage) argv.push_back(a.data());

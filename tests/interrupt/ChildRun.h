@@ -13,7 +13,8 @@ struct ChildRun {
     QString resultText;
     QString output;  // the child's stdout and stderr, last lines
 
-    // Runs the child (VMR_INTERRUPT_CHILD) with these arguments and waits for it.
+    // Runs the child (VMR_INTERRUPT_CHILD, or the one the environment variable of that name gives)
+    // with these arguments and waits for it.
     static ChildRun start(const QStringList& arguments, const QString& resultFile, const QString& outputFile);
     QString describe() const;
 };

@@ -24,6 +24,7 @@ QString InterruptFixture::adminName_;
 QString InterruptFixture::adminPassword_;
 FolderRecord InterruptFixture::oldRecord_;
 RunTrace InterruptFixture::reference_;
+RunTrace InterruptFixture::faultPoints_;
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
@@ -36,12 +37,6 @@ QByteArray InterruptFixture::referenceOutsideBackup_;
 namespace {
 
 const QStringList kNewDatabases = {QStringLiteral("C7VmrDB.mdb"), QStringLiteral("C7VmrMailDB.mdb")};
-
-qint64 environmentNumber(const char* name, qint64 fallback) {
-    bool ok = false;
-    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
-    return ok ? value : fallback;
-}
 
 bool copyTree(const QString& from, const QString& to) {
     return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}) == 0;
@@ -118,6 +113,12 @@ bool isIni(const RunTrace::Event& event) {
 
 }  // namespace
 
+qint64 InterruptFixture::environmentNumber(const char* name, qint64 fallback) {
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok ? value : fallback;
+}
+
 quint64 InterruptFixture::seed() {
     return quint64(environmentNumber("VMR_INTERRUPT_SEED", 1));
 }
@@ -171,14 +172,14 @@ void InterruptFixture::SetUpTestSuite() {
     generatedOutside_ = bytesOf(outsidePreset());
     generatedOutsideTime_ = QFileInfo(outsidePreset()).lastModified();
     const QString traceFile = root_->native() + QStringLiteral("/reference.trace");
-    referenceRun_ = runChild(QString(), 0, traceFile);
+    const QString faultsFile = root_->native() + QStringLiteral("/reference.faults");
+    referenceRun_ = runChild(QString(), 0, traceFile, true, {QStringLiteral("--faults"), faultsFile});
     if (!referenceRun_.exited || referenceRun_.exitCode != 0) {
         setUpFailure_ = QStringLiteral("the reference run failed: ") + referenceRun_.describe();
         return;
     }
-    const QString log = newNative() + QStringLiteral("/conv") +
-                        QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    reference_ = RunTrace::read(traceFile, log);
+    reference_ = RunTrace::read(traceFile, logFile());
+    faultPoints_ = RunTrace::read(faultsFile, logFile(), "");
     referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
     referenceOutside_ = bytesOf(outsidePreset());
     referenceOutsideBackup_ = bytesOf(outsideBackup());
@@ -212,8 +213,13 @@ void InterruptFixture::resetNewInstallation() {
     ASSERT_TRUE(preset.setFileTime(generatedOutsideTime_, QFileDevice::FileModificationTime));
 }
 
+QString InterruptFixture::logFile() {
+    return newNative() + QStringLiteral("/conv") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
+}
+
 ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile,
-                                    bool forceOverride) {
+                                    bool forceOverride, const QStringList& more) {
     QStringList arguments = {root_->windows() + QStringLiteral("old"),
                              root_->windows() + QStringLiteral("new"), adminName_, adminPassword_,
                              root_->native() + QStringLiteral("/result.txt")};
@@ -221,6 +227,7 @@ ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, co
     if (!cut.isEmpty()) arguments << QStringLiteral("--cut") << cut;
     if (fileSizeLimit > 0) arguments << QStringLiteral("--file-size-limit") << QString::number(fileSizeLimit);
     if (!traceFile.isEmpty()) arguments << QStringLiteral("--trace") << traceFile;
+    arguments << more;
     return ChildRun::start(arguments, root_->native() + QStringLiteral("/result.txt"),
                            root_->native() + QStringLiteral("/child.out"));
 }
@@ -278,6 +285,28 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
     for (qint64 n = 1; n <= sweep && !rowsAndFiles.empty(); ++n)
         add(QStringLiteral("sweep %1/%2").arg(n).arg(sweep),
             rowsAndFiles[std::size_t(n * qint64(rowsAndFiles.size()) / (sweep + 1))]);
+    return points;
+}
+
+std::vector<InterruptFixture::CutPoint> InterruptFixture::commitPoints() {
+    std::vector<CutPoint> points;
+    const auto& events = reference_.events();
+    QMap<QString, QList<qsizetype>> byStage;
+    QList<qsizetype> chosen;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (events[i].kind != 'C') continue;
+        byStage[events[i].stage] << i;
+        if (chosen.size() < 2) chosen << i;
+        chosen.back() = i;  // the first stays, the last is the run's last
+    }
+    for (const QList<qsizetype>& commits : std::as_const(byStage)) chosen << commits.at(commits.size() / 2);
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    for (const qsizetype i : chosen) {
+        const RunTrace::Event& e = events[i];
+        points.push_back({QStringLiteral("commit in ") + e.stage, QStringLiteral("commit:") + QString::number(e.number),
+                          i, e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
+    }
     return points;
 }
 

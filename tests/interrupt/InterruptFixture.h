@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A generated pair of installations (three branches), the old one recorded file by file, a pristine
@@ -32,6 +33,11 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
+    // The number an environment variable holds, or the fallback.
+    static qint64 environmentNumber(const char* name, qint64 fallback);
+    // A list of faults or differences as one text, a line each, for a failure message.
+    static std::string lines(const QStringList& list) { return list.join(QLatin1Char('\n')).toStdString(); }
+
     // The installation pair's parameters, from VMR_INTERRUPT_SEED and VMR_INTERRUPT_SCALE.
     static quint64 seed();
     static int scale();
@@ -44,13 +50,18 @@ protected:
     // file-size limit when one is given. Overwriting is forced unless told to take what the wizard
     // proposes.
     static ChildRun runChild(const QString& cut = QString(), qint64 fileSizeLimit = 0,
-                             const QString& traceFile = QString(), bool forceOverride = true);
+                             const QString& traceFile = QString(), bool forceOverride = true,
+                             const QStringList& more = {});
+    // The run's log file in the new installation, where the traces find their procedures.
+    static QString logFile();
 
     // The cut points spread over the reference run: inside the master stage, inside its longest
     // table, the second backup copy, a file copy and a settings rewrite of the system folder, the last
     // write of the preset converted in place outside both installations and the write after it, and
     // the final commit; VMR_INTERRUPT_SWEEP=N adds N more spread evenly over all rows and files.
     static std::vector<CutPoint> cutPoints();
+    // A commit in the middle of each stage's commits, and the first and the last of the run.
+    static std::vector<CutPoint> commitPoints();
 
     // Check 1: the old installation is as it was recorded, bytes, sizes and times.
     static QStringList oldInstallationChanges();
@@ -75,6 +86,9 @@ protected:
     static QString adminPassword_;
     static FolderRecord oldRecord_;
     static RunTrace reference_;
+    // Every operation the fault seams reported in the reference run, numbered as the child's
+    // --fault counts them.
+    static RunTrace faultPoints_;
     static ChildRun referenceRun_;
     static QString setUpFailure_;
     static InstallationSnapshot referenceSnapshot_;

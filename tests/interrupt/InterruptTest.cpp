@@ -7,6 +7,7 @@
 //   2. the new databases pass the integrity check, and the backup copies written before the
 //      conversion hold the new databases as they were before the run;
 //   3. a whole rerun with the same choices leaves the same new installation as the reference.
+// A power loss at the same points, and at commits, is checked the same way.
 // The points are chosen from the reference run's trace (rows, files and commits as the engine and
 // the file layer report them), so a failure repeats: its message names the seed and the point.
 //
@@ -26,8 +27,6 @@ namespace {
 class InterruptTest : public InterruptFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
-
-    static std::string lines(const QStringList& list) { return list.join(QLatin1Char('\n')).toStdString(); }
 
     // Checks 1 to 3 after a run that stopped part way; the rerun goes to the end.
     static void expectRestorableAndConverging(const QString& point, int backupsDone) {
@@ -63,6 +62,26 @@ TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
         std::cout << said.toStdString() << std::endl;
         resetNewInstallation();
         const ChildRun cut = runChild(point.cut);
+        ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
+        expectRestorableAndConverging(said, backupsDoneBefore(point.index));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The same points, and commits in every stage, as a power loss: the child puts every file back as
+// the disk last held it (database writes since the file's last sync undone, replacements not yet
+// synced into their folder taken back) before it dies.
+TEST_F(InterruptTest, APowerLossAtAnyPointLosesNothingAndARerunConverges) {
+    std::vector<CutPoint> points = cutPoints();
+    const std::vector<CutPoint> commits = commitPoints();
+    ASSERT_FALSE(commits.empty());
+    points.insert(points.end(), commits.begin(), commits.end());
+    for (const CutPoint& point : points) {
+        const QString said = describe(point) + QStringLiteral(" power loss");
+        SCOPED_TRACE(said.toStdString());
+        std::cout << said.toStdString() << std::endl;
+        resetNewInstallation();
+        const ChildRun cut = runChild(point.cut, 0, QString(), true, {QStringLiteral("--power-loss")});
         ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
         expectRestorableAndConverging(said, backupsDoneBefore(point.index));
         if (HasFatalFailure()) return;

@@ -49,7 +49,7 @@ Labels labelsOf(const QByteArray& log) {
 
 }  // namespace
 
-RunTrace RunTrace::read(const QString& traceFile, const QString& logFile) {
+RunTrace RunTrace::read(const QString& traceFile, const QString& logFile, const QByteArray& offsetless) {
     const Labels labels = labelsOf(readAll(logFile));
     RunTrace trace;
     QString stage;
@@ -62,7 +62,7 @@ RunTrace RunTrace::read(const QString& traceFile, const QString& logFile) {
         event.kind = parts[0].at(0);
         event.number = parts[1].toLongLong();
         event.target = QString::fromUtf8(raw.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3));
-        if (event.kind != 'C') {
+        if (!offsetless.contains(event.kind)) {
             const qint64 offset = parts[2].toLongLong();
             stage = Labels::before(labels.stages, offset);
             procedure = Labels::before(labels.procedures, offset);

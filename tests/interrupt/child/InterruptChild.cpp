@@ -2,7 +2,8 @@
 // summary, run), in a process of its own so that a test can cut it off where it likes:
 //
 //   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
-//                   [--file-size-limit BYTES]
+//                   [--file-size-limit BYTES] [--fault MODE:N] [--faults FILE]
+//                   [--power-loss]
 //
 // OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
 // the result page's state on its first line and the result text after it. --override ticks the
@@ -12,6 +13,12 @@
 // process with SIGKILL at row:N (the N-th row, written but not committed), file:N (the N-th
 // replacement, written beside its target but not yet renamed over it) or commit:N (the first commit
 // after the N-th row). --file-size-limit caps every file the process writes (a full disk).
+// --fault transient:N or persistent:N fails the N-th operation of those the fault seams report (a
+// row or statement written, a commit, the timer's commit, a file replaced, a settings file written,
+// a backup copy, a sync), once or from there on; --faults FILE writes each one reached as
+// "KIND n log-offset target" (W, C, T, F, I, B, S in that order). --power-loss makes a cut a power
+// loss: before the process dies, every file it wrote is put back as the disk last held it (see
+// PowerLoss.h).
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
@@ -24,6 +31,10 @@
 #include "services/cFastAddStringEx.h"
 #include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/fakes/FakeMessageBox.h"
+#include "tests/interrupt/child/FaultCounter.h"
+#include "tests/interrupt/child/PowerLoss.h"
+#include "platform/jet/EngineError.h"
+#include "platform/vb/VbError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,8 +69,11 @@ long long logOffset() {
     return ::stat(logPath.constData(), &st) == 0 ? st.st_size : 0;
 }
 
+bool powerLoss = false;
+
 [[noreturn]] void die() {
     if (trace) std::fflush(trace);
+    if (powerLoss) PowerLoss::restore();
     ::kill(::getpid(), SIGKILL);
     std::abort();
 }
@@ -68,7 +82,29 @@ QByteArray nameOf(const QString& path) {
     return path.section(QLatin1Char('\\'), -1).toUtf8();
 }
 
+FaultCounter faults;
+
+// A settings file, a backup copy of a database, or any other file.
+char replacementKind(const QString& target) {
+    if (target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) return 'I';
+    if (target.contains(QStringLiteral("/db/restore/"), Qt::CaseInsensitive)) return 'B';
+    return 'F';
+}
+
+void faultEngine(jet::EngineEvent event, const QString& path) {
+    char kind = 0;
+    switch (event) {
+        case jet::EngineEvent::WritingRow: kind = 'W'; break;
+        case jet::EngineEvent::Committing: kind = 'C'; break;
+        case jet::EngineEvent::TimerCommitting: kind = 'T'; break;
+        case jet::EngineEvent::RowWritten: return;
+    }
+    if (faults.reach(kind, nameOf(path), logOffset())) jet::error::raise(jet::error::DiskFull, "DAO.Database");
+}
+
 void onEngine(jet::EngineEvent event, const QString& path) {
+    faultEngine(event, path);
+    if (event == jet::EngineEvent::WritingRow) return;
     if (event == jet::EngineEvent::RowWritten) {
         ++rows;
         if (trace) std::fprintf(trace, "R %lld %lld %s\n", rows, logOffset(), nameOf(path).constData());
@@ -81,9 +117,16 @@ void onEngine(jet::EngineEvent event, const QString& path) {
 }
 
 void onReplace(const QString&, const QString& target) {
+    if (faults.reach(replacementKind(target), target.toUtf8(), logOffset())) vb::raise(61);
     ++files;
     if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
     if (cut.kind == 'F' && files == cut.at) die();
+    if (powerLoss) PowerLoss::noteReplace(target);
+}
+
+void onSync(const QString& path) {
+    if (faults.reach('S', path.toUtf8(), logOffset())) vb::raise(57);
+    if (powerLoss) PowerLoss::noteSync(path);
 }
 
 struct FirstInstance : IInstanceGuard {
@@ -137,6 +180,16 @@ int main(int argc, char** argv) {
             trace = std::fopen(QFile::encodeName(args[++i]).constData(), "w");
         } else if (args[i] == QLatin1String("--cut") && i + 1 < args.size()) {
             parseCut(args[++i]);
+        } else if (args[i] == QLatin1String("--fault") && i + 1 < args.size()) {
+            if (!faults.arm(args[++i].toUtf8())) {
+                std::fprintf(stderr, "bad --fault\n");
+                return 2;
+            }
+        } else if (args[i] == QLatin1String("--power-loss")) {
+            powerLoss = true;
+            PowerLoss::install();
+        } else if (args[i] == QLatin1String("--faults") && i + 1 < args.size()) {
+            faults.setTrace(std::fopen(QFile::encodeName(args[++i]).constData(), "w"));
         } else if (args[i] == QLatin1String("--file-size-limit") && i + 1 < args.size()) {
             limitFileSize(rlim_t(args[++i].toLongLong()));
         }
@@ -147,6 +200,7 @@ int main(int argc, char** argv) {
                                 QStringLiteral(".log"));
     jet::setEngineHook(onEngine);
     fs::setReplaceHook(onReplace);
+    fs::setSyncHook(onSync);
 
     SetProgramFolder(newFolder);
     AppContext context;

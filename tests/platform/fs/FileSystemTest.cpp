@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <stdexcept>
 
 #include "tests/platform/fs/FsTest.h"
 
@@ -273,6 +274,23 @@ TEST_F(FileSystem, AFewDeferredFilesAreSyncedByThemselvesUnlessAFolderWasMade) {
     }
     EXPECT_TRUE(syncs.isEmpty());
     EXPECT_EQ(contents("made/c.txt"), "c");
+    fs::setSyncHook({});
+}
+
+// A deferred file whose sync fails raises an I/O error: what the disk refused may be gone from
+// memory too, and a sync of the whole file system after it would not bring it back.
+TEST_F(FileSystem, AFailedSyncOfADeferredFileRaises) {
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path) {
+        syncs << path;
+        if (syncs.size() == 1) throw std::runtime_error("I/O error");
+    });
+    {
+        fs::DeferredSync scope;
+        fs::writeFile(win("a.txt"), "a");
+        EXPECT_EQ(errorOf([] { fs::syncDeferred(); }), 57);
+        EXPECT_EQ(syncs, QStringList{nat("a.txt")});
+    }
     fs::setSyncHook({});
 }
 

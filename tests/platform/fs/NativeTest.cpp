@@ -28,7 +28,7 @@ TEST_F(NativeErrors, ErrnoMapsToTheRuntimeNumbers) {
         {ENOSPC, "sub", 61},
         {EDQUOT, "sub", 61},
         {ENAMETOOLONG, "sub", 75},
-        {EIO, "sub", 75},
+        {EIO, "sub", 57},
     };
     for (const Case& c : cases) EXPECT_EQ(fs::native::errorNumber(c.error, nat(c.path)), c.number) << c.error;
 }

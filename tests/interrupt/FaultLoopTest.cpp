@@ -1,0 +1,181 @@
+// A conversion in which one operation fails, at every kind of operation and in every stage. The
+// child counts every operation the fault seams report (rows and statements written, commits, the
+// timer's commits, files replaced, settings files written, backup copies, syncs) and fails the N-th:
+// once (transient) or from there on (persistent). For each N the test checks that
+//   1. the run does not end done, and an error page names the failing procedure and the backups;
+//   2. the old installation is unchanged;
+//   3. the new databases pass the integrity check and the backups hold them as before the run;
+//   4. with the fault lifted, a rerun as the wizard proposes it leaves what the reference run left.
+// The suite takes one N per kind of operation and stage (at a seeded offset among them), so every
+// kind and stage is reached; the counts reached are printed.
+//
+// Environment:
+//   VMR_FAULT_SWEEP=K   every K-th operation as well (1: every one), from a seeded offset
+//   VMR_FAULT_KINDS=LS  only operations of these kinds (the letters of kKinds), e.g. CT for commits
+//   VMR_FAULT_AT=K:N,.. only these: the N-th operation of kind K each (a failure's --fault repeated)
+//   VMR_FAULT_SEED=K    the offsets' seed (default 1)
+// and the pair's VMR_INTERRUPT_SEED and VMR_INTERRUPT_SCALE.
+#include "tests/interrupt/InterruptFixture.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <utility>
+
+namespace {
+
+const QMap<char, QString> kKinds = {
+    {'W', QStringLiteral("row write")},     {'C', QStringLiteral("commit")},
+    {'T', QStringLiteral("timer commit")},  {'F', QStringLiteral("file replacement")},
+    {'I', QStringLiteral("settings write")}, {'B', QStringLiteral("backup copy")},
+    {'S', QStringLiteral("sync")},
+};
+
+QString stageOf(const RunTrace::Event& event) {
+    return event.stage.isEmpty() ? QStringLiteral("(before the stages)") : event.stage;
+}
+
+QString groupOf(const RunTrace::Event& event) {
+    return kKinds.value(event.kind, QString(QLatin1Char(event.kind))) + QStringLiteral(" / ") + stageOf(event);
+}
+
+class FaultLoopTest : public InterruptFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
+
+    // The operations to fail: one of each kind and stage at a seeded place among them (by its
+    // number among its kind's), and with VMR_FAULT_SWEEP every K-th of all from a seeded offset.
+    static std::set<std::pair<qint64, char>> chosen() {
+        if (qEnvironmentVariableIsSet("VMR_FAULT_AT")) {
+            std::set<std::pair<qint64, char>> points;
+            for (const QString& point : qEnvironmentVariable("VMR_FAULT_AT").split(QLatin1Char(',')))
+                points.insert({point.section(QLatin1Char(':'), 1).toLongLong(), point.at(0).toLatin1()});
+            return points;
+        }
+        QRandomGenerator random(quint32(environmentNumber("VMR_FAULT_SEED", 1)));
+        QMap<QString, QList<qint64>> groups;
+        QHash<char, qint64> ofKind;
+        for (const RunTrace::Event& event : faultPoints_.events()) groups[groupOf(event)] << ++ofKind[event.kind];
+        std::set<std::pair<qint64, char>> points;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            const char kind = kKinds.key(it.key().section(QStringLiteral(" / "), 0, 0));
+            points.insert({it.value().at(random.bounded(int(it.value().size()))), kind});
+        }
+        // The sweep: over all operations, or over those of the kinds asked for, each kind by itself.
+        const QByteArray kinds = qgetenv("VMR_FAULT_KINDS");
+        const qint64 stride = environmentNumber("VMR_FAULT_SWEEP", 0);
+        const auto sweep = [&](char kind, qint64 count) {
+            for (qint64 n = 1 + random.bounded(int(stride)); stride > 0 && n <= count; n += stride)
+                points.insert({n, kind});
+        };
+        if (kinds.isEmpty()) {
+            sweep(0, faultPoints_.events().size());
+            return points;
+        }
+        std::erase_if(points, [&](const auto& point) { return !kinds.contains(point.second); });
+        for (const char kind : kinds) sweep(kind, ofKind.value(kind));
+        return points;
+    }
+
+    static void printCounts(const char* title, const QMap<QString, int>& counts) {
+        std::cout << title << "\n";
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
+        std::cout << std::flush;
+    }
+
+    // The run with the N-th operation failing (of the kind, given one), then the checks; the group
+    // of the operation that failed, or nothing when the run never reached it.
+    static QString failAt(const QString& mode, qint64 n, char kind) {
+        resetNewInstallation();
+        const QString faults = root_->native() + QStringLiteral("/run.faults");
+        QString fault = mode + QLatin1Char(':') + QString::number(n);
+        if (kind) fault += QStringLiteral(":") + QLatin1Char(kind);
+        const ChildRun run =
+            runChild(QString(), 0, QString(), true, {QStringLiteral("--fault"), fault, QStringLiteral("--faults"), faults});
+        const QString said = QStringLiteral("seed %1 scale %2 --fault %3").arg(seed()).arg(scale()).arg(fault);
+        EXPECT_TRUE(run.exited && run.exitCode == 0) << said.toStdString() << "\n" << run.describe().toStdString();
+        const RunTrace trace = RunTrace::read(faults, logFile(), "");
+        const auto& events = trace.events();
+        qint64 seen = 0;
+        const auto at = std::find_if(events.cbegin(), events.cend(), [&](const RunTrace::Event& e) {
+            return (kind == 0 || e.kind == kind) && ++seen == n;
+        });
+        if (at == events.cend()) return QString();
+        const RunTrace::Event& failed = *at;
+        n = failed.number;
+        const QString where = said + QStringLiteral(" (") + groupOf(failed) + QStringLiteral(" / ") +
+                              failed.procedure + QStringLiteral(" / ") + failed.target + QLatin1Char(')');
+        SCOPED_TRACE(where.toStdString());
+        int backups = 0;
+        for (qsizetype i = 0; i < n - 1; ++i) backups += events[i].kind == 'B';
+
+        // A run whose work is all done may fail only to stamp the installation converted (it says so,
+        // and the next run is a first conversion again), or to keep the folder chosen in conv.ini's
+        // history as the wizard closes, after the result.
+        const bool afterTheResult = failed.target.endsWith(QStringLiteral("/conv.ini"));
+        if (run.resultState == 0 && !afterTheResult)
+            EXPECT_TRUE(run.resultText.contains(QStringLiteral("コンバート済みの印を書き込めなかったため")))
+                << run.describe().toStdString();
+        // Failing before the conversion begins, it says why and converts nothing.
+        const bool notStarted = run.resultText.contains(QStringLiteral("コンバートを開始しません。"));
+        if (run.resultState == 2 && !notStarted) {
+            EXPECT_TRUE(run.resultText.contains(QStringLiteral("  処理：["))) << run.describe().toStdString();
+            EXPECT_TRUE(run.resultText.contains(backups >= 2 ? QStringLiteral("次のバックアップファイルを元のファイルに戻してください。")
+                                                             : QStringLiteral("バックアップ")))
+                << run.describe().toStdString();
+        }
+        EXPECT_EQ(lines(oldInstallationChanges()), "");
+        EXPECT_EQ(lines(restorabilityFaults(backups >= 2 ? 2 : 0)), "");
+
+        const ChildRun rerun = runChild(QString(), 0, QString(), false);
+        EXPECT_TRUE(rerun.exited && rerun.exitCode == 0) << "rerun\n" << rerun.describe().toStdString();
+        EXPECT_EQ(rerun.resultState, referenceRun_.resultState) << "rerun\n" << rerun.describe().toStdString();
+        EXPECT_EQ(lines(oldInstallationChanges()), "") << "after the rerun";
+        EXPECT_EQ(lines(differencesFromReference()), "") << "after the rerun";
+        return groupOf(failed);
+    }
+
+    void loop(const QString& mode) {
+        QMap<QString, int> reached;
+        for (const RunTrace::Event& event : faultPoints_.events()) ++reached[groupOf(event)];
+        printCounts("fault points of the reference run, by operation and stage:", reached);
+        ASSERT_FALSE(reached.isEmpty());
+        QMap<QString, int> failed;
+        int missed = 0;
+        for (const auto& [n, kind] : chosen()) {
+            std::cout << mode.toStdString() << " fault at " << n << (kind ? " " : "") << (kind ? kind : ' ')
+                      << std::endl;
+            const QString group = failAt(mode, n, kind);
+            if (group.isEmpty())
+                ++missed;
+            else
+                ++failed[group];
+            if (HasFatalFailure()) return;
+        }
+        printCounts(qPrintable(mode + QStringLiteral(" faults, by operation and stage:")), failed);
+        std::cout << "  runs that ended before their fault: " << missed << std::endl;
+        if (qEnvironmentVariableIsSet("VMR_FAULT_KINDS") || qEnvironmentVariableIsSet("VMR_FAULT_AT")) return;
+        for (const QString& kind : kKinds) {
+            const bool any = std::any_of(failed.keyBegin(), failed.keyEnd(),
+                                         [&](const QString& group) { return group.startsWith(kind + " / "); });
+            const bool offered = std::any_of(reached.keyBegin(), reached.keyEnd(),
+                                             [&](const QString& group) { return group.startsWith(kind + " / "); });
+            EXPECT_EQ(any, offered) << kind.toStdString() << " never failed";
+        }
+    }
+};
+
+TEST_F(FaultLoopTest, AnOperationThatFailsOnceLosesNothingAndARerunConverges) {
+    loop(QStringLiteral("transient"));
+}
+
+TEST_F(FaultLoopTest, AnOperationThatKeepsFailingLosesNothingAndARerunConverges) {
+    loop(QStringLiteral("persistent"));
+}
+
+}  // namespace

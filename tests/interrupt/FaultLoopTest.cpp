@@ -68,9 +68,10 @@ protected:
         // The sweep: over all operations, or over those of the kinds asked for, each kind by itself.
         const QByteArray kinds = qgetenv("VMR_FAULT_KINDS");
         const qint64 stride = environmentNumber("VMR_FAULT_SWEEP", 0);
+        // Without a stride there is no sweep, and no offset to draw (a bound of 0 is not allowed).
         const auto sweep = [&](char kind, qint64 count) {
-            for (qint64 n = 1 + random.bounded(int(stride)); stride > 0 && n <= count; n += stride)
-                points.insert({n, kind});
+            if (stride <= 0) return;
+            for (qint64 n = 1 + random.bounded(int(stride)); n <= count; n += stride) points.insert({n, kind});
         };
         if (kinds.isEmpty()) {
             sweep(0, faultPoints_.events().size());

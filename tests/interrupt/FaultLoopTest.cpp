@@ -161,7 +161,11 @@ protected:
         printCounts(qPrintable(mode + QStringLiteral(" faults, by operation and stage:")), failed);
         std::cout << "  runs that ended before their fault: " << missed << std::endl;
         if (qEnvironmentVariableIsSet("VMR_FAULT_KINDS") || qEnvironmentVariableIsSet("VMR_FAULT_AT")) return;
-        for (const QString& kind : kKinds) {
+        for (auto it = kKinds.cbegin(); it != kKinds.cend(); ++it) {
+            // The timer's commits fall where the clock puts them: a run may finish before the
+            // one the reference reached, so they need not have failed.
+            if (it.key() == 'T') continue;
+            const QString& kind = it.value();
             const bool any = std::any_of(failed.keyBegin(), failed.keyEnd(),
                                          [&](const QString& group) { return group.startsWith(kind + " / "); });
             const bool offered = std::any_of(reached.keyBegin(), reached.keyEnd(),

@@ -18,11 +18,11 @@ protected:
         context_.initializeSettings = mSettings::InitializeSettings;
     }
 
-    // The old folder chosen and the administrator logged in: the options page.
-    void toOptionsPage() {
+    // The old folder (below the pair's root) chosen and the administrator logged in: the options page.
+    void toOptionsPage(const QString& old = "old") {
         open();
         next();
-        choose({root_.windows() + "old"});
+        choose({root_.windows() + old});
         next();
         control<QLineEdit>("txtLogin")->setText(report_.adminName);
         control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
@@ -30,14 +30,15 @@ protected:
         ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
     }
 
-    // A whole run with the options the wizard proposes, which ends done; the wizard is closed after it.
-    void runWizard() {
-        toOptionsPage();
+    // A whole run with the options the wizard proposes, which ends in `state`; the wizard is closed
+    // after it.
+    void runWizard(fConvertWizardEx::ResultState state = fConvertWizardEx::Done, const QString& old = "old") {
+        ASSERT_NO_FATAL_FAILURE(toOptionsPage(old));
         next();
         next();
         ASSERT_EQ(wizard_->activePage(), 6);
-        ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Done)
-            << box_->prompts().join(" / ").toStdString();
+        ASSERT_EQ(wizard_->resultState(), state) << box_->prompts().join(" / ").toStdString() << "\n"
+                                                 << ResultText().Text().toStdString();
         wizard_.reset();
     }
 

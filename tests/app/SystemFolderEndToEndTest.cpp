@@ -8,9 +8,8 @@
 #include "services/cFastAddStringEx.h"
 #include "services/cFileUtilities.h"
 #include "services/mShlwVB.h"
-#include "tests/app/WizardFixture.h"
+#include "tests/app/GeneratedPairWizardFixture.h"
 #include "tools/mkinstall/Conventions.h"
-#include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 
 #include <QDirIterator>
@@ -21,35 +20,8 @@ namespace {
 
 // The whole wizard over a generated pair with three branches, the system folder's settings files,
 // presets and grid layouts included.
-class SystemFolderEndToEndTest : public WizardFixture {
+class SystemFolderEndToEndTest : public GeneratedPairWizardFixture {
 protected:
-    void SetUp() override {
-        WizardFixture::SetUp();
-        GeneratorOptions options;
-        options.oldFolder = root_.windows() + "old";
-        options.newFolder = root_.windows() + "new";
-        options.branches = 3;
-        report_ = InstallationGenerator::run(options);
-        SetProgramFolder(options.newFolder);
-        context_.initializeSettings = mSettings::InitializeSettings;
-    }
-
-    void runWizard(fConvertWizardEx::ResultState state = fConvertWizardEx::Done, const QString& old = "old") {
-        open();
-        next();
-        choose({root_.windows() + old});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-        next();
-        next();
-        ASSERT_EQ(wizard_->activePage(), 6);
-        ASSERT_EQ(wizard_->resultState(), state) << box_->prompts().join(" / ").toStdString() << "\n"
-                                                 << ResultText().Text().toStdString();
-        wizard_.reset();
-    }
     // The column names at a converted preset's positions in the new field list of its kind; the
     // negative ones and meijin.set's image paths as they are.
     QStringList columnNames(const QString& preset) const {
@@ -102,8 +74,6 @@ protected:
         return files;
     }
 
-    TempDir root_;
-    GeneratorReport report_;
 };
 
 TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) {

@@ -7,9 +7,9 @@
 #include "platform/jet/EngineHook.h"
 #include "platform/profile/PrivateProfile.h"
 #include "services/cFastAddStringEx.h"
-#include "tests/app/WizardFixture.h"
+#include "tests/app/GeneratedPairWizardFixture.h"
 #include "tests/support/OldDatabaseStates.h"
-#include "tools/mkinstall/InstallationGenerator.h"
+#include "tools/mkinstall/Conventions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,18 +24,8 @@ namespace {
 
 // The whole program over a generated pair of installations: the wizard with the live profile, the
 // login against the old database and the driver with the conversion core that exists.
-class WizardEndToEndTest : public WizardFixture {
+class WizardEndToEndTest : public GeneratedPairWizardFixture {
 protected:
-    void SetUp() override {
-        WizardFixture::SetUp();
-        GeneratorOptions options;
-        options.oldFolder = root_.windows() + "old";
-        options.newFolder = root_.windows() + "new";
-        report_ = InstallationGenerator::run(options);
-        SetProgramFolder(options.newFolder);
-        context_.initializeSettings = mSettings::InitializeSettings;
-    }
-
     static long rows(const QString& database, const QString& password, const QString& table) {
         jet::Database db = jet::OpenDatabase(database, ";pwd=" + password);
         jet::Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS N FROM [" + table + "]");
@@ -45,25 +35,11 @@ protected:
         return count;
     }
 
-    // From the start through the folder and the login of the generated administrator to the options.
-    void toOptions() {
-        open();
-        next();
-        choose({root_.windows() + "old"});
-        next();
-        control<QLineEdit>("txtLogin")->setText(report_.adminName);
-        control<QLineEdit>("txtPassword")->setText(report_.adminPassword);
-        next();
-        ASSERT_EQ(wizard_->activePage(), 4) << box_->prompts().join(" / ").toStdString();
-    }
-
     const QString firstConversion_ = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
-    TempDir root_;
-    GeneratorReport report_;
 };
 
 TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     next();
     next();
 
@@ -82,9 +58,9 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
     std::cout << "passed over: " << passedOver.join(",").toStdString() << "\n";
     const QString oldMain = root_.windows() + "old\\db\\C6VmrDB.mdb";
     const QString newMain = root_.windows() + "new\\db\\C7VmrDB.mdb";
-    const long lines = rows(oldMain, "k8rt2wq7zm", "沿線マスタ");
+    const long lines = rows(oldMain, Conventions::oldPassword(), "沿線マスタ");
     EXPECT_GT(lines, 0);
-    EXPECT_EQ(rows(newMain, "n3jd8pv6tb", "沿線マスタ"), lines);
+    EXPECT_EQ(rows(newMain, Conventions::newPassword(), "沿線マスタ"), lines);
     EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/db/restore"));
 }
 
@@ -96,7 +72,7 @@ TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
     ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrDB.mdb", oldstates::State::WithoutCatalogue));
     ASSERT_TRUE(oldstates::put(oldDb + "/C6VmrMailDB.mdb", oldstates::State::HotJournal));
     const auto before = oldstates::folderRecord(oldDb);
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList()) << "after the login";
     next();
     next();
@@ -104,9 +80,9 @@ TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
     ASSERT_EQ(wizard_->activePage(), 6);
     EXPECT_NE(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
     EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList());
-    const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", "k8rt2wq7zm", "沿線マスタ");
+    const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", Conventions::oldPassword(), "沿線マスタ");
     EXPECT_GT(lines, 0);
-    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", "n3jd8pv6tb", "沿線マスタ"), lines);
+    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", Conventions::newPassword(), "沿線マスタ"), lines);
 }
 
 // The engine's fault hook: once armed, the next commit of the new main database fails as on a full
@@ -153,7 +129,7 @@ struct LostCommitRun {
 // the backups, instead of ending done over rows that are not there.
 TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
     const LostCommitRun lostCommit;
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     next();
     next();
 
@@ -175,7 +151,7 @@ TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
 // The first run stamps the new system settings file, so the next run is no longer a first conversion
 // and does not force overwriting.
 TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     EXPECT_TRUE(box_->prompts().contains(firstConversion_));
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
@@ -184,7 +160,7 @@ TEST_F(WizardEndToEndTest, ASecondRunIsNoLongerAFirstConversion) {
     wizard_.reset();
     box_->boxes.clear();
 
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
     EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
 }
@@ -197,7 +173,7 @@ TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
     const QString blocked = root_.native() + "/new/system/sysenv.ini";
     ASSERT_TRUE(QFile::remove(blocked));
     ASSERT_TRUE(QDir().mkdir(blocked));
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     next();
     next();
     ASSERT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
@@ -205,7 +181,7 @@ TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
     box_->boxes.clear();
 
     ASSERT_TRUE(QDir().rmdir(blocked));
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     EXPECT_TRUE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
     EXPECT_TRUE(control<QCheckBox>("chkOverrides")->isChecked());
     next();
@@ -214,7 +190,7 @@ TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
     wizard_.reset();
     box_->boxes.clear();
 
-    ASSERT_NO_FATAL_FAILURE(toOptions());
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
     EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
 }
 
@@ -241,7 +217,7 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     write("work/notes.txt", "no conversion reads this folder");
     ASSERT_TRUE(QFile::link(root_.native() + "/outside.txt", old + "/b_agent/000099.txt"));
     {
-        jet::Database db = jet::OpenDatabase(root_.windows() + "old\\db\\C6VmrDB.mdb", ";pwd=k8rt2wq7zm");
+        jet::Database db = jet::OpenDatabase(root_.windows() + "old\\db\\C6VmrDB.mdb", ";pwd=" + Conventions::oldPassword());
         db.Execute("DROP TABLE [顧客マスタ1]");
         db.Close();
     }
@@ -294,7 +270,7 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
 class StoppedRunTest : public WizardEndToEndTest {
 protected:
     void toSummary() {
-        ASSERT_NO_FATAL_FAILURE(toOptions());
+        ASSERT_NO_FATAL_FAILURE(toOptionsPage());
         next();
         ASSERT_EQ(wizard_->activePage(), 5) << box_->prompts().join(" / ").toStdString();
     }
@@ -317,7 +293,7 @@ protected:
 TEST_F(StoppedRunTest, AnErrorIsReadWithoutScrollingAndNamesTheStepThatFailed) {
     {
         // The first step of the first key fails: the work tables are cleared inside Do共通定義.
-        jet::Database db = jet::OpenDatabase(newMain(), ";pwd=n3jd8pv6tb");
+        jet::Database db = jet::OpenDatabase(newMain(), ";pwd=" + Conventions::newPassword());
         db.Execute("DROP TABLE 削除履歴マスタ");
         db.Close();
     }

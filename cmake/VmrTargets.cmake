@@ -7,16 +7,61 @@ function(vmr_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# vmr_tests(NAME LINKS deps...): one GoogleTest executable of every .cpp in the calling folder.
-# Tests run offscreen with a fresh temporary folder per process.
+# vmr_tests(NAME LINKS deps... [SUITES suites...] [SHARDS Suite=N...] [SUITE_TIMEOUT seconds]):
+# one GoogleTest executable of every .cpp in the calling folder. Tests run offscreen with a fresh
+# temporary folder per process. Each test is its own CTest test, except the suites listed in SUITES
+# ("*": all of them): each of those is one CTest test named "Suite.*" (or SHARDS: N tests
+# "Suite.*/shardKofN"), so that a set-up the suite's tests share runs once, not once per test.
+# SUITE_TIMEOUT bounds each of those; sanitizer builds take several times as long as plain ones.
 function(vmr_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUITE_TIMEOUT" "LINKS;SUITES;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE VMR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(NOT "*" IN_LIST ARG_SUITES)
+    set(others "")
+    foreach(suite IN LISTS ARG_SUITES)
+      string(APPEND others ":${suite}.*:*/${suite}.*")
+    endforeach()
+    if(others)
+      string(SUBSTRING "${others}" 1 -1 others)
+      set(others "-${others}")
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${others}"
+      # One value per property: the discovery passes a list value on as separate arguments, which
+      # dropped every variable after the first.
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+  endif()
+  if(ARG_SUITES)
+    if(NOT ARG_SUITE_TIMEOUT)
+      set(ARG_SUITE_TIMEOUT 600)
+    endif()
+    set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+      BYPRODUCTS "${ctest_file}"
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+              ${CMAKE_COMMAND}
+              -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+              -D "CTEST_FILE=${ctest_file}"
+              -D "SUITES=${ARG_SUITES}"
+              -D "SHARDS=${ARG_SHARDS}"
+              -D "TIMEOUT=${ARG_SUITE_TIMEOUT}"
+              -D "ENVIRONMENT=${environment}"
+              -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+              -P "${PROJECT_SOURCE_DIR}/cmake/VmrSuiteTests.cmake"
+      VERBATIM)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    file(WRITE "${include_file}"
+      "if(EXISTS \"${ctest_file}\")\n"
+      "  include(\"${ctest_file}\")\n"
+      "else()\n"
+      "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+  endif()
 endfunction()

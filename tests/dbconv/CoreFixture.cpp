@@ -1,15 +1,11 @@
 #include "tests/dbconv/CoreFixture.h"
 
-#include "platform/jet/DbEngine.h"
-#include "tools/mkinstall/SchemaBuilder.h"
-#include "tools/mkinstall/SchemaSource.h"
+#include "tests/schemas/SchemaCopy.h"
 
 namespace {
 
 jet::Database makeDatabase(const TempDir& temp, const QString& schema, int branches) {
-    jet::Database db = jet::CreateDatabase(temp.windows() + schema + QStringLiteral(".mdb"));
-    SchemaBuilder(SchemaSource::text(schema)).build(db, branches);
-    return db;
+    return SchemaCopy::create(temp.windows() + schema + QStringLiteral(".mdb"), schema, branches);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "tests/dbconv/StepMailFixture.h"
 
-#include "platform/jet/DbEngine.h"
-#include "tools/mkinstall/SchemaBuilder.h"
-#include "tools/mkinstall/SchemaSource.h"
+#include "tests/schemas/SchemaCopy.h"
 
 void StepMailFixture::SetUp() {
     CoreFixture::SetUp();
-    convertDb_ = jet::CreateDatabase(temp_.windows() + QStringLiteral("ConvertDB.mdb"));
-    SchemaBuilder(SchemaSource::text(QStringLiteral("ConvertDB"))).build(convertDb_, 1);
+    convertDb_ =
+        SchemaCopy::create(temp_.windows() + QStringLiteral("ConvertDB.mdb"), QStringLiteral("ConvertDB"), 1);
     core_.setConvertDatabase(convertDb_);
 }
 

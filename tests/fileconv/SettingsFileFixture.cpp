@@ -1,18 +1,14 @@
 #include "tests/fileconv/SettingsFileFixture.h"
 
 #include "platform/fs/FileSystem.h"
-#include "platform/jet/DbEngine.h"
 #include "platform/profile/PrivateProfile.h"
 #include "platform/text/Cp932.h"
-#include "tools/mkinstall/SchemaBuilder.h"
-#include "tools/mkinstall/SchemaSource.h"
+#include "tests/schemas/SchemaCopy.h"
 
 namespace {
 
 jet::Database makeDatabase(const QString& folder, const QString& schema) {
-    jet::Database db = jet::CreateDatabase(folder + schema + QStringLiteral(".mdb"));
-    SchemaBuilder(SchemaSource::text(schema)).build(db, 3);
-    return db;
+    return SchemaCopy::create(folder + schema + QStringLiteral(".mdb"), schema, 3);
 }
 
 }  // namespace

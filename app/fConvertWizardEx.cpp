@@ -13,7 +13,7 @@
 #include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
-#include "services/cFolderDialog.h"
+#include "widgets/cFolderDialog.h"
 #include "services/cLogger2.h"
 #include "services/cPrivateProfile.h"
 #include "services/mFolderDialog.h"

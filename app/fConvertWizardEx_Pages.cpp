@@ -10,11 +10,11 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "platform/win/FlashWindow.h"
+#include "widgets/FlashWindow.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
-#include "services/cFolderDialog.h"
+#include "widgets/cFolderDialog.h"
 #include "services/mShlwVB.h"
 
 #include <QApplication>
@@ -259,7 +259,7 @@ void fConvertWizardEx::cmdOldFolder_Click() {
     setEnabled(true);
     bringToFront();
     cmdOldFolder_->setEnabled(true);
-    win::FlashWindow(this);
+    FlashWindow(this);
 }
 
 void fConvertWizardEx::showOldFolder(const QString& folder) {

@@ -7,7 +7,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
-#include "platform/win/FlashWindow.h"
+#include "widgets/FlashWindow.h"
 #include "platform/win/IShell.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
@@ -172,7 +172,7 @@ void fConvertWizardEx::endRun() {
     setEnabled(true);
     bringToFront();
     QApplication::restoreOverrideCursor();
-    win::FlashWindow(this);
+    FlashWindow(this);
 }
 
 void fConvertWizardEx::Abort() {

@@ -7,6 +7,7 @@
 #include "app/fConvertProcessEx.h"
 #include "platform/vb/Pace.h"
 #include "services/cProcessProgress.h"
+#include "widgets/QtMessageBox.h"
 
 #include <sqlite3.h>
 
@@ -76,6 +77,7 @@ double runLoop(cProcessProgress* progress) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QtMessageBox::install();
     Owner owner;
     owner.resize(400, 300);
     owner.show();

@@ -22,6 +22,10 @@ void SetConvertFactory(std::optional<ConvertFactory> factory) {
     installed() = std::move(factory);
 }
 
+std::optional<ConvertFactory> InstalledConvertFactory() {
+    return installed();
+}
+
 void SetProgramConvertFactory(ConvertFactory factory) {
     program() = std::move(factory);
 }

@@ -20,6 +20,8 @@ struct ConvertFactory {
 const ConvertFactory& CurrentConvertFactory();
 // Puts a factory in place for every driver from now on; an empty optional restores the program's own.
 void SetConvertFactory(std::optional<ConvertFactory> factory);
+// The factory set by SetConvertFactory, if any.
+std::optional<ConvertFactory> InstalledConvertFactory();
 // The program's own makers, put in place once at its start by the code that composes the program
 // (compose/ProgramCores); until then a driver has no cores.
 void SetProgramConvertFactory(ConvertFactory factory);

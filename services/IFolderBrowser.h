@@ -2,8 +2,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <optional>
+
+class QWidget;
 
 // The modal folder-browse dialog. Folders are Windows-form paths.
 class IFolderBrowser {

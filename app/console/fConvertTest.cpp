@@ -16,7 +16,7 @@
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
-#include "services/cFolderDialog.h"
+#include "widgets/cFolderDialog.h"
 #include "services/cLogger2.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"

@@ -4,6 +4,7 @@
 #include "app/mCommon.h"
 #include "compose/ProgramCores.h"
 #include "platform/vb/Clock.h"
+#include "widgets/QtMessageBox.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     vb::keepLocalZone();
     InstallProgramCores();
+    QtMessageBox::install();
     QApplication app(argc, argv);
     // No display name: the platform would add it to every window title.
     QtTranslation::installJapanese();

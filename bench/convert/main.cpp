@@ -16,6 +16,7 @@
 #include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/snapshot/InstallationSnapshot.h"
+#include "widgets/QtMessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -370,6 +371,7 @@ int convertChild(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     vb::keepLocalZone();
     InstallProgramCores();
+    QtMessageBox::install();
     if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {

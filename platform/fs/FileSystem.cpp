@@ -872,4 +872,12 @@ void setReplaceHook(ReplaceHook hook) {
     replaceHook() = std::move(hook);
 }
 
+SyncHook currentSyncHook() {
+    return syncHook();
+}
+
+ReplaceHook currentReplaceHook() {
+    return replaceHook();
+}
+
 }  // namespace fs

@@ -151,11 +151,13 @@ int removeLeftTemporaries(const QString& folder);
 // failed sync (an I/O error).
 using SyncHook = std::function<void(const QString& nativePath)>;
 void setSyncHook(SyncHook hook);
+SyncHook currentSyncHook();
 
 // Test seam: called with the temporary file's native path once its bytes are written, before it
 // replaces the target (native path too); for a file made unnamed, the path of its descriptor. A hook that throws stands for a failed write; the target
 // stays as it was.
 using ReplaceHook = std::function<void(const QString& temporaryNativePath, const QString& targetNativePath)>;
 void setReplaceHook(ReplaceHook hook);
+ReplaceHook currentReplaceHook();
 
 }  // namespace fs

@@ -277,6 +277,10 @@ void setReadFolderHook(ReadFolderHook hook) {
     readFolderHook() = std::move(hook);
 }
 
+ReadFolderHook currentReadFolderHook() {
+    return readFolderHook();
+}
+
 QStringList findFiles(const QString& folder, const QString& pattern) {
     if (const TrustedListings::NamesPtr kept = TrustedListings::find(folder, false))
         return TrustedListings::matching(*kept, pattern);

@@ -67,6 +67,7 @@ bool walkContents(const QString& root, const ContentsVisitor& visit, SkippedEntr
 // returns fails the read as the system would have with that error.
 using ReadFolderHook = std::function<int(const QString& nativeFolder)>;
 void setReadFolderHook(ReadFolderHook hook);
+ReadFolderHook currentReadFolderHook();
 
 // Names of the files of a folder matching a wildcard pattern, as FindFirstFile finds them; an
 // empty list when none matches or the folder is missing.

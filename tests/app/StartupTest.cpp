@@ -98,6 +98,7 @@ TEST(CommandLine, UsageAndUpdaterBoxesCarryTheirIcons) {
     mCommon::Main({"-upcmd9471"});
     SetMessageBoxService(nullptr);
     AppContext::setCurrent(nullptr);
+    SetProgramTitle(QString());  // the start gave the program its title
     ASSERT_EQ(box->boxes.size(), 2);
     EXPECT_EQ(box->boxes[0].style, IMessageBox::vbInformation);
     EXPECT_EQ(box->boxes[1].style, IMessageBox::vbOKOnly);

@@ -2,27 +2,13 @@
 #include "platform/fs/DisplayPath.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
-#include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
+#include "tests/fakes/FakeMessageBox.h"
 
 #include <ostream>
 #include <string>
 
 namespace {
-
-class RecordingMessageBox : public IMessageBox {
-public:
-    int Show(const QString& prompt, int buttons, const QString& title) override {
-        shown.append({prompt, buttons, title});
-        return vbOK;
-    }
-    struct Box {
-        QString prompt;
-        int buttons;
-        QString title;
-    };
-    QList<Box> shown;
-};
 
 class RunOperationsTest : public DriverFixture {
 protected:
@@ -315,15 +301,15 @@ TEST_F(RunOperationsTest, ProcessedFileListListsActedFilesWithSizesAndTotals) {
 }
 
 TEST_F(RunOperationsTest, AnUnwritableListShowsTheErrorAndFails) {
-    auto box = std::make_shared<RecordingMessageBox>();
+    auto box = std::make_shared<FakeMessageBox>();
     SetMessageBoxService(box);
     ASSERT_TRUE(driver->Convert("0000"));
     EXPECT_FALSE(driver->OutProcessedfile(temp.windows() + "missing\\list.txt"));
     SetMessageBoxService(nullptr);
-    ASSERT_EQ(box->shown.size(), 1);
-    EXPECT_TRUE(box->shown.first().prompt.startsWith("76\r\n"));
-    EXPECT_EQ(box->shown.first().buttons, IMessageBox::vbOKOnly);
-    EXPECT_EQ(box->shown.first().title, QString());
+    ASSERT_EQ(box->boxes.size(), 1);
+    EXPECT_TRUE(box->boxes.first().prompt.startsWith("76\r\n"));
+    EXPECT_EQ(box->boxes.first().style, IMessageBox::vbOKOnly);
+    EXPECT_EQ(box->boxes.first().title, QString());
 }
 
 TEST_F(RunOperationsTest, AbortReachesTheCoresThatExist) {

@@ -8,7 +8,7 @@
 #include "services/ProgramFolder.h"
 #include "tests/db/DdlDatabase.h"
 #include "tests/platform/vb/ExpectError.h"
-#include "tests/support/FakeMessageBox.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -219,10 +219,10 @@ TEST_F(ImageRules, MovedMovieLeavesThePanoramaPage) {
 TEST_F(ImageRules, TextStreamsReportFailureAsTrue) {
     QString text;
     EXPECT_TRUE(image.ReadTextStream(base() + QStringLiteral("none.txt"), text));
-    ASSERT_EQ(box->shown.size(), 1u);
-    EXPECT_TRUE(box->shown[0].prompt.startsWith(QStringLiteral("53\r\n")));
-    EXPECT_EQ(box->shown[0].buttons, IMessageBox::vbCritical);
-    EXPECT_TRUE(box->shown[0].title.isEmpty());
+    ASSERT_EQ(box->boxes.size(), 1u);
+    EXPECT_TRUE(box->boxes[0].prompt.startsWith(QStringLiteral("53\r\n")));
+    EXPECT_EQ(box->boxes[0].style, IMessageBox::vbCritical);
+    EXPECT_TRUE(box->boxes[0].title.isEmpty());
 
     EXPECT_TRUE(image.WriteTextStream(base() + QStringLiteral("new.txt"), QStringLiteral("表"), false));
     EXPECT_FALSE(fs::fileExists(base() + QStringLiteral("new.txt")));
@@ -230,7 +230,7 @@ TEST_F(ImageRules, TextStreamsReportFailureAsTrue) {
     EXPECT_EQ(fs::readFile(base() + QStringLiteral("new.txt")), QByteArray("\x95\x5c"));
     EXPECT_FALSE(image.ReadTextStream(base() + QStringLiteral("NEW.txt"), text));
     EXPECT_EQ(text, QStringLiteral("表"));
-    EXPECT_EQ(box->shown.size(), 2u);
+    EXPECT_EQ(box->boxes.size(), 2u);
 }
 
 TEST_F(ImageRules, NextFreeDisplayOrder) {
@@ -251,9 +251,9 @@ TEST_F(ImageRules, NextFreeDisplayOrder) {
         EXPECT_EQ(image.PhotoIndexSrch(db, c.number, c.kind, cancel), c.next) << c.number << "/" << c.kind;
         EXPECT_EQ(cancel, c.cancel);
     }
-    ASSERT_EQ(box->shown.size(), 1u);
-    EXPECT_EQ(box->shown[0].title, QStringLiteral("画像保存"));
-    EXPECT_EQ(box->shown[0].prompt,
+    ASSERT_EQ(box->boxes.size(), 1u);
+    EXPECT_EQ(box->boxes[0].title, QStringLiteral("画像保存"));
+    EXPECT_EQ(box->boxes[0].prompt,
               QStringLiteral("画像の登録数が限界に達しているか、最大数まで登録されています\r\n"
                              "画像登録箇所に歯抜けがある場合は、物件マスタから登録してください"));
     db.Close();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/IMessageBox.h"
+#include "services/MessageBoxService.h"
 
 #include <QApplication>
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 // Records every box, with whether the progress window stood open while it was shown, tells an
 // observer of it if there is one, and answers through a function of the prompt (the first button
@@ -18,6 +20,14 @@ public:
         QString title;
         bool progressVisible;
     };
+
+    // A fake that the process-wide message-box service hands out from now on; the test puts the
+    // program's own back with SetMessageBoxService(nullptr).
+    static std::shared_ptr<FakeMessageBox> install() {
+        auto box = std::make_shared<FakeMessageBox>();
+        SetMessageBoxService(box);
+        return box;
+    }
 
     int Show(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) override {
         boxes.append({prompt, buttons, title, progressWindowVisible()});

@@ -15,7 +15,8 @@ const struct {
     {"platform/profile", 2}, {"platform/jet", 2},     {"platform/win", 2},    {"services", 3},
     {"tools/mkinstall", 3},  {"tools/snapshot", 3},   {"db", 4},              {"layout", 4},
     {"convert/common", 4},   {"convert", 5},          {"dbconv", 6},          {"fileconv", 6},
-    {"compose", 7},          {"app/main", 9},         {"app/console", 8},     {"app", 8},
+    {"compose", 7},          {"widgets", 8},          {"app/main", 10},       {"app/console", 9},
+    {"app", 9},
 };
 
 }  // namespace

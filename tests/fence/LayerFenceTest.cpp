@@ -29,6 +29,12 @@ TEST(LayerFenceTest, TellsAllowedIncludesFromBreaches) {
         {"platform/fs/FileSystem.cpp", "platform/profile/PrivateProfile.h", false},
         {"platform/profile/IniDocument.cpp", "platform/jet/Connection.h", false},
         {"tools/mkinstall/Conventions.cpp", "services/cLogger2.h", false},
+        // The windows sit above the conversion: a box on screen reaches it only through its interface.
+        {"app/fConvertWizardEx.cpp", "widgets/cFolderDialog.h", true},
+        {"widgets/QtMessageBox.cpp", "services/MessageBoxService.h", true},
+        {"services/MessageBoxService.cpp", "widgets/QtMessageBox.h", false},
+        {"compose/ProgramCores.cpp", "widgets/QtMessageBox.h", false},
+        {"widgets/QtFolderBrowser.cpp", "app/AppContext.h", false},
     };
     for (const auto& c : cases) {
         const QString from = LayerFence::folderOf(QString::fromLatin1(c.file));

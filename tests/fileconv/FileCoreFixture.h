@@ -4,7 +4,7 @@
 #include "services/cGroupItems.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
-#include "tests/support/FakeMessageBox.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFakes.h"
 #include "tests/support/TempDir.h"

@@ -12,7 +12,7 @@
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
 #include "tests/fileconv/SettingsFiles.h"
-#include "tests/support/FakeMessageBox.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/mkinstall/Conventions.h"

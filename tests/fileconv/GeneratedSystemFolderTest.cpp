@@ -1,4 +1,5 @@
 #include "platform/fs/FileSystem.h"
+#include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/mShlwVB.h"
@@ -26,7 +27,10 @@ protected:
         InstallationGenerator::run(options);
         SetProgramFolder(new_);
     }
-    ~GeneratedSystemFolderTest() override { SetProgramFolder(QString()); }
+    ~GeneratedSystemFolderTest() override {
+        SetProgramFolder(QString());
+        SetMessageBoxService(nullptr);
+    }
 
     // A core wired as the system stage wires it, with fresh processed lists.
     void wire(cZelkFileConvertCore& core) {

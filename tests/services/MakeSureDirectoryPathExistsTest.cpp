@@ -1,6 +1,6 @@
 #include "services/MessageBoxService.h"
 #include "services/mShlwVB.h"
-#include "tests/support/FakeMessageBox.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,14 @@ protected:
 TEST_F(MakeSureDirectoryPathExistsTest, CreatesEveryMissingLevel) {
     EXPECT_FALSE(MakeSureDirectoryPathExists(dir_.windows() + "a\\\\b\\c"));
     EXPECT_TRUE(QDir(dir_.nativeFile("a/b/c")).exists());
-    EXPECT_TRUE(box_->shown.empty());
+    EXPECT_TRUE(box_->boxes.empty());
 }
 
 TEST_F(MakeSureDirectoryPathExistsTest, ExistingFoldersAndTheRootCreateNothing) {
     ASSERT_TRUE(QDir().mkpath(dir_.nativeFile("x/y")));
     EXPECT_FALSE(MakeSureDirectoryPathExists(dir_.windows() + "x\\y\\"));
     EXPECT_FALSE(MakeSureDirectoryPathExists("Z:\\"));
-    EXPECT_TRUE(box_->shown.empty());
+    EXPECT_TRUE(box_->boxes.empty());
 }
 
 TEST_F(MakeSureDirectoryPathExistsTest, AFileInTheWayStopsWithTheErrorBox) {
@@ -33,9 +33,9 @@ TEST_F(MakeSureDirectoryPathExistsTest, AFileInTheWayStopsWithTheErrorBox) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_TRUE(MakeSureDirectoryPathExists(dir_.windows() + "taken\\below"));
-    ASSERT_EQ(box_->shown.size(), 1u);
-    EXPECT_TRUE(box_->shown[0].prompt.startsWith("58\r\n")) << box_->shown[0].prompt.toStdString();
-    EXPECT_EQ(box_->shown[0].buttons, IMessageBox::vbCritical);
-    EXPECT_TRUE(box_->shown[0].title.isEmpty());
+    ASSERT_EQ(box_->boxes.size(), 1u);
+    EXPECT_TRUE(box_->boxes[0].prompt.startsWith("58\r\n")) << box_->boxes[0].prompt.toStdString();
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+    EXPECT_TRUE(box_->boxes[0].title.isEmpty());
     EXPECT_FALSE(QDir(dir_.nativeFile("taken/below")).exists());
 }

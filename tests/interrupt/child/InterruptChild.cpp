@@ -33,6 +33,7 @@
 #include "tests/fakes/FakeMessageBox.h"
 #include "tests/interrupt/child/FaultCounter.h"
 #include "tests/interrupt/child/PowerLoss.h"
+#include "widgets/QtMessageBox.h"
 #include "platform/jet/EngineError.h"
 #include "platform/vb/VbError.h"
 
@@ -164,6 +165,7 @@ void limitFileSize(rlim_t bytes) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     InstallProgramCores();
+    QtMessageBox::install();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 6) {

@@ -1,4 +1,3 @@
-#include "platform/win/FlashWindow.h"
 #include "platform/win/SystemShell.h"
 
 #include "tests/support/TempDir.h"
@@ -7,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
-#include <QWidget>
 
 namespace {
 
@@ -133,14 +131,6 @@ TEST(IShell, ATestShellTakesThePlaceOfTheSystemOne) {
     win::IShell::setCurrent(nullptr);
     EXPECT_EQ(fake.paths, QStringList{QStringLiteral("Z:\\x.txt")});
     EXPECT_NE(dynamic_cast<win::SystemShell*>(&win::IShell::current()), nullptr);
-}
-
-TEST(FlashWindow, AcceptsNoWindowAndAHiddenOne) {
-    win::FlashWindow(nullptr);
-    QWidget window;
-    win::FlashWindow(&window);
-    window.show();
-    win::FlashWindow(&window);
 }
 
 }  // namespace

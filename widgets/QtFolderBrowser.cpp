@@ -1,8 +1,8 @@
-#include "services/QtFolderBrowser.h"
+#include "widgets/QtFolderBrowser.h"
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
-#include "services/FolderChooserDialog.h"
+#include "widgets/FolderChooserDialog.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
 

@@ -1,4 +1,4 @@
-#include "services/FolderChooserDialog.h"
+#include "widgets/FolderChooserDialog.h"
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"

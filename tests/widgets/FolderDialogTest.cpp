@@ -1,4 +1,4 @@
-#include "services/cFolderDialog.h"
+#include "widgets/cFolderDialog.h"
 #include "services/mFolderDialog.h"
 #include "tests/support/TempDir.h"
 

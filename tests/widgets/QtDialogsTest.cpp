@@ -1,7 +1,7 @@
-#include "services/FolderChooserDialog.h"
+#include "widgets/FolderChooserDialog.h"
 #include "services/ProgramTitle.h"
-#include "services/QtFolderBrowser.h"
-#include "services/QtMessageBox.h"
+#include "widgets/QtFolderBrowser.h"
+#include "widgets/QtMessageBox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

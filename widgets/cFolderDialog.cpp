@@ -1,8 +1,8 @@
-#include "services/cFolderDialog.h"
+#include "widgets/cFolderDialog.h"
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
-#include "services/QtFolderBrowser.h"
+#include "widgets/QtFolderBrowser.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
 

@@ -2,9 +2,5 @@
 
 class QWidget;
 
-namespace win {
-
 // Draws the user's attention to the window (its taskbar entry flashes) until it is activated.
 void FlashWindow(QWidget* window);
-
-}  // namespace win

@@ -1,11 +1,7 @@
-#include "platform/win/FlashWindow.h"
+#include "widgets/FlashWindow.h"
 
 #include <QApplication>
-
-namespace win {
 
 void FlashWindow(QWidget* window) {
     if (window) QApplication::alert(window, 0);
 }
-
-}  // namespace win

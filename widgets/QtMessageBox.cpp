@@ -1,6 +1,7 @@
-#include "services/QtMessageBox.h"
+#include "widgets/QtMessageBox.h"
 
 #include "platform/fs/DisplayPath.h"
+#include "services/MessageBoxService.h"
 #include "services/ProgramTitle.h"
 
 #include <QMessageBox>
@@ -63,4 +64,8 @@ int QtMessageBox::Show(const QString& prompt, int buttons, const QString& title)
                     set.buttons);
     box.setDefaultButton((buttons & vbDefaultButton2) ? set.second : set.first);
     return resultOf(box.exec());
+}
+
+void QtMessageBox::install() {
+    SetProgramMessageBox(std::make_shared<QtMessageBox>());
 }

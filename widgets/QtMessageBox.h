@@ -6,4 +6,8 @@
 class QtMessageBox : public IMessageBox {
 public:
     int Show(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) override;
+
+    // Makes the box on screen the program's own (MessageBoxService); each program with windows
+    // calls it once at its start.
+    static void install();
 };

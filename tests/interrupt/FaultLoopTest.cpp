@@ -117,8 +117,12 @@ protected:
 
         // A run whose work is all done may fail only to stamp the installation converted (it says so,
         // and the next run is a first conversion again), or to keep the folder chosen in conv.ini's
-        // history as the wizard closes, after the result.
-        const bool afterTheResult = failed.target.endsWith(QStringLiteral("/conv.ini"));
+        // history as the wizard closes, after the result: the file's replacement, or the sync of its
+        // temporary file or of its folder (the new installation's, where nothing else is synced).
+        const QFileInfo target(failed.target);
+        const bool afterTheResult =
+            failed.target.endsWith(QStringLiteral("/conv.ini")) ||
+            (failed.kind == 'S' && (failed.target == newNative() || target.path() == newNative()));
         if (run.resultState == 0 && !afterTheResult)
             EXPECT_TRUE(run.resultText.contains(QStringLiteral("コンバート済みの印を書き込めなかったため")))
                 << run.describe().toStdString();

@@ -41,6 +41,11 @@ std::vector<Connection*>& openConnections() {
     return connections;
 }
 
+std::optional<qint64>& timerDelay() {
+    static std::optional<qint64> delay = Connection::kMillisecondsPerCommit;
+    return delay;
+}
+
 void exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
@@ -188,11 +193,29 @@ void Connection::beginWrite() {
     inTransaction_ = true;
     pendingRows_ = 0;
     sinceBegin_.start();
-    if (QCoreApplication::instance()) {
-        QTimer::singleShot(kMillisecondsPerCommit, QCoreApplication::instance(), [weak = weak_from_this()] {
-            if (const auto connection = weak.lock()) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
-        });
-    }
+    armTimerCommit();
+}
+
+void Connection::setTimerCommitDelay(std::optional<qint64> milliseconds) {
+    timerDelay() = milliseconds;
+}
+
+std::optional<qint64> Connection::timerCommitDelay() {
+    return timerDelay();
+}
+
+void Connection::armTimerCommit() {
+    const std::optional<qint64> delay = timerDelay();
+    if (!delay || !QCoreApplication::instance()) return;
+    QTimer::singleShot(*delay, QCoreApplication::instance(), [weak = weak_from_this()] {
+        if (const auto connection = weak.lock()) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
+    });
+}
+
+void Connection::fireTimerCommits() {
+    // A copy: the engine hook runs inside each commit.
+    const std::vector<Connection*> connections = openConnections();
+    for (Connection* connection : connections) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
 }
 
 void Connection::savepoint(const char* what) {

@@ -47,6 +47,16 @@ public:
     // The longest a batch stays open while rows keep coming or the event loop runs.
     static constexpr qint64 kMillisecondsPerCommit = 1000;
 
+    // Test seam: when the timer's commit, armed as a batch begins, goes off. By default the event
+    // loop runs it kMillisecondsPerCommit later; a test may shorten that wait, or take the clock out
+    // (nothing) so that only fireTimerCommits sets it off and it lands where the test puts it. A test
+    // that sets it puts the default back.
+    static void setTimerCommitDelay(std::optional<qint64> milliseconds);
+    static std::optional<qint64> timerCommitDelay();
+    // Runs now what the timer of every open connection would commit when it goes off (a failure is
+    // kept, as the timer keeps it).
+    static void fireTimerCommits();
+
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
@@ -148,6 +158,7 @@ private:
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
     void commitAs(EngineEvent event);
+    void armTimerCommit();
     void abandonBatch();
     vb::VbError commitFailure(const vb::VbError& cause) const;
     void noteFailure(const vb::VbError& failure);

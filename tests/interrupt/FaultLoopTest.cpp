@@ -7,7 +7,12 @@
 //   3. the new databases pass the integrity check and the backups hold them as before the run;
 //   4. with the fault lifted, a rerun as the wizard proposes it leaves what the reference run left.
 // The suite takes one N per kind of operation and stage (at a seeded offset among them), so every
-// kind and stage is reached; the counts reached are printed.
+// kind and stage is reached; the counts reached are printed. A closing pass (run after a stage's
+// keys, recording its own failures) counts as a stage of its own.
+//
+// The timer's commits fall where the clock puts them. A second suite takes the clock out: the timer's
+// commit goes off right after the last row each procedure writes, where a batch left to the timer
+// is lost with no caller to tell, in every stage and closing pass; it fails those alone.
 //
 // Environment:
 //   VMR_FAULT_SWEEP=K   every K-th operation as well (1: every one), from a seeded offset
@@ -35,8 +40,14 @@ const QMap<char, QString> kKinds = {
     {'S', QStringLiteral("sync")},
 };
 
+// The passes after a stage's keys that only record their own failures.
+const QStringList kClosingPasses = {QStringLiteral("Change_緯度経度"), QStringLiteral("Change_画像マスタ"),
+                                    QStringLiteral("PhotoMastEggDataCheck"), QStringLiteral("BukkenMastDataCheck")};
+
 QString stageOf(const RunTrace::Event& event) {
-    return event.stage.isEmpty() ? QStringLiteral("(before the stages)") : event.stage;
+    if (event.stage.isEmpty()) return QStringLiteral("(before the stages)");
+    const QString step = event.procedure.section(QLatin1Char('.'), -1).section(QLatin1Char('('), 0, 0);
+    return kClosingPasses.contains(step) ? event.stage + QStringLiteral(" closing pass") : event.stage;
 }
 
 QString groupOf(const RunTrace::Event& event) {
@@ -48,8 +59,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
 
     // The operations to fail: one of each kind and stage at a seeded place among them (by its
-    // number among its kind's), and with VMR_FAULT_SWEEP every K-th of all from a seeded offset.
-    static std::set<std::pair<qint64, char>> chosen() {
+    // number among its kind's), and with VMR_FAULT_SWEEP every K-th of all from a seeded offset;
+    // only those of the kinds given, when given.
+    static std::set<std::pair<qint64, char>> chosen(const QByteArray& kinds) {
         if (qEnvironmentVariableIsSet("VMR_FAULT_AT")) {
             std::set<std::pair<qint64, char>> points;
             for (const QString& point : qEnvironmentVariable("VMR_FAULT_AT").split(QLatin1Char(',')))
@@ -66,7 +78,6 @@ protected:
             points.insert({it.value().at(random.bounded(int(it.value().size()))), kind});
         }
         // The sweep: over all operations, or over those of the kinds asked for, each kind by itself.
-        const QByteArray kinds = qgetenv("VMR_FAULT_KINDS");
         const qint64 stride = environmentNumber("VMR_FAULT_SWEEP", 0);
         // Without a stride there is no sweep, and no offset to draw (a bound of 0 is not allowed).
         const auto sweep = [&](char kind, qint64 count) {
@@ -117,8 +128,12 @@ protected:
 
         // A run whose work is all done may fail only to stamp the installation converted (it says so,
         // and the next run is a first conversion again), or to keep the folder chosen in conv.ini's
-        // history as the wizard closes, after the result.
-        const bool afterTheResult = failed.target.endsWith(QStringLiteral("/conv.ini"));
+        // history as the wizard closes, after the result: the file's replacement, or the sync of its
+        // temporary file or of its folder (the new installation's, where nothing else is synced).
+        const QFileInfo target(failed.target);
+        const bool afterTheResult =
+            failed.target.endsWith(QStringLiteral("/conv.ini")) ||
+            (failed.kind == 'S' && (failed.target == newNative() || target.path() == newNative()));
         if (run.resultState == 0 && !afterTheResult)
             EXPECT_TRUE(run.resultText.contains(QStringLiteral("コンバート済みの印を書き込めなかったため")))
                 << run.describe().toStdString();
@@ -141,14 +156,17 @@ protected:
         return groupOf(failed);
     }
 
-    void loop(const QString& mode) {
+    // The kinds to fail: those VMR_FAULT_KINDS names, or these (none: all).
+    void loop(const QString& mode, const QByteArray& ownKinds = QByteArray()) {
+        const QByteArray kinds =
+            qEnvironmentVariableIsSet("VMR_FAULT_KINDS") ? qgetenv("VMR_FAULT_KINDS") : ownKinds;
         QMap<QString, int> reached;
         for (const RunTrace::Event& event : faultPoints_.events()) ++reached[groupOf(event)];
         printCounts("fault points of the reference run, by operation and stage:", reached);
         ASSERT_FALSE(reached.isEmpty());
         QMap<QString, int> failed;
         int missed = 0;
-        for (const auto& [n, kind] : chosen()) {
+        for (const auto& [n, kind] : chosen(kinds)) {
             std::cout << mode.toStdString() << " fault at " << n << (kind ? " " : "") << (kind ? kind : ' ')
                       << std::endl;
             const QString group = failAt(mode, n, kind);
@@ -161,6 +179,15 @@ protected:
         printCounts(qPrintable(mode + QStringLiteral(" faults, by operation and stage:")), failed);
         std::cout << "  runs that ended before their fault: " << missed << std::endl;
         if (qEnvironmentVariableIsSet("VMR_FAULT_KINDS") || qEnvironmentVariableIsSet("VMR_FAULT_AT")) return;
+        if (!ownKinds.isEmpty()) {
+            // Placed by the run itself, the suite's kinds failed in every stage they were reached in.
+            for (auto it = reached.cbegin(); it != reached.cend(); ++it) {
+                const char kind = kKinds.key(it.key().section(QStringLiteral(" / "), 0, 0));
+                if (!ownKinds.contains(kind)) continue;
+                EXPECT_TRUE(failed.contains(it.key())) << it.key().toStdString() << " never failed";
+            }
+            return;
+        }
         for (auto it = kKinds.cbegin(); it != kKinds.cend(); ++it) {
             // The timer's commits fall where the clock puts them: a run may finish before the
             // one the reference reached, so they need not have failed.
@@ -181,6 +208,52 @@ TEST_F(FaultLoopTest, AnOperationThatFailsOnceLosesNothingAndARerunConverges) {
 
 TEST_F(FaultLoopTest, AnOperationThatKeepsFailingLosesNothingAndARerunConverges) {
     loop(QStringLiteral("persistent"));
+}
+
+// The timer's commits placed by the run instead of the clock: right after the last row of each
+// procedure, so that one falls in every stage and closing pass, the same in every run.
+class TimerFaultLoopTest : public FaultLoopTest {
+protected:
+    static void SetUpTestSuite() {
+        InterruptFixture::SetUpTestSuite();
+        if (!setUpFailure_.isEmpty()) return;
+        QList<RunTrace::Event> written;
+        for (const RunTrace::Event& event : reference_.events())
+            if (event.kind == 'R') written << event;
+        QStringList rows;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const bool last = i + 1 == written.size() || written[i + 1].procedure != written[i].procedure ||
+                              written[i + 1].stage != written[i].stage;
+            if (last) rows << QString::number(written[i].number);
+        }
+        childOptions_ = {QStringLiteral("--timer-commit-after"), rows.join(QLatin1Char(','))};
+        // The reference's fault points again, with the timer so placed; the run converts the same.
+        resetNewInstallation();
+        const QString faultsFile = root_->native() + QStringLiteral("/timer.faults");
+        const ChildRun run = runChild(QString(), 0, QString(), true, {QStringLiteral("--faults"), faultsFile});
+        if (!run.exited || run.exitCode != 0 || run.resultState != referenceRun_.resultState) {
+            setUpFailure_ = QStringLiteral("the reference run with the timer placed failed: ") + run.describe();
+            return;
+        }
+        if (const QStringList differences = differencesFromReference(); !differences.isEmpty()) {
+            setUpFailure_ =
+                QStringLiteral("the timer placed changed the run:\n") + differences.join(QLatin1Char('\n'));
+            return;
+        }
+        faultPoints_ = RunTrace::read(faultsFile, logFile(), "");
+    }
+    static void TearDownTestSuite() {
+        childOptions_.clear();
+        InterruptFixture::TearDownTestSuite();
+    }
+};
+
+TEST_F(TimerFaultLoopTest, ATimerCommitThatFailsOnceLosesNothingAndARerunConverges) {
+    loop(QStringLiteral("transient"), "T");
+}
+
+TEST_F(TimerFaultLoopTest, ATimerCommitThatKeepsFailingLosesNothingAndARerunConverges) {
+    loop(QStringLiteral("persistent"), "T");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+QStringList InterruptFixture::childOptions_;
 std::unique_ptr<TempDir> InterruptFixture::root_;
 QString InterruptFixture::adminName_;
 QString InterruptFixture::adminPassword_;
@@ -227,7 +228,7 @@ ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, co
     if (!cut.isEmpty()) arguments << QStringLiteral("--cut") << cut;
     if (fileSizeLimit > 0) arguments << QStringLiteral("--file-size-limit") << QString::number(fileSizeLimit);
     if (!traceFile.isEmpty()) arguments << QStringLiteral("--trace") << traceFile;
-    arguments << more;
+    arguments << childOptions_ << more;
     return ChildRun::start(arguments, root_->native() + QStringLiteral("/result.txt"),
                            root_->native() + QStringLiteral("/child.out"));
 }

@@ -81,6 +81,9 @@ protected:
     static QString outsidePreset();
     static QString outsideBackup();
 
+    // Options every run of the child gets, the reference's included; a suite sets them before the
+    // fixture's SetUpTestSuite.
+    static QStringList childOptions_;
     static std::unique_ptr<TempDir> root_;
     static QString adminName_;
     static QString adminPassword_;

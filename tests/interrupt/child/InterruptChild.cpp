@@ -3,7 +3,7 @@
 //
 //   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
 //                   [--file-size-limit BYTES] [--fault MODE:N] [--faults FILE]
-//                   [--power-loss]
+//                   [--power-loss] [--timer-commit-after ROWS]
 //
 // OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
 // the result page's state on its first line and the result text after it. --override ticks the
@@ -18,13 +18,16 @@
 // a backup copy, a sync), once or from there on; --faults FILE writes each one reached as
 // "KIND n log-offset target" (W, C, T, F, I, B, S in that order). --power-loss makes a cut a power
 // loss: before the process dies, every file it wrote is put back as the disk last held it (see
-// PowerLoss.h).
+// PowerLoss.h). --timer-commit-after R1,R2,... takes the clock out of the engine's timer: its commit
+// goes off right after each of those rows is written (numbered as --cut counts them), in the same
+// places on every run.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
 #include "compose/ProgramCores.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -44,6 +47,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -62,6 +66,7 @@ Cut cut;
 long long rows = 0;
 long long files = 0;
 long long commits = 0;
+QSet<long long> timerCommitRows;  // rows after which the timer's commit goes off, when given
 FILE* trace = nullptr;
 QByteArray logPath;
 
@@ -110,6 +115,8 @@ void onEngine(jet::EngineEvent event, const QString& path) {
         ++rows;
         if (trace) std::fprintf(trace, "R %lld %lld %s\n", rows, logOffset(), nameOf(path).constData());
         if (cut.kind == 'R' && rows == cut.at) die();
+        // As if the event loop ran a second after the batch began, now that this row is in it.
+        if (timerCommitRows.contains(rows)) jet::Connection::fireTimerCommits();
         return;
     }
     ++commits;
@@ -192,6 +199,16 @@ int main(int argc, char** argv) {
             PowerLoss::install();
         } else if (args[i] == QLatin1String("--faults") && i + 1 < args.size()) {
             faults.setTrace(std::fopen(QFile::encodeName(args[++i]).constData(), "w"));
+        } else if (args[i] == QLatin1String("--timer-commit-after") && i + 1 < args.size()) {
+            for (const QString& row : args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                timerCommitRows.insert(row.toLongLong(&ok));
+                if (!ok) {
+                    std::fprintf(stderr, "bad --timer-commit-after\n");
+                    return 2;
+                }
+            }
+            jet::Connection::setTimerCommitDelay(std::nullopt);
         } else if (args[i] == QLatin1String("--file-size-limit") && i + 1 < args.size()) {
             limitFileSize(rlim_t(args[++i].toLongLong()));
         }

@@ -5,12 +5,12 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/TimerCommitDelay.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <functional>
 #include <ostream>
@@ -107,7 +107,6 @@ void openSibling(const JetScratch& scratch) {
 const FailedCommitCase kFailedCommits[] = {
     {"ATimerCommitThatFailsIsRaisedByTheNextCall",
      [](jet::Database& db, const JetScratch&) {
-         QThread::msleep(jet::Connection::kMillisecondsPerCommit + 100);
          QCoreApplication::processEvents();  // the engine's commit timer runs here, and fails
          const int next = outcomeOf([&] { db.OpenRecordset(QStringLiteral("SELECT * FROM T")).Close(); });
          if (next != kRaised) return next;
@@ -134,6 +133,8 @@ class JetFailedCommit : public JetCommitFailure, public ::testing::WithParamInte
 TEST_P(JetFailedCommit, IsRaised) {
     scratch.db.Close();
     const int code = inChildProcess([&] {
+        // The timer is due at once: the event loop's next pass, if a case lets it run, commits.
+        const TimerCommitDelay prompt(0);
         jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
         addRows(db, 300);
         limitFileSize(scratch.nativePath());

@@ -3,14 +3,20 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/DbEngine.h"
+#include "platform/jet/EngineHook.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/TimerCommitDelay.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QTest>
+
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -183,14 +189,58 @@ TEST(JetEngine, ACopyAfterCommitHoldsTheCommittedRows) {
     EXPECT_EQ(countRows(copy), 250);
 }
 
-TEST(JetEngine, PendingRowsAreCommittedWhenTheEventLoopRuns) {
+// The rows of a batch reach the file when the timer's commit goes off, not before: run by the event
+// loop once due, or, with the clock taken out, only when fired.
+struct TimerCommitCase {
+    const char* name;
+    std::optional<qint64> delay;
+    void (*goOff)();
+};
+
+void PrintTo(const TimerCommitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const TimerCommitCase kTimerCommits[] = {
+    {"TheEventLoopRunsItOnceDue", 0, [] { QCoreApplication::processEvents(); }},
+    {"WithoutTheClockFiringRunsIt", std::nullopt, [] { jet::Connection::fireTimerCommits(); }},
+};
+
+struct TimerCommitCount {
+    static inline int seen = 0;
+    static void hook(jet::EngineEvent event, const QString&) { seen += event == jet::EngineEvent::TimerCommitting; }
+    TimerCommitCount() {
+        seen = 0;
+        jet::setEngineHook(hook);
+    }
+    ~TimerCommitCount() { jet::setEngineHook(nullptr); }
+};
+
+class JetTimerCommit : public ::testing::TestWithParam<TimerCommitCase> {};
+
+TEST_P(JetTimerCommit, PendingRowsAreCommittedWhenItGoesOff) {
     JetScratch scratch;
     scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    scratch.db.Commit();
+    const TimerCommitDelay delay(GetParam().delay);
+    const TimerCommitCount timerCommits;
+    const auto rowsInACopy = [&](const QString& name) {
+        EXPECT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(name)));
+        return countRows(jet::OpenDatabase(scratch.path(name)));
+    };
     addNumbers(scratch.db, 1, 3);
-    QTest::qWait(int(jet::Connection::kMillisecondsPerCommit) + 200);
-    ASSERT_TRUE(QFile::copy(scratch.nativePath(), scratch.nativePath(QStringLiteral("idle.mdb"))));
-    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("idle.mdb")))), 3);
+    if (!GetParam().delay) QCoreApplication::processEvents();  // nothing for the event loop to run
+    EXPECT_EQ(rowsInACopy(QStringLiteral("before.mdb")), 0);
+    EXPECT_EQ(TimerCommitCount::seen, 0);
+    GetParam().goOff();
+    EXPECT_EQ(TimerCommitCount::seen, 1);
+    EXPECT_EQ(rowsInACopy(QStringLiteral("idle.mdb")), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, JetTimerCommit, ::testing::ValuesIn(kTimerCommits),
+                         [](const ::testing::TestParamInfo<TimerCommitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(JetEngine, TwoHandlesOnOneFileSeeEachOthersRows) {
     JetScratch scratch;

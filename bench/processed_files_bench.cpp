@@ -1,6 +1,7 @@
 // Registers files into a processed-file list (group per folder found by name, entry per path found by
 // name, then added) and compares the time per file at two list sizes; then the one-lookup
-// FindOrAddNamed that a run uses against the lookup followed by an add, at the larger size.
+// FindOrAddNamed that a run uses against the lookup followed by an add, at the larger size; then the
+// heap a list holds per file against the heap of the same paths held once as text.
 #include "services/cGroupItems.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -27,14 +29,49 @@ cSubItemPtr findOrAdd(cGroupItems& processed, const QString& folder, const QStri
     return found.added ? found.item : nullptr;
 }
 
+QString folderOf(int i) {
+    return QStringLiteral("Z:\\srv\\old\\jpeg\\%1").arg(i / kFilesPerFolder);
+}
+
+QString pathOf(int i) {
+    return folderOf(i) + QStringLiteral("\\IMG%1.JPG").arg(i);
+}
+
+qint64 heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// Heap bytes per file of a processed-file list of `count` files, looked up once as a run does, and
+// of the same paths in a plain list of texts.
+std::pair<double, double> bytesPerFile(int count) {
+    const qint64 before = heapInUse();
+    qint64 list = 0;
+    {
+        cGroupItems processed;
+        for (int i = 0; i < count; ++i) {
+            const cSubItemPtr entry = findOrAdd(processed, folderOf(i), pathOf(i));
+            entry->setValue(qint64(i) * 17);
+            entry->setAction(1);
+        }
+        list = heapInUse() - before;
+    }
+    qint64 texts = 0;
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) paths.append(pathOf(i));
+        texts = heapInUse() - before;
+    }
+    return {double(list) / count, double(texts) / count};
+}
+
 using Register = cSubItemPtr (*)(cGroupItems&, const QString&, const QString&);
 
 // Seconds per file for registering `count` files into a fresh list.
 double secondsPerFile(int count, Register registerFile = findThenAdd) {
     std::vector<std::pair<QString, QString>> files;
     for (int i = 0; i < count; ++i) {
-        const QString folder = QStringLiteral("Z:\\srv\\old\\jpeg\\%1").arg(i / kFilesPerFolder);
-        files.emplace_back(folder, folder + QStringLiteral("\\IMG%1.JPG").arg(i));
+        files.emplace_back(folderOf(i), pathOf(i));
     }
     cGroupItems processed;
     const auto start = std::chrono::steady_clock::now();
@@ -72,5 +109,8 @@ int main(int argc, char** argv) {
     const double oneLookup = bestSecondsPerFile(100000, findOrAdd);
     std::printf("one lookup per file at 100,000: %.3f us, ratio to lookup then add: %.2f (goal: under 1)\n",
                 oneLookup * 1e6, oneLookup / large);
-    return large / small < 2.0 && oneLookup < large ? 0 : 1;
+    const auto [listBytes, textBytes] = bytesPerFile(100000);
+    std::printf("heap per file at 100,000: list %.0f B, the paths as texts %.0f B, ratio %.2f (goal: under 1.5)\n",
+                listBytes, textBytes, listBytes / textBytes);
+    return large / small < 2.0 && oneLookup < large && listBytes / textBytes < 1.5 ? 0 : 1;
 }

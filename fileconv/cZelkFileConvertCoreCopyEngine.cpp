@@ -49,13 +49,14 @@ cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupI
             shared && !regExp_.MayMatchFolder(*shared))
             continue;
         for (const cSubItemPtr& file : files) {
-            const QString& name = file->Name();
-            const QStringView head = cSubItems::FolderOfName(name);
+            // The folder is read without building the path: most files lie where nothing matches.
+            const QStringView head = file->FolderOfName();
             if (folder.data() == nullptr || head != folder) {
                 folder = head;
                 folderMayMatch = regExp_.MayMatchFolder(head);
             }
             if (!folderMayMatch) continue;
+            const QString name = file->Name();
             const rx::MatchCollection matches = regExp_.Execute(name);
             if (matches.Count() == 0) continue;
             if (!result) result = std::make_shared<cSubItems>();

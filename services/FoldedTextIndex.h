@@ -14,45 +14,48 @@ public:
     static size_t hashOf(const QString& folded) { return qHash(QStringView(folded)); }
 
     void add(size_t hash, const Ptr& item) {
-        Bucket& bucket = buckets_[hash];
-        if (!bucket.first)
-            bucket.first = item;
+        Ptr& first = first_[hash];
+        if (!first)
+            first = item;
         else
-            bucket.more.append(item);
+            more_[hash].append(item);
     }
 
     void remove(size_t hash, const Ptr& item) {
-        const auto it = buckets_.find(hash);
-        if (it == buckets_.end()) return;
-        Bucket& bucket = *it;
-        if (bucket.first == item) {
-            if (bucket.more.isEmpty()) {
-                buckets_.erase(it);
+        const auto it = first_.find(hash);
+        if (it == first_.end()) return;
+        const auto more = more_.find(hash);
+        if (*it == item) {
+            if (more == more_.end()) {
+                first_.erase(it);
                 return;
             }
-            bucket.first = bucket.more.takeFirst();
-        } else {
-            bucket.more.removeOne(item);
+            *it = more->takeFirst();
+        } else if (more != more_.end()) {
+            more->removeOne(item);
         }
+        if (more != more_.end() && more->isEmpty()) more_.erase(more);
     }
 
     // The first item added under the hash that `matches` accepts, or none.
     template <class Matches>
     Ptr find(size_t hash, Matches matches) const {
-        const auto it = buckets_.constFind(hash);
-        if (it == buckets_.constEnd()) return nullptr;
-        if (matches(it->first)) return it->first;
-        for (const Ptr& item : it->more)
+        const auto it = first_.constFind(hash);
+        if (it == first_.constEnd()) return nullptr;
+        if (matches(*it)) return *it;
+        const auto more = more_.constFind(hash);
+        if (more == more_.constEnd()) return nullptr;
+        for (const Ptr& item : *more)
             if (matches(item)) return item;
         return nullptr;
     }
 
-    void clear() { buckets_.clear(); }
+    void clear() {
+        first_.clear();
+        more_.clear();
+    }
 
 private:
-    struct Bucket {
-        Ptr first;
-        QList<Ptr> more;
-    };
-    QHash<size_t, Bucket> buckets_;
+    QHash<size_t, Ptr> first_;
+    QHash<size_t, QList<Ptr>> more_;  // the items after the first under a hash
 };

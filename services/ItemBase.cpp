@@ -2,14 +2,63 @@
 
 #include "services/ItemOwner.h"
 
+QVariant ItemBase::Value() const {
+    switch (value_) {
+        case Held::Initial:
+            return QString("");
+        case Held::LongLong:
+            return QVariant(qlonglong(number_));
+        case Held::Int:
+            return QVariant(int(number_));
+        case Held::Rare:
+            break;
+    }
+    return rare_->value;
+}
+
+void ItemBase::setValue(const QVariant& value) {
+    // A file's size is a number: held in place, without a variant per file.
+    if (!value.isNull() && value.typeId() == QMetaType::LongLong) {
+        number_ = value.toLongLong();
+        value_ = Held::LongLong;
+    } else if (!value.isNull() && value.typeId() == QMetaType::Int) {
+        number_ = value.toInt();
+        value_ = Held::Int;
+    } else {
+        rare().value = value;
+        value_ = Held::Rare;
+        return;
+    }
+    if (rare_) rare_->value.clear();
+}
+
+QString ItemBase::Name() const {
+    if (!store_) return rare_ ? rare_->name : none();
+    return store_->text(name_);
+}
+
+QStringView ItemBase::FolderOfName() const {
+    if (store_) return store_->folderOf(name_);
+    const QString& name = rare_ ? rare_->name : none();
+    const qsizetype slash = name.lastIndexOf(u'\\');
+    return slash < 0 ? QStringView() : QStringView(name).left(slash);
+}
+
 void ItemBase::setName(const QString& value) {
-    name_ = value;
-    if (owner_) owner_->itemFieldChanged();
+    if (store_)
+        name_ = store_->add(value);
+    else
+        rare().name = value;
+    changed();
 }
 
 void ItemBase::setKey(const QString& value) {
     rare().key = value;
-    if (owner_) owner_->itemFieldChanged();
+    changed();
+}
+
+void ItemBase::changed() {
+    if (held_ && store_ && store_->owner) store_->owner->itemFieldChanged();
 }
 
 const QString& ItemBase::none() {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "services/ItemStore.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
-class ItemOwner;
-
-// The fields shared by a group and an entry of the two-level item lists.
+// The fields shared by a group and an entry of the two-level item lists. An item made by a list keeps
+// its name in the list's store; the fields most items never set live apart, so that an entry of a
+// list of many thousand files stays a few dozen bytes.
 class ItemBase {
 public:
     ItemBase() = default;
@@ -18,16 +20,22 @@ public:
     void setFlags(bool value) { flags_ = value; }
     bool Visible() const { return visible_; }
     void setVisible(bool value) { visible_ = value; }
-    const QVariant& Value() const { return value_; }
-    void setValue(const QVariant& value) { value_ = value; }
-    qint32 Using() const { return using_; }
-    void setUsing(qint32 value) { using_ = value; }
-    qint32 Order() const { return order_; }
-    void setOrder(qint32 value) { order_ = value; }
-    qint32 Number() const { return number_; }
-    void setNumber(qint32 value) { number_ = value; }
-    const QString& Name() const { return name_; }
+    QVariant Value() const;
+    void setValue(const QVariant& value);
+    qint32 Using() const { return rare_ ? rare_->using_ : 0; }
+    void setUsing(qint32 value) { rare().using_ = value; }
+    qint32 Order() const { return rare_ ? rare_->order : 0; }
+    void setOrder(qint32 value) {
+        if (value != Order()) rare().order = value;
+    }
+    qint32 Number() const { return rare_ ? rare_->number : 0; }
+    void setNumber(qint32 value) {
+        if (value != Number()) rare().number = value;
+    }
+    QString Name() const;
     void setName(const QString& value);
+    // The part of the name before its last backslash (empty without one), without building the name.
+    QStringView FolderOfName() const;
     const QString& Key() const { return rare_ ? rare_->key : none(); }
     void setKey(const QString& value);
     qint32 Index() const { return index_; }
@@ -37,30 +45,41 @@ public:
     const QString& Tag() const { return rare_ ? rare_->tag : none(); }
     void setTag(const QString& value) { rare().tag = value; }
 
-    // The list that holds the item; set and cleared by the list.
-    void setOwner(ItemOwner* owner) { owner_ = owner; }
+    // The store of the list that made the item; set once by the list.
+    void setStore(ItemStore* store) { store_ = store; }
+    // Whether the list still holds the item (and is told of changes to its key and name).
+    void setHeld(bool value) { held_ = value; }
 
 protected:
     static const QString& none();
+    qint32 attrib_ = 0;  // of an entry; here, where it packs with the fields around it
 
-private:
-    // The fields most items never set (a listed file has neither key nor tag), held apart so that
-    // a list of many thousand files does not carry them per file.
     struct Rare {
         QString key;
         QString tag;
+        QString name;  // of an item no list made
+        QVariant value;
+        QString beforeName;
+        qint32 using_ = 0;
+        qint32 order = 0;
+        qint32 number = 0;
     };
     Rare& rare();
+    const Rare* rareOrNone() const { return rare_.get(); }
 
-    bool flags_ = false;
-    bool visible_ = false;
-    QVariant value_ = QString("");
-    qint32 using_ = 0;
-    qint32 order_ = 0;
-    qint32 number_ = 0;
-    QString name_;
+private:
+    // How Value is held: the value of a new item, a number, or in Rare.
+    enum class Held : quint8 { Initial, LongLong, Int, Rare };
+    void changed();
+
+    ItemStore* store_ = nullptr;
+    std::unique_ptr<Rare> rare_;
+    qint64 number_ = 0;  // the value when held as a number
+    ItemStore::Name name_;
     qint32 index_ = 0;
     qint32 action_ = 0;
-    std::unique_ptr<Rare> rare_;
-    ItemOwner* owner_ = nullptr;
+    Held value_ = Held::Initial;
+    bool flags_ = false;
+    bool visible_ = false;
+    bool held_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "services/FoldedTextIndex.h"
 #include "services/ItemOwner.h"
+#include "services/ItemStore.h"
 #include "services/cSorts.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,19 +21,65 @@
 // The ordered, optionally keyed list behind both levels of the item lists. Positions count from 1;
 // keys are unique without regard to letter case. Lookups by key or name go through an index of the
 // case-folded texts' hashes kept beside the list, so that a list of many thousand files answers each
-// lookup at once without holding its names twice.
+// lookup at once without holding its names twice. The items live in blocks owned by the list, their
+// names in its store; a pointer handed out shares them, so an item outlives its list while held.
 template <class T>
 class ItemList : public ItemOwner {
+    // The items in blocks that never move, each twice the last up to a bound: a list of one item costs
+    // one small block, a list of many thousand a few wasted slots at most.
+    struct Storage : ItemStore {
+        T* make() {
+            if (lastUsed == lastSize) {
+                lastSize = blocks.empty() ? 1 : std::min<qsizetype>(lastSize * 2, 1024);
+                blocks.push_back(std::make_unique<T[]>(size_t(lastSize)));
+                lastUsed = 0;
+            }
+            return &blocks.back()[size_t(lastUsed++)];
+        }
+        std::vector<std::unique_ptr<T[]>> blocks;
+        qsizetype lastSize = 0;
+        qsizetype lastUsed = 0;
+    };
+
 public:
     using Ptr = std::shared_ptr<T>;
-    using const_iterator = typename std::vector<Ptr>::const_iterator;
 
-    explicit ItemList(const char* source) : source_(source) {}
+    // Walks the items in list order, handing out each as a pointer that keeps it alive.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Ptr;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Ptr*;
+        using reference = Ptr;
+
+        const_iterator() = default;
+        const_iterator(typename std::vector<T*>::const_iterator at, const std::shared_ptr<Storage>* storage)
+            : at_(at), storage_(storage) {}
+        Ptr operator*() const { return Ptr(*storage_, *at_); }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
+
+    private:
+        typename std::vector<T*>::const_iterator at_;
+        const std::shared_ptr<Storage>* storage_ = nullptr;
+    };
+
+    explicit ItemList(const char* source) : source_(source), storage_(std::make_shared<Storage>()) {
+        storage_->owner = this;
+    }
     ItemList(const ItemList&) = delete;
     ItemList& operator=(const ItemList&) = delete;
-    virtual ~ItemList() {
-        for (const Ptr& item : items_) item->setOwner(nullptr);
-    }
+    virtual ~ItemList() { storage_->owner = nullptr; }
 
     qint32 BaseOrder() const { return baseOrder_; }
     void setBaseOrder(qint32 value) { baseOrder_ = value; }
@@ -47,37 +95,39 @@ public:
         switch (keySearch) {
             case 0:
             case 1:
-                return findText(keySearch, sought, compare);
+                return ptr(findText(keySearch, sought, compare));
             case 2:
-                return findNumber(sought, [](const T& item) { return item.Number(); });
+                return ptr(findNumber(sought, [](const T& item) { return item.Number(); }));
             case 3:
-                return findNumber(sought, [](const T& item) { return item.Index(); });
+                return ptr(findNumber(sought, [](const T& item) { return item.Index(); }));
             default:
                 return nullptr;
         }
     }
 
     qint32 TotalActionCount() const {
-        return qint32(
-            std::count_if(items_.begin(), items_.end(), [](const Ptr& p) { return p->Action() > 0; }));
+        return qint32(std::count_if(items_.begin(), items_.end(), [](const T* p) { return p->Action() > 0; }));
     }
     qint32 ValidActionCount() const {
         return qint32(std::count_if(items_.begin(), items_.end(),
-                                    [](const Ptr& p) { return p->Action() >= 0 && p->Action() <= 3; }));
+                                    [](const T* p) { return p->Action() >= 0 && p->Action() <= 3; }));
     }
     // Largest Number (0), Order (1) or Index (2), never below 0; Number also at least BaseNumber.
     qint32 MaxProperty(int keyProperty) const {
         if (keyProperty < 0 || keyProperty > 2) return 0;
         qint32 result = 0;
-        for (const Ptr& p : items_) result = std::max(result, property(*p, keyProperty));
+        for (const T* p : items_) result = std::max(result, property(*p, keyProperty));
         if (keyProperty == 0) result = std::max(result, baseNumber_);
         return result;
     }
 
-    // Removes every item; the running counter goes on.
+    // Removes every item; the running counter goes on. Items still held elsewhere keep their block.
     void Clear() {
-        for (const Ptr& item : items_) item->setOwner(nullptr);
+        storage_->owner = nullptr;
+        storage_ = std::make_shared<Storage>();
+        storage_->owner = this;
         items_.clear();
+        items_.shrink_to_fit();
         collectionKeys_.clear();
         keyed_.clear();
         byKey_.clear();
@@ -89,7 +139,8 @@ public:
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
     void Replace(int keyAlignment) {
         if (items_.empty()) return;
-        std::vector<Ptr> items;
+        std::vector<T*> items;
+        items.reserve(items_.size());
         for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(items_[pos]);
         items_.swap(items);
         indexValid_ = false;
@@ -124,9 +175,9 @@ public:
     // Appends a new item; a key already in the list (letter case ignored) fails with 457 after the
     // running counter has moved on.
     Ptr Add(const QString& sKey, const QString& sName) {
-        Ptr item = append(sKey, sName);
+        T* item = append(sKey, sName);
         if (indexValid_) indexItem(item);
-        return item;
+        return ptr(item);
     }
 
     // What FindItem(1, sName) finds, or else the item Add(QString(), sName) appends (added set): the
@@ -138,29 +189,29 @@ public:
     Found FindOrAddNamed(const QString& sName) {
         const QString sought = vb::Trim(sName);
         if (sought.isEmpty()) {
-            if (Ptr item = findText(1, sought, 0)) return {item, false};
+            if (T* item = findText(1, sought, 0)) return {ptr(item), false};
             return {Add(QString(), sName), true};
         }
-        if (Ptr item = lastNamed(sought)) return {item, false};
+        if (T* item = lastNamed(sought)) return {ptr(item), false};
         if (!indexValid_) rebuildIndex();
         const size_t hash = Index::hashOf(sought.toCaseFolded());
-        if (Ptr item = byName_.find(hash, [&](const Ptr& p) { return vb::Trim(p->Name()) == sought; }))
-            return {remember(sought, item), false};
-        Ptr item = append(QString(), sName);
+        if (T* item = byName_.find(hash, [&](const T* p) { return vb::Trim(p->Name()) == sought; }))
+            return {ptr(remember(sought, item)), false};
+        T* item = append(QString(), sName);
         byName_.add(hash, item);
-        return {remember(sought, item), true};
+        return {ptr(remember(sought, item)), true};
     }
 
     Ptr Item(int position) {
-        const Ptr& item = items_[checkedPosition(position)];
+        T* item = items_[checkedPosition(position)];
         lastAccessKey_ = item->Key();
-        return item;
+        return ptr(item);
     }
     Ptr Item(const QString& key) {
-        Ptr item = keyed_.value(key.toCaseFolded());
+        T* item = keyed_.value(key.toCaseFolded());
         if (!item) vb::raise(5, source_);
         lastAccessKey_ = item->Key();
-        return item;
+        return ptr(item);
     }
     Ptr Item(const char* key) { return Item(QString::fromUtf8(key)); }
     Ptr Item(const QVariant& indexKey) {
@@ -170,15 +221,6 @@ public:
 
     qint32 Count() const { return qint32(items_.size()); }
 
-    // The part of a name before its last backslash (empty without one), searched from the end: the
-    // name of a file after it is short.
-    static QStringView FolderOfName(const QString& name) {
-        const char16_t* begin = reinterpret_cast<const char16_t*>(name.constData());
-        const char16_t* at = begin + name.size();
-        while (at != begin && *--at != u'\\') {
-        }
-        return QStringView(begin, at - begin);
-    }
     // The folder that every item's name lies in; none when they differ or the list is empty. Kept
     // until the list or an item's key or name changes: a search over every listed file then tests a
     // folder once, without reading its files.
@@ -192,25 +234,25 @@ public:
 
     // Position of the item, counted from 1; 0 when the list does not hold it.
     qint32 IndexOf(const Ptr& item) const {
-        const auto it = std::find(items_.begin(), items_.end(), item);
+        const auto it = std::find(items_.begin(), items_.end(), item.get());
         return it == items_.end() ? 0 : qint32(it - items_.begin()) + 1;
     }
 
     void Remove(int position) {
         const qsizetype pos = checkedPosition(position);
-        const Ptr item = items_[pos];
-        const QString collectionKey = collectionKeys_.take(item.get());
+        T* item = items_[pos];
+        const QString collectionKey = collectionKeys_.take(item);
         if (!collectionKey.isEmpty()) keyed_.remove(collectionKey.toCaseFolded());
         items_.erase(items_.begin() + pos);
         if (indexValid_) unindexItem(item);
-        item->setOwner(nullptr);
+        item->setHeld(false);
         forgetRemembered();
         if (items_.empty()) counter_ = 0;
     }
     void Remove(const QString& key) {
-        const Ptr item = keyed_.value(key.toCaseFolded());
+        T* item = keyed_.value(key.toCaseFolded());
         if (!item) vb::raise(5, source_);
-        Remove(IndexOf(item));
+        Remove(IndexOf(ptr(item)));
     }
     void Remove(const char* key) { Remove(QString::fromUtf8(key)); }
     void Remove(const QVariant& indexKey) {
@@ -218,8 +260,8 @@ public:
         Remove(positionOf(indexKey));
     }
 
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
+    const_iterator begin() const { return const_iterator(items_.begin(), &storage_); }
+    const_iterator end() const { return const_iterator(items_.end(), &storage_); }
 
 protected:
     void itemFieldChanged() override {
@@ -228,49 +270,51 @@ protected:
     }
 
 private:
+    Ptr ptr(T* item) const { return item ? Ptr(storage_, item) : nullptr; }
+
     // Add without the name index.
-    Ptr append(const QString& sKey, const QString& sName) {
-        auto item = std::make_shared<T>();
+    T* append(const QString& sKey, const QString& sName) {
+        const QString folded = sKey.isEmpty() ? QString() : sKey.toCaseFolded();
         ++counter_;
+        if (!sKey.isEmpty() && keyed_.contains(folded)) vb::raise(457, source_);
+        T* item = storage_->make();
+        item->setStore(storage_.get());
         item->setName(sName);
         item->setIndex(counter_);
         if (!sKey.isEmpty()) {
-            const QString folded = sKey.toCaseFolded();
-            if (keyed_.contains(folded)) vb::raise(457, source_);
             item->setKey(sKey);
             keyed_.insert(folded, item);
         }
         items_.push_back(item);
-        if (!sKey.isEmpty()) collectionKeys_.insert(item.get(), sKey);
-        item->setOwner(this);
+        if (!sKey.isEmpty()) collectionKeys_.insert(item, sKey);
+        item->setHeld(true);
         forgetRemembered();
         return item;
     }
 
     // The last item found by its exact trimmed name: the files of one folder are looked up together.
     // Forgotten at every change of the list or of a field of its items.
-    Ptr lastNamed(const QString& sought) const {
+    T* lastNamed(const QString& sought) const {
         return lastNamedItem_ && sought == lastNamedText_ ? lastNamedItem_ : nullptr;
     }
-    const Ptr& remember(const QString& sought, const Ptr& item) const {
+    T* remember(const QString& sought, T* item) const {
         lastNamedText_ = sought;
         lastNamedItem_ = item;
         return item;
     }
     void forgetRemembered() const {
-        lastNamedItem_.reset();
+        lastNamedItem_ = nullptr;
         lastNamedText_.clear();
         commonFolderKnown_ = false;
     }
 
     std::optional<QString> commonFolderOfNames() const {
         if (items_.empty()) return std::nullopt;
-        const QStringView first = FolderOfName(items_.front()->Name());
-        for (const Ptr& item : items_)
-            if (FolderOfName(item->Name()) != first) return std::nullopt;
+        const QStringView first = items_.front()->FolderOfName();
+        for (const T* item : items_)
+            if (item->FolderOfName() != first) return std::nullopt;
         return first.toString();
     }
-
 
     qsizetype checkedPosition(int position) const {
         if (position < 1 || position > Count()) vb::raise(9, source_);
@@ -296,14 +340,14 @@ private:
 
     // A field that trims to nothing is not indexed: every unkeyed item would share one entry,
     // grown per item. A search for nothing walks the list instead.
-    void indexItem(const Ptr& item) const {
+    void indexItem(T* item) const {
         for (int keySearch : {0, 1}) {
             const QString folded = foldedField(*item, keySearch);
             if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).add(Index::hashOf(folded), item);
         }
     }
 
-    void unindexItem(const Ptr& item) const {
+    void unindexItem(T* item) const {
         for (int keySearch : {0, 1}) {
             const QString folded = foldedField(*item, keySearch);
             if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).remove(Index::hashOf(folded), item);
@@ -313,31 +357,31 @@ private:
     void rebuildIndex() const {
         byKey_.clear();
         byName_.clear();
-        for (const Ptr& item : items_) indexItem(item);
+        for (T* item : items_) indexItem(item);
         indexValid_ = true;
     }
 
-    Ptr findText(int keySearch, const QString& sought, int compare) const {
+    T* findText(int keySearch, const QString& sought, int compare) const {
         if (sought.isEmpty()) {
-            for (const Ptr& item : items_)
+            for (T* item : items_)
                 if (vb::Trim(keySearch == 0 ? item->Key() : item->Name()).isEmpty()) return item;
             return nullptr;
         }
         const bool exactName = keySearch == 1 && compare == 0;
         if (exactName)
-            if (Ptr item = lastNamed(sought)) return item;
+            if (T* item = lastNamed(sought)) return item;
         if (!indexValid_) rebuildIndex();
         const Index& index = keySearch == 0 ? byKey_ : byName_;
         const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
-        const Ptr item = index.find(Index::hashOf(sought.toCaseFolded()), [&](const Ptr& p) {
+        T* item = index.find(Index::hashOf(sought.toCaseFolded()), [&](const T* p) {
             return vb::StrComp(vb::Trim(keySearch == 0 ? p->Key() : p->Name()), sought, how) == 0;
         });
         return item && exactName ? remember(sought, item) : item;
     }
 
     template <class Field>
-    Ptr findNumber(const QString& sought, Field field) const {
-        for (const Ptr& item : items_)
+    T* findNumber(const QString& sought, Field field) const {
+        for (T* item : items_)
             if (QString::number(field(*item)) == sought) return item;
         return nullptr;
     }
@@ -360,21 +404,22 @@ private:
     }
 
     const char* source_;
-    std::vector<Ptr> items_;
+    std::shared_ptr<Storage> storage_;
+    std::vector<T*> items_;
     // The key each keyed item was added under, which Remove takes out of keyed_.
     QHash<const T*, QString> collectionKeys_;
-    QHash<QString, Ptr> keyed_;
+    QHash<QString, T*> keyed_;
     qint32 counter_ = 0;
     qint32 baseNumber_ = 0;
     QString lastAccessKey_;
     qint32 baseOrder_ = 0;
-    using Index = FoldedTextIndex<Ptr>;
+    using Index = FoldedTextIndex<T*>;
     mutable Index byKey_;
     mutable Index byName_;
     // Built at the first lookup, then kept up: a list of scanned files is mostly never searched.
     mutable bool indexValid_ = false;
     mutable QString lastNamedText_;
-    mutable Ptr lastNamedItem_;
+    mutable T* lastNamedItem_ = nullptr;
     mutable std::optional<QString> commonFolder_;
     mutable bool commonFolderKnown_ = false;
 };

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -371,4 +373,101 @@ TEST(ItemList, NewItemsStartWithTheInitialValues) {
     EXPECT_TRUE(item->BeforeName().isEmpty());
     EXPECT_EQ(list.Item(QVariant(1)), item);
     EXPECT_EQ(errorOf([&] { list.Item(QVariant(QString("zz"))); }), 5);
+}
+
+// Names are held as a shared folder and a last part; every name must read back as it was given.
+TEST(ItemList, NamesReadBackAsGiven) {
+    const QString names[] = {
+        "",
+        "a.txt",
+        R"(\a.txt)",
+        R"(Z:\old\jpeg\)",
+        R"(Z:\old\jpeg\\a.jpg)",
+        R"(\\server\share\a.jpg)",
+        R"(Z:\old\物件\画像\写真 1.JPG)",
+        QString::fromUtf8(R"(Z:\old\𠀋\a.txt)"),
+        R"(  Z:\old\pad.txt  )",
+    };
+    for (const QString& name : names) {
+        cGroupItems groups;
+        auto group = groups.Add("", name);
+        auto entry = group->cSubItems().Add("", name);
+        auto other = group->cSubItems().Add("", R"(Z:\old\jpeg\b.jpg)");
+        EXPECT_EQ(group->Name(), name);
+        EXPECT_EQ(entry->Name(), name);
+        EXPECT_EQ(other->Name(), R"(Z:\old\jpeg\b.jpg)");
+        EXPECT_EQ(group->cSubItems().FindItem(1, name, 0), entry) << name.toStdString();
+        entry->setName(name + "x");
+        EXPECT_EQ(entry->Name(), name + "x");
+    }
+    cGroupItem alone;
+    alone.setName(R"(Z:\old\a.txt)");
+    EXPECT_EQ(alone.Name(), R"(Z:\old\a.txt)");
+}
+
+// A file's size is held as a number; every other value as given, Null and Empty apart.
+TEST(ItemList, ValuesReadBackWithTheirKind) {
+    const QVariant values[] = {
+        QVariant(qint64(5'000'000'000)),
+        QVariant(qint64(0)),
+        QVariant(-3),
+        QVariant(QMetaType::fromType<qlonglong>()),
+        QVariant(QMetaType::fromType<int>()),
+        QVariant(),
+        QVariant(QString("")),
+        QVariant(QString("12")),
+        QVariant(2.5),
+        QVariant(true),
+    };
+    cSubItems list;
+    auto item = list.Add("", "v");
+    for (const QVariant& value : values) {
+        item->setValue(value);
+        const QVariant read = item->Value();
+        EXPECT_EQ(read.typeId(), value.typeId()) << value.typeName();
+        EXPECT_EQ(read.isNull(), value.isNull()) << value.typeName();
+        EXPECT_EQ(read.isValid(), value.isValid()) << value.typeName();
+        EXPECT_EQ(read, value) << value.typeName();
+    }
+}
+
+// An item handed out stays whole while held: after it is removed, after the list is cleared and after
+// the list is gone. Its changes then no longer reach the list.
+TEST(ItemList, HeldItemsOutliveTheirPlaceInTheList) {
+    auto list = std::make_unique<cSubItems>();
+    auto removed = list->Add("r", R"(Z:\old\r.txt)");
+    auto cleared = list->Add("", R"(Z:\old\c.txt)");
+    removed->setValue(qint64(7));
+    list->Remove("r");
+    removed->setName(R"(Z:\old\c.txt)");
+    EXPECT_EQ(list->FindItem(1, R"(Z:\old\c.txt)", 0), cleared);
+    EXPECT_EQ(list->IndexOf(removed), 0);
+    list->Clear();
+    cleared->setName(R"(Z:\old\d.txt)");
+    EXPECT_EQ(list->FindItem(1, R"(Z:\old\d.txt)", 0), nullptr);
+    auto kept = list->Add("", R"(Z:\old\k.txt)");
+    list.reset();
+    EXPECT_EQ(removed->Name(), R"(Z:\old\c.txt)");
+    EXPECT_EQ(removed->Value(), QVariant(qint64(7)));
+    EXPECT_EQ(cleared->Name(), R"(Z:\old\d.txt)");
+    kept->setName(R"(Z:\old\k2.txt)");
+    EXPECT_EQ(kept->Name(), R"(Z:\old\k2.txt)");
+}
+
+// The list hands out one pointer per item, whichever way it is reached.
+TEST(ItemList, EveryWayToAnItemGivesTheSamePointer) {
+    cGroupItems groups;
+    auto group = groups.Add("g", R"(Z:\old)");
+    cSubItems& files = group->cSubItems();
+    auto a = files.Add("a", R"(Z:\old\a.txt)");
+    auto b = files.FindOrAddNamed(R"(Z:\old\b.txt)").item;
+    std::vector<cSubItemPtr> walked(files.begin(), files.end());
+    EXPECT_EQ(walked, (std::vector<cSubItemPtr>{a, b}));
+    EXPECT_EQ(files.Item(1), a);
+    EXPECT_EQ(files.Item("A"), a);
+    EXPECT_EQ(files.FindItem(1, R"(z:\OLD\B.TXT)", 1), b);
+    EXPECT_EQ(files.FindItem(3, "2"), b);
+    EXPECT_EQ(files.IndexOf(b), 2);
+    EXPECT_EQ(groups.FindFile(R"(Z:\OLD\A.txt)"), a);
+    EXPECT_EQ(groups.Item("g"), group);
 }

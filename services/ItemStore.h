@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+class ItemOwner;
+
+// What the items of one list share: the text of their names, each folder once and each last part in
+// one block, and the list that holds them. A list of many thousand files then costs a few bytes per
+// file beyond the file's own name, not a string of its full path per list.
+class ItemStore {
+public:
+    // A name as the folder before its last backslash (0: the name has none) and the part after it.
+    struct Name {
+        quint32 folder = 0;
+        quint32 offset = 0;
+        quint32 length = 0;
+    };
+
+    ItemStore() = default;
+    ItemStore(const ItemStore&) = delete;
+    ItemStore& operator=(const ItemStore&) = delete;
+
+    Name add(QStringView name);
+    QString text(const Name& name) const;
+    // The part before the last backslash; empty when there is none.
+    QStringView folderOf(const Name& name) const;
+    QStringView leafOf(const Name& name) const {
+        return QStringView(leaves_.data() + name.offset, qsizetype(name.length));
+    }
+
+    // The list that holds the items; none once the list is gone or cleared.
+    ItemOwner* owner = nullptr;
+
+private:
+    quint32 folderId(QStringView folder);
+
+    std::vector<QString> folders_;  // folder n at n - 1
+    QHash<QString, quint32> folderIds_;
+    std::vector<char16_t> leaves_;
+};

@@ -13,11 +13,11 @@
 #include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
-#include "widgets/cFolderDialog.h"
 #include "services/cLogger2.h"
 #include "services/cPrivateProfile.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
+#include "widgets/cFolderDialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

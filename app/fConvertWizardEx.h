@@ -147,7 +147,7 @@ private:
     bool optionSync_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
-    QString oldFolder_;  // Windows form of what txtOldFolder shows
+    QString oldFolder_;                            // Windows form of what txtOldFolder shows
     std::unique_ptr<cFolderDialog> folderDialog_;  // its current folder is the folder history
     cGroupItemsPtr scannedFiles_;
     QStringList scanSkipped_;

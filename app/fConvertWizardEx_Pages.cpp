@@ -10,12 +10,12 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "widgets/FlashWindow.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
-#include "widgets/cFolderDialog.h"
 #include "services/mShlwVB.h"
+#include "widgets/FlashWindow.h"
+#include "widgets/cFolderDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/Events.h"
-#include "widgets/FlashWindow.h"
 #include "platform/win/IShell.h"
 #include "services/IMessageBox.h"
 #include "services/ProgramFolder.h"
@@ -17,6 +16,7 @@
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "services/mShlwVB.h"
+#include "widgets/FlashWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,7 +212,8 @@ void fConvertWizardEx::openForUser(const QString& path) {
     if (win::IShell::current().execute(QStringLiteral("open"), path, QString()) > 32) return;
     box(QStringLiteral("ファイルを開けませんでした。") + QStringLiteral("\r\n") + fs::displayPath(path) +
             QStringLiteral("\r\n") +
-            QStringLiteral("ファイルを開くプログラム（xdg-open）がないか、関連付けられたプログラムがありません。"),
+            QStringLiteral(
+                "ファイルを開くプログラム（xdg-open）がないか、関連付けられたプログラムがありません。"),
         IMessageBox::vbExclamation);
 }
 

@@ -1,9 +1,9 @@
 #include "app/mCommon.h"
 
 #include "app/AppContext.h"
-#include "platform/fs/DisplayPath.h"
 #include "app/IInstanceGuard.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"

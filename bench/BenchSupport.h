@@ -19,7 +19,8 @@ inline double median(std::vector<double> values) {
 // A QTemporaryDir template named `name`, in the folder given as the first argument (to measure that
 // disk) or else in the system's temporary folder.
 inline QString scratchTemplate(const QStringList& args, const QString& name) {
-    return (args.size() > 1 ? args[1] : QDir::tempPath()) + QLatin1Char('/') + name + QStringLiteral("-XXXXXX");
+    return (args.size() > 1 ? args[1] : QDir::tempPath()) + QLatin1Char('/') + name +
+           QStringLiteral("-XXXXXX");
 }
 
 // The number of rounds given as the second argument, else `fallback`.

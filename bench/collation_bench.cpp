@@ -34,10 +34,12 @@ void check(int rc, sqlite3* db) {
 // Fees as the generated installations write them (kind and a full-width number), plain ASCII
 // ones, and mixed case; two tables, as the property and the unneeded-property tables.
 void fill(sqlite3* db, int rows) {
-    check(sqlite3_exec(db, "CREATE TABLE a(fee TEXT); CREATE TABLE b(fee TEXT); BEGIN", nullptr, nullptr, nullptr),
+    check(sqlite3_exec(db, "CREATE TABLE a(fee TEXT); CREATE TABLE b(fee TEXT); BEGIN", nullptr, nullptr,
+                       nullptr),
           db);
-    const QStringList kinds = {QStringLiteral("マンション"), QStringLiteral("アパート"), QStringLiteral("倉庫"),
-                               QStringLiteral("一戸建"), QStringLiteral("Month"), QStringLiteral("ｹ月")};
+    const QStringList kinds = {QStringLiteral("マンション"), QStringLiteral("アパート"),
+                               QStringLiteral("倉庫"),       QStringLiteral("一戸建"),
+                               QStringLiteral("Month"),      QStringLiteral("ｹ月")};
     sqlite3_stmt* insertA = nullptr;
     sqlite3_stmt* insertB = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO a VALUES(?)", -1, &insertA, nullptr), db);
@@ -58,10 +60,10 @@ void fill(sqlite3* db, int rows) {
 }
 
 double distinctUnion(sqlite3* db, const char* collation, qint64& rowsSeen) {
-    const QByteArray sql = QStringLiteral(
-                               "SELECT DISTINCT fee COLLATE %1 FROM a UNION SELECT DISTINCT fee COLLATE %1 FROM b")
-                               .arg(QLatin1String(collation))
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT DISTINCT fee COLLATE %1 FROM a UNION SELECT DISTINCT fee COLLATE %1 FROM b")
+            .arg(QLatin1String(collation))
+            .toUtf8();
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* st = nullptr;
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     const double e = bench::median(engine);
     const double d = bench::median(decoded);
     std::printf("rows %d, distinct %lld / %lld\n", rows, engineRows / rounds, decodedRows / rounds);
-    std::printf("JETTEXT %.4f s, decoded strings %.4f s, ratio %.2f; byte order (floor) %.4f s\n", e, d, e / d,
-                bench::median(binary));
+    std::printf("JETTEXT %.4f s, decoded strings %.4f s, ratio %.2f; byte order (floor) %.4f s\n", e, d,
+                e / d, bench::median(binary));
     return engineRows == decodedRows ? 0 : 1;
 }

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     std::vector<double> each, once, none;
     int round = 0;
     for (int r = 0; r < rounds; ++r) {
-        each.push_back(copyAll(root, round++, [] {}, [] {}));
+        each.push_back(copyAll(
+            root, round++, [] {}, [] {}));
         once.push_back(copyAll(
             root, round++, [&] { deferred = std::make_unique<fs::DeferredSync>(); },
             [&] {
@@ -87,10 +88,13 @@ int main(int argc, char** argv) {
     }
     const int files = kFolders * kFilesPerFolder;
     std::printf("%d files, %d rounds, median\n", files, rounds);
-    std::printf("  synced each:  %8.1f ms  (%.2f ms per file)\n", bench::median(each) * 1e3, bench::median(each) * 1e3 / files);
-    std::printf("  synced once:  %8.1f ms  (%.2f ms per file)\n", bench::median(once) * 1e3, bench::median(once) * 1e3 / files);
-    std::printf("  not synced:   %8.1f ms  (%.2f ms per file)\n", bench::median(none) * 1e3, bench::median(none) * 1e3 / files);
-    std::printf("  synced each / synced once: %.1fx; synced once / not synced: %.2fx\n", bench::median(each) / bench::median(once),
-                bench::median(once) / bench::median(none));
+    std::printf("  synced each:  %8.1f ms  (%.2f ms per file)\n", bench::median(each) * 1e3,
+                bench::median(each) * 1e3 / files);
+    std::printf("  synced once:  %8.1f ms  (%.2f ms per file)\n", bench::median(once) * 1e3,
+                bench::median(once) * 1e3 / files);
+    std::printf("  not synced:   %8.1f ms  (%.2f ms per file)\n", bench::median(none) * 1e3,
+                bench::median(none) * 1e3 / files);
+    std::printf("  synced each / synced once: %.1fx; synced once / not synced: %.2fx\n",
+                bench::median(each) / bench::median(once), bench::median(once) / bench::median(none));
     return 0;
 }

@@ -319,18 +319,18 @@ int main(int argc, char** argv) {
     db.Close();
     sqlite3_close(raw);
     const double copySeconds = plainCopy(dir.filePath("engine.mdb"), dir.filePath("copy.mdb"));
-    const double compactSeconds = engineCompact(enginePath, QString(enginePath).replace(
-                                                                QStringLiteral("engine.mdb"), QStringLiteral("compact.mdb")));
+    const double compactSeconds = engineCompact(
+        enginePath, QString(enginePath).replace(QStringLiteral("engine.mdb"), QStringLiteral("compact.mdb")));
 
     std::printf("rows: %d, columns: %zu\n", rows, list.size());
     std::printf("write: record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineWriteSeconds,
                 rawWriteSeconds, engineWriteSeconds / rawWriteSeconds);
     std::printf("read:  record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineReadSeconds,
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
-    std::printf("copy:  stored texts and numbers %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds, byValueSeconds,
-                byTextSeconds / byValueSeconds);
-    std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds, copySeconds,
-                compactSeconds / copySeconds);
+    std::printf("copy:  stored texts and numbers %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds,
+                byValueSeconds, byTextSeconds / byValueSeconds);
+    std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds,
+                copySeconds, compactSeconds / copySeconds);
     if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
     return 0;
 }

@@ -4,12 +4,12 @@
 // heap a list holds per file against the heap of the same paths held once as text.
 #include "services/cGroupItems.h"
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     std::printf("one lookup per file at 100,000: %.3f us, ratio to lookup then add: %.2f (goal: under 1)\n",
                 oneLookup * 1e6, oneLookup / large);
     const auto [listBytes, textBytes] = bytesPerFile(100000);
-    std::printf("heap per file at 100,000: list %.0f B, the paths as texts %.0f B, ratio %.2f (goal: under 1.5)\n",
-                listBytes, textBytes, listBytes / textBytes);
+    std::printf(
+        "heap per file at 100,000: list %.0f B, the paths as texts %.0f B, ratio %.2f (goal: under 1.5)\n",
+        listBytes, textBytes, listBytes / textBytes);
     return large / small < 2.0 && oneLookup < large && listBytes / textBytes < 1.5 ? 0 : 1;
 }

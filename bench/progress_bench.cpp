@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     std::printf("no display bound:                %.3f s\n", baseline);
     const auto print = [baseline](const char* what, const std::vector<double>& times) {
         std::printf("%s %.3f s (spread %.3f..%.3f), ratio %.2f\n", what, bench::median(times),
-                    *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                    bench::median(times) / baseline);
+                    *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), bench::median(times) / baseline);
     };
     print("progress window:                ", shown);
     print("progress window, every row shown:", everyRow);

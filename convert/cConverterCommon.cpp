@@ -386,8 +386,8 @@ bool cConverterCommon::OutProcessedfile(const QString& path) {
     QString lines;
     const Totals totals = sumActed(*processedTarget_, [&lines](const cSubItem& entry) {
         vb::DoEvents();
-        lines += fs::displayPath(entry.Name()) + QStringLiteral(" ( ") + vb::Format(entry.Value(), QStringLiteral("###,##0")) +
-                 QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
+        lines += fs::displayPath(entry.Name()) + QStringLiteral(" ( ") +
+                 vb::Format(entry.Value(), QStringLiteral("###,##0")) + QStringLiteral(" ﾊﾞｲﾄ ) \r\n");
     });
     lines += countLine(totals) + QStringLiteral("\r\n") + sizeLine(totals) + QStringLiteral("\r\n");
     try {

@@ -232,7 +232,8 @@ bool cDbUtilities::ClearTable(jet::Database& db, const QString& tableName, const
 // gives.
 void cDbUtilities::restartCounter(jet::Database& db, const QString& tableName) {
     QString table = tableName;
-    if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']'))) table = table.mid(1, table.size() - 2);
+    if (table.startsWith(QLatin1Char('[')) && table.endsWith(QLatin1Char(']')))
+        table = table.mid(1, table.size() - 2);
     const QString column = GetAutoNumberField(db, table);
     if (!column.isEmpty()) ResetSeekCounter(db, table, column, 1);
 }

@@ -192,7 +192,8 @@ QString ColumnReader::columnName(const char* utf8) {
 // A whole number reads as a double exactly, and every reading of numbers gives a number that stores
 // as its double would: those go across without a Variant.
 void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
-    if (const auto text = source.storedText(); text && keepsText(reading, *text) && target.setStoredText(*text))
+    if (const auto text = source.storedText();
+        text && keepsText(reading, *text) && target.setStoredText(*text))
         return;
     if (const auto value = source.storedNumber()) {
         if (const auto number = numberReading(reading, *value)) {

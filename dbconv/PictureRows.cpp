@@ -110,7 +110,8 @@ void PictureRows::drop() {
 }
 
 template <class Number>
-Number PictureRows::convert(Number (*rule)(const QVariant&), const QVariant& value, const vb::VbError*& error) {
+Number PictureRows::convert(Number (*rule)(const QVariant&), const QVariant& value,
+                            const vb::VbError*& error) {
     try {
         return rule(value);
     } catch (const vb::VbError& failure) {

@@ -55,6 +55,6 @@ private:
     bool checked_ = false;  // in this loop
     std::optional<vb::VbError> failure_;
     std::optional<jet::ChangeStamp> readAt_;  // set while the rows below are kept
-    std::vector<Picture> pictures_;          // by property, then in the query's order
+    std::vector<Picture> pictures_;           // by property, then in the query's order
     std::vector<std::unique_ptr<vb::VbError>> errors_;
 };

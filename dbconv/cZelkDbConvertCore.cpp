@@ -115,7 +115,8 @@ void cZelkDbConvertCore::showRowProgress(qint32 total, qint32 done, RowBar bar) 
     const double percent = total > 0 ? static_cast<double>(done) / total * 100.0 : rule.uncounted;
     updateSecondary(vb::CInt(std::min(percent, rule.ceiling)));
     // Formatted only when the display shows it, not for every row.
-    if (progress_) progress_->SetSecondaryDescription([total, done] { return ProgressCountText(total, done); });
+    if (progress_)
+        progress_->SetSecondaryDescription([total, done] { return ProgressCountText(total, done); });
 }
 
 void cZelkDbConvertCore::endSecondary() {

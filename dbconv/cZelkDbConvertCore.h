@@ -275,7 +275,8 @@ private:
     void reportMissingBranches(jet::Database& db, const QString& plainName, const QStringList& found);
     void ensureNewBranchTable(const QString& plainName, const QString& table);
     // Makes each listed table that the database lacks from the plain one, all in one commit.
-    void createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables, bool copyRows);
+    void createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables,
+                             bool copyRows);
     void convertBranchTable(const QString& table, const BranchWalk& walk);
     QString branchCustomerTable(const QString& plain, const QString& table);
     // The company and department of the branch's customers, by customer number.

@@ -253,12 +253,13 @@ ProcedureResult cZelkDbConvertCore::Do送信済み() {
             // The branch's customers, read once per sent list; none without the customer table.
             std::optional<KeyedRows> customers;
             ColumnCopy columns(kSentColumns);
-            BranchWalk walk{plain, QStringLiteral(" ORDER BY 顧客番号,物件番号"),
-                            [this, &customers, &columns](const jet::Recordset& source, jet::Recordset& target) {
-                                columns.write(source, target);
-                                SetKinmu(target, customers ? &*customers : nullptr);
-                            },
-                            true};
+            BranchWalk walk{
+                plain, QStringLiteral(" ORDER BY 顧客番号,物件番号"),
+                [this, &customers, &columns](const jet::Recordset& source, jet::Recordset& target) {
+                    columns.write(source, target);
+                    SetKinmu(target, customers ? &*customers : nullptr);
+                },
+                true};
             walk.beginTable = [&](const QString& table) {
                 columns.reset();
                 customers.reset();
@@ -322,16 +323,18 @@ void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QS
 
 // Tables copied with their rows are committed once for the lot, not once each: each commit syncs the
 // file several times, and every table stays whole or absent all the same.
-void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain, const QStringList& tables,
-                                             bool copyRows) {
+void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain,
+                                             const QStringList& tables, bool copyRows) {
     QStringList missing;
     for (const QString& table : tables)
         if (!utilities_->TableExists(db, table)) missing << table;
     const auto create = [&] {
         for (const QString& table : missing) utilities_->CopyTableDefinition(db, plain, table, copyRows);
     };
-    if (copyRows && !missing.isEmpty()) db.inOneBatch(create);
-    else create();
+    if (copyRows && !missing.isEmpty())
+        db.inOneBatch(create);
+    else
+        create();
 }
 
 void cZelkDbConvertCore::convertBranchTable(const QString& table, const BranchWalk& walk) {

@@ -68,8 +68,7 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
                 if (!images) images = std::make_unique<cImageObject>();
                 const QString slot = images->PictureFolder(kind, order);
                 if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
-                if (countsForPublication(kind))
-                    (picture.published() == 1 ? published : unpublished) = true;
+                if (countsForPublication(kind)) (picture.published() == 1 ? published : unpublished) = true;
                 const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);
                 if (position < 1) vb::raise(kInvalidArgument, kSource);
                 code[int(position - 1)] = QLatin1Char('1');

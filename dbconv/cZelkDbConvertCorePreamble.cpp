@@ -89,7 +89,8 @@ void cZelkDbConvertCore::createBranchTables() {
             const QString plain = QString::fromUtf8(table.name);
             const QString name = branch == 0 ? plain : plain + QString::number(branch);
             Logger().DebugOut(name);
-            if (!utilities_->TableExists(table.inMail ? newMailDb_ : newDb_, name)) missing.push_back({&table, name});
+            if (!utilities_->TableExists(table.inMail ? newMailDb_ : newDb_, name))
+                missing.push_back({&table, name});
         }
     }
     // Tables copied with rows are committed once per database, not once each: each commit syncs the file
@@ -99,7 +100,8 @@ void cZelkDbConvertCore::createBranchTables() {
         const auto create = [&] {
             for (const Missing& m : missing)
                 if (m.table->inMail == inMail)
-                    utilities_->CopyTableDefinition(db, QString::fromUtf8(m.table->name), m.name, m.table->copyRows);
+                    utilities_->CopyTableDefinition(db, QString::fromUtf8(m.table->name), m.name,
+                                                    m.table->copyRows);
         };
         if (std::any_of(missing.begin(), missing.end(),
                         [&](const Missing& m) { return m.table->inMail == inMail && m.table->copyRows; }))

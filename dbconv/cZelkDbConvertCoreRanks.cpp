@@ -125,8 +125,9 @@ void cZelkDbConvertCore::removeEarlierRankCopies(const QString& table) {
     jet::Recordset kept = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM ") + bracketed(table) +
                                                QStringLiteral(" WHERE 切替フラグ>=32"));
     for (; !kept.Eof(); kept.MoveNext()) {
-        if (copied.contains(rankKey(kept.value(QStringLiteral("番号")), kept.value(QStringLiteral("切替フラグ")),
-                                    kept.value(QStringLiteral("ランク名称")), kept.value(QStringLiteral("表示順位")))))
+        if (copied.contains(
+                rankKey(kept.value(QStringLiteral("番号")), kept.value(QStringLiteral("切替フラグ")),
+                        kept.value(QStringLiteral("ランク名称")), kept.value(QStringLiteral("表示順位")))))
             kept.Delete();
     }
     kept.Close();

@@ -60,14 +60,14 @@ void cZelkFileConvertCore::checkEdition() const {
     if (ConvertEdition() == 0) vb::raise(kInvalidProcedureCall, kSource);
 }
 
-ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const Work& work,
-                                                   const std::function<void(long errorNumber)>& afterFailure) {
+ProcedureResult cZelkFileConvertCore::runProcedure(
+    const QString& procedure, const Work& work, const std::function<void(long errorNumber)>& afterFailure) {
     return runProcedure(procedure, label(procedure), work, afterFailure);
 }
 
-ProcedureResult cZelkFileConvertCore::runProcedure(const QString& procedure, const QString& entryLabel,
-                                                   const Work& work,
-                                                   const std::function<void(long errorNumber)>& afterFailure) {
+ProcedureResult cZelkFileConvertCore::runProcedure(
+    const QString& procedure, const QString& entryLabel, const Work& work,
+    const std::function<void(long errorNumber)>& afterFailure) {
     checkEdition();
     Logger().InfoOut(entryLabel);
     // Each procedure reports the sources it found gone and the file it failed on; one called inside

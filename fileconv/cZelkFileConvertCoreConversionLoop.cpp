@@ -18,8 +18,10 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
     return convertFiles(procedure, files, checkList, steps);
 }
 
-cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure, const cSubItems& files,
-                                                              const SkipTest& skipTest, const Conversion& convert) {
+cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure,
+                                                              const cSubItems& files,
+                                                              const SkipTest& skipTest,
+                                                              const Conversion& convert) {
     ConversionSteps steps;
     steps.skip = skipTest;
     steps.convert = [&](const QString& source, const QString& target) {

@@ -143,8 +143,9 @@ ProcedureResult cZelkFileConvertCore::copyFolder(const FolderCopy& folder) {
     const auto logFileInHand = [&](long errorNumber) {
         Logger().WarnOut(QStringLiteral("ERR_FILE:") + fileInHand_, errorNumber);
     };
-    return runProcedure(QString::fromUtf8(folder.procedure), [&] { return copyFolderFiles(folder); },
-                        folder.logFileInHand ? std::function<void(long)>(logFileInHand) : nullptr);
+    return runProcedure(
+        QString::fromUtf8(folder.procedure), [&] { return copyFolderFiles(folder); },
+        folder.logFileInHand ? std::function<void(long)>(logFileInHand) : nullptr);
 }
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFolderFiles(const FolderCopy& folder) {
@@ -152,7 +153,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFolderFiles(const FolderCop
     const QString old = oldFolderPattern();
     if (folder.prepareBeforeTest) prepareFolder(folder);
     if (folder.folderPattern &&
-        !utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(), old + QString::fromUtf8(folder.folderPattern)))
+        !utilities_->AnyGroupNameMatches(oldApplicationFiles_.get(),
+                                         old + QString::fromUtf8(folder.folderPattern)))
         return Exit::NothingToDo;
     if (!folder.prepareBeforeTest) prepareFolder(folder);
     beginSecondary(QString::fromUtf8(folder.caption));

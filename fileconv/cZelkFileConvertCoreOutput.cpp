@@ -69,18 +69,21 @@ void cZelkFileConvertCore::convertFlyer(const QString& source, const QString& ta
     profile_->setDefault(0);
     const bool keepImageNumbers = profile_->GetInteger() == 1;
     for (const FlyerSection& section : kFlyerSections)
-        mergeFlyerSection(source, target, QString::fromUtf8(section.name), section.imageKeys, keepImageNumbers);
+        mergeFlyerSection(source, target, QString::fromUtf8(section.name), section.imageKeys,
+                          keepImageNumbers);
 }
 
 // The old file's keys in its order, image keys it lacks added empty, then the keys only the target had;
 // the result replaces the target's whole section.
-void cZelkFileConvertCore::mergeFlyerSection(const QString& source, const QString& target, const QString& section,
-                                             const QStringList& imageKeys, bool keepImageNumbers) {
+void cZelkFileConvertCore::mergeFlyerSection(const QString& source, const QString& target,
+                                             const QString& section, const QStringList& imageKeys,
+                                             bool keepImageNumbers) {
     cGroupItems list;
     profile_->setFileName(source);
     profile_->setSectionName(section);
     utilities_->LoadSectionLines(section, &list, profile_->GetSectionValues());
-    if (!imageKeys.isEmpty() && !utilities_->IsProfileValueEmpty(source, section, QStringLiteral("Image10"))) {
+    if (!imageKeys.isEmpty() &&
+        !utilities_->IsProfileValueEmpty(source, section, QStringLiteral("Image10"))) {
         const cGroupItemPtr group = utilities_->GetOrAddSection(list, section);
         for (const QString& key : imageKeys) {
             const cSubItemPtr entry = utilities_->GetOrAddKey(*group, key);

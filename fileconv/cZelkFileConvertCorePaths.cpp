@@ -55,8 +55,9 @@ using NamedValue = std::pair<QString, QString>;
 // The values that still name one old installation, under a line naming it.
 void listValues(const QString& label, const QString& installation, const QList<NamedValue>& values) {
     if (values.isEmpty()) return;
-    const QString head = QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(installation) +
-                         QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    const QString head =
+        QStringLiteral("次の設定は旧バージョンのフォルダ ") + fs::displayPath(installation) +
+        QStringLiteral(" を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
     Logger().InfoOut(label + QLatin1Char(' ') + head);
     ResultText().AppendLine(head);
     for (const NamedValue& value : values) Logger().InfoOut(value.first);
@@ -96,8 +97,8 @@ qint32 cZelkFileConvertCore::installationCandidates(const QString& path, const Q
 bool cZelkFileConvertCore::ambiguousInstallation(const QString& procedure, const QString& path,
                                                  const QString& tail) {
     if (installationCandidates(path, tail) <= 1) return false;
-    Logger().InfoOut(procedure + QStringLiteral(": 旧バージョンのフォルダを特定できないため変更しませんでした ") +
-                     path);
+    Logger().InfoOut(procedure +
+                     QStringLiteral(": 旧バージョンのフォルダを特定できないため変更しませんでした ") + path);
     return true;
 }
 
@@ -127,7 +128,8 @@ QString cZelkFileConvertCore::TestReplacementDefaultPath(const QString& path) {
         regExp_.setIgnoreCase(true);
         regExp_.setPattern(kInstallationFolder);
         if (!regExp_.Test(path)) return path;
-        if (ambiguousInstallation(QStringLiteral("TestReplacementDefaultPath"), path, QStringLiteral(R"(\\|$)")))
+        if (ambiguousInstallation(QStringLiteral("TestReplacementDefaultPath"), path,
+                                  QStringLiteral(R"(\\|$)")))
             return path;
         const QString replacement = isNetworkPath(path)
                                         ? QStringLiteral("$1\\") + literal(programFolderName())
@@ -161,8 +163,9 @@ QString cZelkFileConvertCore::ReplacementDefaultPath(const QString& path, const 
         if (!regExp_.Test(path)) return path;
         if (ambiguousInstallation(QStringLiteral("ReplacementDefaultPath"), path, tail)) return path;
         const QString replacement =
-            isNetworkPath(path) ? QStringLiteral("$1\\") + literal(programFolderName()) + QStringLiteral("\\$3")
-                                : literal(AddBackslash(ProgramFolder())) + QStringLiteral("$3");
+            isNetworkPath(path)
+                ? QStringLiteral("$1\\") + literal(programFolderName()) + QStringLiteral("\\$3")
+                : literal(AddBackslash(ProgramFolder())) + QStringLiteral("$3");
         regExp_.setGlobal(false);
         regExp_.setIgnoreCase(true);
         regExp_.setPattern(kInstallationFolder + tail);

@@ -72,8 +72,8 @@ void cZelkFileConvertCore::convertSections(const QString& source, const QString&
 }
 
 // The rule sees only the old file's keys, so what it sets or adds wins over the new file's value.
-void cZelkFileConvertCore::rewriteSection(const QString& source, profile::FileEdits& target, cGroupItems& image,
-                                          const SettingsSection& section) {
+void cZelkFileConvertCore::rewriteSection(const QString& source, profile::FileEdits& target,
+                                          cGroupItems& image, const SettingsSection& section) {
     const QString name = section.targetName.isEmpty() ? section.name : section.targetName;
     utilities_->LoadSectionLines(name, &image, sectionLines(source, section.name));
     const cGroupItemPtr group = utilities_->GetOrAddSection(image, name);

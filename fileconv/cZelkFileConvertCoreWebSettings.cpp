@@ -71,7 +71,8 @@ ProcedureResult cZelkFileConvertCore::DoTwitter() {
 }
 
 void cZelkFileConvertCore::rewriteSnsTemplate(const QString& source, const QString& target) {
-    if (vb::StrConvNarrow(target).contains(QStringLiteral("snsTemplate.xml"))) ReplaceAgentTelFaxTags(source, target, 1);
+    if (vb::StrConvNarrow(target).contains(QStringLiteral("snsTemplate.xml")))
+        ReplaceAgentTelFaxTags(source, target, 1);
 }
 
 void cZelkFileConvertCore::rewriteTweetSettings(const QString& source, const QString& target) {

@@ -106,7 +106,8 @@ public:
     }
 
     qint32 TotalActionCount() const {
-        return qint32(std::count_if(items_.begin(), items_.end(), [](const T* p) { return p->Action() > 0; }));
+        return qint32(
+            std::count_if(items_.begin(), items_.end(), [](const T* p) { return p->Action() > 0; }));
     }
     qint32 ValidActionCount() const {
         return qint32(std::count_if(items_.begin(), items_.end(),

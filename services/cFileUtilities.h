@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/cGroupItems.h"
 #include "platform/profile/FileEdits.h"
+#include "services/cGroupItems.h"
 #include "services/cPrivateProfile.h"
 
 #include <QString>

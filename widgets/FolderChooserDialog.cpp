@@ -30,8 +30,9 @@ bool confirmable(const QString& nativeFolder) {
 
 }  // namespace
 
-FolderChooserDialog::FolderChooserDialog(QWidget* owner, const QString& rootFolder, const QString& startFolder,
-                                         const QString& instruction, const QString& caption)
+FolderChooserDialog::FolderChooserDialog(QWidget* owner, const QString& rootFolder,
+                                         const QString& startFolder, const QString& instruction,
+                                         const QString& caption)
     : QDialog(owner),
       instruction_(new QLabel(instruction, this)),
       tree_(new QTreeView(this)),

@@ -2,9 +2,9 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
-#include "widgets/FolderChooserDialog.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
+#include "widgets/FolderChooserDialog.h"
 
 namespace {
 

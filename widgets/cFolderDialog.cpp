@@ -2,9 +2,9 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
-#include "widgets/QtFolderBrowser.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
+#include "widgets/QtFolderBrowser.h"
 
 namespace {
 const qint32 kDesktop = 0;

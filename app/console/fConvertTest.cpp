@@ -16,10 +16,10 @@
 #include "services/IMessageBox.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
-#include "widgets/cFolderDialog.h"
 #include "services/cLogger2.h"
 #include "services/mFolderDialog.h"
 #include "services/mShlwVB.h"
+#include "widgets/cFolderDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,7 +123,8 @@ void fConvertTest::buildMenus() {
     mnuListDatabase_ = addEntry(lists, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ(&D)"), "mnuListDatabase");
     mnuListSystemFile_ = addEntry(lists, QStringLiteral("ｼｽﾃﾑﾌｧｲﾙ(&F)"), "mnuListSystemFile");
     for (QAction* entry : {mnuListDatabase_, mnuListSystemFile_}) entry->setCheckable(true);
-    connect(mnuListDatabase_, &QAction::triggered, this, [this] { mnuList_Click(mnuListDatabase_, kTableList); });
+    connect(mnuListDatabase_, &QAction::triggered, this,
+            [this] { mnuList_Click(mnuListDatabase_, kTableList); });
     connect(mnuListSystemFile_, &QAction::triggered, this,
             [this] { mnuList_Click(mnuListSystemFile_, kFolderList); });
 }
@@ -186,8 +187,8 @@ void fConvertTest::mnuEdition_Click(int index) {
         QString list;
     } lists[] = {{kTableList, Converter->DatabaseList()}, {kFolderList, Converter->FolderList()}};
     for (const auto& list : lists) {
-        cSubItems& keys = keyLists_->Add(QString::fromLatin1(list.group), QString::fromLatin1(list.group))
-                              ->cSubItems();
+        cSubItems& keys =
+            keyLists_->Add(QString::fromLatin1(list.group), QString::fromLatin1(list.group))->cSubItems();
         for (const QString& item : list.list.split(QLatin1Char(','))) {
             const QString key = vb::Trim(item);
             const cSubItemPtr entry = keys.Add(key, key);

@@ -2,9 +2,9 @@
 #include "app/console/ConsoleProcedures.h"
 #include "app/console/fConvertTest.h"
 #include "app/fConvertProcessEx.h"
-#include "platform/fs/DisplayPath.h"
 #include "convert/ConvertFactory.h"
 #include "convert/mSettings.h"
+#include "platform/fs/DisplayPath.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
@@ -55,7 +55,8 @@ void fConvertTest::mnuFileConvert_Click() {
     if (refuseRun(group)) return;
     beginRun();
     copyTicks(group);
-    guarded(QStringLiteral("OldApplicationPath"), [this] { Converter->setOldApplicationPath(sourceFolder_); });
+    guarded(QStringLiteral("OldApplicationPath"),
+            [this] { Converter->setOldApplicationPath(sourceFolder_); });
     if (std::unique_ptr<IDatabaseSet> databases = openDatabases()) {
         if (qstrcmp(group, kTableList) == 0)
             runTableKeys(*databases);
@@ -79,7 +80,8 @@ bool fConvertTest::refuseRun(const char* group) {
     if (!group)
         reason = QStringLiteral("コンバートするキーの一覧を「ｺﾝﾊﾞｰﾄﾘｽﾄ」メニューで選んでください。");
     else if (qstrcmp(group, kFolderList) == 0 && (!scannedFiles_ || scannedFiles_->Count() == 0))
-        reason = QStringLiteral("コンバート元のファイル一覧がありません。「開く」でフォルダを読み込み直してください。");
+        reason = QStringLiteral(
+            "コンバート元のファイル一覧がありません。「開く」でフォルダを読み込み直してください。");
     if (reason.isEmpty()) return false;
     box(reason, IMessageBox::vbExclamation, kTitle);
     return true;
@@ -201,7 +203,8 @@ void fConvertTest::runFolderKeys(IDatabaseSet& databases) {
     runningFileCore_ = nullptr;
 }
 
-void fConvertTest::walkKeys(const char* group, const std::function<ProcedureResult(const QString& key)>& run) {
+void fConvertTest::walkKeys(const char* group,
+                            const std::function<ProcedureResult(const QString& key)>& run) {
     const cGroupItemPtr keys = keyLists_->FindItem(0, QString::fromLatin1(group), 0);
     if (!keys) return;
     for (const cSubItemPtr& entry : keys->cSubItems()) {

@@ -1,5 +1,5 @@
-#include "app/console/fConvertTest.h"
 #include "app/QtTranslation.h"
+#include "app/console/fConvertTest.h"
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
 #include "compose/ProgramCores.h"

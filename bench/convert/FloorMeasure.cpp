@@ -184,11 +184,11 @@ void copyEntry(int sourceDir, int targetDir, const char* name, FloorMeasure::Cop
 
 // --- the durable load ---
 
-
 QHash<QString, QString> tablesOf(sqlite3* db) {  // folded name -> name
     QHash<QString, QString> tables;
     Stmt st = prepare(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (sqlite3_step(st.get()) == SQLITE_ROW) tables.insert(text(st.get(), 0).toCaseFolded(), text(st.get(), 0));
+    while (sqlite3_step(st.get()) == SQLITE_ROW)
+        tables.insert(text(st.get(), 0).toCaseFolded(), text(st.get(), 0));
     return tables;
 }
 
@@ -210,7 +210,8 @@ QStringList definitionOf(sqlite3* db, const QString& table, const QString& as) {
         QString sql = text(st.get(), 2);
         const QString object = text(st.get(), 1);
         sql.replace(quoted(table), quoted(as));
-        if (text(st.get(), 0) == u"index") sql.replace(quoted(object), quoted(as + QLatin1Char('_') + object));
+        if (text(st.get(), 0) == u"index")
+            sql.replace(quoted(object), quoted(as + QLatin1Char('_') + object));
         statements.append(sql.replace(QStringLiteral("IF NOT EXISTS "), QString()));
     }
     return statements;
@@ -222,7 +223,8 @@ QString targetTableFor(sqlite3* source, sqlite3* target, QHash<QString, QString>
     if (const auto it = targetTables.constFind(table.toCaseFolded()); it != targetTables.cend()) return *it;
     static const QRegularExpression branch(QStringLiteral("^(.*\\D)\\d{1,3}$"));
     const QRegularExpressionMatch m = branch.match(table);
-    const auto base = m.hasMatch() ? targetTables.constFind(m.captured(1).toCaseFolded()) : targetTables.cend();
+    const auto base =
+        m.hasMatch() ? targetTables.constFind(m.captured(1).toCaseFolded()) : targetTables.cend();
     const QStringList statements =
         base != targetTables.cend() ? definitionOf(target, *base, table) : definitionOf(source, table, table);
     for (const QString& sql : statements) exec(target, sql);
@@ -245,7 +247,8 @@ qint64 loadTable(sqlite3* source, sqlite3* target, const QString& sourceTable, c
             }
     if (shared.isEmpty()) return 0;
     exec(target, QStringLiteral("DELETE FROM ") + quoted(targetTable));
-    Stmt read = prepare(source, QStringLiteral("SELECT %1 FROM %2").arg(shared.join(u','), quoted(sourceTable)));
+    Stmt read =
+        prepare(source, QStringLiteral("SELECT %1 FROM %2").arg(shared.join(u','), quoted(sourceTable)));
     Stmt insert = prepare(target, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quoted(targetTable), shared.join(u','), marks.join(u',')));
     qint64 rows = 0;
@@ -309,7 +312,8 @@ FloorMeasure::Copy FloorMeasure::copyDirect(const QString& sourceFolder, const Q
             const QByteArray part = QFile::encodeName(parts[i]);
             struct stat info;
             if (::fstatat(from, part.constData(), &info, 0) != 0) failErrno(part);
-            if (::mkdirat(to, part.constData(), info.st_mode & 07777) != 0 && errno != EEXIST) failErrno(part);
+            if (::mkdirat(to, part.constData(), info.st_mode & 07777) != 0 && errno != EEXIST)
+                failErrno(part);
             held.push_back(std::make_unique<Fd>(::openat(from, part.constData(), O_RDONLY | O_DIRECTORY)));
             held.push_back(std::make_unique<Fd>(::openat(to, part.constData(), O_RDONLY | O_DIRECTORY)));
             from = held[held.size() - 2]->fd;

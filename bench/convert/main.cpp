@@ -55,7 +55,9 @@ struct Repetition {
     qint64 floor() const { return copy.nanoseconds + load.nanoseconds; }
     qint64 physicalLimit() const { return directCopy.nanoseconds + bareLoad.nanoseconds; }
     qint64 durableFloor() const { return directCopy.nanoseconds + syncNanoseconds + durableLoad.nanoseconds; }
-    double ratioTo(qint64 nanoseconds) const { return double(conversion.conversionNanoseconds()) / double(nanoseconds); }
+    double ratioTo(qint64 nanoseconds) const {
+        return double(conversion.conversionNanoseconds()) / double(nanoseconds);
+    }
     double ratio() const { return ratioTo(floor()); }
     // What the heap grew by from before the scan to its peak, per file of the old installation.
     double heapPerFile() const {
@@ -155,7 +157,7 @@ QList<QPair<QString, QString>> durableTargets(const QStringList& oldDatabases, c
     QList<QPair<QString, QString>> targets;
     for (const QString& database : oldDatabases)
         targets.append({database, QFileInfo(database).fileName().compare(QStringLiteral("C6VmrMailDB.mdb"),
-                                                                           Qt::CaseInsensitive) == 0
+                                                                         Qt::CaseInsensitive) == 0
                                       ? mail
                                       : main});
     return targets;
@@ -224,9 +226,9 @@ Repetition repeat(const Options& options, int number) {
         "%lld MB, heap per file %.0f B\n",
         number, seconds(rep.conversion.conversionNanoseconds()), seconds(rep.conversion.step("scan")),
         seconds(rep.conversion.step("run")), seconds(rep.conversion.step("login")), seconds(rep.floor()),
-        seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(), seconds(rep.physicalLimit()),
-        rep.ratioTo(rep.physicalLimit()), seconds(rep.durableFloor()), rep.ratioTo(rep.durableFloor()),
-        rep.conversion.peakRssKilobytes / 1024, rep.heapPerFile());
+        seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(),
+        seconds(rep.physicalLimit()), rep.ratioTo(rep.physicalLimit()), seconds(rep.durableFloor()),
+        rep.ratioTo(rep.durableFloor()), rep.conversion.peakRssKilobytes / 1024, rep.heapPerFile());
     std::fflush(stdout);
     return rep;
 }
@@ -297,7 +299,8 @@ void summarize(const QList<Repetition>& reps) {
                 spreadOf(reps, [](const Repetition& r) { return seconds(r.physicalLimit()); }));
     printSpread("  direct copy",
                 spreadOf(reps, [](const Repetition& r) { return seconds(r.directCopy.nanoseconds); }));
-    printSpread("  bare load", spreadOf(reps, [](const Repetition& r) { return seconds(r.bareLoad.nanoseconds); }));
+    printSpread("  bare load",
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.bareLoad.nanoseconds); }));
     printSpread("ratio to the physical limit",
                 spreadOf(reps, [](const Repetition& r) { return r.ratioTo(r.physicalLimit()); }), "  ");
     printSpread("durable floor (copy + sync + load)",
@@ -330,7 +333,8 @@ void summarize(const QList<Repetition>& reps) {
                 static_cast<long long>(first.copy.files), first.copy.bytes / 1048576.0,
                 static_cast<long long>(first.load.rows), static_cast<long long>(first.load.tables));
     std::printf("durable load: %lld rows into the new tables, %lld of them refused by a key\n",
-                static_cast<long long>(first.durableLoad.rows), static_cast<long long>(first.durableLoad.rejected));
+                static_cast<long long>(first.durableLoad.rows),
+                static_cast<long long>(first.durableLoad.rejected));
     printInOrder("wizard steps", reps, &ConversionMeasure::steps);
     printInOrder("operations", reps, &ConversionMeasure::operations);
     printInOrder("stages", reps, &ConversionMeasure::stages);

@@ -162,8 +162,7 @@ std::atomic<quint64> changes{0};
 // Keeps the case-blind lookups and the change count in step with this layer's own changes.
 void noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
-    FolderCache::instance().added(native::parentOf(nativePath),
-                                  native::nameOf(nativePath));
+    FolderCache::instance().added(native::parentOf(nativePath), native::nameOf(nativePath));
 }
 
 // What an unnamed file made in a folder turned out to be, in the SoleWriter scope that made it: the
@@ -351,8 +350,7 @@ bool createUnnamed(const Target& target, const Content& content) {
     // In a held folder the file is made and named relative to it, without walking the whole path.
     const int held = HeldFolders::instance().hold(folder);
     const int at = held >= 0 ? held : AT_FDCWD;
-    const QByteArray name =
-        native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
+    const QByteArray name = native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
     Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
                             : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
     if (fd.get() < 0) return false;

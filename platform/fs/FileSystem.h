@@ -154,8 +154,8 @@ void setSyncHook(SyncHook hook);
 SyncHook currentSyncHook();
 
 // Test seam: called with the temporary file's native path once its bytes are written, before it
-// replaces the target (native path too); for a file made unnamed, the path of its descriptor. A hook that throws stands for a failed write; the target
-// stays as it was.
+// replaces the target (native path too); for a file made unnamed, the path of its descriptor. A hook that
+// throws stands for a failed write; the target stays as it was.
 using ReplaceHook = std::function<void(const QString& temporaryNativePath, const QString& targetNativePath)>;
 void setReplaceHook(ReplaceHook hook);
 ReplaceHook currentReplaceHook();

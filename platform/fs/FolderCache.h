@@ -73,7 +73,7 @@ private:
     QMutex mutex_;
     QHash<QString, Listing> listings_;
     QHash<QString, Resolution> resolutions_;  // by the path as given
-    QSet<QString> warned_;  // folder and folded name, warned once
+    QSet<QString> warned_;                    // folder and folded name, warned once
 };
 
 }  // namespace fs

@@ -72,7 +72,8 @@ QString plainNative(const QString& path) {
             *out++ = c;
             continue;
         }
-        if (i > at && !plainComponent(QStringView(path).sliced(componentStart, i - componentStart))) return {};
+        if (i > at && !plainComponent(QStringView(path).sliced(componentStart, i - componentStart)))
+            return {};
         *out++ = u'/';
         componentStart = i + 1;
     }
@@ -165,7 +166,8 @@ ResolvedPath nameIn(const Walk& walk, const QString& name) {
 // Under a SoleWriter: a name that the trusted listing of its folder lacks, or one below a folder
 // resolved by case in this scope (which is then not there as spelled), without looking as spelled.
 // The path's components are split only for a walk.
-std::optional<ResolvedPath> resolvedInScope(const QString& direct, const std::function<QStringList()>& parts) {
+std::optional<ResolvedPath> resolvedInScope(const QString& direct,
+                                            const std::function<QStringList()>& parts) {
     FolderCache& cache = FolderCache::instance();
     const QString name = native::nameOf(direct);
     QString prefix = native::parentOf(direct);

@@ -12,7 +12,7 @@ namespace {
 
 struct State {
     int depth = 0;
-    quint64 changes = 0;  // the change count the kept listings were read at
+    quint64 changes = 0;                                 // the change count the kept listings were read at
     QHash<QString, TrustedListings::NamesPtr> listings;  // by kind and folder as given
 };
 
@@ -81,7 +81,8 @@ void TrustedListings::keep(const QString& folder, bool folders, const QStringLis
 
 QStringList TrustedListings::matching(const Names& listing, const QString& pattern) {
     const QString prefix = literalPrefix(pattern);
-    auto it = std::lower_bound(listing.folded.begin(), listing.folded.end(), std::make_pair(prefix, qsizetype(-1)));
+    auto it =
+        std::lower_bound(listing.folded.begin(), listing.folded.end(), std::make_pair(prefix, qsizetype(-1)));
     std::vector<qsizetype> found;
     for (; it != listing.folded.end() && it->first.startsWith(prefix); ++it)
         if (wildcardMatch(pattern, listing.names.at(it->second))) found.push_back(it->second);

@@ -141,7 +141,8 @@ Connection::~Connection() {
 std::optional<ChangeStamp> Connection::changeStamp() const {
     if (!db_) return std::nullopt;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return std::nullopt;
     std::optional<ChangeStamp> stamp;
     if (sqlite3_step(statement) == SQLITE_ROW)
         stamp = ChangeStamp{serial_, sqlite3_total_changes64(db_), sqlite3_column_int64(statement, 0)};
@@ -208,7 +209,8 @@ void Connection::armTimerCommit() {
     const std::optional<qint64> delay = timerDelay();
     if (!delay || !QCoreApplication::instance()) return;
     QTimer::singleShot(*delay, QCoreApplication::instance(), [weak = weak_from_this()] {
-        if (const auto connection = weak.lock()) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
+        if (const auto connection = weak.lock())
+            connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
     });
 }
 

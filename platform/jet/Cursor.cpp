@@ -565,8 +565,7 @@ void Cursor::updateRow() {
         connection_->beginRowWrite();
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
-        for (int k = 0; k < changed.size(); ++k)
-            bindColumn(st.handle(), k + 1, changed[k]);
+        for (int k = 0; k < changed.size(); ++k) bindColumn(st.handle(), k + 1, changed[k]);
         st.bind(int(changed.size()) + 1, currentRowid());
         atRow(-1, [&] { st.run(); });
         edited_.insert(currentRowid());

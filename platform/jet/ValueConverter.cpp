@@ -111,7 +111,8 @@ double numberOf(const QVariant& value) {
 
 qint64 wholeNumber(double number, qint64 low, qint64 high) {
     if (!std::isfinite(number) || number < double(low) - 0.5 || number > double(high) + 0.5) overflow();
-    const auto whole = static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
+    const auto whole =
+        static_cast<qint64>(std::nearbyint(number));  // the default rounding mode halves to even
     if (whole < low || whole > high) overflow();
     return whole;
 }
@@ -355,9 +356,9 @@ std::optional<ValueConverter::StoredNumber> ValueConverter::storedNumber(int typ
         case dbInteger:
             return StoredNumber{double(wholeNumber(number, -32768, 32767)), true};
         case dbLong:
-            return StoredNumber{
-                double(wholeNumber(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())),
-                true};
+            return StoredNumber{double(wholeNumber(number, std::numeric_limits<qint32>::min(),
+                                                   std::numeric_limits<qint32>::max())),
+                                true};
         case dbCurrency:
             if (!std::isfinite(number) || std::fabs(number) > 922337203685477.5807) overflow();
             return StoredNumber{std::nearbyint(number * 10000.0) / 10000.0, false};
@@ -443,7 +444,8 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
     }
     if (id == QMetaType::QDateTime) {
         buffer.resize(kStoredDateRoom);
-        buffer.resize(std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), buffer.data())));
+        buffer.resize(
+            std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), buffer.data())));
         sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
         return;
     }
@@ -501,8 +503,8 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
             return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
         }
         default:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
-                                       sqlite3_value_bytes(value)));
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
     }
 }
 

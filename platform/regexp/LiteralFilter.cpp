@@ -205,7 +205,8 @@ char16_t foldAscii(char16_t c) {
 // long s.
 bool sameIgnoringCase(char16_t text, char16_t run) {
     const char16_t folded = foldAscii(run);
-    return foldAscii(text) == folded || (folded == u'k' && text == 0x212A) || (folded == u's' && text == 0x017F);
+    return foldAscii(text) == folded || (folded == u'k' && text == 0x212A) ||
+           (folded == u's' && text == 0x017F);
 }
 
 // Runs on every text tested, so the scan for the run's first character is kept to a mask and two

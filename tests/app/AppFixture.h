@@ -7,8 +7,8 @@
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/ProgramTitle.h"
-#include "tests/fakes/FakeMessageBox.h"
 #include "tests/app/FakeShell.h"
+#include "tests/fakes/FakeMessageBox.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "app/CaptionPanel.h"
 #include "app/QtTranslation.h"
 #include "app/mCommon.h"
-#include "widgets/QtMessageBox.h"
-#include "widgets/FolderChooserDialog.h"
 #include "platform/fs/DisplayPath.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/app/WizardFixture.h"
+#include "widgets/FolderChooserDialog.h"
+#include "widgets/QtMessageBox.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -120,15 +120,17 @@ TEST_F(DesktopTest, NoSingleLineTextIsCut) {
     toOptions();
     for (QWidget* widget : wizard_->findChildren<QWidget*>()) {
         int needed = 0;
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && !label->text().isEmpty())
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label && !label->wordWrap() && !label->text().isEmpty())
             needed = label->sizeHint().width();
         else if (auto* box = qobject_cast<QCheckBox*>(widget); box && !box->text().isEmpty())
             needed = box->sizeHint().width();
         else if (auto* button = qobject_cast<QPushButton*>(widget); button && !button->text().isEmpty())
-            needed = button->fontMetrics().horizontalAdvance(button->text()) + 6;  // the text, not the style's minimum
+            needed = button->fontMetrics().horizontalAdvance(button->text()) +
+                     6;  // the text, not the style's minimum
         if (needed == 0) continue;
-        EXPECT_LE(needed, widget->width()) << widget->objectName().toStdString() << " "
-                                           << widget->property("text").toString().toStdString();
+        EXPECT_LE(needed, widget->width())
+            << widget->objectName().toStdString() << " " << widget->property("text").toString().toStdString();
     }
 }
 
@@ -141,7 +143,8 @@ TEST_F(DesktopTest, MissingOpenerNamesTheFile) {
     ASSERT_EQ(shell_.executed.size(), 1);
     ASSERT_EQ(box_->boxes.size(), 1);
     const QString prompt = box_->boxes[0].prompt;
-    EXPECT_TRUE(prompt.startsWith("ファイルを開けませんでした。\r\n" + fs::displayPath(converter_->outPaths[0])))
+    EXPECT_TRUE(
+        prompt.startsWith("ファイルを開けませんでした。\r\n" + fs::displayPath(converter_->outPaths[0])))
         << prompt.toStdString();
     EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbExclamation);
 }
@@ -157,9 +160,10 @@ TEST_F(DesktopTest, ProgressDetailShowsNativePaths) {
 TEST_F(DesktopTest, ScreenshotOfTheFolderChooser) {
     ASSERT_TRUE(QtTranslation::installJapanese());
     const QString start = QFileInfo(oldDir_.nativeFile("db")).absolutePath();
-    FolderChooserDialog dialog(nullptr, "/", start,
-                               "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。",
-                               "＠harbel-Velmor（Branchnet賃貸版）Ver.6の場所");
+    FolderChooserDialog dialog(
+        nullptr, "/", start,
+        "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。",
+        "＠harbel-Velmor（Branchnet賃貸版）Ver.6の場所");
     dialog.show();
     // The tree reads the folders on the path in the background; the picture shows the selection.
     auto* tree = dialog.findChild<QTreeView*>("tvwFolders");

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 
 namespace {
 

@@ -73,7 +73,6 @@ protected:
         }
         return files;
     }
-
 };
 
 TEST_F(SystemFolderEndToEndTest, SettingsPresetsAndGridLayoutsAreConvertedOnce) {

@@ -80,9 +80,11 @@ TEST_F(WizardEndToEndTest, ConvertsWithoutTouchingOldDatabasesInAnyState) {
     ASSERT_EQ(wizard_->activePage(), 6);
     EXPECT_NE(wizard_->resultState(), fConvertWizardEx::Error) << ResultText().Text().toStdString();
     EXPECT_EQ(oldstates::changes(before, oldstates::folderRecord(oldDb)), QStringList());
-    const long lines = rows(root_.windows() + "old\\db\\C6VmrDB.mdb", Conventions::oldPassword(), "沿線マスタ");
+    const long lines =
+        rows(root_.windows() + "old\\db\\C6VmrDB.mdb", Conventions::oldPassword(), "沿線マスタ");
     EXPECT_GT(lines, 0);
-    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", Conventions::newPassword(), "沿線マスタ"), lines);
+    EXPECT_EQ(rows(root_.windows() + "new\\db\\C7VmrDB.mdb", Conventions::newPassword(), "沿線マスタ"),
+              lines);
 }
 
 // The engine's fault hook: once armed, the next commit of the new main database fails as on a full
@@ -138,12 +140,12 @@ TEST_F(WizardEndToEndTest, ACommitLostDuringAClosingPassFailsTheRun) {
     const QString text = ResultText().Text();
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Error) << text.toStdString();
     EXPECT_TRUE(text.contains("への書き込みを確定できませんでした。")) << text.toStdString();
-    EXPECT_TRUE(text.contains(
-        "データコンバートはエラーが発生したため中止しました。\r\n"
-        "  処理：[cZelkDbConvertCore.Change_緯度経度]\r\n"
-        "新しいデータベースはコンバートの途中の状態です。\r\n"
-        "コンバート前の状態に戻すには、\r\n"
-        "次のバックアップファイルを元のファイルに戻してください。"))
+    EXPECT_TRUE(
+        text.contains("データコンバートはエラーが発生したため中止しました。\r\n"
+                      "  処理：[cZelkDbConvertCore.Change_緯度経度]\r\n"
+                      "新しいデータベースはコンバートの途中の状態です。\r\n"
+                      "コンバート前の状態に戻すには、\r\n"
+                      "次のバックアップファイルを元のファイルに戻してください。"))
         << text.toStdString();
     EXPECT_TRUE(box_->prompts().contains("データコンバートでエラーが発生したため中止しました。"));
 }
@@ -217,7 +219,8 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     write("work/notes.txt", "no conversion reads this folder");
     ASSERT_TRUE(QFile::link(root_.native() + "/outside.txt", old + "/b_agent/000099.txt"));
     {
-        jet::Database db = jet::OpenDatabase(root_.windows() + "old\\db\\C6VmrDB.mdb", ";pwd=" + Conventions::oldPassword());
+        jet::Database db =
+            jet::OpenDatabase(root_.windows() + "old\\db\\C6VmrDB.mdb", ";pwd=" + Conventions::oldPassword());
         db.Execute("DROP TABLE [顧客マスタ1]");
         db.Close();
     }
@@ -248,7 +251,8 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
              {"コンバート元の外へのリンクのため取得していません：", old + "/b_agent/000099.txt"},
              {"読み取れないフォルダのため取得していません：", old + "/icon"}})
         EXPECT_TRUE(result.contains(reason + "\n  " + path + "\n") || result.contains(reason + path + "\n"))
-            << (reason + path).toStdString() << "\n" << result.toStdString();
+            << (reason + path).toStdString() << "\n"
+            << result.toStdString();
     for (const QString& line :
          {"  " + old + "/b_agent/000002.txt",
           QStringLiteral("顧客マスタ1 が旧データベース C6VmrDB.mdb にないため、コンバートしていません。")})

@@ -6,8 +6,8 @@
 #include "convert/mSettings.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FakeConverter.h"
-#include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/app/FakeUserLogin.h"
+#include "tests/fakes/FakeFolderBrowser.h"
 
 #include <QCheckBox>
 #include <QLabel>

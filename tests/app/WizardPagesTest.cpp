@@ -43,9 +43,13 @@ TEST_F(WizardPagesTest, WalksThePagesWithTheirButtonsAndTexts) {
         SCOPED_TRACE(row.page);
         EXPECT_EQ(wizard_->activePage(), row.page);
         EXPECT_EQ(shown("cmdPrevious"), row.previous != nullptr);
-        if (row.previous) { EXPECT_EQ(control<QPushButton>("cmdPrevious")->text(), row.previous); }
+        if (row.previous) {
+            EXPECT_EQ(control<QPushButton>("cmdPrevious")->text(), row.previous);
+        }
         EXPECT_EQ(shown("cmdNext"), row.next != nullptr);
-        if (row.next) { EXPECT_EQ(control<QPushButton>("cmdNext")->text(), row.next); }
+        if (row.next) {
+            EXPECT_EQ(control<QPushButton>("cmdNext")->text(), row.next);
+        }
         EXPECT_EQ(control<QPushButton>("cmdCancel")->text(), row.cancel);
     };
     check(expected[0]);
@@ -455,11 +459,15 @@ TEST_P(OptionsTest, PreparedEachTimeTheLoginIsPassed) {
         }
         ASSERT_EQ(wizard_->activePage(), 4);
         EXPECT_EQ(box_->prompts().contains("初回コンバートです。強制上書きモードで実行します。"), c.notice);
-        if (c.notice) { EXPECT_EQ(box_->boxes.last().style, IMessageBox::vbInformation); }
+        if (c.notice) {
+            EXPECT_EQ(box_->boxes.last().style, IMessageBox::vbInformation);
+        }
         EXPECT_EQ(control<QCheckBox>("chkOverrides")->isChecked(), c.overrides);
         for (const char* name : {"chkExclusion_0", "chkExclusion_1", "chkExclusion_2", "chkExclusion_3"}) {
             EXPECT_EQ(shown(name), c.exclusionsShown) << name;
-            if (!c.exclusionsShown) { EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name; }
+            if (!c.exclusionsShown) {
+                EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
+            }
         }
         EXPECT_EQ(control("SSFrame1")->height(), c.exclusionsShown ? 165 : 123);  // 2475 or 1845 twips
     }

@@ -163,7 +163,9 @@ TEST_F(WizardRunTest, PassedOverKeysEndTheRunIncomplete) {
 
 // Work a core left undone ends the run as not complete, with its line on the result page.
 TEST_F(WizardRunTest, ShortfallsEndTheRunIncomplete) {
-    converter_->hooks["Convert"] = [] { Shortfalls().Add("顧客マスタ1 が古いデータベースにないため、コンバートしていません。"); };
+    converter_->hooks["Convert"] = [] {
+        Shortfalls().Add("顧客マスタ1 が古いデータベースにないため、コンバートしていません。");
+    };
     open();
     run();
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete);

@@ -129,7 +129,8 @@ TEST_F(DatabaseRunTest, AWizardRunBacksUpConvertsClosesAndCompacts) {
 
     const QString list = temp.windows() + "list.txt";
     ASSERT_TRUE(profile->OutProcessedfile(list));
-    EXPECT_TRUE(text::decodeCp932(fs::readFile(list)).startsWith(fs::displayPath(program + "db\\C7VmrDB.mdb") + " ( "));
+    EXPECT_TRUE(text::decodeCp932(fs::readFile(list))
+                    .startsWith(fs::displayPath(program + "db\\C7VmrDB.mdb") + " ( "));
 }
 
 // A conversion that fails part way names the real backup copies to restore.

@@ -231,7 +231,7 @@ public:
         bool backupResult = true;
         bool closeResult = true;
         bool compactResult = true;
-        QStringList backupFiles;  // answered after a successful Backup
+        QStringList backupFiles;       // answered after a successful Backup
         std::function<void()> settle;  // what Settle does (raise to fail it); nothing when empty
         int settles = 0;
         QString newDatabasePath;

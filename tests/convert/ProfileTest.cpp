@@ -267,10 +267,9 @@ TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
     cC7VmrConverterEx live;
     live.setOldApplicationPath(temp.windows() + "old");
 
-    const QString expected = c.content
-                                 ? QString("設定ファイル conv.ini") + c.problem
-                                 : "設定ファイル conv.ini が見つかりません（" +
-                                       fs::displayPath(program + "conv.ini") + "）。";
+    const QString expected = c.content ? QString("設定ファイル conv.ini") + c.problem
+                                       : "設定ファイル conv.ini が見つかりません（" +
+                                             fs::displayPath(program + "conv.ini") + "）。";
     EXPECT_EQ(live.SettingsProblem(), expected);
     EXPECT_FALSE(live.OpenDb());
     EXPECT_EQ(ResultText().Text(), expected + "\r\n");

@@ -215,9 +215,9 @@ TEST_F(StageTest, KeysReachTheirProceduresWithTheirArguments) {
     driver->setExclusionJpeg(true);
     ASSERT_TRUE(driver->Convert("1100"));
     const QStringList& calls = journal->calls;
-    for (const char* expected : {"Do物件(T_取扱物件)", "Do物件(T_不要物件)", "Do郵便番号(郵便番号)",
-                                 "Do郵便番号(郵便番号_顧客)", "Doルールシナリオ", "DoDraw(true)",
-                                 "DoHtml(false)", "DoJpeg(true)", "DoTemp(false)", "DoDyn"})
+    for (const char* expected :
+         {"Do物件(T_取扱物件)", "Do物件(T_不要物件)", "Do郵便番号(郵便番号)", "Do郵便番号(郵便番号_顧客)",
+          "Doルールシナリオ", "DoDraw(true)", "DoHtml(false)", "DoJpeg(true)", "DoTemp(false)", "DoDyn"})
         EXPECT_EQ(journal->count(expected), 1) << expected;
     EXPECT_EQ(calls.first(), "Do共通定義");
     EXPECT_LT(calls.indexOf("Doお勧め一覧"), calls.indexOf("Change_緯度経度"));

@@ -56,7 +56,8 @@ protected:
     static void leaveFreeSpace(const QString& path) {
         jet::Database db = jet::OpenDatabase(path, QStringLiteral(";pwd=newpw"));
         const QString name = QString(50, u'消');
-        for (int i = 0; i < 200; ++i) db.Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('%1')").arg(name));
+        for (int i = 0; i < 200; ++i)
+            db.Execute(QStringLiteral("INSERT INTO 顧客 (名前) VALUES ('%1')").arg(name));
         db.Execute(QStringLiteral("DELETE FROM 顧客 WHERE 名前 = '%1'").arg(name));
         db.Close();
     }

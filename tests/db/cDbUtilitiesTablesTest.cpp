@@ -170,8 +170,10 @@ TEST_F(TableDefinitions, CopiedDefinitionKeepsFieldsDefaultsPropertiesAndIndexes
 int rowsWritten = 0;
 QList<int> commitsAtRow;
 void countEngineEvents(jet::EngineEvent event, const QString&) {
-    if (event == jet::EngineEvent::RowWritten) ++rowsWritten;
-    else if (event != jet::EngineEvent::WritingRow) commitsAtRow << rowsWritten;
+    if (event == jet::EngineEvent::RowWritten)
+        ++rowsWritten;
+    else if (event != jet::EngineEvent::WritingRow)
+        commitsAtRow << rowsWritten;
 }
 
 // A copied definition reaches the file in one commit, after its last row, however many rows it

@@ -7,8 +7,8 @@
 #include "platform/text/TextCodec.h"
 #include "services/ProgramFolder.h"
 #include "tests/db/DdlDatabase.h"
-#include "tests/platform/vb/ExpectError.h"
 #include "tests/fakes/FakeMessageBox.h"
+#include "tests/platform/vb/ExpectError.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr ColumnReading kColumns[] = {{"ID", Reading::Raw}, {"Name", Reading::Trimmed}, {"Rooms", Reading::Number}};
+constexpr ColumnReading kColumns[] = {
+    {"ID", Reading::Raw}, {"Name", Reading::Trimmed}, {"Rooms", Reading::Number}};
 
 void fillOld(JetScratch& scratch, const QString& table, const QList<QVariantList>& rows) {
     jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table);
@@ -26,15 +27,17 @@ void fillOld(JetScratch& scratch, const QString& table, const QList<QVariantList
 // Each row's texts of the new table, in ID order.
 QStringList copied(JetScratch& scratch, const QString& table) {
     QStringList rows;
-    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    jet::Recordset rs =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ID"));
     for (; !rs.Eof(); rs.MoveNext())
-        rows << vb::Text(rs.value(QStringLiteral("ID"))) + u'|' + vb::Text(rs.value(QStringLiteral("Name"))) + u'|' +
-                    vb::Text(rs.value(QStringLiteral("Rooms")));
+        rows << vb::Text(rs.value(QStringLiteral("ID"))) + u'|' + vb::Text(rs.value(QStringLiteral("Name"))) +
+                    u'|' + vb::Text(rs.value(QStringLiteral("Rooms")));
     return rows;
 }
 
 void copyAll(JetScratch& scratch, ColumnCopy& columns, const QString& from, const QString& to) {
-    jet::Recordset source = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + from + QStringLiteral(" ORDER BY ID"));
+    jet::Recordset source =
+        scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + from + QStringLiteral(" ORDER BY ID"));
     jet::Recordset target = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ") + to);
     for (; !source.Eof(); source.MoveNext()) {
         target.AddNew();
@@ -47,14 +50,19 @@ void copyAll(JetScratch& scratch, ColumnCopy& columns, const QString& from, cons
 // columns stand in another order is found afresh rather than written through the first pair's fields.
 TEST(ColumnCopy, FindsTheFieldsOncePerPairOfTables) {
     JetScratch scratch;
-    scratch.table(QStringLiteral("Old1"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbText, 10}});
-    scratch.table(QStringLiteral("New1"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbDouble}});
-    scratch.table(QStringLiteral("Old2"), {{"Rooms", jet::dbText, 10}, {"ID", jet::dbLong}, {"Name", jet::dbText, 20}});
-    scratch.table(QStringLiteral("New2"), {{"Name", jet::dbText, 20}, {"Rooms", jet::dbDouble}, {"ID", jet::dbLong}});
-    fillOld(scratch, QStringLiteral("Old1"), {{1, QStringLiteral(" 物件 "), QStringLiteral("3LDK")},
-                                              {2, QStringLiteral("plain"), vb::Null()}});
-    fillOld(scratch, QStringLiteral("Old2"), {{5, QStringLiteral("second"), QStringLiteral("12")},
-                                              {6, vb::Null(), QStringLiteral("x")}});
+    scratch.table(QStringLiteral("Old1"),
+                  {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbText, 10}});
+    scratch.table(QStringLiteral("New1"),
+                  {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbDouble}});
+    scratch.table(QStringLiteral("Old2"),
+                  {{"Rooms", jet::dbText, 10}, {"ID", jet::dbLong}, {"Name", jet::dbText, 20}});
+    scratch.table(QStringLiteral("New2"),
+                  {{"Name", jet::dbText, 20}, {"Rooms", jet::dbDouble}, {"ID", jet::dbLong}});
+    fillOld(
+        scratch, QStringLiteral("Old1"),
+        {{1, QStringLiteral(" 物件 "), QStringLiteral("3LDK")}, {2, QStringLiteral("plain"), vb::Null()}});
+    fillOld(scratch, QStringLiteral("Old2"),
+            {{5, QStringLiteral("second"), QStringLiteral("12")}, {6, vb::Null(), QStringLiteral("x")}});
 
     ColumnCopy columns(kColumns);
     copyAll(scratch, columns, QStringLiteral("Old1"), QStringLiteral("New1"));
@@ -69,10 +77,11 @@ TEST(ColumnCopy, FindsTheFieldsOncePerPairOfTables) {
 // and again at the next row: nothing half-found is kept as found.
 TEST(ColumnCopy, AMissingColumnRaisesAtEveryRow) {
     JetScratch scratch;
-    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbText, 10}});
+    scratch.table(QStringLiteral("Old"),
+                  {{"ID", jet::dbLong}, {"Name", jet::dbText, 20}, {"Rooms", jet::dbText, 10}});
     scratch.table(QStringLiteral("New"), {{"ID", jet::dbLong}, {"Rooms", jet::dbDouble}});
-    fillOld(scratch, QStringLiteral("Old"), {{1, QStringLiteral("a"), QStringLiteral("1")},
-                                             {2, QStringLiteral("b"), QStringLiteral("2")}});
+    fillOld(scratch, QStringLiteral("Old"),
+            {{1, QStringLiteral("a"), QStringLiteral("1")}, {2, QStringLiteral("b"), QStringLiteral("2")}});
 
     ColumnCopy columns(kColumns);
     jet::Recordset source = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));

@@ -191,14 +191,16 @@ TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
             old.Update();
         }
     }
-    const Reading readings[] = {Reading::Raw,   Reading::Text,    Reading::Trimmed,      Reading::OneLine,
-                                Reading::Flag2, Reading::Flag200, Reading::TrimmedFlag2, Reading::TrimmedFlag200};
+    const Reading readings[] = {Reading::Raw,          Reading::Text,          Reading::Trimmed,
+                                Reading::OneLine,      Reading::Flag2,         Reading::Flag200,
+                                Reading::TrimmedFlag2, Reading::TrimmedFlag200};
     jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
     jet::Recordset target = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM New"));
     for (int i = 0; !old.Eof(); old.MoveNext(), ++i) {
         for (const Reading reading : readings) {
             target.AddNew();
-            ColumnReader::store(reading, old.Fields(QStringLiteral("Body")), target.Fields(QStringLiteral("Body")));
+            ColumnReader::store(reading, old.Fields(QStringLiteral("Body")),
+                                target.Fields(QStringLiteral("Body")));
             const QVariant expected = ColumnReader::read(reading, cells[i]);
             const QVariant stored = target.value(QStringLiteral("Body"));
             EXPECT_EQ(vb::IsNull(stored), vb::IsNull(expected)) << i << " reading " << int(reading);
@@ -219,13 +221,15 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
                                           {"Real", jet::dbDouble},
                                           {"Money", jet::dbCurrency}});
     const std::initializer_list<JetScratch::Column> targets = {
-        {"ID", jet::dbLong},       {"Small", jet::dbByte},  {"Short", jet::dbInteger}, {"Whole", jet::dbLong},
-        {"Money", jet::dbCurrency}, {"Single", jet::dbSingle}, {"Real", jet::dbDouble},  {"Flag", jet::dbBoolean},
-        {"When", jet::dbDate},      {"Code", jet::dbText, 3}, {"Note", jet::dbMemo}};
+        {"ID", jet::dbLong},      {"Small", jet::dbByte},     {"Short", jet::dbInteger},
+        {"Whole", jet::dbLong},   {"Money", jet::dbCurrency}, {"Single", jet::dbSingle},
+        {"Real", jet::dbDouble},  {"Flag", jet::dbBoolean},   {"When", jet::dbDate},
+        {"Code", jet::dbText, 3}, {"Note", jet::dbMemo}};
     scratch.table(QStringLiteral("ByNumber"), targets);
     scratch.table(QStringLiteral("ByValue"), targets);
     const QList<QVariant> wholes = {0, 1, -1, 7, 255, 256, -32769, 40000, 2147483647, vb::Null()};
-    const QList<QVariant> reals = {0.0, -0.0, 0.5, 2.5, -2.5, 1.1, 123.456, 1e20, -1e20, 0.1 + 0.2, vb::Null()};
+    const QList<QVariant> reals = {0.0,     -0.0, 0.5,   2.5,       -2.5,      1.1,
+                                   123.456, 1e20, -1e20, 0.1 + 0.2, vb::Null()};
     {
         jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
         for (int i = 0; i < std::max(wholes.size(), reals.size()); ++i) {
@@ -233,11 +237,13 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
             old.setValue(QStringLiteral("ID"), i);
             const QVariant whole = wholes.value(i, vb::Null());
             old.setValue(QStringLiteral("Whole"), whole);
-            if (!whole.isNull() && std::abs(whole.toLongLong()) <= 32767) old.setValue(QStringLiteral("Short"), whole);
+            if (!whole.isNull() && std::abs(whole.toLongLong()) <= 32767)
+                old.setValue(QStringLiteral("Short"), whole);
             old.setValue(QStringLiteral("Real"), reals.value(i, vb::Null()));
-            old.setValue(QStringLiteral("Money"), reals.value(i, vb::Null()).isNull() || std::abs(reals[i].toDouble()) > 1e14
-                                                      ? vb::Null()
-                                                      : reals[i]);
+            old.setValue(QStringLiteral("Money"),
+                         reals.value(i, vb::Null()).isNull() || std::abs(reals[i].toDouble()) > 1e14
+                             ? vb::Null()
+                             : reals[i]);
             old.Update();
         }
     }
@@ -259,10 +265,11 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
                         [&] { ColumnReader::store(reading, source, byNumber.Fields(name)); });
                     const long valueError = JetScratch::errorOf(
                         [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
-                    const QString trace = QStringLiteral("%1 row %2 reading %3 into %4")
-                                              .arg(QString::fromLatin1(from), old.value(QStringLiteral("ID")).toString())
-                                              .arg(int(reading))
-                                              .arg(name);
+                    const QString trace =
+                        QStringLiteral("%1 row %2 reading %3 into %4")
+                            .arg(QString::fromLatin1(from), old.value(QStringLiteral("ID")).toString())
+                            .arg(int(reading))
+                            .arg(name);
                     EXPECT_EQ(numberError, valueError) << trace.toStdString();
                     const QVariant stored = byNumber.value(name);
                     const QVariant expected = byValue.value(name);

@@ -246,7 +246,9 @@ TEST_F(MovieCheckTest, DeletesTheMoviesWithoutFile) {
     // The detail counts against the nine movie rows from the first row on.
     EXPECT_EQ(details_->shown(), "[9 件中 9 件まで処理完了]");
     for (const QString& detail : details_->captions)
-        if (!detail.isEmpty()) { EXPECT_TRUE(detail.startsWith("[9 件中 ")) << detail.toStdString(); }
+        if (!detail.isEmpty()) {
+            EXPECT_TRUE(detail.startsWith("[9 件中 ")) << detail.toStdString();
+        }
     // Every deleted row is counted: movies 4 (twice), 6 and 7.
     const QString counted = "画像マスタ の動画データ 4 件を、動画ファイルがないため削除しました。";
     EXPECT_EQ(log_.result(), counted + "\r\n");

@@ -43,7 +43,9 @@ TEST_F(LinesTest, RaisesEachCounterAboveTheLinesStations) {
             vb::IsNull(c.line) ? valueOf(newDb_, "SELECT オートNo FROM 沿線マスタ WHERE 沿線番号 IS NULL")
                                : counterOf(c.line.toInt());
         EXPECT_EQ(vb::IsNull(counter), vb::IsNull(c.expected));
-        if (!vb::IsNull(c.expected)) { EXPECT_EQ(counter.toInt(), c.expected.toInt()); }
+        if (!vb::IsNull(c.expected)) {
+            EXPECT_EQ(counter.toInt(), c.expected.toInt());
+        }
     }
     EXPECT_EQ(count(newDb_, "沿線マスタ"), 9);
     const QString log = log_.log();

@@ -118,7 +118,6 @@ protected:
             result.insert(rs.value("顧客番号").toLongLong(), vb::Text(rs.value("会社_学校名")));
         return result;
     }
-
 };
 
 // After the whole master stage every sent-list row of every branch whose customer has a company

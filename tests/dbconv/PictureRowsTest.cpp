@@ -125,7 +125,9 @@ const Change kChanges[] = {
          PictureRowsTest::add(db, 1, 1, 4);
      }},
     {"RowsWrittenBySql",
-     [](PictureRowsTest&, jet::Database& db) { db.Execute("UPDATE 画像マスタ SET 種類=1, 表示順=4 WHERE 表示順=2"); }},
+     [](PictureRowsTest&, jet::Database& db) {
+         db.Execute("UPDATE 画像マスタ SET 種類=1, 表示順=4 WHERE 表示順=2");
+     }},
     {"TableMadeAnew",
      [](PictureRowsTest&, jet::Database& db) {
          db.Execute("DROP TABLE 画像マスタ");
@@ -149,7 +151,8 @@ const Change kChanges[] = {
          PictureRowsTest::add(other, 1, 1, 4);
          other.Close();
          ASSERT_TRUE(QFile::remove(test.temp_.nativeFile("pictures.mdb")));
-         ASSERT_TRUE(QFile::rename(test.temp_.nativeFile("other.mdb"), test.temp_.nativeFile("pictures.mdb")));
+         ASSERT_TRUE(
+             QFile::rename(test.temp_.nativeFile("other.mdb"), test.temp_.nativeFile("pictures.mdb")));
          db = jet::OpenDatabase(test.path_);
      }},
 };

@@ -110,7 +110,6 @@ protected:
         const int mode = published && unpublished ? 3 : unpublished ? 1 : published ? 2 : 0;
         return code + "/" + QString::number(mode);
     }
-
 };
 
 TEST_F(RowLookupsTest, PictureSummariesAreThoseOfAQueryPerProperty) {

@@ -202,7 +202,9 @@ TEST_F(SentListsTest, TakesCompanyAndDepartmentFromTheBranchOwnCustomers) {
     jet::Recordset rs;
     for (const Expected& e : expected) {
         if (table != e.table) {
-            if (!table.isEmpty()) { EXPECT_TRUE(rs.Eof()) << table.toStdString(); }
+            if (!table.isEmpty()) {
+                EXPECT_TRUE(rs.Eof()) << table.toStdString();
+            }
             table = e.table;
             rs = newDb_.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table));
         }

@@ -11,11 +11,26 @@ const struct {
     const char* folder;
     int layer;
 } kLayers[] = {
-    {"platform/vb", 0},      {"platform/text", 0},    {"platform/regexp", 1}, {"platform/fs", 1},
-    {"platform/profile", 2}, {"platform/jet", 2},     {"platform/win", 2},    {"services", 3},
-    {"tools/mkinstall", 3},  {"tools/snapshot", 3},   {"db", 4},              {"layout", 4},
-    {"convert/common", 4},   {"convert", 5},          {"dbconv", 6},          {"fileconv", 6},
-    {"compose", 7},          {"widgets", 8},          {"app/main", 10},       {"app/console", 9},
+    {"platform/vb", 0},
+    {"platform/text", 0},
+    {"platform/regexp", 1},
+    {"platform/fs", 1},
+    {"platform/profile", 2},
+    {"platform/jet", 2},
+    {"platform/win", 2},
+    {"services", 3},
+    {"tools/mkinstall", 3},
+    {"tools/snapshot", 3},
+    {"db", 4},
+    {"layout", 4},
+    {"convert/common", 4},
+    {"convert", 5},
+    {"dbconv", 6},
+    {"fileconv", 6},
+    {"compose", 7},
+    {"widgets", 8},
+    {"app/main", 10},
+    {"app/console", 9},
     {"app", 9},
 };
 

@@ -221,8 +221,8 @@ TEST_F(FileCoreFixture, SelectionJudgesEachPathByItsOwnFolder) {
     const QString old = oldFolder_ + QLatin1Char('\\');
     cGroupItemsPtr list = std::make_shared<cGroupItems>();
     const cGroupItemPtr group = list->Add(QString(), old + QStringLiteral("system"));
-    for (const char* relative : {"system\\a.ini", "plan\\b.ini", "SYSTEM\\c.ini", "b_system\\d.ini", "system.ini",
-                                 "plan\\system\\e.ini", "system\\f.ini"})
+    for (const char* relative : {"system\\a.ini", "plan\\b.ini", "SYSTEM\\c.ini", "b_system\\d.ini",
+                                 "system.ini", "plan\\system\\e.ini", "system\\f.ini"})
         group->cSubItems().Add(QString(), old + QString::fromUtf8(relative));
     const cSubItemsPtr files = core_.GetMatchFiles(
         cFileUtilities::EscapeRegExp(oldFolder_) + R"(\\(?:b_|t_)?(system\\)(.*?\.ini)$)", list);

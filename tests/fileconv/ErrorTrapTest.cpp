@@ -33,18 +33,19 @@ TEST_P(ThrownErrorTest, BecomesTheProceduresErrorEntry) {
     addOldFile(QStringLiteral("agent\\a.txt"));
     fs::setReplaceHook([&](const QString&, const QString&) { c.raise(); });
     EXPECT_EQ(core_.DoAgent(), ProcedureResult::False);
-    EXPECT_TRUE(log_.result().startsWith(QStringLiteral("【Err.Number】%1\r\n【Err.Description】").arg(c.number)))
+    EXPECT_TRUE(
+        log_.result().startsWith(QStringLiteral("【Err.Number】%1\r\n【Err.Description】").arg(c.number)))
         << log_.result().toStdString();
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoAgent]"));
     EXPECT_EQ(bar_->shown(), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThrownErrorTest,
-    ::testing::Values(ThrowCase{"library", [] { throw std::runtime_error("disk gone"); }, 51},
-                      ThrowCase{"memory", [] { throw std::bad_alloc(); }, 7},
-                      ThrowCase{"anything", [] { throw 42; }, 51}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ThrownErrorTest,
+                         ::testing::Values(ThrowCase{"library", [] { throw std::runtime_error("disk gone"); },
+                                                     51},
+                                           ThrowCase{"memory", [] { throw std::bad_alloc(); }, 7},
+                                           ThrowCase{"anything", [] { throw 42; }, 51}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorTrapTest, LibraryErrorKeepsItsText) {
     addOldFile(QStringLiteral("sns\\a.txt"));

@@ -38,20 +38,19 @@ TEST_F(FlyerTest, SectionsAreMergedAndImageNumbersRenumbered) {
                    "[ADV4]\r\nImage10=\r\nImage11=5\r\n"
                    "[ADV8]\r\nImage10=25\r\nImage11=08\r\nImage12=3a\r\nImage13=4\r\nImage14=23\r\n"
                    "[Other]\r\nNotCarried=1\r\n"));
-    const QString target =
-        addNewFile(QStringLiteral("output\\f.adv"),
-                   ini("[ADV1]\r\nColor=red\r\nFont=Gothic\r\n[ADV2]\r\nImage11=7\r\nImage21=8\r\nNewKey=n\r\n"
-                       "[Keep]\r\nA=1\r\n"),
-                   baseTime().addSecs(-60));
+    const QString target = addNewFile(
+        QStringLiteral("output\\f.adv"),
+        ini("[ADV1]\r\nColor=red\r\nFont=Gothic\r\n[ADV2]\r\nImage11=7\r\nImage21=8\r\nNewKey=n\r\n"
+            "[Keep]\r\nA=1\r\n"),
+        baseTime().addSecs(-60));
     EXPECT_EQ(core_.DoAdvDoc(), ProcedureResult::True);
     EXPECT_EQ(section(target, "ADV1"), QStringList({"Title=今月", "Font=メイリオ", "Color=red"}));
-    EXPECT_EQ(section(target, "ADV2"), QStringList({"Image10=12", "Image20=9", "Caption=a", "Image11=",
-                                                    "Image21=", "NewKey=n"}));
+    EXPECT_EQ(section(target, "ADV2"),
+              QStringList({"Image10=12", "Image20=9", "Caption=a", "Image11=", "Image21=", "NewKey=n"}));
     // An empty Image10 leaves the section's numbers alone.
     EXPECT_EQ(section(target, "ADV4"), QStringList({"Image10=", "Image11=5"}));
-    EXPECT_EQ(section(target, "ADV8"),
-              QStringList({"Image10=999", "Image11=999", "Image12=999", "Image13=4", "Image14=27", "Image15=",
-                           "Image16=", "Image17="}));
+    EXPECT_EQ(section(target, "ADV8"), QStringList({"Image10=999", "Image11=999", "Image12=999", "Image13=4",
+                                                    "Image14=27", "Image15=", "Image16=", "Image17="}));
     EXPECT_TRUE(section(target, "Other").isEmpty());
     EXPECT_EQ(section(target, "Keep"), QStringList({"A=1"}));
     EXPECT_TRUE(stamped(target));
@@ -62,7 +61,8 @@ TEST_F(FlyerTest, SectionsAreMergedAndImageNumbersRenumbered) {
 }
 
 TEST_F(FlyerTest, Bug252KeepsTheNumbersButStillAddsMissingKeys) {
-    addOldFile(QStringLiteral("adv\\f.adv"), ini("[C6VMR]\r\nBUG252=1\r\n[ADV2]\r\nImage10=3\r\nImage20=24\r\n"));
+    addOldFile(QStringLiteral("adv\\f.adv"),
+               ini("[C6VMR]\r\nBUG252=1\r\n[ADV2]\r\nImage10=3\r\nImage20=24\r\n"));
     EXPECT_EQ(core_.DoAdvDoc(), ProcedureResult::True);
     EXPECT_EQ(section(newPath(QStringLiteral("adv\\f.adv")), "ADV2"),
               QStringList({"Image10=3", "Image20=24", "Image11=", "Image21="}));
@@ -190,7 +190,8 @@ TEST_F(FlyerTest, OutputConvertsFlyersThenCopiesWithoutCsv) {
     EXPECT_TRUE(log.contains("CSVファイルはコピーされません"));
     EXPECT_TRUE(log.contains("DoOutput - count:3"));
     EXPECT_LT(log.indexOf("[cZelkFileConvertCore.DoOutput]"), log.indexOf("[cZelkFileConvertCore.DoAdvDoc]"));
-    for (const QString& detail : details_->captions) EXPECT_FALSE(detail.contains("list.CSV")) << detail.toStdString();
+    for (const QString& detail : details_->captions)
+        EXPECT_FALSE(detail.contains("list.CSV")) << detail.toStdString();
     EXPECT_EQ(captions_->captions.last(), "コピー中 → Outputフォルダ");
     EXPECT_EQ(bar_->shown(), 100);
 }

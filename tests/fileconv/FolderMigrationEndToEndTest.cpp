@@ -11,8 +11,8 @@
 #include "services/cPrivateProfile.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/PrintQString.h"
-#include "tests/fileconv/SettingsFiles.h"
 #include "tests/fakes/FakeMessageBox.h"
+#include "tests/fileconv/SettingsFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/mkinstall/Conventions.h"
@@ -137,7 +137,8 @@ protected:
                                               ";pwd=" + Conventions::oldPassword()));
         core.setNewDatabase(jet::OpenDatabase(newRoot() + "\\" + Conventions::newMainDatabase(),
                                               ";pwd=" + Conventions::newPassword()));
-        core.setConvertDatabase(jet::OpenDatabase(newRoot() + "\\" + Conventions::supportDatabase(), ";pwd="));
+        core.setConvertDatabase(
+            jet::OpenDatabase(newRoot() + "\\" + Conventions::supportDatabase(), ";pwd="));
         core.setSystemName("＠harbel-Velmor");
         core.setOldApplicationPath(oldRoot());
         core.setConvertEdition(2);
@@ -181,14 +182,17 @@ protected:
         const QString name = relative.section('\\', -1);
         const QString folder = withoutPrefix(relative).section('\\', 0, 0).toLower();
         const bool inFolder = relative.contains('\\');
-        const auto copied = [&](const QString& target) { return Expectation{Expectation::Copied, target, {}}; };
+        const auto copied = [&](const QString& target) {
+            return Expectation{Expectation::Copied, target, {}};
+        };
         const auto excluded = [](const char* rule) { return Expectation{Expectation::Excluded, {}, rule}; };
         if (name.compare("thumbs.db", Qt::CaseInsensitive) == 0) return excluded("Thumbs.db is never copied");
         if (matches(relative, R"(\.adv$)"))
             return Expectation{Expectation::Converted, withoutPrefix(relative), {}};
         // Presets anywhere in the tree are the system folder's last step, converted in place of a copy.
         if (matches(relative, R"(\.set\d*$)"))
-            return Expectation{Expectation::Unchecked, withoutPrefix(relative), "CSV output presets, checked by their own tests"};
+            return Expectation{Expectation::Unchecked, withoutPrefix(relative),
+                               "CSV output presets, checked by their own tests"};
         if (!inFolder) {
             if (matches(relative, R"(^(dyn_srv\.ini|TweetSettings\.xml)$)")) return copied(relative);
             return excluded("no key copies other files of the old folder");
@@ -204,13 +208,13 @@ protected:
         }
         if (folder == "html" || folder == "jpeg") {
             const bool images = matches(plain, R"(^(html\\(kaiin\\)?(\d+|a)|jpeg\\(\d+|a|drw))\\)");
-            if (images && matches("\\" + plain, R"(\\a\\applet\.ear$|\\a\\e3D\.jar$|\\(a).*?\.egg$|\\(a).*?pax\.html$)"))
+            if (images && matches("\\" + plain,
+                                  R"(\\a\\applet\.ear$|\\a\\e3D\.jar$|\\(a).*?\.egg$|\\(a).*?pax\.html$)"))
                 return excluded("html and jpeg: the EGG and applet files");
             if (images) return copied(plain);
             const bool recreated =
-                matches(plain, R"(\.html$)") &&
-                (matches(plain, R"(^html\\((kaiin|mail)\\)?[^\\]*$)") ||
-                 matches(plain, R"(^html\\((kaiin|mail)\\)?(i|syousai)\\)"));
+                matches(plain, R"(\.html$)") && (matches(plain, R"(^html\\((kaiin|mail)\\)?[^\\]*$)") ||
+                                                 matches(plain, R"(^html\\((kaiin|mail)\\)?(i|syousai)\\)"));
             if (recreated) return excluded("html: pages the new installation makes again");
             if (matches(plain, R"(^html\\option\\css\\content\.css$)"))
                 return Expectation{Expectation::Rewritten, plain, {}};
@@ -227,7 +231,8 @@ protected:
         }
         if (matches(folder, R"(^mail\d*$)")) return copied(plain);
         if (folder == "icon") {
-            if (name.compare("cc_iclib.dll", Qt::CaseInsensitive) == 0) return excluded("icon: the icon library");
+            if (name.compare("cc_iclib.dll", Qt::CaseInsensitive) == 0)
+                return excluded("icon: the icon library");
             return copied(plain);
         }
         for (const char* key : {"plan", "reins", "agent", "placement"})
@@ -244,7 +249,8 @@ protected:
             if (matches(relative, R"(^db\\(GoogleCalenderDB|StepmailLogDB)\.mdb$)")) return copied(relative);
             return excluded("db: the databases are converted table by table");
         }
-        for (const char* key : {"adv", "sns", "plugin", "dyn", "inquiry", "filemanager", "custfilemanager", "zipup"})
+        for (const char* key :
+             {"adv", "sns", "plugin", "dyn", "inquiry", "filemanager", "custfilemanager", "zipup"})
             if (folder == key) return copied(relative);
         return excluded("no folder key selects it");
     }
@@ -330,22 +336,26 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
                     const QByteArray source = fs::readFile(file->Name());
                     QByteArray wanted = source;
-                    if (matches(relative, R"(^sns\\(.*\\)?snsTemplate\.xml$)")) wanted = rewritten(source, "%");
+                    if (matches(relative, R"(^sns\\(.*\\)?snsTemplate\.xml$)"))
+                        wanted = rewritten(source, "%");
                     if (relative == "TweetSettings.xml") wanted = rewritten(source, "@");
                     EXPECT_EQ(fs::readFile(newPath(expected.target)), wanted) << what;
-                    EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name())) << what;
+                    EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name()))
+                        << what;
                     break;
                 }
                 case Expectation::Rewritten:
                     targets.insert(expected.target.toLower());
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
-                    EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name())) << what;
+                    EXPECT_EQ(fs::lastWriteTime(newPath(expected.target)), fs::lastWriteTime(file->Name()))
+                        << what;
                     break;
                 case Expectation::Converted: {
                     targets.insert(expected.target.toLower());
                     ASSERT_TRUE(fs::fileExists(newPath(expected.target))) << what;
                     if (matches(relative, R"(\.adv$)")) {
-                        EXPECT_EQ(section(newPath(expected.target), "Edition"), QStringList{"Version_C7Vmr=OK"})
+                        EXPECT_EQ(section(newPath(expected.target), "Edition"),
+                                  QStringList{"Version_C7Vmr=OK"})
                             << what;
                     }
                     break;
@@ -370,9 +380,8 @@ TEST_F(FolderMigrationEndToEndTest, TheNewTreeHoldsWhatTheRulesSay) {
 TEST_F(FolderMigrationEndToEndTest, ConvertedTextsOfAFlyerAndAnSnsTemplate) {
     const QString flyer = newPath("output\\1\\Flyer1.ADV");
     EXPECT_EQ(section(flyer, "ADV2"), QStringList({"Image10=2", "Image20=9", "Image11=", "Image21="}));
-    EXPECT_EQ(section(flyer, "ADV4"),
-              QStringList({"Image10=13", "Image11=999", "Image13=11", "Image12=", "Image20=", "Image21=",
-                           "Image22=", "Image23="}));
+    EXPECT_EQ(section(flyer, "ADV4"), QStringList({"Image10=13", "Image11=999", "Image13=11", "Image12=",
+                                                   "Image20=", "Image21=", "Image22=", "Image23="}));
     EXPECT_EQ(section(flyer, "ADV8"), QStringList({"Image10=", "Image12=3"}));
     EXPECT_TRUE(section(flyer, "Print").isEmpty());
     // The second branch asks for its numbers to be kept.

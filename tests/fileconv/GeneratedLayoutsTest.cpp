@@ -102,9 +102,9 @@ TEST_F(GeneratedLayoutsTest, EveryPresetAndGridFileIsConvertedOnceAndStamped) {
                                "SysGridTB2.ini",      "SysGridGB.ini",       "yamadaSysGridB1.ini",
                                "suzukiSysGridB0.ini", "suzukiSysGridUB0.ini"};
     for (const QString& grid : grids) EXPECT_TRUE(stamped(newFile("System\\" + grid))) << grid.toStdString();
-    for (const char* symbol :
-         {"BM", "C", "CL", "CM", "D", "G", "ML", "R", "RE", "S", "SI", "T0", "T1", "T2"})
-        EXPECT_TRUE(stamped(newFile(QStringLiteral("system\\syscol%1.ini").arg(QString::fromUtf8(symbol))))) << symbol;
+    for (const char* symbol : {"BM", "C", "CL", "CM", "D", "G", "ML", "R", "RE", "S", "SI", "T0", "T1", "T2"})
+        EXPECT_TRUE(stamped(newFile(QStringLiteral("system\\syscol%1.ini").arg(QString::fromUtf8(symbol)))))
+            << symbol;
 
     // The user's own layout: rent first, the hidden name nowhere before the columns it lacked, the
     // narrowed floor plan at width 0; the picture columns are gone.

@@ -62,7 +62,9 @@ protected:
                 return text.endsWith(StripPath(source) + QStringLiteral(" を除外しました。"));
             });
         // A copied option page is left alone, with its detail text, by the rest of html.
-        if (!copied) { EXPECT_EQ(reported, c.fate == Fate::Excluded) << c.source; }
+        if (!copied) {
+            EXPECT_EQ(reported, c.fate == Fate::Excluded) << c.source;
+        }
     }
 };
 

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The folder name must end at a backslash or at the end of the value.
         MappingCase{"nameRunsOn", R"(D:\app\newver)", "", R"(C:\c2data\temp\x)", R"(C:\c2data\temp\x)"},
         MappingCase{"nameAtEnd", R"(D:\app\newver)", "", R"(C:\old\c6bn)", R"(D:\app\newver)"},
-        MappingCase{"nameRunsOnTail", R"(D:\app\newver)", kTemp, R"(C:\c2data\temp\x)", R"(C:\c2data\temp\x)"},
+        MappingCase{"nameRunsOnTail", R"(D:\app\newver)", kTemp, R"(C:\c2data\temp\x)",
+                    R"(C:\c2data\temp\x)"},
         // Two folders that could be the installation: which one is meant cannot be told.
         MappingCase{"twoPaths", R"(D:\app\newver)", "", R"(C:\a\c6bn\temp;C:\b\c6bn\temp)",
                     R"(C:\a\c6bn\temp;C:\b\c6bn\temp)"},
@@ -99,26 +100,31 @@ TEST_P(OldFolderMappingTest, MapsTheActualOldFolderFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OldFolderMappingTest,
-    ::testing::Values(
-        OldFolderCase{"plainName", R"(E:\Data\Velmor)", "", R"(e:\data\VELMOR\temp\x)", R"(D:\app\newver\temp\x)"},
-        OldFolderCase{"wholeValue", R"(E:\Data\Velmor)", "", R"(E:\Data\Velmor)", R"(D:\app\newver)"},
-        OldFolderCase{"longerName", R"(E:\Data\Velmor)", "", R"(E:\Data\VelmorX\temp)", R"(E:\Data\VelmorX\temp)"},
-        OldFolderCase{"backupTail", R"(E:\Data\Velmor)", kBackup, R"(E:\Data\Velmor\db\backup\d)",
-                      R"(D:\app\newver\db\backup\d)"},
-        OldFolderCase{"prefixedTail", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\B_temp\w)",
-                      R"(D:\app\newver\temp\w)"},
-        OldFolderCase{"tailMismatch", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\db)", R"(E:\Data\Velmor\db)"},
-        OldFolderCase{"ambiguousByName", R"(C:\b12\c6bn)", "", R"(C:\b12\c6bn\temp)", R"(D:\app\newver\temp)"},
-        // A list of paths that begins in the old installation is mapped path by path.
-        OldFolderCase{"everyPathOfAList", R"(C:\old\c6bn)", "", R"(C:\old\c6bn\a;C:\old\c6bn\b)",
-                      R"(D:\app\newver\a;D:\app\newver\b)"},
-        OldFolderCase{"everyPathOfAListNamedOtherwise", R"(E:\Data\Velmor)", "",
-                      R"(E:\Data\Velmor\a;e:\data\velmor\b;F:\kept;;E:\Data\VelmorX)",
-                      R"(D:\app\newver\a;D:\app\newver\b;F:\kept;;E:\Data\VelmorX)"},
-        OldFolderCase{"everyPathOfAListWithTheTail", R"(E:\Data\Velmor)", kTemp,
-                      R"(E:\Data\Velmor\temp\a;E:\Data\Velmor\b_temp\b;E:\Data\Velmor\db)",
-                      R"(D:\app\newver\temp\a;D:\app\newver\temp\b;E:\Data\Velmor\db)"},
-        OldFolderCase{"otherInstallation", R"(E:\Data\Velmor)", "", R"(C:\old\c6bn\temp)", R"(D:\app\newver\temp)"}),
+    ::testing::Values(OldFolderCase{"plainName", R"(E:\Data\Velmor)", "", R"(e:\data\VELMOR\temp\x)",
+                                    R"(D:\app\newver\temp\x)"},
+                      OldFolderCase{"wholeValue", R"(E:\Data\Velmor)", "", R"(E:\Data\Velmor)",
+                                    R"(D:\app\newver)"},
+                      OldFolderCase{"longerName", R"(E:\Data\Velmor)", "", R"(E:\Data\VelmorX\temp)",
+                                    R"(E:\Data\VelmorX\temp)"},
+                      OldFolderCase{"backupTail", R"(E:\Data\Velmor)", kBackup,
+                                    R"(E:\Data\Velmor\db\backup\d)", R"(D:\app\newver\db\backup\d)"},
+                      OldFolderCase{"prefixedTail", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\B_temp\w)",
+                                    R"(D:\app\newver\temp\w)"},
+                      OldFolderCase{"tailMismatch", R"(E:\Data\Velmor)", kTemp, R"(E:\Data\Velmor\db)",
+                                    R"(E:\Data\Velmor\db)"},
+                      OldFolderCase{"ambiguousByName", R"(C:\b12\c6bn)", "", R"(C:\b12\c6bn\temp)",
+                                    R"(D:\app\newver\temp)"},
+                      // A list of paths that begins in the old installation is mapped path by path.
+                      OldFolderCase{"everyPathOfAList", R"(C:\old\c6bn)", "",
+                                    R"(C:\old\c6bn\a;C:\old\c6bn\b)", R"(D:\app\newver\a;D:\app\newver\b)"},
+                      OldFolderCase{"everyPathOfAListNamedOtherwise", R"(E:\Data\Velmor)", "",
+                                    R"(E:\Data\Velmor\a;e:\data\velmor\b;F:\kept;;E:\Data\VelmorX)",
+                                    R"(D:\app\newver\a;D:\app\newver\b;F:\kept;;E:\Data\VelmorX)"},
+                      OldFolderCase{"everyPathOfAListWithTheTail", R"(E:\Data\Velmor)", kTemp,
+                                    R"(E:\Data\Velmor\temp\a;E:\Data\Velmor\b_temp\b;E:\Data\Velmor\db)",
+                                    R"(D:\app\newver\temp\a;D:\app\newver\temp\b;E:\Data\Velmor\db)"},
+                      OldFolderCase{"otherInstallation", R"(E:\Data\Velmor)", "", R"(C:\old\c6bn\temp)",
+                                    R"(D:\app\newver\temp)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCoreFixture, AmbiguousValueIsLogged) {

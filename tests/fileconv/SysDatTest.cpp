@@ -91,8 +91,7 @@ TEST_F(SysDatTest, WritesTheListedSectionsInTheirOrder) {
     const QStringList& order = cZelkFileConvertCore::SysDatSections();
     ASSERT_FALSE(order.isEmpty());
     QString old;
-    for (auto it = order.crbegin(); it != order.crend(); ++it)
-        old += "[" + *it + "]\nKey=1\n";
+    for (auto it = order.crbegin(); it != order.crend(); ++it) old += "[" + *it + "]\nKey=1\n";
     old += "[NotListed]\nKey=1\n";
     addOldFile(QStringLiteral("system\\sysdat01.ini"), ini(old));
     ASSERT_EQ(core_.DoSysDat(), ProcedureResult::True);

@@ -153,18 +153,19 @@ TEST_F(SystemSequenceTest, ValuesStillNamingTheOldFolderAreListed) {
     addOldFile("system\\systax.ini", ini("[PakingTax]\nRate=8\n"));
     Steps steps;
     for (const auto& step : cZelkFileConvertCore::SystemSteps())
-        if (step.call == "DoSysEnv()" || step.call == "DoSysStep()" || step.call == "DoSysTax()") steps.push_back(step);
+        if (step.call == "DoSysEnv()" || step.call == "DoSysStep()" || step.call == "DoSysTax()")
+            steps.push_back(step);
     ASSERT_EQ(core_.RunSystemSteps(steps), ProcedureResult::True) << log_.result().toStdString();
 
     const QStringList result = log_.result().split("\r\n", Qt::SkipEmptyParts);
-    const qsizetype head = result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(old) +
-                                          " を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    const qsizetype head =
+        result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(old) +
+                       " を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
     ASSERT_GE(head, 0) << log_.result().toStdString();
-    EXPECT_EQ(result.mid(head + 1),
-              QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Path=" +
-                               fs::displayPath(old) + "/jpeg",
-                           "  " + fs::displayPath(target("system\\sysstep.ini")) + " [Property] Log=" +
-                               fs::displayPath(old.toUpper())}));
+    EXPECT_EQ(result.mid(head + 1), QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) +
+                                                     " [ImageFolder] Path=" + fs::displayPath(old) + "/jpeg",
+                                                 "  " + fs::displayPath(target("system\\sysstep.ini")) +
+                                                     " [Property] Log=" + fs::displayPath(old.toUpper())}));
     EXPECT_TRUE(log_.log().contains("【INFO】" + target("system\\sysenv.ini") + " [ImageFolder] Path=" + old +
                                     "\\jpeg\r\n"));
     EXPECT_TRUE(Shortfalls().IsEmpty());
@@ -182,9 +183,8 @@ TEST_F(SystemSequenceTest, ValuesNamingAnotherOldInstallationAreListedUnderIt) {
     fs::createFolderPath(temp_.windows() + "other");
     addOldFile("system\\sysenv.ini",
                ini("[ImageFolder]\nPath=" + original + "\\jpeg\nCopy=" + oldFolder_ + "\\jpeg\n"));
-    addOldFile("system\\sysstep.ini",
-               ini("[Property]\nLog=" + temp_.windows() + "other;" + temp_.windows() +
-                   "ORIGINAL\\Output\nNone=" + temp_.windows() + "other\n"));
+    addOldFile("system\\sysstep.ini", ini("[Property]\nLog=" + temp_.windows() + "other;" + temp_.windows() +
+                                          "ORIGINAL\\Output\nNone=" + temp_.windows() + "other\n"));
     Steps steps;
     for (const auto& step : cZelkFileConvertCore::SystemSteps())
         if (step.call == "DoSysEnv()" || step.call == "DoSysStep()") steps.push_back(step);
@@ -192,17 +192,18 @@ TEST_F(SystemSequenceTest, ValuesNamingAnotherOldInstallationAreListedUnderIt) {
 
     const QString tail = " を指したままです。旧バージョンのフォルダを削除する前に確認してください。";
     const QStringList result = log_.result().split("\r\n", Qt::SkipEmptyParts);
-    const qsizetype head = result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(oldFolder_) + tail);
+    const qsizetype head =
+        result.indexOf("次の設定は旧バージョンのフォルダ " + fs::displayPath(oldFolder_) + tail);
     ASSERT_GE(head, 0) << log_.result().toStdString();
     EXPECT_EQ(result.mid(head + 1),
-              QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Copy=" +
-                               fs::displayPath(oldFolder_) + "/jpeg",
-                           "次の設定は旧バージョンのフォルダ " + fs::realPath(original) + tail,
-                           "  " + fs::displayPath(target("system\\sysenv.ini")) + " [ImageFolder] Path=" +
-                               fs::displayPath(original) + "/jpeg",
-                           "  " + fs::displayPath(target("system\\sysstep.ini")) + " [Property] Log=" +
-                               fs::displayText(temp_.windows() + "other;" + temp_.windows() +
-                                               "ORIGINAL\\Output")}));
+              QStringList(
+                  {"  " + fs::displayPath(target("system\\sysenv.ini")) +
+                       " [ImageFolder] Copy=" + fs::displayPath(oldFolder_) + "/jpeg",
+                   "次の設定は旧バージョンのフォルダ " + fs::realPath(original) + tail,
+                   "  " + fs::displayPath(target("system\\sysenv.ini")) +
+                       " [ImageFolder] Path=" + fs::displayPath(original) + "/jpeg",
+                   "  " + fs::displayPath(target("system\\sysstep.ini")) + " [Property] Log=" +
+                       fs::displayText(temp_.windows() + "other;" + temp_.windows() + "ORIGINAL\\Output")}));
     EXPECT_TRUE(Shortfalls().IsEmpty());
 }
 

@@ -124,7 +124,8 @@ TEST_F(WebFoldersTest, DynServerSettingsAreCopiedUnchanged) {
     addOldFile(QStringLiteral("dyn_srv.ini"), utf8("[Server]\r\nHost=@客付業者FAX@\r\n"));
     addOldFile(QStringLiteral("dyn\\dyn_srv.ini"), utf8("nested"));
     EXPECT_EQ(core_.DoDyn_srv(), ProcedureResult::True);
-    EXPECT_EQ(fs::readFile(newPath(QStringLiteral("dyn_srv.ini"))), utf8("[Server]\r\nHost=@客付業者FAX@\r\n"));
+    EXPECT_EQ(fs::readFile(newPath(QStringLiteral("dyn_srv.ini"))),
+              utf8("[Server]\r\nHost=@客付業者FAX@\r\n"));
     EXPECT_FALSE(fs::fileExists(newPath(QStringLiteral("dyn\\dyn_srv.ini"))));
     EXPECT_TRUE(log_.log().contains("DoDyn_srv - count:1"));
 }

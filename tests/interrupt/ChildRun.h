@@ -8,7 +8,7 @@
 struct ChildRun {
     bool exited = false;
     int exitCode = -1;
-    int signal = 0;  // the signal that ended it, when it did not exit
+    int signal = 0;        // the signal that ended it, when it did not exit
     int resultState = -1;  // the wizard's result state; -1 when no result was written
     QString resultText;
     QString output;  // the child's stdout and stderr, last lines

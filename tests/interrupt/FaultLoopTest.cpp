@@ -34,15 +34,16 @@
 namespace {
 
 const QMap<char, QString> kKinds = {
-    {'W', QStringLiteral("row write")},     {'C', QStringLiteral("commit")},
-    {'T', QStringLiteral("timer commit")},  {'F', QStringLiteral("file replacement")},
+    {'W', QStringLiteral("row write")},      {'C', QStringLiteral("commit")},
+    {'T', QStringLiteral("timer commit")},   {'F', QStringLiteral("file replacement")},
     {'I', QStringLiteral("settings write")}, {'B', QStringLiteral("backup copy")},
     {'S', QStringLiteral("sync")},
 };
 
 // The passes after a stage's keys that only record their own failures.
 const QStringList kClosingPasses = {QStringLiteral("Change_緯度経度"), QStringLiteral("Change_画像マスタ"),
-                                    QStringLiteral("PhotoMastEggDataCheck"), QStringLiteral("BukkenMastDataCheck")};
+                                    QStringLiteral("PhotoMastEggDataCheck"),
+                                    QStringLiteral("BukkenMastDataCheck")};
 
 QString stageOf(const RunTrace::Event& event) {
     if (event.stage.isEmpty()) return QStringLiteral("(before the stages)");
@@ -51,7 +52,8 @@ QString stageOf(const RunTrace::Event& event) {
 }
 
 QString groupOf(const RunTrace::Event& event) {
-    return kKinds.value(event.kind, QString(QLatin1Char(event.kind))) + QStringLiteral(" / ") + stageOf(event);
+    return kKinds.value(event.kind, QString(QLatin1Char(event.kind))) + QStringLiteral(" / ") +
+           stageOf(event);
 }
 
 class FaultLoopTest : public InterruptFixture {
@@ -71,7 +73,8 @@ protected:
         QRandomGenerator random(quint32(environmentNumber("VMR_FAULT_SEED", 1)));
         QMap<QString, QList<qint64>> groups;
         QHash<char, qint64> ofKind;
-        for (const RunTrace::Event& event : faultPoints_.events()) groups[groupOf(event)] << ++ofKind[event.kind];
+        for (const RunTrace::Event& event : faultPoints_.events())
+            groups[groupOf(event)] << ++ofKind[event.kind];
         std::set<std::pair<qint64, char>> points;
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             const char kind = kKinds.key(it.key().section(QStringLiteral(" / "), 0, 0));
@@ -82,7 +85,8 @@ protected:
         // Without a stride there is no sweep, and no offset to draw (a bound of 0 is not allowed).
         const auto sweep = [&](char kind, qint64 count) {
             if (stride <= 0) return;
-            for (qint64 n = 1 + random.bounded(int(stride)); n <= count; n += stride) points.insert({n, kind});
+            for (qint64 n = 1 + random.bounded(int(stride)); n <= count; n += stride)
+                points.insert({n, kind});
         };
         if (kinds.isEmpty()) {
             sweep(0, faultPoints_.events().size());
@@ -107,10 +111,12 @@ protected:
         const QString faults = root_->native() + QStringLiteral("/run.faults");
         QString fault = mode + QLatin1Char(':') + QString::number(n);
         if (kind) fault += QStringLiteral(":") + QLatin1Char(kind);
-        const ChildRun run =
-            runChild(QString(), 0, QString(), true, {QStringLiteral("--fault"), fault, QStringLiteral("--faults"), faults});
-        const QString said = QStringLiteral("seed %1 scale %2 --fault %3").arg(seed()).arg(scale()).arg(fault);
-        EXPECT_TRUE(run.exited && run.exitCode == 0) << said.toStdString() << "\n" << run.describe().toStdString();
+        const ChildRun run = runChild(QString(), 0, QString(), true,
+                                      {QStringLiteral("--fault"), fault, QStringLiteral("--faults"), faults});
+        const QString said =
+            QStringLiteral("seed %1 scale %2 --fault %3").arg(seed()).arg(scale()).arg(fault);
+        EXPECT_TRUE(run.exited && run.exitCode == 0) << said.toStdString() << "\n"
+                                                     << run.describe().toStdString();
         const RunTrace trace = RunTrace::read(faults, logFile(), "");
         const auto& events = trace.events();
         qint64 seen = 0;
@@ -134,15 +140,17 @@ protected:
         const bool afterTheResult =
             failed.target.endsWith(QStringLiteral("/conv.ini")) ||
             (failed.kind == 'S' && (failed.target == newNative() || target.path() == newNative()));
-        if (run.resultState == 0 && !afterTheResult)
+        if (run.resultState == 0 && !afterTheResult) {
             EXPECT_TRUE(run.resultText.contains(QStringLiteral("コンバート済みの印を書き込めなかったため")))
                 << run.describe().toStdString();
+        }
         // Failing before the conversion begins, it says why and converts nothing.
         const bool notStarted = run.resultText.contains(QStringLiteral("コンバートを開始しません。"));
         if (run.resultState == 2 && !notStarted) {
             EXPECT_TRUE(run.resultText.contains(QStringLiteral("  処理：["))) << run.describe().toStdString();
-            EXPECT_TRUE(run.resultText.contains(backups >= 2 ? QStringLiteral("次のバックアップファイルを元のファイルに戻してください。")
-                                                             : QStringLiteral("バックアップ")))
+            EXPECT_TRUE(run.resultText.contains(
+                backups >= 2 ? QStringLiteral("次のバックアップファイルを元のファイルに戻してください。")
+                             : QStringLiteral("バックアップ")))
                 << run.describe().toStdString();
         }
         EXPECT_EQ(lines(oldInstallationChanges()), "");
@@ -150,7 +158,8 @@ protected:
 
         const ChildRun rerun = runChild(QString(), 0, QString(), false);
         EXPECT_TRUE(rerun.exited && rerun.exitCode == 0) << "rerun\n" << rerun.describe().toStdString();
-        EXPECT_EQ(rerun.resultState, referenceRun_.resultState) << "rerun\n" << rerun.describe().toStdString();
+        EXPECT_EQ(rerun.resultState, referenceRun_.resultState) << "rerun\n"
+                                                                << rerun.describe().toStdString();
         EXPECT_EQ(lines(oldInstallationChanges()), "") << "after the rerun";
         EXPECT_EQ(lines(differencesFromReference()), "") << "after the rerun";
         return groupOf(failed);
@@ -193,10 +202,12 @@ protected:
             // one the reference reached, so they need not have failed.
             if (it.key() == 'T') continue;
             const QString& kind = it.value();
-            const bool any = std::any_of(failed.keyBegin(), failed.keyEnd(),
-                                         [&](const QString& group) { return group.startsWith(kind + " / "); });
-            const bool offered = std::any_of(reached.keyBegin(), reached.keyEnd(),
-                                             [&](const QString& group) { return group.startsWith(kind + " / "); });
+            const bool any = std::any_of(failed.keyBegin(), failed.keyEnd(), [&](const QString& group) {
+                return group.startsWith(kind + " / ");
+            });
+            const bool offered = std::any_of(reached.keyBegin(), reached.keyEnd(), [&](const QString& group) {
+                return group.startsWith(kind + " / ");
+            });
             EXPECT_EQ(any, offered) << kind.toStdString() << " never failed";
         }
     }
@@ -230,9 +241,11 @@ protected:
         // The reference's fault points again, with the timer so placed; the run converts the same.
         resetNewInstallation();
         const QString faultsFile = root_->native() + QStringLiteral("/timer.faults");
-        const ChildRun run = runChild(QString(), 0, QString(), true, {QStringLiteral("--faults"), faultsFile});
+        const ChildRun run =
+            runChild(QString(), 0, QString(), true, {QStringLiteral("--faults"), faultsFile});
         if (!run.exited || run.exitCode != 0 || run.resultState != referenceRun_.resultState) {
-            setUpFailure_ = QStringLiteral("the reference run with the timer placed failed: ") + run.describe();
+            setUpFailure_ =
+                QStringLiteral("the reference run with the timer placed failed: ") + run.describe();
             return;
         }
         if (const QStringList differences = differencesFromReference(); !differences.isEmpty()) {

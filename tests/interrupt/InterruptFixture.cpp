@@ -56,7 +56,8 @@ QString integrityOf(const QString& path) {
     sqlite3* db = nullptr;
     QString answer;
     // Read-write, as the next run opens it: a journal left by a killed writer is rolled back.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
         jet::SqlFunctions::registerAll(db)) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
@@ -240,7 +241,8 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
         if (index >= 0) points.push_back(pointAt(trace, name, index));
     };
     add(QStringLiteral("master stage"),
-        middleOf(trace, [](const auto& e) { return e.kind == 'R' && e.stage == "MasterToConvert"; }, 0.03));
+        middleOf(
+            trace, [](const auto& e) { return e.kind == 'R' && e.stage == "MasterToConvert"; }, 0.03));
     // The procedure that writes the most rows.
     QMap<QString, int> rowsBy;
     for (const auto& e : trace.events())
@@ -277,7 +279,8 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::cutPoints() {
     if (lastCommit >= 0) {
         const RunTrace::Event& e = trace.events()[lastCommit];
         points.push_back({QStringLiteral("final commit"), QStringLiteral("commit:") + QString::number(rows),
-                          lastCommit, e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
+                          lastCommit,
+                          e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
     }
     const qint64 sweep = environmentNumber("VMR_INTERRUPT_SWEEP", 0);
     std::vector<qsizetype> rowsAndFiles;
@@ -305,8 +308,9 @@ std::vector<InterruptFixture::CutPoint> InterruptFixture::commitPoints() {
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     for (const qsizetype i : chosen) {
         const RunTrace::Event& e = events[i];
-        points.push_back({QStringLiteral("commit in ") + e.stage, QStringLiteral("commit:") + QString::number(e.number),
-                          i, e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
+        points.push_back({QStringLiteral("commit in ") + e.stage,
+                          QStringLiteral("commit:") + QString::number(e.number), i,
+                          e.stage + QStringLiteral(" / ") + e.procedure + QStringLiteral(" / ") + e.target});
     }
     return points;
 }
@@ -327,17 +331,19 @@ int InterruptFixture::backupsDoneBefore(qsizetype eventIndex) {
 QStringList InterruptFixture::restorabilityFaults(int backupsDone) {
     QStringList faults;
     // The databases the run writes, and the backup copies of them (the other .mdb files are Jet's).
-    QDirIterator it(newNative() + QStringLiteral("/db"),
-                    {QStringLiteral("C7Vmr*.mdb"), QStringLiteral("ConvertDB.mdb"), QStringLiteral("CNV_*.mdb")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        newNative() + QStringLiteral("/db"),
+        {QStringLiteral("C7Vmr*.mdb"), QStringLiteral("ConvertDB.mdb"), QStringLiteral("CNV_*.mdb")},
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString answer = integrityOf(path);
         if (answer != QLatin1String("ok"))
-            faults << QStringLiteral("integrity of ") + path.mid(newNative().size() + 1) + QStringLiteral(": ") +
-                          answer.left(200);
+            faults << QStringLiteral("integrity of ") + path.mid(newNative().size() + 1) +
+                          QStringLiteral(": ") + answer.left(200);
     }
-    QStringList backups = QDir(newNative() + QStringLiteral("/db/restore")).entryList(QDir::Files | QDir::Hidden);
+    QStringList backups =
+        QDir(newNative() + QStringLiteral("/db/restore")).entryList(QDir::Files | QDir::Hidden);
     for (int i = 0; i < kNewDatabases.size(); ++i) {
         const QString& name = kNewDatabases[i];
         const QByteArray before = bytesOf(root_->native() + QStringLiteral("/pristine/db/") + name);

@@ -24,9 +24,9 @@ public:
     // A place to cut a run: the child's --cut argument and what was running there.
     struct CutPoint {
         QString name;
-        QString cut;    // "row:N", "file:N" or "commit:N"
+        QString cut;           // "row:N", "file:N" or "commit:N"
         qsizetype index = -1;  // of the event in the reference trace
-        QString where;  // stage, procedure and target, for the failure message
+        QString where;         // stage, procedure and target, for the failure message
     };
 
 protected:

@@ -93,9 +93,11 @@ TEST_F(InterruptTest, APowerLossAtAnyPointLosesNothingAndARerunConverges) {
 TEST_F(InterruptTest, AFullDiskMidTableEndsAsAnErrorAndARerunConverges) {
     resetNewInstallation();
     const qint64 limit = QFileInfo(newNative() + QStringLiteral("/db/C7VmrDB.mdb")).size() + 1000000;
-    const QString said = QStringLiteral("seed %1 scale %2 file-size limit %3").arg(seed()).arg(scale()).arg(limit);
+    const QString said =
+        QStringLiteral("seed %1 scale %2 file-size limit %3").arg(seed()).arg(scale()).arg(limit);
     const ChildRun full = runChild(QString(), limit);
-    ASSERT_TRUE(full.exited && full.exitCode == 0) << said.toStdString() << "\n" << full.describe().toStdString();
+    ASSERT_TRUE(full.exited && full.exitCode == 0) << said.toStdString() << "\n"
+                                                   << full.describe().toStdString();
     EXPECT_EQ(full.resultState, 2) << full.describe().toStdString();  // the wizard's error page
     EXPECT_TRUE(full.resultText.contains(QStringLiteral("エラーが発生したため中止しました")))
         << full.describe().toStdString();

@@ -27,8 +27,8 @@ struct Labels {
 };
 
 Labels labelsOf(const QByteArray& log) {
-    static const QStringList kStages = {"MasterToConvert", "SystemToConvert", "MailToConvert", "LogToConvert",
-                                        "CloseDB", "Compact"};
+    static const QStringList kStages = {"MasterToConvert", "SystemToConvert", "MailToConvert",
+                                        "LogToConvert",    "CloseDB",         "Compact"};
     Labels labels;
     qint64 start = 0;
     while (start < log.size()) {

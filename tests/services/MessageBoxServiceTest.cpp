@@ -24,7 +24,8 @@ TEST(MessageBoxService, ASetBoxStandsInForTheProgramsOwn) {
 // rather than wait for a box that no one sees or answer in the user's place.
 TEST(MessageBoxServiceDeathTest, WithoutABoxAskingStopsTheProgramWithThePrompt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(MessageBoxService().Show("上書きしますか？", IMessageBox::vbYesNo), "none is in place: 上書きしますか？");
+    EXPECT_DEATH(MessageBoxService().Show("上書きしますか？", IMessageBox::vbYesNo),
+                 "none is in place: 上書きしますか？");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "platform/vb/VbError.h"
 #include "platform/win/IShell.h"
-#include "platform/win/RegistryStore.h"
 #include "platform/win/KnownFolders.h"
+#include "platform/win/RegistryStore.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

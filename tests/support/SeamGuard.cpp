@@ -45,19 +45,20 @@ std::tuple<bool, bool, bool> switches() {
 
 SeamGuard::Record::Record()
     : saved_{
-          {"message boxes (SetMessageBoxService)",
-           byValue(InstalledMessageBoxService, SetMessageBoxService)},
+          {"message boxes (SetMessageBoxService)", byValue(InstalledMessageBoxService, SetMessageBoxService)},
           {"conversion cores (SetConvertFactory)", bySetting(InstalledConvertFactory, SetConvertFactory)},
           {"program folder (SetProgramFolder)", byValue(ProgramFolder, SetProgramFolder)},
           {"program title (SetProgramTitle)", byValue(ProgramTitle, SetProgramTitle)},
           {"switches (mCommon::SetSwitches)",
            byValue(switches, [](std::tuple<bool, bool, bool> s) { std::apply(mCommon::SetSwitches, s); })},
           {"clock (vb::setClock)", byValue([] { return &vb::clock(); }, vb::setClock)},
-          {"folder reads (fs::setReadFolderHook)", bySetting(fs::currentReadFolderHook, fs::setReadFolderHook)},
+          {"folder reads (fs::setReadFolderHook)",
+           bySetting(fs::currentReadFolderHook, fs::setReadFolderHook)},
           {"syncs (fs::setSyncHook)", bySetting(fs::currentSyncHook, fs::setSyncHook)},
           {"replacements (fs::setReplaceHook)", bySetting(fs::currentReplaceHook, fs::setReplaceHook)},
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
-          {"shell (win::IShell::setCurrent)", byValue([] { return &win::IShell::current(); }, win::IShell::setCurrent)},
+          {"shell (win::IShell::setCurrent)",
+           byValue([] { return &win::IShell::current(); }, win::IShell::setCurrent)},
           {"window context (AppContext::setCurrent)",
            byValue([] { return &AppContext::current(); }, AppContext::setCurrent)},
       } {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <functional>
 #include <vector>

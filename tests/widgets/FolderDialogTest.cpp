@@ -1,6 +1,6 @@
-#include "widgets/cFolderDialog.h"
 #include "services/mFolderDialog.h"
 #include "tests/support/TempDir.h"
+#include "widgets/cFolderDialog.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,22 +1,22 @@
-#include "widgets/FolderChooserDialog.h"
 #include "services/ProgramTitle.h"
+#include "tests/support/TempDir.h"
+#include "widgets/FolderChooserDialog.h"
 #include "widgets/QtFolderBrowser.h"
 #include "widgets/QtMessageBox.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTreeView>
 #include <QMessageBox>
-#include <QDeadlineTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 namespace {
@@ -102,7 +102,8 @@ TEST(QtFolderBrowser, OkChoosesTheOpenFolderInWindowsForm) {
     QtFolderBrowser browser;
     IFolderBrowser::Request request;
     request.startFolder = dir.windows() + "old";
-    request.title = "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。";
+    request.title =
+        "＠harbel-Velmor（Branchnet賃貸版）Ver.6がインストールされているフォルダを指定してください。";
     request.caption = "フォルダの選択";
 
     QString caption, instruction, status;
@@ -142,7 +143,8 @@ TEST(FolderChooserDialog, OkOnlyForAFolderWithAWindowsForm) {
     EXPECT_FALSE(ok->isEnabled());
     dialog.selectFolder(QDir(dir.nativeFile("plain")).absolutePath());
     EXPECT_TRUE(ok->isEnabled());
-    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtStatus")->text(), QDir(dir.nativeFile("plain")).absolutePath());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtStatus")->text(),
+              QDir(dir.nativeFile("plain")).absolutePath());
     dialog.selectFolder("/");  // the root of the file system is a drive root: it can be chosen
     EXPECT_TRUE(ok->isEnabled());
 }

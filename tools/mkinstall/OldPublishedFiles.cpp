@@ -26,11 +26,15 @@ void OldPublishedFiles::write() {
 
 void OldPublishedFiles::writeOutput() {
     DataFolders out(root_, rng_.fork(2));
-    out.write(QStringLiteral("output\\見積書_0001.pdf"), QByteArray("%PDF-1.4\n", 9) + QByteArray(300, '\x20'));
-    out.writeCp932(QStringLiteral("output\\reports\\Monthly.TXT"), QStringLiteral("月報 %1 件\r\n").arg(branches_));
+    out.write(QStringLiteral("output\\見積書_0001.pdf"),
+              QByteArray("%PDF-1.4\n", 9) + QByteArray(300, '\x20'));
+    out.writeCp932(QStringLiteral("output\\reports\\Monthly.TXT"),
+                   QStringLiteral("月報 %1 件\r\n").arg(branches_));
     // Exported lists stay behind, whatever the case of their extension.
-    out.writeCp932(QStringLiteral("output\\export\\物件一覧.csv"), QStringLiteral("物件番号,物件名\r\n1,メゾン桜\r\n"));
-    out.writeCp932(QStringLiteral("output\\export\\Customers.Csv"), QStringLiteral("顧客番号,氏名\r\n1,山田\r\n"));
+    out.writeCp932(QStringLiteral("output\\export\\物件一覧.csv"),
+                   QStringLiteral("物件番号,物件名\r\n1,メゾン桜\r\n"));
+    out.writeCp932(QStringLiteral("output\\export\\Customers.Csv"),
+                   QStringLiteral("顧客番号,氏名\r\n1,山田\r\n"));
     files_ += out.filesWritten();
 }
 
@@ -41,7 +45,9 @@ void OldPublishedFiles::writeFlyers() {
     for (int branch = 1; branch <= branches_; ++branch) {
         IniText flyer;
         flyer.section("C6VMR").set("BUG252", branch == 2 ? "1" : "0");
-        flyer.section("ADV1").set("Title", QStringLiteral("支店%1のおすすめ").arg(branch)).set("Font", "メイリオ");
+        flyer.section("ADV1")
+            .set("Title", QStringLiteral("支店%1のおすすめ").arg(branch))
+            .set("Font", "メイリオ");
         flyer.section("ADV2").set("Image10", QString::number(branch % 25)).set("Image20", "24");
         flyer.section("ADV4")
             .set("Image10", QString::number((branch + 8) % 26))
@@ -66,13 +72,15 @@ void OldPublishedFiles::writeSns() {
     mixed += QByteArray("\x95\x5C\x8E\xA6", 4);  // 表示 in CP932
     mixed += QStringLiteral(" -->\r\n<fax>%元付業者FAX%</fax>\r\n</template>\r\n").toUtf8();
     out.write(QStringLiteral("sns\\custom\\snsTemplate.xml"), mixed);
-    out.write(QStringLiteral("sns\\settings.xml"), utf8WithMark(QStringLiteral("<sns><account>@客付業者TEL@</account></sns>\r\n")));
+    out.write(QStringLiteral("sns\\settings.xml"),
+              utf8WithMark(QStringLiteral("<sns><account>@客付業者TEL@</account></sns>\r\n")));
     files_ += out.filesWritten();
 }
 
 void OldPublishedFiles::writeDyn() {
     DataFolders out(root_, rng_.fork(5));
-    out.writeCp932(QStringLiteral("dyn\\orig\\list\\p1.html"), QStringLiteral("<html><body>一覧</body></html>\r\n"));
+    out.writeCp932(QStringLiteral("dyn\\orig\\list\\p1.html"),
+                   QStringLiteral("<html><body>一覧</body></html>\r\n"));
     out.writeCp932(QStringLiteral("dyn\\css\\Dyn.css"), QStringLiteral("body { margin: 0; }\r\n"));
     files_ += out.filesWritten();
 }

@@ -183,8 +183,8 @@ void OldSettings::writeCsvPresets() {
     // version) and Fax, meijin.set 物件番号 and タイプ; 300 and above in meijin.set name image paths.
     const QList<Preset> presets = {
         {"system\\output\\bukken.set", {1, 6, 3, 400}}, {"system\\output\\kokyaku.set1", {1, 2, 12, 17, -1}},
-        {"system\\output\\sent.set2", {0, 3, 9}},        {"system\\output\\agent.set3", {0, 1, 3}},
-        {"system\\output\\agent.set4", {1, 2}},          {"output\\meijin.set", {1, 11, 300, 305}}};
+        {"system\\output\\sent.set2", {0, 3, 9}},       {"system\\output\\agent.set3", {0, 1, 3}},
+        {"system\\output\\agent.set4", {1, 2}},         {"output\\meijin.set", {1, 11, 300, 305}}};
     for (const Preset& p : presets) {
         IniText ini;
         ini.section("SetCount").set("Count", p.fields.size());

@@ -9,8 +9,8 @@
 #include "platform/text/Cp932.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FakeConverter.h"
-#include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/convert/FakeConvertCores.h"
+#include "tests/fakes/FakeFolderBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,8 @@ protected:
     void tickOnly(const QStringList& keys) {
         auto* list = control<QListWidget>("ListView2");
         for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setCheckState(keys.contains(list->item(row)->text()) ? Qt::Checked : Qt::Unchecked);
+            list->item(row)->setCheckState(keys.contains(list->item(row)->text()) ? Qt::Checked
+                                                                                  : Qt::Unchecked);
     }
 
     QStringList treeTexts() const {
@@ -132,7 +133,8 @@ protected:
         return nullptr;
     }
     QString logText() const {
-        QFile file(fs::toNative(ProgramFolder()) + "/conv" + QDate::currentDate().toString("yyyyMMdd") + ".log");
+        QFile file(fs::toNative(ProgramFolder()) + "/conv" + QDate::currentDate().toString("yyyyMMdd") +
+                   ".log");
         if (!file.open(QIODevice::ReadOnly)) return {};
         return text::decodeCp932(file.readAll());
     }

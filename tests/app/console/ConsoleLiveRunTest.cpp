@@ -72,7 +72,8 @@ TEST_F(ConsoleLiveRunTest, TickedFolderKeysCopyTheirFolders) {
     EXPECT_TRUE(box_->boxes.isEmpty()) << box_->prompts().join(" / ").toStdString();
     const QStringList agents = filesBelow("old/b_agent");
     ASSERT_FALSE(agents.isEmpty());
-    for (const QString& file : agents) EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/agent/" + file)) << file.toStdString();
+    for (const QString& file : agents)
+        EXPECT_TRUE(QFileInfo::exists(root_.native() + "/new/agent/" + file)) << file.toStdString();
     // The icon folder leaves out its icon library and the thumbnail cache.
     const QStringList icons = filesBelow("old/icon");
     ASSERT_FALSE(icons.isEmpty());

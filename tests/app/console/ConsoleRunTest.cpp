@@ -21,7 +21,9 @@ protected:
     }
 
     void run() { choose("mnuFileConvert"); }
-    QStringList procedures() const { return journal_->calls.filter(QRegularExpression("^(Do|Change_|Init)")); }
+    QStringList procedures() const {
+        return journal_->calls.filter(QRegularExpression("^(Do|Change_|Init)"));
+    }
     void expectTornDown() const {
         EXPECT_TRUE(console_->isEnabled());
         EXPECT_EQ(progressWindow(), nullptr);
@@ -42,14 +44,14 @@ TEST_F(ConsoleRunTest, TickedTableKeysRunInListOrderThenThePublicationPasses) {
     EXPECT_EQ(journal_->fileCoresMade, 0);
     // The console's own set, filled from the profile, opened and closed.
     const QString old = oldDir_.windows();
-    EXPECT_EQ(set_->calls, QStringList({"setOldDatabasePath " + old + "db\\C6VmrDB.mdb",
-                                        "setOldMailDatabasePath " + old + "db\\C6VmrMailDB.mdb",
-                                        "setOldDatabasePassword",
-                                        "setNewDatabasePath " + programDir_.windows() + "db\\C7VmrDB.mdb",
-                                        "setNewMailDatabasePath " + programDir_.windows() + "db\\C7VmrMailDB.mdb",
-                                        "setNewDatabasePassword",
-                                        "setConvertDatabasePath " + programDir_.windows() + "db\\ConvertDB.mdb",
-                                        "OpenDb", "CloseDb"}));
+    EXPECT_EQ(set_->calls,
+              QStringList({"setOldDatabasePath " + old + "db\\C6VmrDB.mdb",
+                           "setOldMailDatabasePath " + old + "db\\C6VmrMailDB.mdb", "setOldDatabasePassword",
+                           "setNewDatabasePath " + programDir_.windows() + "db\\C7VmrDB.mdb",
+                           "setNewMailDatabasePath " + programDir_.windows() + "db\\C7VmrMailDB.mdb",
+                           "setNewDatabasePassword",
+                           "setConvertDatabasePath " + programDir_.windows() + "db\\ConvertDB.mdb", "OpenDb",
+                           "CloseDb"}));
     EXPECT_EQ(profile_->OldApplicationPath(), oldDir_.windows().chopped(1));
     EXPECT_EQ(set_->newDatabasePassword, "new-secret");
     // Backup, compaction and the driver's run stay out of it.
@@ -82,7 +84,9 @@ TEST_F(ConsoleRunTest, TextBoxShowsTheLastKeysResultText) {
 }
 
 TEST_F(ConsoleRunTest, TextBoxShowsPathsAsNativePaths) {
-    journal_->onCall = [](const QString&) { ResultText().AppendLine("コピーできません: Z:\\srv\\old\\agent\\a.txt"); };
+    journal_->onCall = [](const QString&) {
+        ResultText().AppendLine("コピーできません: Z:\\srv\\old\\agent\\a.txt");
+    };
     choose("mnuListDatabase");
     tickOnly({"沿線マスタ"});
     run();
@@ -119,7 +123,8 @@ TEST_F(ConsoleRunTest, AKeyWithoutAProcedureIsReported) {
     };
     run();
     EXPECT_EQ(resultBox(), "system はコンバートする処理がないため、コンバートしていません。\n\n");
-    EXPECT_TRUE(logText().contains("fConvertTest.Convert.system はコンバートする処理がないため、コンバートしていません"));
+    EXPECT_TRUE(logText().contains(
+        "fConvertTest.Convert.system はコンバートする処理がないため、コンバートしていません"));
     EXPECT_EQ(barAtEnd, 1);  // agent's step taken when system is called
 }
 

@@ -90,9 +90,9 @@ TEST_F(ConsoleWindowTest, MenuCaptionsInOrder) {
         const char* caption;
     };
     const Entry entries[] = {
-        {"mnuFileOpen", "開く(&O)"},           {"mnuFileConvert", "ｺﾝﾊﾞｰﾄ(&S)"},
-        {"mnuFileCompact", "最適化(&C)"},      {"mnuFileBackup", "ﾊﾞｯｸｱｯﾌﾟ(&B)"},
-        {"mnuFileClose", "閉じる(&X)"},        {"mnuEditionItem_1", "VELMOR売買(&C)"},
+        {"mnuFileOpen", "開く(&O)"},         {"mnuFileConvert", "ｺﾝﾊﾞｰﾄ(&S)"},
+        {"mnuFileCompact", "最適化(&C)"},    {"mnuFileBackup", "ﾊﾞｯｸｱｯﾌﾟ(&B)"},
+        {"mnuFileClose", "閉じる(&X)"},      {"mnuEditionItem_1", "VELMOR売買(&C)"},
         {"mnuListDatabase", "ﾃﾞｰﾀﾍﾞｰｽ(&D)"}, {"mnuListSystemFile", "ｼｽﾃﾑﾌｧｲﾙ(&F)"},
     };
     for (const Entry& e : entries) EXPECT_EQ(menu(e.name)->text(), QString::fromUtf8(e.caption)) << e.name;
@@ -152,8 +152,8 @@ TEST_F(ConsoleWindowTest, KeysAreTrimmedAndTheEditionTicksThemAgain) {
 
 TEST_F(ConsoleWindowTest, WithoutAProfileEveryCommandSaysSo) {
     open([] { return std::shared_ptr<IConverter>(); });
-    for (const char* name : {"mnuListDatabase", "mnuListSystemFile", "mnuFileBackup", "mnuFileCompact",
-                             "mnuFileConvert"})
+    for (const char* name :
+         {"mnuListDatabase", "mnuListSystemFile", "mnuFileBackup", "mnuFileCompact", "mnuFileConvert"})
         choose(name);
     ASSERT_EQ(box_->boxes.size(), 5);
     for (const auto& shown : box_->boxes) {
@@ -225,7 +225,8 @@ TEST_F(ConsoleWindowTest, ScanFillsTheTreeAndANodeShowsItsFiles) {
     clickNode(db);
     QStringList rows = fileRows();
     rows.sort();
-    EXPECT_EQ(rows, QStringList({"C6VmrDB.mdb|" + native + "/db/C6VmrDB.mdb|40", "a.dat|" + native + "/db/a.dat|60"}));
+    EXPECT_EQ(rows, QStringList({"C6VmrDB.mdb|" + native + "/db/C6VmrDB.mdb|40",
+                                 "a.dat|" + native + "/db/a.dat|60"}));
     // No path is cut short in the mostly empty pane.
     auto* files = control<QTreeWidget>("ListView1");
     for (int row = 0; row < files->topLevelItemCount(); ++row) {

@@ -28,7 +28,9 @@
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/Connection.h"
+#include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
@@ -37,8 +39,6 @@
 #include "tests/interrupt/child/FaultCounter.h"
 #include "tests/interrupt/child/PowerLoss.h"
 #include "widgets/QtMessageBox.h"
-#include "platform/jet/EngineError.h"
-#include "platform/vb/VbError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,12 +100,20 @@ char replacementKind(const QString& target) {
 void faultEngine(jet::EngineEvent event, const QString& path) {
     char kind = 0;
     switch (event) {
-        case jet::EngineEvent::WritingRow: kind = 'W'; break;
-        case jet::EngineEvent::Committing: kind = 'C'; break;
-        case jet::EngineEvent::TimerCommitting: kind = 'T'; break;
-        case jet::EngineEvent::RowWritten: return;
+        case jet::EngineEvent::WritingRow:
+            kind = 'W';
+            break;
+        case jet::EngineEvent::Committing:
+            kind = 'C';
+            break;
+        case jet::EngineEvent::TimerCommitting:
+            kind = 'T';
+            break;
+        case jet::EngineEvent::RowWritten:
+            return;
     }
-    if (faults.reach(kind, nameOf(path), logOffset())) jet::error::raise(jet::error::DiskFull, "DAO.Database");
+    if (faults.reach(kind, nameOf(path), logOffset()))
+        jet::error::raise(jet::error::DiskFull, "DAO.Database");
 }
 
 void onEngine(jet::EngineEvent event, const QString& path) {
@@ -214,9 +222,9 @@ int main(int argc, char** argv) {
         }
     }
     // Where the wizard logs: the offsets in the trace tell which procedure was running.
-    logPath = QFile::encodeName(fs::toNative(newFolder) + QStringLiteral("/conv") +
-                                QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                QStringLiteral(".log"));
+    logPath =
+        QFile::encodeName(fs::toNative(newFolder) + QStringLiteral("/conv") +
+                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
     jet::setEngineHook(onEngine);
     fs::setReplaceHook(onReplace);
     fs::setSyncHook(onSync);

@@ -12,8 +12,8 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,9 +142,25 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,        xClose,      xRead,          xWrite,      xTruncate,  xSync,   xFileSize,
-    xLock,    xUnlock,     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-    xShmMap,  xShmLock,    xShmBarrier,    xShmUnmap,   xFetch,     xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
@@ -173,7 +189,8 @@ void restoreDatabaseFile(const std::string& path, const Unsynced& state) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return;
     for (auto it = state.undo.rbegin(); it != state.undo.rend(); ++it)
-        [[maybe_unused]] const ssize_t put = ::pwrite(fd, it->before.constData(), size_t(it->before.size()), it->offset);
+        [[maybe_unused]] const ssize_t put =
+            ::pwrite(fd, it->before.constData(), size_t(it->before.size()), it->offset);
     [[maybe_unused]] const int cut = ::ftruncate(fd, state.size);
     ::close(fd);
 }

@@ -28,7 +28,8 @@ TEST(DisplayPathTest, PathsInsideMessagesReadNatively) {
     const Case cases[] = {
         {"[8 個中 3 個まで処理完了] Z:\\srv\\old\\agent\\a.txt をコピーしました。",
          "[8 個中 3 個まで処理完了] /srv/old/agent/a.txt をコピーしました。"},
-        {"復元: Z:\\srv\\new\\db\\restore\\CNV_a.mdb\r\n次: z:\\x\\y", "復元: /srv/new/db/restore/CNV_a.mdb\r\n次: /x/y"},
+        {"復元: Z:\\srv\\new\\db\\restore\\CNV_a.mdb\r\n次: z:\\x\\y",
+         "復元: /srv/new/db/restore/CNV_a.mdb\r\n次: /x/y"},
         {"AZ:\\notadrive", "AZ:\\notadrive"},
         {"比率 Z:1", "比率 Z:1"},
         {"no path here", "no path here"},

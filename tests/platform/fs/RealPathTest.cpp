@@ -34,13 +34,11 @@ TEST_F(RealPathTest, WithinComparesRealPlaces) {
         const char* folder;
         bool within;
     };
-    const Case cases[] = {{"Old\\system\\output\\a.set", "Old", true},
-                          {"old\\SYSTEM\\output\\a.set", "OLD\\system", true},
-                          {"Other\\linked\\output\\a.set", "Old", true},
-                          {"Old\\system", "Old\\system", true},
-                          {"Old\\system\\output\\a.set", "Other", false},
-                          {"Old\\system\\output\\a.set", "Ol", false},
-                          {"Old\\system\\output\\none.set", "Old", false}};
+    const Case cases[] = {
+        {"Old\\system\\output\\a.set", "Old", true},    {"old\\SYSTEM\\output\\a.set", "OLD\\system", true},
+        {"Other\\linked\\output\\a.set", "Old", true},  {"Old\\system", "Old\\system", true},
+        {"Old\\system\\output\\a.set", "Other", false}, {"Old\\system\\output\\a.set", "Ol", false},
+        {"Old\\system\\output\\none.set", "Old", false}};
     for (const Case& c : cases)
         EXPECT_EQ(fs::isWithin(win(c.path), win(c.folder)), c.within) << c.path << " in " << c.folder;
 }

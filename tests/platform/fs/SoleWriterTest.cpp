@@ -47,8 +47,10 @@ TEST_F(SoleWriter, AChangeByTheLayerIsSeenAtOnceByEverySpelling) {
         {"folder made", false, [&] { fs::createFolder(win("d\\New.txt")); }, "folder New.txt"},
         {"folder path made", false, [&] { fs::createFolderPath(win("d\\New.txt\\x")); }, "folder New.txt"},
         {"deleted", true, [&] { fs::deleteFile(win("d\\new.txt")); }, "missing in folder"},
-        {"moved out", true, [&] { fs::moveFile(win("d\\NEW.txt"), win("elsewhere.txt")); }, "missing in folder"},
-        {"renamed in case", true, [&] { fs::moveFile(win("d\\New.txt"), win("d\\NEW.TXT")); }, "file NEW.TXT"},
+        {"moved out", true, [&] { fs::moveFile(win("d\\NEW.txt"), win("elsewhere.txt")); },
+         "missing in folder"},
+        {"renamed in case", true, [&] { fs::moveFile(win("d\\New.txt"), win("d\\NEW.TXT")); },
+         "file NEW.TXT"},
         {"folder removed", false, [&] { fs::deleteFolder(win("d")); }, "missing"},
         {"folder made again", true,
          [&] {
@@ -111,7 +113,8 @@ TEST_F(SoleWriter, NamesBelowAFolderInAnotherCaseFollowTheLayersChanges) {
         }
         fs::createFolderPath(win("Jpeg\\A\\1gopano"));
         fs::writeFile(win("Jpeg\\a\\1gopano\\gopano.html"), "x");
-        EXPECT_EQ(fs::fileStatus(win("JPEG\\a\\1gopano\\gopano.html")).native, nat("jpeg/a/1gopano/gopano.html"));
+        EXPECT_EQ(fs::fileStatus(win("JPEG\\a\\1gopano\\gopano.html")).native,
+                  nat("jpeg/a/1gopano/gopano.html"));
         fs::deleteFolder(win("jpeg\\a\\1gopano"));
         EXPECT_EQ(seen(win("Jpeg\\a\\1gopano\\gopano.html")), "missing");
         EXPECT_TRUE(fs::fileExists(win("Jpeg\\a\\1pa.mp4")));

@@ -16,9 +16,9 @@ TEST_F(TrustedListings, KeptListingsFindWhatFreshOnesFind) {
                              "m/123pax.htm", "m/123pax.html", "m/9pa.mp4", "m/ＡＢpa.txt", "m/abPA.txt"})
         make(QString::fromUtf8(name));
     makeFolder("m/123pa.dir");
-    const QStringList patterns = {"123pa.*", "123PA.*", "12?pa.*", "*pa.mp4", "*.*",  "*",
-                                  "123pax.htm*", "1234pa.mp4", "9pa.mp?", "ａｂpa.*", "abpa.*", "none.*",
-                                  "",            "?"};
+    const QStringList patterns = {"123pa.*", "123PA.*",     "12?pa.*",    "*pa.mp4", "*.*",
+                                  "*",       "123pax.htm*", "1234pa.mp4", "9pa.mp?", "ａｂpa.*",
+                                  "abpa.*",  "none.*",      "",           "?"};
     QList<QStringList> fresh;
     for (const QString& pattern : patterns) fresh << fs::findFiles(win("M"), pattern);
     fs::TrustedListings scope;
@@ -37,7 +37,10 @@ TEST_F(TrustedListings, AChangeThroughTheFileLayerIsSeenAtOnce) {
         QStringList folders;
     };
     const std::vector<Case> cases = {
-        {"copied in", [&] { fs::copyFile(win("src.txt"), win("m\\b.txt"), false); }, {"a.txt", "b.txt"}, {"s"}},
+        {"copied in",
+         [&] { fs::copyFile(win("src.txt"), win("m\\b.txt"), false); },
+         {"a.txt", "b.txt"},
+         {"s"}},
         {"deleted", [&] { fs::deleteFile(win("m\\a.txt")); }, {}, {"s"}},
         {"moved out", [&] { fs::moveFile(win("m\\a.txt"), win("elsewhere.txt")); }, {}, {"s"}},
         {"written", [&] { fs::writeFile(win("m\\c.txt"), "x"); }, {"a.txt", "c.txt"}, {"s"}},

@@ -158,8 +158,9 @@ TEST(JetEngine, CompactionGivesBackTheSpaceOfDeletedRows) {
     EXPECT_FALSE(jet::HasFreeSpace(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw")));
     EXPECT_LT(QFile(scratch.nativePath(QStringLiteral("compact.mdb"))).size() * 2,
               QFile(scratch.nativePath()).size());
-    EXPECT_EQ(countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw"))),
-              100);
+    EXPECT_EQ(
+        countRows(jet::OpenDatabase(scratch.path(QStringLiteral("compact.mdb")), QStringLiteral(";pwd=pw"))),
+        100);
 }
 
 TEST(JetEngine, RowsWrittenBeforeAnErrorAreInTheFile) {
@@ -208,7 +209,9 @@ const TimerCommitCase kTimerCommits[] = {
 
 struct TimerCommitCount {
     static inline int seen = 0;
-    static void hook(jet::EngineEvent event, const QString&) { seen += event == jet::EngineEvent::TimerCommitting; }
+    static void hook(jet::EngineEvent event, const QString&) {
+        seen += event == jet::EngineEvent::TimerCommitting;
+    }
     TimerCommitCount() {
         seen = 0;
         jet::setEngineHook(hook);

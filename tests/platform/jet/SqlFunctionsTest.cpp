@@ -69,13 +69,19 @@ const QList<QByteArray> kTexts = {
     QByteArray("\xF4\x90\x80\x80"),
     QByteArray("\xEF\xBF\xBD"),  // the replacement character itself
     // Alike starts that are passed over on the bytes, with what follows them.
-    QByteArray("\xFF" "abc"),
-    QByteArray("\xFF" "ABD"),
+    QByteArray("\xFF"
+               "abc"),
+    QByteArray("\xFF"
+               "ABD"),
     QByteArray("a\xC3)"),
-    QByteArray("\xEF\xBB\xBF" "B"),
-    QByteArray("\xF0\x90\x90\x80" "x"),
-    QByteArray("\xF0\x90\x90\x80" "Y"),
-    QByteArray("\xF0\x90\x90\x80" "\xF0\x90\x90\xA8"),
+    QByteArray("\xEF\xBB\xBF"
+               "B"),
+    QByteArray("\xF0\x90\x90\x80"
+               "x"),
+    QByteArray("\xF0\x90\x90\x80"
+               "Y"),
+    QByteArray("\xF0\x90\x90\x80"
+               "\xF0\x90\x90\xA8"),
     QByteArray("倉庫５２Ａ"),
     QByteArray("倉庫５２ａ"),
     QByteArray("倉庫\xE3"),

@@ -104,7 +104,9 @@ TEST_P(StoreErrorPlace, NamesTheTableTheColumnAndTheKeyButNotTheValue) {
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), c.error);
         EXPECT_TRUE(e.description().endsWith(QString::fromUtf8(c.where))) << e.description().toStdString();
-        if (c.refused) { EXPECT_FALSE(e.description().contains(QString::fromUtf8(c.refused))); }
+        if (c.refused) {
+            EXPECT_FALSE(e.description().contains(QString::fromUtf8(c.refused)));
+        }
     }
 }
 

@@ -98,9 +98,10 @@ TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
 // the same number handed over as a Variant: while the row is being added, after Update, and with the
 // same error; a refused number leaves the column's earlier value.
 TEST_F(JetStoreRules, ANumberGivenAsADoubleStoresAsItsVariantWould) {
-    const char* columns[] = {"Small", "Short", "Whole", "Money", "Single", "Real", "Flag", "When", "Code", "Note"};
-    const double numbers[] = {0,      -0.0,    2.5,    3.5,  -2.5, 255,     256,      -1,      32768,
-                              1.23456, 0.5,    1e39, 45296.5, 12345, 2147483647.0, 2147483648.0, 1e20, 0.1};
+    const char* columns[] = {"Small", "Short", "Whole", "Money", "Single",
+                             "Real",  "Flag",  "When",  "Code",  "Note"};
+    const double numbers[] = {0,       -0.0, 2.5,  3.5,     -2.5,  255,          256,          -1,   32768,
+                              1.23456, 0.5,  1e39, 45296.5, 12345, 2147483647.0, 2147483648.0, 1e20, 0.1};
     auto add = [this](const char* column, double number, bool asDouble) {
         const QString name = QString::fromUtf8(column);
         QVariant during;

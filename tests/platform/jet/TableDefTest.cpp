@@ -245,11 +245,13 @@ TEST(JetTableDef, RecordSetsSeeEachChangeToTheirTable) {
     owners.setValue(QStringLiteral("Name"), QString());
     owners.Update();
     owners2.AddNew();
-    EXPECT_EQ(JetScratch::errorOf([&] { owners2.setValue(QStringLiteral("Name"), QStringLiteral("x").repeated(11)); }),
+    EXPECT_EQ(JetScratch::errorOf(
+                  [&] { owners2.setValue(QStringLiteral("Name"), QStringLiteral("x").repeated(11)); }),
               3163);
     owners2.setValue(QStringLiteral("Name"), QStringLiteral("Sato"));
     owners2.Update();
-    EXPECT_EQ(scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Owner")).value(QStringLiteral("n")),
+    EXPECT_EQ(scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Owner"))
+                  .value(QStringLiteral("n")),
               QVariant(2));
     EXPECT_EQ(scratch.db.OpenRecordset(QStringLiteral("SELECT Floor FROM Room WHERE Code = 'a-1'"))
                   .value(QStringLiteral("Floor")),

@@ -24,13 +24,15 @@ QByteArray sqliteOwnHex(const QString& text) {
     return hex;
 }
 
-QList<QByteArray> storedHex(const QString& nativePath, const char* sql = "SELECT hex(Body) FROM Note ORDER BY ID") {
+QList<QByteArray> storedHex(const QString& nativePath,
+                            const char* sql = "SELECT hex(Body) FROM Note ORDER BY ID") {
     sqlite3* db = nullptr;
     sqlite3_open_v2(nativePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     QList<QByteArray> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) rows << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
@@ -166,9 +168,11 @@ TEST(JetTextStorage, StoredTextCopiesAsTheValueWould) {
     EXPECT_TRUE(plainErrors.contains(3163)) << "the text too long for Short";
     scratch.db.Close();
     const auto rowsOf = [&](const char* sql) { return storedHex(scratch.nativePath(), sql); };
-    const QList<QByteArray> plainRows = rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Plain ORDER BY ID");
+    const QList<QByteArray> plainRows =
+        rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Plain ORDER BY ID");
     EXPECT_EQ(plainRows.size(), kTexts.size() + 4);
-    EXPECT_EQ(plainRows, rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Valued ORDER BY ID"));
+    EXPECT_EQ(plainRows,
+              rowsOf("SELECT ID || ':' || hex(Body) || ':' || hex(Short) FROM Valued ORDER BY ID"));
 }
 
 // A date is stored as the fixed "yyyy-MM-dd HH:mm:ss" text, whatever the width of its parts, through a
@@ -177,8 +181,8 @@ TEST(JetTextStorage, DatesAreStoredInTheirFixedForm) {
     JetScratch scratch;
     scratch.table(QStringLiteral("Day"), {{"ID", jet::dbLong, 0, true}, {"At", jet::dbDate}});
     const QList<QDateTime> dates = {
-        QDateTime(QDate(100, 1, 1), QTime(0, 0)),        QDateTime(QDate(999, 12, 31), QTime(23, 59, 59)),
-        QDateTime(QDate(2024, 1, 5), QTime(9, 5, 7)),    QDateTime(QDate(1899, 12, 30), QTime(13, 5)),
+        QDateTime(QDate(100, 1, 1), QTime(0, 0)),          QDateTime(QDate(999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(2024, 1, 5), QTime(9, 5, 7)),      QDateTime(QDate(1899, 12, 30), QTime(13, 5)),
         QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(2000, 2, 29), QTime(10, 0, 1)),
     };
     {
@@ -197,7 +201,8 @@ TEST(JetTextStorage, DatesAreStoredInTheirFixedForm) {
     }
     scratch.db.Close();
     QList<QByteArray> expected;
-    for (const QDateTime& date : dates) expected << date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    for (const QDateTime& date : dates)
+        expected << date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     expected.back() = expected.front();
     EXPECT_EQ(storedHex(scratch.nativePath(), "SELECT At FROM Day ORDER BY ID"), expected);
 }
@@ -214,7 +219,10 @@ const QList<Utf8Case> kUtf8 = {
     {"two-byte", "caf\xC3\xA9", 4},
     {"three-byte", "\xE7\x89\xA9\xE4\xBB\xB6", 2},
     {"bom inside", "a\xEF\xBB\xBF", 2},
-    {"bom in front", "\xEF\xBB\xBF" "a", -1},
+    {"bom in front",
+     "\xEF\xBB\xBF"
+     "a",
+     -1},
     {"four-byte", "\xF0\x9F\x98\x80", -1},
     {"cut short", "a\xE7\x89", -1},
     {"stray continuation", "\x80", -1},
@@ -235,7 +243,8 @@ const QList<Utf8Case> kUtf8 = {
 // length is the QString's.
 TEST(JetTextStorage, PlainUtf8IsWhatRoundTrips) {
     for (const Utf8Case& c : kUtf8) {
-        const qsizetype units = jet::ValueConverter::plainUtf8Units(std::string_view(c.bytes.constData(), c.bytes.size()));
+        const qsizetype units =
+            jet::ValueConverter::plainUtf8Units(std::string_view(c.bytes.constData(), c.bytes.size()));
         EXPECT_EQ(units, c.units) << c.what;
         if (units < 0) continue;
         const QString text = QString::fromUtf8(c.bytes);

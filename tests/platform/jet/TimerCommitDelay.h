@@ -8,7 +8,8 @@
 // delay it found comes back when it goes.
 class TimerCommitDelay {
 public:
-    explicit TimerCommitDelay(std::optional<qint64> milliseconds) : saved_(jet::Connection::timerCommitDelay()) {
+    explicit TimerCommitDelay(std::optional<qint64> milliseconds)
+        : saved_(jet::Connection::timerCommitDelay()) {
         jet::Connection::setTimerCommitDelay(milliseconds);
     }
     ~TimerCommitDelay() { jet::Connection::setTimerCommitDelay(saved_); }

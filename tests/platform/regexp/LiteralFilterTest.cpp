@@ -24,30 +24,20 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, LiteralFilterRuns,
     ::testing::Values(
         RunsCase{uR"(Z:\\Old\.1\\(?:b_|t_)?(html\\.*)$)", {"html\\", "Z:\\Old.1\\"}},
-        RunsCase{uR"(Z:\\a\\(system\\)(?:b_|t_)?(syscfg\d{0,2}\.ini)$)", {".ini", "syscfg", "system\\", "Z:\\a\\"}},
+        RunsCase{uR"(Z:\\a\\(system\\)(?:b_|t_)?(syscfg\d{0,2}\.ini)$)",
+                 {".ini", "syscfg", "system\\", "Z:\\a\\"}},
         // An optional or repeated atom leaves the run; "+" keeps one, "{0,..}" none.
         RunsCase{uR"(ab?c*de+f{0,2}gh{2}i)", {"i", "gh", "de", "a"}},
         RunsCase{uR"(x(?:ab)?(cd)*(ef)+(gh){1,3}y)", {"y", "gh", "ef", "x"}},
         // Lookaheads, inner alternatives, classes, dots and class escapes end a run and add none.
         RunsCase{uR"(a(?!bc)d(?=ef)g(?:h|i)j[k\]l]m.n\do\bp)", {"p", "o", "n", "m", "j", "g", "d", "a"}},
-        RunsCase{uR"(^a$)", {"a"}},
-        RunsCase{u"漢a字b", {"b", "a"}},
+        RunsCase{uR"(^a$)", {"a"}}, RunsCase{u"漢a字b", {"b", "a"}},
         // Unsure readings leave the filter empty: it passes everything.
-        RunsCase{uR"(ab|cd)", {}},
-        RunsCase{uR"(a\x41b)", {}},
-        RunsCase{uR"(a\u0041b)", {}},
-        RunsCase{uR"((a)\1b)", {}},
-        RunsCase{uR"(a\qb)", {}},
-        RunsCase{uR"(a{b)", {}},
-        RunsCase{uR"(a{1,x}b)", {}},
-        RunsCase{uR"(a]b)", {}},
-        RunsCase{uR"(a}b)", {}},
-        RunsCase{uR"([]a)", {}},
-        RunsCase{uR"([^]a)", {}},
-        RunsCase{uR"([[:alpha:]]a)", {}},
-        RunsCase{uR"((?<n>a)b)", {}},
-        RunsCase{uR"(a**)", {}},
-        RunsCase{uR"((ab)", {}},
+        RunsCase{uR"(ab|cd)", {}}, RunsCase{uR"(a\x41b)", {}}, RunsCase{uR"(a\u0041b)", {}},
+        RunsCase{uR"((a)\1b)", {}}, RunsCase{uR"(a\qb)", {}}, RunsCase{uR"(a{b)", {}},
+        RunsCase{uR"(a{1,x}b)", {}}, RunsCase{uR"(a]b)", {}}, RunsCase{uR"(a}b)", {}},
+        RunsCase{uR"([]a)", {}}, RunsCase{uR"([^]a)", {}}, RunsCase{uR"([[:alpha:]]a)", {}},
+        RunsCase{uR"((?<n>a)b)", {}}, RunsCase{uR"(a**)", {}}, RunsCase{uR"((ab)", {}},
         RunsCase{uR"(ab\)", {}}));
 
 // The filter in front of the engine must never change an answer: every pattern against every name,
@@ -131,7 +121,8 @@ TEST(LiteralFilter, NeverChangesWhatTheEngineFinds) {
             regExp.setPattern(pattern);
             regExp.setGlobal(true);
             regExp.setIgnoreCase(ignoreCase);
-            const rx::PatternCache::Compiled compiled = rx::PatternCache::compiled(pattern, ignoreCase, false);
+            const rx::PatternCache::Compiled compiled =
+                rx::PatternCache::compiled(pattern, ignoreCase, false);
             for (const char16_t* name : kNames) {
                 const QString text = QString::fromUtf16(name);
                 SCOPED_TRACE((pattern + QStringLiteral(" / ") + text).toStdString());
@@ -140,7 +131,8 @@ TEST(LiteralFilter, NeverChangesWhatTheEngineFinds) {
                 EXPECT_EQ(regExp.Test(text), plain.hasMatch());
                 ASSERT_EQ(matches.Count() > 0, plain.hasMatch());
                 if (!compiled.filter.mayMatch(text)) ++refused;
-                const QStringView folder = QStringView(text).left(std::max<qsizetype>(text.lastIndexOf(u'\\'), 0));
+                const QStringView folder =
+                    QStringView(text).left(std::max<qsizetype>(text.lastIndexOf(u'\\'), 0));
                 EXPECT_EQ(regExp.MayMatchFolder(folder), compiled.filter.mayMatchFolder(folder));
                 if (!compiled.filter.mayMatchFolder(folder)) {
                     EXPECT_FALSE(plain.hasMatch());

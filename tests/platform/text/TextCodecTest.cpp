@@ -26,7 +26,8 @@ TEST(TextCodec, Cp932KeepsLineEndingsAsGiven) {
 // back byte for byte when rewritten; a replacement character would lose them.
 TEST(TextCodec, Utf8KeepsBytesThatDoNotDecode) {
     const QByteArray cases[] = {
-        QByteArray("a\x95\x5C" "b"),                  // CP932 表
+        QByteArray("a\x95\x5C"
+                   "b"),                              // CP932 表
         QByteArray("\xE7\x89\xA9\xE4\xBB"),           // 物 then a cut sequence at the end
         QByteArray("\xC0\xAF"),                       // overlong "/"
         QByteArray("\xED\xA0\x80"),                   // an encoded surrogate

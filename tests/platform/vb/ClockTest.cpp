@@ -70,9 +70,15 @@ TEST_F(ClockSeam, DoEventsPumpsAtMostOncePerHumanInterval) {
         quint32 tick;
         int deliveredAfter;
     } steps[] = {
-        {1000, 0}, {1000, 0}, {1001, 0}, {1000 + step - 1, 0},  // within the interval: nothing
-        {1000 + step, 5},                                        // one pass delivers everything pending
-        {1001 + step, 5}, {1000 + 2 * step - 1, 5}, {1000 + 2 * step, 8}, {1000 + 2 * step, 8},
+        {1000, 0},
+        {1000, 0},
+        {1001, 0},
+        {1000 + step - 1, 0},  // within the interval: nothing
+        {1000 + step, 5},      // one pass delivers everything pending
+        {1001 + step, 5},
+        {1000 + 2 * step - 1, 5},
+        {1000 + 2 * step, 8},
+        {1000 + 2 * step, 8},
     };
     pumpAt(1000);
     for (const auto& step : steps) {

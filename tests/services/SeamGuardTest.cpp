@@ -5,6 +5,7 @@
 #include "convert/ConvertFactory.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/vb/Clock.h"
 #include "services/MessageBoxService.h"
@@ -53,6 +54,8 @@ std::vector<Seam> seams() {
          [] { return !fs::currentReplaceHook(); }},
         {"setEngineHook", [] { jet::setEngineHook(noEngineFault); },
          [] { return jet::engineHook() == nullptr; }},
+        {"setTimerCommitDelay", [] { jet::Connection::setTimerCommitDelay(std::nullopt); },
+         [] { return jet::Connection::timerCommitDelay() == jet::Connection::kMillisecondsPerCommit; }},
         {"IShell::setCurrent", [] { win::IShell::setCurrent(&otherShell); },
          [] { return &win::IShell::current() != &otherShell; }},
         {"AppContext::setCurrent", [] { AppContext::setCurrent(&otherContext); },

@@ -5,6 +5,7 @@
 #include "convert/ConvertFactory.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/vb/Clock.h"
 #include "platform/win/IShell.h"
@@ -57,6 +58,8 @@ SeamGuard::Record::Record()
           {"syncs (fs::setSyncHook)", bySetting(fs::currentSyncHook, fs::setSyncHook)},
           {"replacements (fs::setReplaceHook)", bySetting(fs::currentReplaceHook, fs::setReplaceHook)},
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
+          {"timer commits (jet::Connection::setTimerCommitDelay)",
+           byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
           {"shell (win::IShell::setCurrent)",
            byValue([] { return &win::IShell::current(); }, win::IShell::setCurrent)},
           {"window context (AppContext::setCurrent)",

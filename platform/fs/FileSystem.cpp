@@ -568,11 +568,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 void appendFile(const QString& path, const QByteArray& bytes) {
     Target target(path);
     struct stat st;
-    if (native::statOf(target.native, st) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
-        target.failWith(70L);
+    const bool existed = native::statOf(target.native, st);
+    if (existed && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) target.failWith(70L);
     Descriptor fd(::open(native::encoded(target.native), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) target.fail();
-    noteAdded(target.native);
+    // Lengthening a file changes no listing: a log line must not void the listings a check keeps.
+    if (!existed) noteAdded(target.native);
     writeAll(fd.get(), bytes.constData(), bytes.size(), target);
     if (::close(fd.release()) != 0) target.fail();
 }

@@ -44,6 +44,7 @@ TEST_F(TrustedListings, AChangeThroughTheFileLayerIsSeenAtOnce) {
         {"deleted", [&] { fs::deleteFile(win("m\\a.txt")); }, {}, {"s"}},
         {"moved out", [&] { fs::moveFile(win("m\\a.txt"), win("elsewhere.txt")); }, {}, {"s"}},
         {"written", [&] { fs::writeFile(win("m\\c.txt"), "x"); }, {"a.txt", "c.txt"}, {"s"}},
+        {"appended to a new file", [&] { fs::appendFile(win("m\\d.txt"), "x"); }, {"a.txt", "d.txt"}, {"s"}},
         {"folder made", [&] { fs::createFolder(win("m\\t")); }, {"a.txt"}, {"s", "t"}},
         {"folder removed", [&] { fs::deleteFolder(win("m\\s")); }, {"a.txt"}, {}},
     };
@@ -60,6 +61,17 @@ TEST_F(TrustedListings, AChangeThroughTheFileLayerIsSeenAtOnce) {
         EXPECT_EQ(fs::findFiles(win("m"), "*.txt"), c.files) << c.name;
         EXPECT_EQ(fs::listFolders(win("m")), c.folders) << c.name;
     }
+}
+
+// A check logs as it goes; a line added to the log must not make it list every folder again.
+TEST_F(TrustedListings, AnAppendToAFileAlreadyThereKeepsTheListings) {
+    make("m/a.txt");
+    make("log.txt");
+    fs::TrustedListings scope;
+    EXPECT_EQ(fs::listFiles(win("m")), QStringList{"a.txt"});
+    fs::appendFile(win("log.txt"), "line\n");
+    make("m/b.txt");  // by another program: a kept listing does not see it
+    EXPECT_EQ(fs::listFiles(win("m")), QStringList{"a.txt"});
 }
 
 TEST_F(TrustedListings, AChangeByAnotherProgramIsSeenByTheNextScope) {

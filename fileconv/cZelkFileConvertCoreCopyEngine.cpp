@@ -203,8 +203,9 @@ void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair) {
     const QString& target = pair.target.path;
     // A flyer reaches the new installation converted, whichever folder copies it first.
     if (isFlyer(source)) {
+        const quint64 since = fs::deferredMark();
         convertFlyer(source, target);
-        utilities_->WriteVersionMark(target);
+        utilities_->WriteVersionMark(target, since);
         Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
         if (registerPair) RegisterProcessed(source, target, 1);
         return;

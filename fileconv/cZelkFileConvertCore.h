@@ -379,7 +379,8 @@ private:
                       const Conversion& convert);
     static bool isFlyer(const QString& path);
     static bool stillACopy(const CopyPair& pair);
-    // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
+    // The sections of the old flyer merged into the target, image numbers renumbered, and its stamp,
+    // in one replacement.
     void convertFlyer(const QString& source, const QString& target);
     void mergeFlyerSection(const QString& source, const QString& target, const QString& section,
                            const QStringList& imageKeys, bool keepImageNumbers);

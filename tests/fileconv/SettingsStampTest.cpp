@@ -1,5 +1,5 @@
-// A converted settings file gets its stamp in the same replacement as its converted content: a run cut
-// off between two replacements never leaves it converted without its stamp, and nothing needs a sync
+// A converted settings file or flyer gets its stamp in the same replacement as its converted content: a run
+// cut off between two replacements never leaves it converted without its stamp, and nothing needs a sync
 // before a stamp that vouches only for its own file.
 #include "platform/fs/FileSystem.h"
 #include "tests/fileconv/SettingsFiles.h"
@@ -41,8 +41,10 @@ TEST_P(SettingsStampTest, TheLastReplacementCarriesTheStampAndNothingIsSyncedBef
     QStringList events;
     fs::setSyncHook([&](const QString& path) { events << QStringLiteral("sync ") + path; });
     fs::setReplaceHook([&](const QString& temporary, const QString& replaced) {
+        if (replaced != fs::toNative(target)) return;
         QFile written(temporary);
-        const bool stamped = written.open(QIODevice::ReadOnly) && written.readAll().contains("Version_C7Vmr=OK");
+        const bool stamped =
+            written.open(QIODevice::ReadOnly) && written.readAll().contains("Version_C7Vmr=OK");
         events << QStringLiteral("replace ") + replaced + (stamped ? QStringLiteral(" stamped") : QString());
     });
     ProcedureResult result;
@@ -65,8 +67,9 @@ TEST_P(SettingsStampTest, TheLastReplacementCarriesTheStampAndNothingIsSyncedBef
 INSTANTIATE_TEST_SUITE_P(
     Conversions, SettingsStampTest,
     ::testing::Values(
-        StampCase{"environment", "system\\sysenv.ini", "[Mailer]\nSmtp=old\n", "[Mailer]\nSmtp=new\nPort=25\n",
-                  [](cZelkFileConvertCore& core) { return core.DoSysEnv(); }, 1},
+        StampCase{"environment", "system\\sysenv.ini", "[Mailer]\nSmtp=old\n",
+                  "[Mailer]\nSmtp=new\nPort=25\n", [](cZelkFileConvertCore& core) { return core.DoSysEnv(); },
+                  1},
         StampCase{"step mail", "system\\sysstep.ini", "[Property]\nSendHour=9\n", "[Property]\nSendHour=8\n",
                   [](cZelkFileConvertCore& core) { return core.DoSysStep(); }, 1},
         // The old bytes replace the file first; the stamp comes with the merged sections.
@@ -75,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"search condition", "system\\find\\b5.ini", "[Items]\nArea=1\n", "[Items]\n",
                   [](cZelkFileConvertCore& core) { return core.DoSearchCondition(0); }, 1},
         StampCase{"column layout", "system\\syscolC.ini", "[Cust]\nName=1\n[CustWidth]\nName=120\n",
-                  "[Cust]\nName=2\n", [](cZelkFileConvertCore& core) { return core.DoSysCol(); }, 1}),
+                  "[Cust]\nName=2\n", [](cZelkFileConvertCore& core) { return core.DoSysCol(); }, 1},
+        StampCase{"flyer", "output\\f.adv", "[ADV1]\nTitle=a\n[ADV2]\nImage10=2\n", "[ADV2]\nImage11=7\n",
+                  [](cZelkFileConvertCore& core) { return core.DoAdvDoc(); }, 1},
+        StampCase{"flyer met by a folder copy", "adv\\f.adv", "[ADV1]\nTitle=a\n[ADV2]\nImage10=2\n",
+                  "[ADV2]\nImage11=7\n", [](cZelkFileConvertCore& core) { return core.DoAdv(); }, 1}),
     [](const ::testing::TestParamInfo<StampCase>& info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));

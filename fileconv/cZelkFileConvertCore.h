@@ -329,6 +329,9 @@ private:
     void rewriteSection(const QString& source, profile::FileEdits& target, cGroupItems& image,
                         const SettingsSection& section);
     QStringList sectionLines(const QString& file, const QString& section);
+    // The stamp of the conversion in hand: synced after what it wrote besides the file; into the edits
+    // when given, so that the file is replaced once with its stamp.
+    void stampConverted(const QString& target, profile::FileEdits* edits = nullptr);
     // False when the abort flag stopped the pass.
     bool seedTargets(const cSubItems& files, const QString& seed);
     ProcedureResult passThrough(const QString& procedure, const QString& argument, const QString& caption,
@@ -376,7 +379,8 @@ private:
                       const Conversion& convert);
     static bool isFlyer(const QString& path);
     static bool stillACopy(const CopyPair& pair);
-    // The sections of the old flyer merged into the target, image numbers renumbered; no stamp.
+    // The sections of the old flyer merged into the target, image numbers renumbered, and its stamp,
+    // in one replacement.
     void convertFlyer(const QString& source, const QString& target);
     void mergeFlyerSection(const QString& source, const QString& target, const QString& section,
                            const QStringList& imageKeys, bool keepImageNumbers);
@@ -405,6 +409,12 @@ private:
     QStringList vanished_;
     // The file a conversion loop has in hand: a failure's error entry names it.
     QString convertingFile_;
+    // Where the conversion in hand began among the writes whose sync is deferred; none outside a
+    // conversion loop, where a stamp syncs every write before it.
+    std::optional<quint64> conversionSince_;
+    // The target whose conversion writes the stamp into the file's own last replacement, so that no
+    // cut leaves it converted without its stamp; the loop then finds it stamped already.
+    QString stampWithin_;
 
     // ---- image, page and template folders ----
     // What a page loop does with one file before the overwrite rule, decided on its path below the

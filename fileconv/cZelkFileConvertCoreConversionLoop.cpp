@@ -7,6 +7,10 @@
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 
+#include <QScopeGuard>
+#include <tuple>
+#include <utility>
+
 cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& procedure,
                                                               const cSubItems& files, bool checkList,
                                                               const Conversion& convert) {
@@ -47,15 +51,20 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
                                      : CheckConvertTarget(source, target, forceOverride_, checkList);
         ++done;
         Converted made = Converted::PassedOver;
+        const quint64 since = fs::deferredMark();
         if (!skip && !lacksSettings(procedure, source)) {
             Logger().DebugOut(QStringLiteral("Processing..."));
             ensureFolderOf(target);
+            // A conversion nested in this one (a preset a settings value names) keeps its own.
+            const auto outer = std::make_pair(std::exchange(conversionSince_, since),
+                                              std::exchange(stampWithin_, QString()));
+            const auto restore = qScopeGuard([&] { std::tie(conversionSince_, stampWithin_) = outer; });
             made = steps.convert(source, target);
         }
         if (made == Converted::PassedOver) {
             describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
         } else {
-            if (made == Converted::Target) utilities_->WriteVersionMark(target);
+            if (made == Converted::Target) utilities_->WriteVersionMark(target, since);
             Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコンバートしました。"));
             if (made == Converted::Target || made == Converted::Unstamped)
@@ -66,6 +75,22 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
     convertingFile_.clear();
     Logger().InfoOut(procedure + QStringLiteral(" - count:") + QString::number(done));
     return Exit::Finished;
+}
+
+void cZelkFileConvertCore::stampConverted(const QString& target, profile::FileEdits* edits) {
+    if (!conversionSince_) {
+        if (edits) {
+            fs::syncDeferred();
+            utilities_->WriteVersionMark(*edits, target, fs::deferredMark());
+        } else {
+            utilities_->WriteVersionMark(target);
+        }
+        return;
+    }
+    if (edits)
+        utilities_->WriteVersionMark(*edits, target, *conversionSince_);
+    else
+        utilities_->WriteVersionMark(target, *conversionSince_);
 }
 
 // An old file with text but no section gives every read its default: converting it would stamp a

@@ -11,7 +11,9 @@
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -203,8 +205,9 @@ void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair) {
     const QString& target = pair.target.path;
     // A flyer reaches the new installation converted, whichever folder copies it first.
     if (isFlyer(source)) {
+        const std::optional<quint64> outer = std::exchange(conversionSince_, fs::deferredMark());
+        const auto restore = qScopeGuard([&] { conversionSince_ = outer; });
         convertFlyer(source, target);
-        utilities_->WriteVersionMark(target);
         Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
         if (registerPair) RegisterProcessed(source, target, 1);
         return;

@@ -188,6 +188,7 @@ ProcedureResult cZelkFileConvertCore::DoSysCol() {
                     ConvertGridLayout(source, target.mid(programFolder.size()), symbol->kind, symbol->family);
                     return Converted::OwnFiles;
                 }
+                stampWithin_ = target;
                 convertSameNamedLayout(source, target, *symbol);
                 return Converted::Target;
             } catch (const vb::VbError&) {
@@ -213,6 +214,10 @@ void cZelkFileConvertCore::convertSameNamedLayout(const QString& source, const Q
         for (const ColumnSection& c : symbol.columns)
             ConvertColumnLayoutSection(source, target, *items, c.section, c.kind, c.renumber);
         utilities_->CopyProfileSection(source, target, items.get(), kEdition);
+        if (!stampWithin_.isEmpty() && stampWithin_ == target) {
+            stampWithin_.clear();
+            stampConverted(target);
+        }
     });
 }
 
@@ -259,7 +264,7 @@ void cZelkFileConvertCore::ConvertGridLayout(const QString& source, const QStrin
                                              u"Bukken-Width"_s);
             SetGridColumnValidity(prefix, symbol, qint16(kind), family, pass.user);
             utilities_->CopyProfileSection(source, gridFile, items.get(), kEdition);
-            utilities_->WriteVersionMark(gridFile);
+            stampConverted(gridFile);
         }
     });
 }

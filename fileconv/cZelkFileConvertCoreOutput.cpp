@@ -68,9 +68,13 @@ void cZelkFileConvertCore::convertFlyer(const QString& source, const QString& ta
     profile_->setKeyName(QStringLiteral("BUG252"));
     profile_->setDefault(0);
     const bool keepImageNumbers = profile_->GetInteger() == 1;
-    for (const FlyerSection& section : kFlyerSections)
-        mergeFlyerSection(source, target, QString::fromUtf8(section.name), section.imageKeys,
-                          keepImageNumbers);
+    // One replacement for every section and the stamp; a failure writes the sections merged before it.
+    profile::FileEdits::gather(target, [&] {
+        for (const FlyerSection& section : kFlyerSections)
+            mergeFlyerSection(source, target, QString::fromUtf8(section.name), section.imageKeys,
+                              keepImageNumbers);
+        stampConverted(target);
+    });
 }
 
 // The old file's keys in its order, image keys it lacks added empty, then the keys only the target had;

@@ -258,7 +258,7 @@ bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& so
 
         for (const QString& section : kMergedSections)
             utilities_->CopyProfileSection(source, written, items.get(), section);
-        utilities_->WriteVersionMark(written);
+        stampConverted(written);
     });
     if (run.outside) {
         Logger().InfoOut(target + u" をその場でコンバートしました。"_s);

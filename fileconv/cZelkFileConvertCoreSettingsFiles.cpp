@@ -26,9 +26,10 @@ ProcedureResult cZelkFileConvertCore::convertSettingsFiles(const SettingsFile& f
             file.stampedAtRunEnd.isEmpty() ? QString() : AddBackslash(ProgramFolder()) + file.stampedAtRunEnd;
         ConversionSteps steps;
         steps.convert = [&](const QString& source, const QString& target) {
+            const bool stamped = target.compare(unstamped, Qt::CaseInsensitive) != 0;
+            if (stamped) stampWithin_ = target;
             convert(source, target);
-            return target.compare(unstamped, Qt::CaseInsensitive) == 0 ? Converted::Unstamped
-                                                                       : Converted::Target;
+            return stamped ? Converted::Target : Converted::Unstamped;
         };
         return convertFiles(file.countName.isEmpty() ? file.procedure : file.countName, *files, true, steps);
     });
@@ -67,6 +68,11 @@ void cZelkFileConvertCore::convertSections(const QString& source, const QString&
                 rewriteSection(source, edits, image, section);
             else
                 utilities_->CopyProfileSection(source, edits, &image, section.name);
+        }
+        // Once only: whatever the conversion wrote after its stamp could be cut off behind it.
+        if (!stampWithin_.isEmpty() && stampWithin_ == target) {
+            stampWithin_.clear();
+            stampConverted(target, &edits);
         }
     });
 }

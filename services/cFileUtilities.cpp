@@ -117,6 +117,17 @@ void cFileUtilities::WriteVersionMark(const QString& file) {
     profileAt(file, QStringLiteral("Edition"), QStringLiteral("Version_") + versionMark_).SetString("OK");
 }
 
+void cFileUtilities::WriteVersionMark(const QString& file, quint64 since) {
+    if (fs::deferredBesides(since, file)) fs::syncDeferred();
+    profileAt(file, QStringLiteral("Edition"), QStringLiteral("Version_") + versionMark_).SetString("OK");
+}
+
+void cFileUtilities::WriteVersionMark(profile::FileEdits& edits, const QString& file, quint64 since) {
+    if (fs::deferredBesides(since, file)) fs::syncDeferred();
+    edits.writeString(QStringLiteral("Edition"), QStringLiteral("Version_") + versionMark_,
+                      QStringLiteral("OK"));
+}
+
 void cFileUtilities::SetExistingKeyValue(cGroupItem& group, const QString& key, const QVariant& value) const {
     if (auto entry = group.cSubItems().FindItem(0, key, 1)) entry->setValue(value);
 }

@@ -33,6 +33,11 @@ public:
     // Whether [Edition] Version_<mark> reads exactly "OK".
     bool HasVersionMark(const QString& file);
     void WriteVersionMark(const QString& file);
+    // The stamp of a conversion that began at the mark (fs::deferredMark): what the conversion wrote
+    // besides the file is synced first; the file itself needs no sync, the stamp is written into it.
+    // With edits, the stamp goes into them, and so into the file's one replacement.
+    void WriteVersionMark(const QString& file, quint64 since);
+    void WriteVersionMark(profile::FileEdits& edits, const QString& file, quint64 since);
     void SetExistingKeyValue(cGroupItem& group, const QString& key, const QVariant& value) const;
     void SetKeyValue(cGroupItem& group, const QString& key, const QVariant& value) const;
     bool SectionExists(const cGroupItems& list, const QString& section) const;

@@ -48,6 +48,12 @@ struct Deferred {
     // syncfs, which also waits for every other program's writes on the disk.
     QStringList files;
     bool many = false;
+    // Every write noted (a file replaced, a folder made), numbered from 1; the last one's file (none
+    // for a folder) and where the run of writes to that file began; the number at the last sync.
+    quint64 notes = 0;
+    QString lastNoted;
+    quint64 streakFrom = 0;
+    quint64 syncedAt = 0;
 };
 
 // Up to this many files, a deferred sync syncs each file and its folder instead of the file system.
@@ -225,8 +231,17 @@ bool deferSync(const QString& folderNative, dev_t device) {
     return true;
 }
 
+void countNote(Deferred& state, const QString& nativePath) {
+    ++state.notes;
+    if (state.lastNoted != nativePath || nativePath.isEmpty()) {
+        state.lastNoted = nativePath;
+        state.streakFrom = state.notes;
+    }
+}
+
 void noteDeferred(const QString& nativePath) {
     Deferred& state = deferred();
+    countNote(state, nativePath);
     if (state.many || state.files.contains(nativePath)) return;
     state.files << nativePath;
     if (state.files.size() > kFewFiles) {
@@ -239,6 +254,7 @@ void noteDeferred(const QString& nativePath) {
 void noteFolderMade() {
     Deferred& state = deferred();
     if (state.depth == 0) return;
+    countNote(state, QString());
     state.many = true;
     state.files.clear();
 }
@@ -840,7 +856,20 @@ DeferredSync::~DeferredSync() {
     }
 }
 
+quint64 deferredMark() {
+    return deferred().notes;
+}
+
+bool deferredBesides(quint64 mark, const QString& path) {
+    const Deferred& state = deferred();
+    const quint64 from = std::max(mark, state.syncedAt);
+    if (state.notes <= from) return false;
+    // Every write since is of the file when the run of writes to it began at the first of them or before.
+    return state.lastNoted.isEmpty() || state.streakFrom > from + 1 || state.lastNoted != toNative(path);
+}
+
 void syncDeferred() {
+    deferred().syncedAt = deferred().notes;
     const auto folders = std::exchange(deferred().folders, {});
     const QStringList files = std::exchange(deferred().files, {});
     const bool many = std::exchange(deferred().many, false);

@@ -135,6 +135,12 @@ public:
 };
 // Syncs the file systems written since the last sync; nothing when none was. Raises on a failed sync.
 void syncDeferred();
+// A point in the writes whose sync is deferred, for deferredBesides.
+quint64 deferredMark();
+// Whether a write made since the mark still waits for its sync and is not of the file: a replacement of
+// another file or a folder made. Replacements of the file alone need no sync before the file vouches
+// for itself (a stamp written into it): each one holds the whole file, so the last wins whole or not at all.
+bool deferredBesides(quint64 mark, const QString& path);
 
 // How many changes this layer has made (files written, copied, appended, moved or deleted, folders
 // made or removed) since the process began: a cache of file contents may trust what it read while the

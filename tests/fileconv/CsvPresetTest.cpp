@@ -321,6 +321,37 @@ TEST_F(OutsidePresetTest, ASecondForcedRunChangesNothingAndKeepsTheBackup) {
     EXPECT_EQ(registered(*source, outside_)->Action(), 0);
 }
 
+// A settings file that handed a preset on vouches for it with its stamp: the preset and its backup
+// reach the disk before the settings file's replacement that carries the stamp, even while syncs are
+// deferred; a stamped file reaching the disk alone would keep a rerun from converting the preset.
+TEST_F(OutsidePresetTest, ASettingsFileIsStampedOnlyOnceThePresetItHandedOnIsOnDisk) {
+    writeIni(outside_, preset("3", customerFields()));
+    addNewIni("system\\sysdat.ini", {"[OutPutCSV]", "Other=0"});
+    addOldIni("system\\sysdat.ini", {"[OutPutCSV]", "RegulationsFile_顧客マスタ=" + outside_});
+    const QString sysdat = newFolder_ + QStringLiteral("\\system\\sysdat.ini");
+    QStringList events;
+    fs::setSyncHook([&](const QString& path) { events << QStringLiteral("sync ") + path; });
+    fs::setReplaceHook(
+        [&](const QString&, const QString& target) { events << QStringLiteral("replace ") + target; });
+    ProcedureResult result;
+    {
+        fs::DeferredSync scope;
+        result = core_.DoSysDat();
+        events << QStringLiteral("end");
+    }
+    fs::setSyncHook({});
+    fs::setReplaceHook({});
+    ASSERT_EQ(result, ProcedureResult::True);
+    ASSERT_EQ(section(outside_, "Fields"), translatedFields());
+    ASSERT_EQ(value(sysdat, "Edition", "Version_C7Vmr"), "OK");
+    const qsizetype stamped = events.lastIndexOf(QStringLiteral("replace ") + fs::toNative(sysdat));
+    for (const QString& handedOn : {outside_, backup()}) {
+        const qsizetype synced = events.indexOf(QStringLiteral("sync ") + fs::toNative(handedOn));
+        EXPECT_GE(synced, 0) << handedOn.toStdString() << "\n" << events.join('\n').toStdString();
+        EXPECT_LT(synced, stamped) << handedOn.toStdString() << "\n" << events.join('\n').toStdString();
+    }
+}
+
 TEST_F(OutsidePresetTest, AnExistingBackupIsNeverReplaced) {
     writeIni(outside_, preset("1", {"Field1=1"}));
     writeIni(backup(), {"[SetCount]", "Count=9"});

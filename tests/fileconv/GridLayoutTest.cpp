@@ -286,8 +286,7 @@ TEST_F(GridLayoutTest, TwoOldFilesOfOneNameFeedOneGridFileTheLaterWinning) {
     EXPECT_EQ(value(grid("SysGridB3.ini"), "Bukken-Width", "賃料"), "200");
 }
 
-// A layout file is replaced once for all it takes from the old one; a same-named file once more for
-// its stamp, which follows its sections.
+// A layout file is replaced once for all it takes from the old one, its stamp included.
 TEST_F(GridLayoutTest, EachLayoutFileIsReplacedOnceForItsWholeConversion) {
     addOldIni("system\\syscolB0.ini", b0Layout());
     addOldIni("system\\syscolRE.ini", {"[Reins0]", "a=1", "[Reins1Width]", "a=2", "[Reins5]", "b=1"});
@@ -299,7 +298,7 @@ TEST_F(GridLayoutTest, EachLayoutFileIsReplacedOnceForItsWholeConversion) {
     fs::setReplaceHook({});
     ASSERT_EQ(result, ProcedureResult::True);
     EXPECT_EQ(replaced,
-              (QMap<QString, int>{{"SysGridB0.ini", 1}, {"SysGridUB0.ini", 1}, {"syscolRE.ini", 2}}));
+              (QMap<QString, int>{{"SysGridB0.ini", 1}, {"SysGridUB0.ini", 1}, {"syscolRE.ini", 1}}));
     const QString reins = newFolder_ + QStringLiteral("\\system\\syscolRE.ini");
     EXPECT_EQ(section(reins, "Reins0"), QStringList({"a=1", "c=1"}));
     EXPECT_EQ(section(reins, "Reins5"), QStringList({"b=1"}));

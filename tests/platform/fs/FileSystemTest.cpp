@@ -277,6 +277,67 @@ TEST_F(FileSystem, AFewDeferredFilesAreSyncedByThemselvesUnlessAFolderWasMade) {
     fs::setSyncHook({});
 }
 
+// Whether a stamp written into a file must first sync other writes: only writes since the mark that
+// still wait for their sync count, and only those of another file or a folder made.
+TEST_F(FileSystem, OnlyPendingWritesOfOtherFilesSinceTheMarkNeedASyncFirst) {
+    makeFolder("sub");
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // before the mark
+        std::function<void()> after;   // after it
+        bool besides;
+    };
+    const auto write = [this](const char* name) { return [this, name] { fs::writeFile(win(name), "x"); }; };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"nothing written", write("b.txt"), none, false},
+        {"the file alone, twice", write("b.txt"),
+         [&] {
+             write("a.txt")();
+             write("A.TXT")();
+         },
+         false},
+        {"another file", none, write("sub\\b.txt"), true},
+        {"another file, then the file", none,
+         [&] {
+             write("b.txt")();
+             write("a.txt")();
+         },
+         true},
+        {"the file, then another", none,
+         [&] {
+             write("a.txt")();
+             write("b.txt")();
+         },
+         true},
+        {"a folder made", none, [this] { fs::createFolder(win("made")); }, true},
+        {"another file, synced", none,
+         [&] {
+             write("b.txt")();
+             fs::syncDeferred();
+             write("a.txt")();
+         },
+         false},
+        {"a copy to another file", none, [this] { fs::copyFile(win("a.txt"), win("c.txt"), true); }, true},
+    };
+    make("a.txt", "a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::DeferredSync scope;
+        c.before();
+        const quint64 mark = fs::deferredMark();
+        c.after();
+        EXPECT_EQ(fs::deferredBesides(mark, win("a.txt")), c.besides);
+        fs::syncDeferred();
+        EXPECT_FALSE(fs::deferredBesides(mark, win("a.txt")));
+        if (fs::folderExists(win("made"))) fs::deleteFolder(win("made"));
+    }
+    // Outside a deferred scope every write is synced at once: nothing waits.
+    const quint64 mark = fs::deferredMark();
+    write("b.txt")();
+    EXPECT_FALSE(fs::deferredBesides(mark, win("a.txt")));
+}
+
 // A deferred file whose sync fails raises an I/O error: what the disk refused may be gone from
 // memory too, and a sync of the whole file system after it would not bring it back.
 TEST_F(FileSystem, AFailedSyncOfADeferredFileRaises) {

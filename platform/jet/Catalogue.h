@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/jet/StatementCache.h"
 #include "platform/jet/TableInfo.h"
 
 #include <QStringList>
@@ -16,7 +17,10 @@ namespace jet {
 // catalogue lacks is described from its declared column types.
 class Catalogue {
 public:
-    explicit Catalogue(sqlite3* db) : db_(db) {}
+    explicit Catalogue(sqlite3* db);
+
+    // Lets go of the statements kept prepared; the connection is closing.
+    void close();
 
     void ensure();  // creates the catalogue tables where missing
     // For a file that must not change: the catalogue tables it lacks are made empty in the
@@ -58,6 +62,7 @@ private:
     void writeProperties(const QString& table, const ColumnInfo& column);
 
     sqlite3* db_;
+    mutable StatementCache kept_;
 };
 
 }  // namespace jet

@@ -168,6 +168,7 @@ void Connection::close() {
     } catch (const vb::VbError& e) {
         if (!failure) failure = e;
     }
+    catalogue_.close();
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();

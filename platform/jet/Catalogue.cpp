@@ -120,6 +120,17 @@ Catalogue::Catalogue(sqlite3* db) : db_(db), kept_(db, kSource) {}
 
 void Catalogue::close() {
     kept_.clear();
+    forgetSchema();
+}
+
+void Catalogue::forgetSchema() {
+    wholeAt_.reset();
+    names_.reset();
+}
+
+qint64 Catalogue::schemaVersion() const {
+    auto st = kept_.take(QStringLiteral("PRAGMA schema_version"));
+    return st->step() ? st->integer(0) : -1;
 }
 
 bool Catalogue::isCatalogueTable(const QString& name) {
@@ -159,6 +170,10 @@ void Catalogue::setPassword(const QString& password) {
 QStringList Catalogue::tableNames() const {
     // Tables the catalogue knows come in their creation order; tables made by plain SQL follow in
     // SQLite's own order; the catalogue's tables come last.
+    // The list stays good while the schema does: every table made, dropped or renamed, by any
+    // connection, moves the file's schema version; a rollback of this connection's own forgets it.
+    const qint64 version = schemaVersion();
+    if (names_ && names_->first == version) return names_->second;
     auto st = kept_.take(
         QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
                        " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
@@ -169,7 +184,8 @@ QStringList Catalogue::tableNames() const {
         const QString name = st->text(0);
         (isCatalogueTable(name) ? system : user).append(name);
     }
-    return user + system;
+    names_.emplace(version, user + system);
+    return names_->second;
 }
 
 bool Catalogue::isView(const QString& name) const {
@@ -303,7 +319,9 @@ QString Catalogue::declaredType(const ColumnInfo& column) {
 }
 
 void Catalogue::createTable(const TableInfo& table) {
-    dropOrphans();  // rows of a table of that name dropped behind the catalogue's back
+    // Rows of a table of that name dropped behind the catalogue's back. None can have appeared
+    // while the schema stayed as it was when the catalogue was last found whole.
+    if (!wholeAt_ || *wholeAt_ != schemaVersion()) dropOrphans();
     QStringList definitions;
     for (const ColumnInfo& column : table.columns)
         definitions << quoteName(column.name) + ' ' + declaredType(column);
@@ -318,6 +336,8 @@ void Catalogue::createTable(const TableInfo& table) {
         .run();
     for (const ColumnInfo& column : table.columns) insertColumn(table.name, column);
     for (const IndexInfo& index : table.indexes) addIndex(table.name, index);
+    // A table made leaves no orphan behind.
+    wholeAt_ = schemaVersion();
 }
 
 QStringList Catalogue::dropOrphans() {
@@ -334,6 +354,7 @@ QStringList Catalogue::dropOrphans() {
                                QStringLiteral("DELETE FROM MSysJetTables WHERE name NOT IN ")}) {
         kept_.take(sql + live)->run();
     }
+    wholeAt_ = schemaVersion();
     return dropped;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -21,6 +22,8 @@ public:
 
     // Lets go of the statements kept prepared; the connection is closing.
     void close();
+    // Forgets what it knows of the schema; the connection rolled back what it had changed.
+    void forgetSchema();
 
     void ensure();  // creates the catalogue tables where missing
     // For a file that must not change: the catalogue tables it lacks are made empty in the
@@ -60,9 +63,14 @@ private:
     void insertColumn(const QString& table, const ColumnInfo& column);
     void ensureColumnRow(const QString& table, const QString& column);
     void writeProperties(const QString& table, const ColumnInfo& column);
+    // Moves with every change of the schema by any connection (SQLite's schema cookie).
+    qint64 schemaVersion() const;
 
     sqlite3* db_;
     mutable StatementCache kept_;
+    // The schema version at which no catalogue row was left of a dropped table.
+    std::optional<qint64> wholeAt_;
+    mutable std::optional<std::pair<qint64, QStringList>> names_;
 };
 
 }  // namespace jet

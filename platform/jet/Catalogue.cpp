@@ -198,8 +198,11 @@ bool Catalogue::isView(const QString& name) const {
 std::optional<TableInfo> Catalogue::table(const QString& name) const {
     TableInfo info;
     {
-        auto master = kept_.take(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        // SQLite finds the name in the schema it holds in memory, without regard to ASCII case as
+        // NOCASE compares; reading sqlite_master would decode every object of the schema.
+        auto master = kept_.take(
+            QStringLiteral("SELECT name FROM pragma_table_list(?) WHERE schema = 'main' AND type <> 'view'"
+                           " AND name <> 'sqlite_schema'"));
         master->bind(1, name);
         if (!master->step()) return std::nullopt;
         info.name = master->text(0);

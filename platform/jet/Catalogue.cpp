@@ -116,6 +116,23 @@ void Catalogue::describeMissing() {
     }
 }
 
+Catalogue::Catalogue(sqlite3* db) : db_(db), kept_(db, kSource) {}
+
+void Catalogue::close() {
+    kept_.clear();
+    forgetSchema();
+}
+
+void Catalogue::forgetSchema() {
+    wholeAt_.reset();
+    names_.reset();
+}
+
+qint64 Catalogue::schemaVersion() const {
+    auto st = kept_.take(QStringLiteral("PRAGMA schema_version"));
+    return st->step() ? st->integer(0) : -1;
+}
+
 bool Catalogue::isCatalogueTable(const QString& name) {
     return kCatalogueTables.contains(name, Qt::CaseInsensitive);
 }
@@ -153,50 +170,56 @@ void Catalogue::setPassword(const QString& password) {
 QStringList Catalogue::tableNames() const {
     // Tables the catalogue knows come in their creation order; tables made by plain SQL follow in
     // SQLite's own order; the catalogue's tables come last.
-    Statement st(
-        db_,
+    // The list stays good while the schema does: every table made, dropped or renamed, by any
+    // connection, moves the file's schema version; a rollback of this connection's own forgets it.
+    const qint64 version = schemaVersion();
+    if (names_ && names_->first == version) return names_->second;
+    auto st = kept_.take(
         QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
                        " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
-                       " ORDER BY t.seq IS NULL, t.seq, m.rowid"),
-        kSource);
+                       " ORDER BY t.seq IS NULL, t.seq, m.rowid"));
     QStringList user;
     QStringList system;
-    while (st.step()) {
-        const QString name = st.text(0);
+    while (st->step()) {
+        const QString name = st->text(0);
         (isCatalogueTable(name) ? system : user).append(name);
     }
-    return user + system;
+    names_.emplace(version, user + system);
+    return names_->second;
 }
 
 bool Catalogue::isView(const QString& name) const {
-    Statement st(
-        db_, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
-        kSource);
-    st.bind(1, name);
-    return st.step();
+    auto st = kept_.take(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"));
+    st->bind(1, name);
+    return st->step();
 }
 
 std::optional<TableInfo> Catalogue::table(const QString& name) const {
-    Statement master(
-        db_,
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-        kSource);
-    master.bind(1, name);
-    if (!master.step()) return std::nullopt;
     TableInfo info;
-    info.name = master.text(0);
+    {
+        // SQLite finds the name in the schema it holds in memory, without regard to ASCII case as
+        // NOCASE compares; reading sqlite_master would decode every object of the schema.
+        auto master = kept_.take(
+            QStringLiteral("SELECT name FROM pragma_table_list(?) WHERE schema = 'main' AND type <> 'view'"
+                           " AND name <> 'sqlite_schema'"));
+        master->bind(1, name);
+        if (!master->step()) return std::nullopt;
+        info.name = master->text(0);
+    }
     if (isCatalogueTable(info.name)) info.attributes = dbSystemObject;
 
-    Statement attributes(db_, QStringLiteral("SELECT attributes FROM MSysJetTables WHERE name = ?"), kSource);
-    attributes.bind(1, info.name);
-    if (attributes.step()) info.attributes = attributes.integer(0);
+    {
+        auto attributes = kept_.take(QStringLiteral("SELECT attributes FROM MSysJetTables WHERE name = ?"));
+        attributes->bind(1, info.name);
+        if (attributes->step()) info.attributes = attributes->integer(0);
+    }
 
-    Statement columns(
-        db_,
+    auto kept = kept_.take(
         QStringLiteral("SELECT p.name, p.type, c.type, c.size, c.attributes, c.default_value,"
                        " c.allow_zero_length, c.required FROM pragma_table_info(?) p"
-                       " LEFT JOIN MSysJetColumns c ON c.tbl = ? AND c.name = p.name ORDER BY p.cid"),
-        kSource);
+                       " LEFT JOIN MSysJetColumns c ON c.tbl = ? AND c.name = p.name ORDER BY p.cid"));
+    Statement& columns = *kept;
     columns.bind(1, info.name).bind(2, info.name);
     while (columns.step()) {
         ColumnInfo column = columnFromDeclaration(columns.text(0), columns.text(1));
@@ -211,10 +234,9 @@ std::optional<TableInfo> Catalogue::table(const QString& name) const {
         info.columns.append(column);
     }
 
-    Statement properties(
-        db_,
-        QStringLiteral("SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"),
-        kSource);
+    auto keptProperties = kept_.take(
+        QStringLiteral("SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"));
+    Statement& properties = *keptProperties;
     properties.bind(1, info.name);
     while (properties.step()) {
         const int at = info.column(properties.text(0));
@@ -224,11 +246,10 @@ std::optional<TableInfo> Catalogue::table(const QString& name) const {
             {properties.text(1), type, ValueConverter::read(properties.handle(), 3, type)});
     }
 
-    Statement indexes(
-        db_,
+    auto keptIndexes = kept_.take(
         QStringLiteral("SELECT name, primary_key, is_unique, fields FROM MSysJetIndexes WHERE tbl = ?"
-                       " ORDER BY seq"),
-        kSource);
+                       " ORDER BY seq"));
+    Statement& indexes = *keptIndexes;
     indexes.bind(1, info.name);
     while (indexes.step()) {
         info.indexes.append({indexes.text(0), indexes.text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
@@ -240,12 +261,15 @@ std::optional<TableInfo> Catalogue::table(const QString& name) const {
 
 QList<IndexInfo> Catalogue::sqliteIndexes(const QString& table) const {
     QList<IndexInfo> found;
-    Statement list(db_,
-                   QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l"
-                                  " JOIN sqlite_master m ON m.name = l.name ORDER BY m.rowid"),
-                   kSource);
+    // CROSS JOIN keeps the table's few indexes as the outer loop: the other way round asks for the
+    // index list of the table once per object of the whole schema.
+    auto keptList =
+        kept_.take(QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l"
+                                  " CROSS JOIN sqlite_master m ON m.name = l.name ORDER BY m.rowid"));
+    Statement& list = *keptList;
     list.bind(1, table);
-    Statement columns(db_, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), kSource);
+    auto keptColumns = kept_.take(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
+    Statement& columns = *keptColumns;
     const QString ownPrefix = table + QLatin1Char('$');
     while (list.step()) {
         IndexInfo index;
@@ -262,11 +286,11 @@ QList<IndexInfo> Catalogue::sqliteIndexes(const QString& table) const {
     }
     // An INTEGER PRIMARY KEY is the rowid itself and has no index of its own.
     if (std::none_of(found.cbegin(), found.cend(), [](const IndexInfo& i) { return i.primary; })) {
-        Statement key(db_, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
-                      kSource);
-        key.bind(1, table);
+        auto key =
+            kept_.take(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
+        key->bind(1, table);
         IndexInfo primary{QStringLiteral("PrimaryKey"), {}, true, true};
-        while (key.step()) primary.fields << key.text(0);
+        while (key->step()) primary.fields << key->text(0);
         if (!primary.fields.isEmpty()) found.prepend(primary);
     }
     return found;
@@ -298,36 +322,42 @@ QString Catalogue::declaredType(const ColumnInfo& column) {
 }
 
 void Catalogue::createTable(const TableInfo& table) {
-    dropOrphans();  // rows of a table of that name dropped behind the catalogue's back
+    // Rows of a table of that name dropped behind the catalogue's back. None can have appeared
+    // while the schema stayed as it was when the catalogue was last found whole.
+    if (!wholeAt_ || *wholeAt_ != schemaVersion()) dropOrphans();
     QStringList definitions;
     for (const ColumnInfo& column : table.columns)
         definitions << quoteName(column.name) + ' ' + declaredType(column);
     Statement(db_, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table.name), definitions.join(", ")),
               kSource)
         .run();
-    Statement(db_,
-              QStringLiteral("INSERT INTO MSysJetTables(name, seq, attributes)"
-                             " SELECT ?, COALESCE(MAX(seq), 0) + 1, ? FROM MSysJetTables"),
-              kSource)
-        .bind(1, table.name)
+    kept_
+        .take(QStringLiteral("INSERT INTO MSysJetTables(name, seq, attributes)"
+                             " SELECT ?, COALESCE(MAX(seq), 0) + 1, ? FROM MSysJetTables"))
+        ->bind(1, table.name)
         .bind(2, qint64(table.attributes))
         .run();
     for (const ColumnInfo& column : table.columns) insertColumn(table.name, column);
     for (const IndexInfo& index : table.indexes) addIndex(table.name, index);
+    // A table made leaves no orphan behind.
+    wholeAt_ = schemaVersion();
 }
 
 QStringList Catalogue::dropOrphans() {
     const QString live = QStringLiteral("(SELECT name FROM sqlite_master WHERE type = 'table')");
     QStringList dropped;
-    Statement orphans(db_, QStringLiteral("SELECT DISTINCT tbl FROM MSysJetColumns WHERE tbl NOT IN ") + live,
-                      kSource);
-    while (orphans.step()) dropped << orphans.text(0);
+    {
+        auto orphans =
+            kept_.take(QStringLiteral("SELECT DISTINCT tbl FROM MSysJetColumns WHERE tbl NOT IN ") + live);
+        while (orphans->step()) dropped << orphans->text(0);
+    }
     for (const QString& sql : {QStringLiteral("DELETE FROM MSysJetColumns WHERE tbl NOT IN "),
                                QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl NOT IN "),
                                QStringLiteral("DELETE FROM MSysJetIndexes WHERE tbl NOT IN "),
                                QStringLiteral("DELETE FROM MSysJetTables WHERE name NOT IN ")}) {
-        Statement(db_, sql + live, kSource).run();
+        kept_.take(sql + live)->run();
     }
+    wholeAt_ = schemaVersion();
     return dropped;
 }
 
@@ -341,11 +371,10 @@ void Catalogue::addColumn(const QString& table, const ColumnInfo& column) {
 }
 
 void Catalogue::insertColumn(const QString& table, const ColumnInfo& column) {
-    Statement(db_,
-              QStringLiteral("INSERT OR REPLACE INTO MSysJetColumns(tbl, name, type, size, attributes)"
-                             " VALUES(?, ?, ?, ?, ?)"),
-              kSource)
-        .bind(1, table)
+    kept_
+        .take(QStringLiteral("INSERT OR REPLACE INTO MSysJetColumns(tbl, name, type, size, attributes)"
+                             " VALUES(?, ?, ?, ?, ?)"))
+        ->bind(1, table)
         .bind(2, column.name)
         .bind(3, qint64(column.type))
         .bind(4, qint64(column.size))
@@ -356,12 +385,11 @@ void Catalogue::insertColumn(const QString& table, const ColumnInfo& column) {
 
 void Catalogue::updateColumn(const QString& table, const ColumnInfo& column) {
     ensureColumnRow(table, column.name);
-    Statement(
-        db_,
-        QStringLiteral("UPDATE MSysJetColumns SET type = ?, size = ?, attributes = ?, default_value = ?,"
-                       " allow_zero_length = ?, required = ? WHERE tbl = ? AND name = ?"),
-        kSource)
-        .bind(1, qint64(column.type))
+    kept_
+        .take(
+            QStringLiteral("UPDATE MSysJetColumns SET type = ?, size = ?, attributes = ?, default_value = ?,"
+                           " allow_zero_length = ?, required = ? WHERE tbl = ? AND name = ?"))
+        ->bind(1, qint64(column.type))
         .bind(2, qint64(column.size))
         .bind(3, qint64(column.attributes))
         .bind(4, column.defaultValue)
@@ -374,14 +402,15 @@ void Catalogue::updateColumn(const QString& table, const ColumnInfo& column) {
 }
 
 void Catalogue::writeProperties(const QString& table, const ColumnInfo& column) {
-    Statement(db_, QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl = ? AND col = ?"), kSource)
-        .bind(1, table)
+    kept_.take(QStringLiteral("DELETE FROM MSysJetProperties WHERE tbl = ? AND col = ?"))
+        ->bind(1, table)
         .bind(2, column.name)
         .run();
-    Statement insert(db_,
-                     QStringLiteral("INSERT INTO MSysJetProperties(tbl, col, name, seq, type, value)"
-                                    " VALUES(?, ?, ?, ?, ?, ?)"),
-                     kSource);
+    if (column.properties.isEmpty()) return;
+    auto kept =
+        kept_.take(QStringLiteral("INSERT INTO MSysJetProperties(tbl, col, name, seq, type, value)"
+                                  " VALUES(?, ?, ?, ?, ?, ?)"));
+    Statement& insert = *kept;
     for (int i = 0; i < column.properties.size(); ++i) {
         const ColumnInfo::Property& property = column.properties[i];
         insert.bind(1, table).bind(2, column.name).bind(3, property.name).bind(4, qint64(i));
@@ -400,12 +429,11 @@ void Catalogue::addIndex(const QString& table, const IndexInfo& index) {
                        quoteName(sqliteIndexName(table, index.name)), quoteName(table), fields.join(", ")),
               kSource)
         .run();
-    Statement(
-        db_,
-        QStringLiteral("INSERT INTO MSysJetIndexes(tbl, name, seq, primary_key, is_unique, fields)"
-                       " SELECT ?, ?, COALESCE(MAX(seq), 0) + 1, ?, ?, ? FROM MSysJetIndexes WHERE tbl = ?"),
-        kSource)
-        .bind(1, table)
+    kept_
+        .take(QStringLiteral(
+            "INSERT INTO MSysJetIndexes(tbl, name, seq, primary_key, is_unique, fields)"
+            " SELECT ?, ?, COALESCE(MAX(seq), 0) + 1, ?, ?, ? FROM MSysJetIndexes WHERE tbl = ?"))
+        ->bind(1, table)
         .bind(2, index.name)
         .bind(3, qint64(index.primary))
         .bind(4, qint64(unique))
@@ -415,32 +443,30 @@ void Catalogue::addIndex(const QString& table, const IndexInfo& index) {
 }
 
 Catalogue::Counter Catalogue::counter(const QString& table, const QString& column) const {
-    Statement st(db_,
-                 QStringLiteral("SELECT next_value, step FROM MSysJetColumns WHERE tbl = ? AND name = ?"),
-                 kSource);
-    st.bind(1, table).bind(2, column);
+    auto st =
+        kept_.take(QStringLiteral("SELECT next_value, step FROM MSysJetColumns WHERE tbl = ? AND name = ?"));
+    st->bind(1, table).bind(2, column);
     Counter counter;
-    if (st.step() && !st.isNull(0)) {
-        counter.next = st.integer(0);
-        counter.step = st.isNull(1) ? 1 : st.integer(1);
+    if (st->step() && !st->isNull(0)) {
+        counter.next = st->integer(0);
+        counter.step = st->isNull(1) ? 1 : st->integer(1);
     }
     return counter;
 }
 
 // A table made by plain SQL has no rows of its own until something about a column is kept.
 void Catalogue::ensureColumnRow(const QString& table, const QString& column) {
-    Statement(db_, QStringLiteral("INSERT OR IGNORE INTO MSysJetColumns(tbl, name) VALUES(?, ?)"), kSource)
-        .bind(1, table)
+    kept_.take(QStringLiteral("INSERT OR IGNORE INTO MSysJetColumns(tbl, name) VALUES(?, ?)"))
+        ->bind(1, table)
         .bind(2, column)
         .run();
 }
 
 void Catalogue::setCounter(const QString& table, const QString& column, const Counter& counter) {
     ensureColumnRow(table, column);
-    Statement(db_,
-              QStringLiteral("UPDATE MSysJetColumns SET next_value = ?, step = ? WHERE tbl = ? AND name = ?"),
-              kSource)
-        .bind(1, counter.next)
+    kept_
+        .take(QStringLiteral("UPDATE MSysJetColumns SET next_value = ?, step = ? WHERE tbl = ? AND name = ?"))
+        ->bind(1, counter.next)
         .bind(2, counter.step)
         .bind(3, table)
         .bind(4, column)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/jet/StatementCache.h"
 #include "platform/jet/TableInfo.h"
 
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -16,7 +18,12 @@ namespace jet {
 // catalogue lacks is described from its declared column types.
 class Catalogue {
 public:
-    explicit Catalogue(sqlite3* db) : db_(db) {}
+    explicit Catalogue(sqlite3* db);
+
+    // Lets go of the statements kept prepared; the connection is closing.
+    void close();
+    // Forgets what it knows of the schema; the connection rolled back what it had changed.
+    void forgetSchema();
 
     void ensure();  // creates the catalogue tables where missing
     // For a file that must not change: the catalogue tables it lacks are made empty in the
@@ -56,8 +63,14 @@ private:
     void insertColumn(const QString& table, const ColumnInfo& column);
     void ensureColumnRow(const QString& table, const QString& column);
     void writeProperties(const QString& table, const ColumnInfo& column);
+    // Moves with every change of the schema by any connection (SQLite's schema cookie).
+    qint64 schemaVersion() const;
 
     sqlite3* db_;
+    mutable StatementCache kept_;
+    // The schema version at which no catalogue row was left of a dropped table.
+    std::optional<qint64> wholeAt_;
+    mutable std::optional<std::pair<qint64, QStringList>> names_;
 };
 
 }  // namespace jet

@@ -168,6 +168,7 @@ void Connection::close() {
     } catch (const vb::VbError& e) {
         if (!failure) failure = e;
     }
+    catalogue_.close();
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();
@@ -225,7 +226,7 @@ void Connection::savepoint(const char* what) {
         exec(db_, "SAVEPOINT jet_atomic");
     } else if (qstrcmp(what, "UNDO") == 0) {
         sqlite3_exec(db_, "ROLLBACK TO jet_atomic; RELEASE jet_atomic", nullptr, nullptr, nullptr);
-        schemaChanged();
+        rolledBack();
     } else {
         exec(db_, "RELEASE jet_atomic");
     }
@@ -300,7 +301,7 @@ void Connection::settle() {
 void Connection::abandonBatch() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
-    schemaChanged();
+    rolledBack();
     forgetMaxima();
     for (const auto& counter : std::as_const(counters_)) counter->dirty = countersDirty_ = true;
 }
@@ -328,6 +329,13 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
 
 void Connection::schemaChanged() {
     tables_.clear();
+}
+
+// The schema may be back at a version it had before with other tables: what was known of any
+// version goes.
+void Connection::rolledBack() {
+    schemaChanged();
+    catalogue_.forgetSchema();
 }
 
 void Connection::schemaChanged(const QString& table) {

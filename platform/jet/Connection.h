@@ -155,6 +155,7 @@ private:
     Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly);
     static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
     void savepoint(const char* what);
+    void rolledBack();
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
     void commitAs(EngineEvent event);

@@ -30,6 +30,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -178,6 +179,7 @@ void limitFileSize(rlim_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vb::keepLocalZone();  // as the program does at its start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     InstallProgramCores();
     QtMessageBox::install();

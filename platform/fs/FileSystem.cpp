@@ -164,10 +164,12 @@ struct Content {
 };
 
 std::atomic<quint64> changes{0};
+std::atomic<quint64> nameChanges{0};  // the part of the changes that added or removed a name
 
-// Keeps the case-blind lookups and the change count in step with this layer's own changes.
+// Keeps the case-blind lookups and the change counts in step with this layer's own changes.
 void noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
+    nameChanges.fetch_add(1, std::memory_order_relaxed);
     FolderCache::instance().added(native::parentOf(nativePath), native::nameOf(nativePath));
 }
 
@@ -200,6 +202,7 @@ bool hookedSync(const QString& nativePath) {
 
 void noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
+    nameChanges.fetch_add(1, std::memory_order_relaxed);
     // A folder removed may come back with other rules for what is made in it, and a descriptor of
     // it (or of one below) would name the old one.
     unnamedFolders().clear();
@@ -588,8 +591,12 @@ void appendFile(const QString& path, const QByteArray& bytes) {
     if (existed && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) target.failWith(70L);
     Descriptor fd(::open(native::encoded(target.native), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0) target.fail();
-    // Lengthening a file changes no listing: a log line must not void the listings a check keeps.
-    if (!existed) noteAdded(target.native);
+    // Lengthening a file changes its contents but no listing: a log line must not void the listings
+    // a check keeps.
+    if (existed)
+        changes.fetch_add(1, std::memory_order_relaxed);
+    else
+        noteAdded(target.native);
     writeAll(fd.get(), bytes.constData(), bytes.size(), target);
     if (::close(fd.release()) != 0) target.fail();
 }
@@ -890,6 +897,10 @@ void syncDeferred() {
 
 quint64 changeCount() {
     return changes.load(std::memory_order_relaxed);
+}
+
+quint64 nameChangeCount() {
+    return nameChanges.load(std::memory_order_relaxed);
 }
 
 void setSyncHook(SyncHook hook) {

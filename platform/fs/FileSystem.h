@@ -146,6 +146,9 @@ bool deferredBesides(quint64 mark, const QString& path);
 // made or removed) since the process began: a cache of file contents may trust what it read while the
 // count stays the same. Changes by other programs are not counted.
 quint64 changeCount();
+// The part of changeCount that may have changed a folder's names (all but appends to a file already
+// there): a cache of listings may trust what it read while it stays the same.
+quint64 nameChangeCount();
 
 // Removes the temporary files that replacements cut off by a crash or a kill left in the folder's
 // tree (they never hold the only copy of anything); returns how many went. Symbolic links are not

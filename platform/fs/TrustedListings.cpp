@@ -27,9 +27,9 @@ QString keyOf(const QString& folder, bool folders) {
 
 // Listings read before the last change through this layer no longer count.
 void dropIfChanged(State& s) {
-    if (s.changes == changeCount()) return;
+    if (s.changes == nameChangeCount()) return;
     s.listings.clear();
-    s.changes = changeCount();
+    s.changes = nameChangeCount();
 }
 
 // The text every name a pattern matches must start with, once folded: the pattern's folded text up to
@@ -51,7 +51,7 @@ TrustedListings::TrustedListings() {
     State& s = state();
     if (s.depth++ == 0) {
         s.listings.clear();
-        s.changes = changeCount();
+        s.changes = nameChangeCount();
     }
 }
 

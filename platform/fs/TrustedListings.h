@@ -8,9 +8,9 @@
 namespace fs {
 
 // While one is alive, listFiles, listFolders and findFiles read each folder once and answer later
-// calls from memory, until this layer changes anything (see changeCount). Hold one only while this
-// process alone changes the folders concerned, as a check that reads many names from a few folders
-// does; outside, every call lists the folder, so a change made meanwhile is seen.
+// calls from memory, until this layer adds or removes a name (see nameChangeCount). Hold one only
+// while this process alone changes the folders concerned, as a check that reads many names from a
+// few folders does; outside, every call lists the folder, so a change made meanwhile is seen.
 // A listing that left a name out (and warned of it) is not kept, so its warning comes every time.
 class TrustedListings {
 public:

@@ -74,7 +74,7 @@ void checkSectionLine(const QString& line) {
     refuseIf(startsWithAny(trim(line), u"["));
 }
 
-int parseInt(QStringView s) {
+int parseNumber(QStringView s) {
     qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
@@ -246,7 +246,37 @@ QString IniDocument::stringValue(const QString& section, const QString& key,
 
 int IniDocument::intValue(const QString& section, const QString& key, int defaultValue) const {
     QString value = stringValue(section, key, QString());
-    return value.isEmpty() ? defaultValue : parseInt(value);
+    return value.isEmpty() ? defaultValue : parseNumber(value);
+}
+
+int IniDocument::parseInt(QStringView s) {
+    return parseNumber(s);
+}
+
+QString IniDocument::foldedKey(const QString& key) {
+    checkText(key);
+    QString folded = trim(key).toString();
+    for (QChar& c : folded) c = foldAscii(c);
+    return folded;
+}
+
+// Only the first section of the name is searched, and the first entry of a key in it wins, as in
+// stringValue.
+SectionValues IniDocument::sectionValues(const QString& section) const {
+    checkText(section);
+    SectionValues values;
+    const qsizetype h = findSection(trim(section).toString());
+    if (h < 0) return values;
+    const qsizetype end = sectionEnd(h);
+    for (qsizetype i = h + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Entry) continue;
+        QString key = line.name;
+        for (QChar& c : key) c = foldAscii(c);
+        if (!values.values_.contains(key))
+            values.values_.insert(key, unquote(trim(QStringView(line.text).mid(line.valueAt))).toString());
+    }
+    return values;
 }
 
 QStringList IniDocument::sectionLines(const QString& section) const {

@@ -45,6 +45,8 @@ TEST_P(StringRead, TrimsUnquotesAndFallsBackToTheDefault) {
     for (const char* name : kReadFixtures) {
         IniDocument doc = IniDocument::fromBytes(fixture(name));
         EXPECT_EQ(doc.stringValue(u(c.section), u(c.key), "dflt"), u(c.expected)) << name;
+        // A section taken whole answers each key as the document does.
+        EXPECT_EQ(doc.sectionValues(u(c.section)).stringValue(u(c.key), "dflt"), u(c.expected)) << name;
     }
 }
 
@@ -70,6 +72,7 @@ class IntRead : public ::testing::TestWithParam<IntCase> {};
 TEST_P(IntRead, TakesSignAndLeadingDigits) {
     IniDocument doc = IniDocument::fromBytes(fixture("basic.ini"));
     EXPECT_EQ(doc.intValue("Window", GetParam().key, 5), GetParam().expected) << GetParam().key;
+    EXPECT_EQ(doc.sectionValues("Window").intValue(GetParam().key, 5), GetParam().expected) << GetParam().key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IntRead,
@@ -81,6 +84,17 @@ TEST(IntRead, HugeNumbersStopAtTheLimits) {
     IniDocument doc = IniDocument::fromBytes("[s]\r\nbig=99999999999\r\nsmall=-99999999999\r\n");
     EXPECT_EQ(doc.intValue("s", "big", 0), std::numeric_limits<int>::max());
     EXPECT_EQ(doc.intValue("s", "small", 0), std::numeric_limits<int>::min());
+}
+
+TEST(SectionRead, SectionValuesKeepTheFirstSectionAndTheFirstSpellingOfAKey) {
+    const IniDocument doc =
+        IniDocument::fromBytes("[S]\r\nKey=1\r\nkey=2\r\n[T]\r\nx=3\r\n[s]\r\nother=4\r\n");
+    const profile::SectionValues values = doc.sectionValues("s");
+    EXPECT_EQ(values.intValue("KEY", 0), 1);
+    EXPECT_EQ(values.intValue("other", 0), 0);
+    EXPECT_EQ(values.intValue("x", 0), 0);
+    EXPECT_EQ(doc.sectionValues("none").intValue("Key", 9), 9);
+    EXPECT_THROW(values.intValue("Key\n", 0), vb::VbError);
 }
 
 TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {

@@ -4,6 +4,8 @@
 #include "platform/text/TextCodec.h"
 #include "platform/vb/VbError.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -198,8 +200,20 @@ IniDocument::Line IniDocument::makeLine(const QByteArray& raw, const QString& te
 
 // A character the code page lacks is written as "?": keep the text as the file will hold it.
 IniDocument::Line IniDocument::newLine(const QString& text) const {
+    const Encoded& line = encoded(text);
+    return makeLine(line.raw, line.text, newline_);
+}
+
+// The layouts rewrite the same column lines again and again: each text's bytes and the text they read
+// back as are kept, up to a bound, rather than run through the code page twice per line written.
+const IniDocument::Encoded& IniDocument::encoded(const QString& text) {
+    constexpr qsizetype kKept = 2048;
+    thread_local QHash<QString, Encoded> kept;
+    if (const auto it = kept.constFind(text); it != kept.constEnd()) return *it;
+    if (kept.size() >= kKept) kept.clear();
     QByteArray raw = text::encodeCp932(text);
-    return makeLine(raw, text::decodeCp932(raw), newline_);
+    QString back = text::decodeCp932(raw);
+    return *kept.insert(text, Encoded{std::move(raw), std::move(back)});
 }
 
 qsizetype IniDocument::findSection(const QString& name, qsizetype from) const {

@@ -77,6 +77,11 @@ private:
     void appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending);
     static Line makeLine(const QByteArray& raw, const QString& text, const QByteArray& ending);
     Line newLine(const QString& text) const;
+    struct Encoded {
+        QByteArray raw;
+        QString text;
+    };
+    static const Encoded& encoded(const QString& text);
 
     qsizetype findSection(const QString& name, qsizetype from = 0) const;
     qsizetype sectionEnd(qsizetype header) const;

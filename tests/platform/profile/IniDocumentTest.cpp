@@ -202,9 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"MissingSection", "[a]\r\nx=1\r\n", removeSection("b"), "[a]\r\nx=1\r\n"}));
 
 TEST(Edit, Cp932BytesOfWrittenNames) {
-    IniDocument doc;
-    doc.setValue(u("表"), u("ソ㎡"), u("表\\"));
-    EXPECT_EQ(doc.toBytes(), QByteArray("[\x95\x5c]\r\n\x83\x5c\x87\x75=\x95\x5c\\\r\n"));
+    // The same lines written again, in another document, give the same bytes; characters the code page
+    // lacks (丂, €) read back as "?".
+    for (int round = 0; round < 2; ++round) {
+        IniDocument doc;
+        doc.setValue(u("表"), u("ソ㎡"), u("表\\"));
+        doc.setSectionLines(u("欠"), {u("丂=①"), u("x=\u20ac")});
+        EXPECT_EQ(doc.toBytes(), QByteArray("[\x95\x5c]\r\n\x83\x5c\x87\x75=\x95\x5c\\\r\n[\x8c\x87]\r\n"
+                                            "?=\x87\x40\r\nx=?\r\n"))
+            << round;
+        EXPECT_EQ(doc.sectionLines(u("欠")), (QStringList{u("?=①"), u("x=?")})) << round;
+    }
 }
 
 TEST(Edit, UndecodableBytesElsewhereStayUntouched) {

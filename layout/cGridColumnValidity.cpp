@@ -110,11 +110,19 @@ const SteeredRow kUserSteered[] = {
     {u"物件名,物件名フリガナ,号室,住所2", &cGridColumnValidity::ForceDisp, 1, kShown},
 };
 
+// The steered rows by column name, the first row naming a column winning: built once per table rather
+// than splitting every row's names at each column looked up.
 template <size_t N>
 const SteeredRow* findSteered(const SteeredRow (&rows)[N], const QString& name) {
-    for (const SteeredRow& row : rows)
-        if (QString::fromUtf16(row.names).split(u',').contains(name)) return &row;
-    return nullptr;
+    static QHash<const SteeredRow*, QHash<QString, const SteeredRow*>> tables;
+    auto table = tables.find(rows);
+    if (table == tables.end()) {
+        table = tables.insert(rows, {});
+        for (const SteeredRow& row : rows)
+            for (const QString& n : QString::fromUtf16(row.names).split(u','))
+                if (!table->contains(n)) table->insert(n, &row);
+    }
+    return table->value(name, nullptr);
 }
 
 template <size_t N>

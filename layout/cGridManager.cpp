@@ -2,6 +2,7 @@
 
 #include "layout/GridDefaultValidity.h"
 #include "platform/profile/FileEdits.h"
+#include "platform/profile/PrivateProfile.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -142,17 +143,20 @@ void cGridManager::readLayoutFile(cGridGroup& group, const QString& file, const 
     group.setFrozenCol(readInt(ini, SectionBase, u"FrozenCol"_s, 0));
     group.setRowHeight(readInt(ini, SectionBase, u"RowHeight"_s, cGridGroup::kDefaultRowHeight));
     group.setClassSync(readInt(ini, SectionBase, u"ClassSync"_s, 0));
+    // Each column section is taken once: a search of the file per column and section made reading a
+    // layout grow with the square of its columns.
+    ColumnSections sections;
+    for (qint32 s = kValid; s <= kWidth; ++s)
+        sections[s] = profile::getSectionValues(file, SectionBase + kColumnSections[s]);
     qint32 unordered = 0;
-    for (const cGridColumnPtr& column : group.Columns()) readColumn(ini, *column, SectionBase, unordered);
+    for (const cGridColumnPtr& column : group.Columns()) readColumn(sections, *column, unordered);
 }
 
-void cGridManager::readColumn(cPrivateProfile& ini, cGridColumn& column, const QString& SectionBase,
-                              qint32& unordered) const {
+void cGridManager::readColumn(const ColumnSections& sections, cGridColumn& column, qint32& unordered) const {
     const QString& key = column.Key();
     // A column without key has no entries in the file: it reads as missing everywhere.
     const auto value = [&](qint32 section, qint32 defaultValue) {
-        return key.isEmpty() ? defaultValue
-                             : readInt(ini, SectionBase + kColumnSections[section], key, defaultValue);
+        return key.isEmpty() ? defaultValue : sections[section].intValue(key, defaultValue);
     };
     if (!isAlwaysShown(key)) {
         column.setValid(mergeValid(column.Valid(), value(kValid, kNoValue)));

@@ -2,10 +2,12 @@
 
 #include "layout/IGridControl.h"
 #include "layout/cGridGroups.h"
+#include "platform/profile/SectionValues.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class cPrivateProfile;
 
@@ -91,8 +93,8 @@ private:
     void setMasterColumns(const QStringList& names);
     void applyDefaults(cGridColumns& columns, qint32 Syubetu, bool UserMode) const;
     void readLayoutFile(cGridGroup& group, const QString& file, const QString& SectionBase) const;
-    void readColumn(cPrivateProfile& ini, cGridColumn& column, const QString& SectionBase,
-                    qint32& unordered) const;
+    using ColumnSections = std::array<profile::SectionValues, kWidth + 1>;
+    void readColumn(const ColumnSections& sections, cGridColumn& column, qint32& unordered) const;
 
     QStringList DefaultValidity(qint32 kind, bool ClassAll, bool UserMode) const;
     void ApplyColumnValues(qint32 setting, cGridColumns& columns, const QStringList& lines) const;

@@ -4,6 +4,8 @@
 #include "platform/text/TextCodec.h"
 #include "platform/vb/VbError.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -74,7 +76,7 @@ void checkSectionLine(const QString& line) {
     refuseIf(startsWithAny(trim(line), u"["));
 }
 
-int parseInt(QStringView s) {
+int parseNumber(QStringView s) {
     qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
@@ -198,8 +200,20 @@ IniDocument::Line IniDocument::makeLine(const QByteArray& raw, const QString& te
 
 // A character the code page lacks is written as "?": keep the text as the file will hold it.
 IniDocument::Line IniDocument::newLine(const QString& text) const {
+    const Encoded& line = encoded(text);
+    return makeLine(line.raw, line.text, newline_);
+}
+
+// The layouts rewrite the same column lines again and again: each text's bytes and the text they read
+// back as are kept, up to a bound, rather than run through the code page twice per line written.
+const IniDocument::Encoded& IniDocument::encoded(const QString& text) {
+    constexpr qsizetype kKept = 2048;
+    thread_local QHash<QString, Encoded> kept;
+    if (const auto it = kept.constFind(text); it != kept.constEnd()) return *it;
+    if (kept.size() >= kKept) kept.clear();
     QByteArray raw = text::encodeCp932(text);
-    return makeLine(raw, text::decodeCp932(raw), newline_);
+    QString back = text::decodeCp932(raw);
+    return *kept.insert(text, Encoded{std::move(raw), std::move(back)});
 }
 
 qsizetype IniDocument::findSection(const QString& name, qsizetype from) const {
@@ -246,7 +260,37 @@ QString IniDocument::stringValue(const QString& section, const QString& key,
 
 int IniDocument::intValue(const QString& section, const QString& key, int defaultValue) const {
     QString value = stringValue(section, key, QString());
-    return value.isEmpty() ? defaultValue : parseInt(value);
+    return value.isEmpty() ? defaultValue : parseNumber(value);
+}
+
+int IniDocument::parseInt(QStringView s) {
+    return parseNumber(s);
+}
+
+QString IniDocument::foldedKey(const QString& key) {
+    checkText(key);
+    QString folded = trim(key).toString();
+    for (QChar& c : folded) c = foldAscii(c);
+    return folded;
+}
+
+// Only the first section of the name is searched, and the first entry of a key in it wins, as in
+// stringValue.
+SectionValues IniDocument::sectionValues(const QString& section) const {
+    checkText(section);
+    SectionValues values;
+    const qsizetype h = findSection(trim(section).toString());
+    if (h < 0) return values;
+    const qsizetype end = sectionEnd(h);
+    for (qsizetype i = h + 1; i < end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Entry) continue;
+        QString key = line.name;
+        for (QChar& c : key) c = foldAscii(c);
+        if (!values.values_.contains(key))
+            values.values_.insert(key, unquote(trim(QStringView(line.text).mid(line.valueAt))).toString());
+    }
+    return values;
 }
 
 QStringList IniDocument::sectionLines(const QString& section) const {

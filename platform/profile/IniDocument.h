@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile/SectionValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ public:
     int intValue(const QString& section, const QString& key, int defaultValue) const;
     // Every line of the section but empty ones, trimmed, in file order (comments and duplicates too).
     QStringList sectionLines(const QString& section) const;
+    // The section's values, for many reads of it (see SectionValues).
+    SectionValues sectionValues(const QString& section) const;
     // The names of the sections in file order, each once, as first spelt.
     QStringList sectionNames() const;
 
@@ -52,6 +56,12 @@ public:
     bool removeSection(const QString& section);
 
 private:
+    friend class SectionValues;
+
+    // A key as SectionValues holds it; a key holding CR or LF is refused.
+    static QString foldedKey(const QString& key);
+    static int parseInt(QStringView s);
+
     enum class Kind { Blank, Comment, Header, Entry, Other };
 
     struct Line {
@@ -67,6 +77,11 @@ private:
     void appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending);
     static Line makeLine(const QByteArray& raw, const QString& text, const QByteArray& ending);
     Line newLine(const QString& text) const;
+    struct Encoded {
+        QByteArray raw;
+        QString text;
+    };
+    static const Encoded& encoded(const QString& text);
 
     qsizetype findSection(const QString& name, qsizetype from = 0) const;
     qsizetype sectionEnd(qsizetype header) const;

@@ -42,6 +42,15 @@ QStringList getSection(const QString& file, const QString& section) {
     return RefusalNaming::run(file, section, QString(), [&] { return doc.sectionLines(section); });
 }
 
+SectionValues getSectionValues(const QString& file, const QString& section) {
+    const IniDocument doc = read(file);
+    SectionValues values =
+        RefusalNaming::run(file, section, QString(), [&] { return doc.sectionValues(section); });
+    values.file_ = file;
+    values.section_ = section;
+    return values;
+}
+
 bool lacksSections(const QString& file) {
     return read(file).lacksSections();
 }

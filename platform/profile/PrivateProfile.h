@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile/SectionValues.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ QString getString(const QString& file, const QString& section, const QString& ke
 int getInt(const QString& file, const QString& section, const QString& key, int defaultValue);
 // Every non-empty line of the section, trimmed, in file order; empty when the file or section is missing.
 QStringList getSection(const QString& file, const QString& section);
+// The section's values for many reads of it, each answered as getString and getInt would answer it.
+SectionValues getSectionValues(const QString& file, const QString& section);
 // The file's section names in file order, each once; empty when the file is missing.
 QStringList getSectionNames(const QString& file);
 

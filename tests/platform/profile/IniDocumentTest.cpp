@@ -45,6 +45,8 @@ TEST_P(StringRead, TrimsUnquotesAndFallsBackToTheDefault) {
     for (const char* name : kReadFixtures) {
         IniDocument doc = IniDocument::fromBytes(fixture(name));
         EXPECT_EQ(doc.stringValue(u(c.section), u(c.key), "dflt"), u(c.expected)) << name;
+        // A section taken whole answers each key as the document does.
+        EXPECT_EQ(doc.sectionValues(u(c.section)).stringValue(u(c.key), "dflt"), u(c.expected)) << name;
     }
 }
 
@@ -70,6 +72,7 @@ class IntRead : public ::testing::TestWithParam<IntCase> {};
 TEST_P(IntRead, TakesSignAndLeadingDigits) {
     IniDocument doc = IniDocument::fromBytes(fixture("basic.ini"));
     EXPECT_EQ(doc.intValue("Window", GetParam().key, 5), GetParam().expected) << GetParam().key;
+    EXPECT_EQ(doc.sectionValues("Window").intValue(GetParam().key, 5), GetParam().expected) << GetParam().key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IntRead,
@@ -81,6 +84,17 @@ TEST(IntRead, HugeNumbersStopAtTheLimits) {
     IniDocument doc = IniDocument::fromBytes("[s]\r\nbig=99999999999\r\nsmall=-99999999999\r\n");
     EXPECT_EQ(doc.intValue("s", "big", 0), std::numeric_limits<int>::max());
     EXPECT_EQ(doc.intValue("s", "small", 0), std::numeric_limits<int>::min());
+}
+
+TEST(SectionRead, SectionValuesKeepTheFirstSectionAndTheFirstSpellingOfAKey) {
+    const IniDocument doc =
+        IniDocument::fromBytes("[S]\r\nKey=1\r\nkey=2\r\n[T]\r\nx=3\r\n[s]\r\nother=4\r\n");
+    const profile::SectionValues values = doc.sectionValues("s");
+    EXPECT_EQ(values.intValue("KEY", 0), 1);
+    EXPECT_EQ(values.intValue("other", 0), 0);
+    EXPECT_EQ(values.intValue("x", 0), 0);
+    EXPECT_EQ(doc.sectionValues("none").intValue("Key", 9), 9);
+    EXPECT_THROW(values.intValue("Key\n", 0), vb::VbError);
 }
 
 TEST(SectionRead, ReturnsEveryNonEmptyLineOfTheFirstSection) {
@@ -188,9 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"MissingSection", "[a]\r\nx=1\r\n", removeSection("b"), "[a]\r\nx=1\r\n"}));
 
 TEST(Edit, Cp932BytesOfWrittenNames) {
-    IniDocument doc;
-    doc.setValue(u("表"), u("ソ㎡"), u("表\\"));
-    EXPECT_EQ(doc.toBytes(), QByteArray("[\x95\x5c]\r\n\x83\x5c\x87\x75=\x95\x5c\\\r\n"));
+    // The same lines written again, in another document, give the same bytes; characters the code page
+    // lacks (丂, €) read back as "?".
+    for (int round = 0; round < 2; ++round) {
+        IniDocument doc;
+        doc.setValue(u("表"), u("ソ㎡"), u("表\\"));
+        doc.setSectionLines(u("欠"), {u("丂=①"), u("x=\u20ac")});
+        EXPECT_EQ(doc.toBytes(), QByteArray("[\x95\x5c]\r\n\x83\x5c\x87\x75=\x95\x5c\\\r\n[\x8c\x87]\r\n"
+                                            "?=\x87\x40\r\nx=?\r\n"))
+            << round;
+        EXPECT_EQ(doc.sectionLines(u("欠")), (QStringList{u("?=①"), u("x=?")})) << round;
+    }
 }
 
 TEST(Edit, UndecodableBytesElsewhereStayUntouched) {

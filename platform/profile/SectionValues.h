@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace profile {
+
+class IniDocument;
+
+// One section's values by key, taken from a document once, for a reader that asks for many keys of it:
+// each read answers as the document's stringValue and intValue would, without searching the document
+// again. A key holding CR or LF is refused with error 5, named as the file's reads name it.
+class SectionValues {
+public:
+    QString stringValue(const QString& key, const QString& defaultValue) const;
+    int intValue(const QString& key, int defaultValue) const;
+
+private:
+    friend class IniDocument;
+    friend SectionValues getSectionValues(const QString& file, const QString& section);
+
+    // Keys trimmed and with ASCII letters in upper case; the first occurrence of a key is kept.
+    QHash<QString, QString> values_;
+    QString file_;
+    QString section_;
+};
+
+}  // namespace profile

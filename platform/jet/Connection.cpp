@@ -41,6 +41,18 @@ std::vector<Connection*>& openConnections() {
     return connections;
 }
 
+qint64& spilledPagesOfClosed() {
+    static qint64 pages = 0;
+    return pages;
+}
+
+int cacheStatus(sqlite3* db, int what) {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db, what, &current, &highest, 0);
+    return current;
+}
+
 std::optional<qint64>& timerDelay() {
     static std::optional<qint64> delay = Connection::kMillisecondsPerCommit;
     return delay;
@@ -168,6 +180,7 @@ void Connection::close() {
     } catch (const vb::VbError& e) {
         if (!failure) failure = e;
     }
+    spilledPagesOfClosed() += cacheStatus(db_, SQLITE_DBSTATUS_CACHE_SPILL);
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();
@@ -218,6 +231,16 @@ void Connection::fireTimerCommits() {
     // A copy: the engine hook runs inside each commit.
     const std::vector<Connection*> connections = openConnections();
     for (Connection* connection : connections) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
+}
+
+Connection::CacheUse Connection::cacheUse() {
+    CacheUse use;
+    use.spilledPages = spilledPagesOfClosed();
+    for (const Connection* connection : openConnections()) {
+        use.bytes += cacheStatus(connection->db_, SQLITE_DBSTATUS_CACHE_USED);
+        use.spilledPages += cacheStatus(connection->db_, SQLITE_DBSTATUS_CACHE_SPILL);
+    }
+    return use;
 }
 
 void Connection::savepoint(const char* what) {

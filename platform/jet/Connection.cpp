@@ -58,6 +58,14 @@ std::optional<qint64>& timerDelay() {
     return delay;
 }
 
+// SQLite's page cache per connection. Several connections are open at once, each keeping its cache
+// full until it closes: 16 MB each was about half of a large conversion's peak heap, and bought no
+// speed. An old database is read through table by table and needs little beyond its inner pages. A
+// batch of a second on a new one dirties more pages than 16 MB hold at a large installation anyway,
+// so the spill in mid-batch comes a little earlier with the smaller cache, not newly.
+const char* const kReadingCacheSize = "PRAGMA cache_size=-2048";
+const char* const kWritingCacheSize = "PRAGMA cache_size=-8192";
+
 void exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
@@ -93,7 +101,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     try {
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         if (mode != Mode::ReadOnly) exec(db, "PRAGMA journal_mode=DELETE");
-        exec(db, "PRAGMA cache_size=-16384");
+        exec(db, mode == Mode::ReadOnly ? kReadingCacheSize : kWritingCacheSize);
         // No mapping of the file: every page read through it stays counted against the process, so
         // a large installation's two main databases would need as much memory as they are large.
         // Reads go through the page cache above and the system's file cache.

@@ -46,11 +46,13 @@ QString ConversionMeasure::toText() const {
             out += QStringLiteral("%1\t%2\t%3\t%4\n")
                        .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name))
                        .arg(t.nanoseconds);
-    out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncpu\t%5\nwaits\t%6\nstate\t%7\n")
+    out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncache\t%5\t%6\ncpu\t%7\nwaits\t%8\nstate\t%9\n")
                .arg(peakRssKilobytes)
                .arg(heapBeforeScanBytes)
                .arg(heapAfterScanBytes)
                .arg(heapPeakBytes)
+               .arg(cachePeakBytes)
+               .arg(cacheSpilledPages)
                .arg(cpuNanoseconds)
                .arg(waitsSkipped)
                .arg(resultState);
@@ -74,6 +76,10 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
             measure.heapBeforeScanBytes = fields[1].toLongLong();
             measure.heapAfterScanBytes = fields[2].toLongLong();
             measure.heapPeakBytes = fields[3].toLongLong();
+        }
+        if (tag == u"cache" && fields.size() == 3) {
+            measure.cachePeakBytes = fields[1].toLongLong();
+            measure.cacheSpilledPages = fields[2].toLongLong();
         }
         if (tag == u"cpu") measure.cpuNanoseconds = fields[1].toLongLong();
         if (tag == u"waits") measure.waitsSkipped = fields[1].toInt();

@@ -23,6 +23,10 @@ struct ConversionMeasure {
     qint64 heapBeforeScanBytes = 0;
     qint64 heapAfterScanBytes = 0;
     qint64 heapPeakBytes = 0;
+    // SQLite's page caches: their highest reading where the heap is read, and the dirty pages they
+    // wrote out in the middle of a batch over the whole run.
+    qint64 cachePeakBytes = 0;
+    qint64 cacheSpilledPages = 0;
     // Processor time of the whole child process (user and system); what the wall time has beyond
     // it is waiting, mostly for the disk.
     qint64 cpuNanoseconds = 0;

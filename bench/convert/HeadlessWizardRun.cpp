@@ -8,6 +8,7 @@
 #include "convert/ProcedureTimer.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/Connection.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -65,10 +67,15 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     };
     AppContext::setCurrent(&context);
     HeapMeter heap;
-    ProcedureTimer::setObserver([&measure, &heap](const QString& stage, const QString& procedure, qint64 ns) {
-        heap.sample();
-        (procedure.isEmpty() ? measure.stages : measure.procedures).append({stage, procedure, ns});
-    });
+    const auto sampleCaches = [&measure] {
+        measure.cachePeakBytes = std::max(measure.cachePeakBytes, jet::Connection::cacheUse().bytes);
+    };
+    ProcedureTimer::setObserver(
+        [&measure, &heap, &sampleCaches](const QString& stage, const QString& procedure, qint64 ns) {
+            heap.sample();
+            sampleCaches();
+            (procedure.isEmpty() ? measure.stages : measure.procedures).append({stage, procedure, ns});
+        });
 
     auto wizard = std::make_unique<fConvertWizardEx>();
     wizard->show();
@@ -85,7 +92,9 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     control<QPushButton>(*wizard, "cmdNext")->click();  // options kept as offered: every category
     measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext")});
     heap.sample();
+    sampleCaches();
     measure.heapPeakBytes = heap.peak();
+    measure.cacheSpilledPages = jet::Connection::cacheUse().spilledPages;
 
     if (wizard->activePage() != fConvertWizardEx::kPageCount)  // the result page
         measure.resultState = QStringLiteral("stopped on page %1: %2")

@@ -328,6 +328,12 @@ void summarize(const QList<Repetition>& reps) {
     }
     printSpread("heap per file (B, peak less before)",
                 spreadOf(reps, [](const Repetition& r) { return r.heapPerFile(); }), "   ");
+    printSpread("SQLite page caches at most (MB)",
+                spreadOf(reps, [](const Repetition& r) { return r.conversion.cachePeakBytes / 1048576.0; }),
+                "   ");
+    printSpread("pages spilled in the middle of a batch",
+                spreadOf(reps, [](const Repetition& r) { return double(r.conversion.cacheSpilledPages); }),
+                "   ");
     const Repetition& first = reps.front();
     std::printf("floor data: %lld files, %.1f MB copied; %lld rows of %lld tables loaded\n",
                 static_cast<long long>(first.copy.files), first.copy.bytes / 1048576.0,

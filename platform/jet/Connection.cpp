@@ -41,10 +41,30 @@ std::vector<Connection*>& openConnections() {
     return connections;
 }
 
+qint64& spilledPagesOfClosed() {
+    static qint64 pages = 0;
+    return pages;
+}
+
+int cacheStatus(sqlite3* db, int what) {
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(db, what, &current, &highest, 0);
+    return current;
+}
+
 std::optional<qint64>& timerDelay() {
     static std::optional<qint64> delay = Connection::kMillisecondsPerCommit;
     return delay;
 }
+
+// SQLite's page cache per connection. Several connections are open at once, each keeping its cache
+// full until it closes: 16 MB each was about half of a large conversion's peak heap, and bought no
+// speed. An old database is read through table by table and needs little beyond its inner pages. A
+// batch of a second on a new one dirties more pages than 16 MB hold at a large installation anyway,
+// so the spill in mid-batch comes a little earlier with the smaller cache, not newly.
+const char* const kReadingCacheSize = "PRAGMA cache_size=-2048";
+const char* const kWritingCacheSize = "PRAGMA cache_size=-8192";
 
 void exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -81,7 +101,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     try {
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
         if (mode != Mode::ReadOnly) exec(db, "PRAGMA journal_mode=DELETE");
-        exec(db, "PRAGMA cache_size=-16384");
+        exec(db, mode == Mode::ReadOnly ? kReadingCacheSize : kWritingCacheSize);
         // No mapping of the file: every page read through it stays counted against the process, so
         // a large installation's two main databases would need as much memory as they are large.
         // Reads go through the page cache above and the system's file cache.
@@ -168,6 +188,7 @@ void Connection::close() {
     } catch (const vb::VbError& e) {
         if (!failure) failure = e;
     }
+    spilledPagesOfClosed() += cacheStatus(db_, SQLITE_DBSTATUS_CACHE_SPILL);
     catalogue_.close();
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
@@ -219,6 +240,16 @@ void Connection::fireTimerCommits() {
     // A copy: the engine hook runs inside each commit.
     const std::vector<Connection*> connections = openConnections();
     for (Connection* connection : connections) connection->commitOrKeepFailure(EngineEvent::TimerCommitting);
+}
+
+Connection::CacheUse Connection::cacheUse() {
+    CacheUse use;
+    use.spilledPages = spilledPagesOfClosed();
+    for (const Connection* connection : openConnections()) {
+        use.bytes += cacheStatus(connection->db_, SQLITE_DBSTATUS_CACHE_USED);
+        use.spilledPages += cacheStatus(connection->db_, SQLITE_DBSTATUS_CACHE_SPILL);
+    }
+    return use;
 }
 
 void Connection::savepoint(const char* what) {

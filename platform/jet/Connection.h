@@ -57,6 +57,15 @@ public:
     // kept, as the timer keeps it).
     static void fireTimerCommits();
 
+    // What SQLite's page caches hold for every open connection now, and how many dirty pages they
+    // had to write out in the middle of a batch (each such spill syncs the journal) since the
+    // process began, closed connections included. For measurements.
+    struct CacheUse {
+        qint64 bytes = 0;
+        qint64 spilledPages = 0;
+    };
+    static CacheUse cacheUse();
+
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }

@@ -3,6 +3,7 @@
 // and rewriting the same old layout files in the same round.
 // Usage: grid_layout_bench <branches> <work folder> [rounds]
 #include "BenchSupport.h"
+#include "GeneratedPair.h"
 #include "fileconv/cZelkFileConvertCore.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
@@ -11,7 +12,6 @@
 #include "services/cGroupItems.h"
 #include "services/cLogger2.h"
 #include "tools/mkinstall/Conventions.h"
-#include "tools/mkinstall/InstallationGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,17 +25,6 @@
 #include <vector>
 
 namespace {
-
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + info.fileName();
-        if (info.isDir())
-            copyFolder(info.filePath(), target);
-        else
-            QFile::copy(info.filePath(), target);
-    }
-}
 
 // Reads each old layout file and writes its bytes beside it under the floor folder.
 double floorMs(const QString& oldFolder, const QString& floorFolder) {
@@ -73,16 +62,10 @@ int main(int argc, char** argv) {
     const QString work = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     const int rounds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
     const QString generated = work + QStringLiteral("/gen") + QString::number(branches);
-    if (!QDir(generated + QStringLiteral("/old")).exists()) {
-        GeneratorOptions options;
-        options.oldFolder = fs::toWindows(generated + QStringLiteral("/old"));
-        options.newFolder = fs::toWindows(generated + QStringLiteral("/new"));
-        options.branches = branches;
-        InstallationGenerator::run(options);
-    }
+    GeneratorOptions options;
+    options.branches = branches;
     const QString run = work + QStringLiteral("/run");
-    QDir(run).removeRecursively();
-    copyFolder(generated + QStringLiteral("/new"), run);
+    bench::preparePair(generated, options, run);
 
     const QString oldFolder = fs::toWindows(generated + QStringLiteral("/old"));
     const QString newFolder = fs::toWindows(run);

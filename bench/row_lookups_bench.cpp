@@ -3,6 +3,7 @@
 // reading the same source rows through the engine in the same run. Optionally writes the converted
 // rows of those tables to a file, so that two builds can be compared row for row.
 // Usage: row_lookups_bench <scale> <work folder> [dump file]
+#include "GeneratedPair.h"
 #include "dbconv/cZelkDbConvertCore.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/DbEngine.h"
@@ -12,7 +13,6 @@
 #include "services/cLogger2.h"
 #include "services/cProcessProgress.h"
 #include "tools/mkinstall/Conventions.h"
-#include "tools/mkinstall/InstallationGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,17 +45,6 @@ qint64 readAll(jet::Database& db, const QString& table) {
     return clock.nsecsElapsed();
 }
 
-void copyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + info.fileName();
-        if (info.isDir())
-            copyFolder(info.filePath(), target);
-        else
-            QFile::copy(info.filePath(), target);
-    }
-}
-
 void dumpRows(QTextStream* out, jet::Database& db, const QString& table, const QString& columns) {
     if (!out) return;
     jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM [") +
@@ -83,17 +72,11 @@ int main(int argc, char** argv) {
     const int scale = QString::fromLocal8Bit(argv[1]).toInt();
     const QString work = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     const QString generated = work + QStringLiteral("/gen") + QString::number(scale);
-    if (!QDir(generated + QStringLiteral("/old")).exists()) {
-        GeneratorOptions options;
-        options.oldFolder = fs::toWindows(generated + QStringLiteral("/old"));
-        options.newFolder = fs::toWindows(generated + QStringLiteral("/new"));
-        options.branches = 3;
-        options.scale = scale;
-        InstallationGenerator::run(options);
-    }
+    GeneratorOptions options;
+    options.branches = 3;
+    options.scale = scale;
     const QString run = work + QStringLiteral("/run");
-    QDir(run).removeRecursively();
-    copyFolder(generated + QStringLiteral("/new"), run);
+    bench::preparePair(generated, options, run);
 
     const QString oldFolder = fs::toWindows(generated + QStringLiteral("/old")) + QLatin1Char('\\');
     const QString newFolder = fs::toWindows(run) + QLatin1Char('\\');

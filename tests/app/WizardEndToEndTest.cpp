@@ -107,7 +107,7 @@ class TimerLosingCore : public cZelkDbConvertCore {
 public:
     void Change_緯度経度() override {
         LostCommit::armed = true;
-        QThread::msleep(jet::Connection::kMillisecondsPerCommit + 100);
+        QThread::msleep(*jet::Connection::timerCommitDelay() + 100);
         QCoreApplication::processEvents();
         cZelkDbConvertCore::Change_緯度経度();
     }
@@ -120,8 +120,11 @@ struct LostCommitRun {
         SetConvertFactory(factory);
         LostCommit::armed = LostCommit::failed = false;
         jet::setEngineHook(LostCommit::hook);
+        // A short timer, so that the wait for it stays short.
+        jet::Connection::setTimerCommitDelay(100);
     }
     ~LostCommitRun() {
+        jet::Connection::setTimerCommitDelay(jet::Connection::kMillisecondsPerCommit);
         jet::setEngineHook(nullptr);
         SetConvertFactory(std::nullopt);
     }

@@ -2,6 +2,9 @@
 
 #include "services/ItemOwner.h"
 
+// An entry of a list of many thousand files: the tag's slot fills the padding after attrib_.
+static_assert(sizeof(ItemBase) <= 56);
+
 QVariant ItemBase::Value() const {
     switch (value_) {
         case Held::Initial:
@@ -50,6 +53,18 @@ void ItemBase::setName(const QString& value) {
     else
         rare().name = value;
     changed();
+}
+
+QString ItemBase::Tag() const {
+    if (!store_) return rare_ ? rare_->tag : none();
+    return store_->tagText(tag_).toString();
+}
+
+void ItemBase::setTag(const QString& value) {
+    if (store_)
+        tag_ = store_->addTag(value);
+    else
+        rare().tag = value;
 }
 
 void ItemBase::setKey(const QString& value) {

@@ -12,6 +12,21 @@ ItemStore::Name ItemStore::add(QStringView name) {
     return result;
 }
 
+ItemStore::TagId ItemStore::addTag(QStringView text) {
+    if (text.isEmpty()) return 0;
+    Name tag;
+    tag.offset = quint32(leaves_.size());
+    tag.length = quint32(text.size());
+    leaves_.insert(leaves_.end(), reinterpret_cast<const char16_t*>(text.data()),
+                   reinterpret_cast<const char16_t*>(text.data()) + text.size());
+    tags_.push_back(tag);
+    return TagId(tags_.size());
+}
+
+QStringView ItemStore::tagText(TagId id) const {
+    return id == 0 ? QStringView() : leafOf(tags_[id - 1]);
+}
+
 QString ItemStore::text(const Name& name) const {
     const QStringView leaf = leafOf(name);
     if (name.folder == 0) return leaf.toString();

@@ -32,6 +32,12 @@ public:
         return QStringView(leaves_.data() + name.offset, qsizetype(name.length));
     }
 
+    // A tag's text kept beside the names; 0 stands for no tag (the empty text). A tag set again
+    // leaves its old text in place: a list's entries are tagged once.
+    using TagId = quint32;
+    TagId addTag(QStringView text);
+    QStringView tagText(TagId id) const;
+
     // The list that holds the items; none once the list is gone or cleared.
     ItemOwner* owner = nullptr;
 
@@ -41,4 +47,5 @@ private:
     std::vector<QString> folders_;  // folder n at n - 1
     QHash<QString, quint32> folderIds_;
     std::vector<char16_t> leaves_;
+    std::vector<Name> tags_;  // tag n at n - 1, its text among the leaves
 };

@@ -406,6 +406,36 @@ TEST(ItemList, NamesReadBackAsGiven) {
     EXPECT_EQ(alone.Name(), R"(Z:\old\a.txt)");
 }
 
+// Tags are held beside the names of the list that made the items; each must read back as last set,
+// among names and tags added after it, and after the list is gone.
+TEST(ItemList, TagsReadBackAsLastSet) {
+    const struct {
+        const char* name;
+        std::vector<QString> tags;  // set in turn; the last one reads back
+    } cases[] = {
+        {"none", {}},
+        {"once", {R"(jpeg\4\a.jpg)"}},
+        {"again", {R"(jpeg\a.jpg)", R"(html\b.htm)"}},
+        {"cleared", {R"(jpeg\a.jpg)", ""}},
+        {"wide", {QString::fromUtf8(R"(物件\𠀋 1.JPG)")}},
+        {"blank", {"  "}},
+    };
+    auto list = std::make_unique<cSubItems>();
+    std::vector<std::pair<cSubItemPtr, QString>> tagged;
+    for (const auto& c : cases) {
+        auto item = list->Add("", QString(R"(Z:\old\)") + c.name);
+        for (const QString& tag : c.tags) item->setTag(tag);
+        tagged.emplace_back(item, c.tags.empty() ? QString() : c.tags.back());
+        list->Add("", R"(Z:\old\after.txt)")->setTag("after");
+    }
+    for (const auto& [item, tag] : tagged) EXPECT_EQ(item->Tag(), tag) << item->Name().toStdString();
+    list.reset();
+    for (const auto& [item, tag] : tagged) EXPECT_EQ(item->Tag(), tag) << item->Name().toStdString();
+    cSubItem alone;
+    alone.setTag("own");
+    EXPECT_EQ(alone.Tag(), "own");
+}
+
 // A file's size is held as a number; every other value as given, Null and Empty apart.
 TEST(ItemList, ValuesReadBackWithTheirKind) {
     const QVariant values[] = {

@@ -123,4 +123,8 @@ public:
     // True when at least one movie row without its file was deleted.
     virtual bool PhotoMastEggDataCheck() { return false; }
     virtual void BukkenMastDataCheck(const QString& table) { (void)table; }
+
+    // The driver's stage is over: what the core kept for the loops of that stage is let go, so that
+    // a later stage does not carry it.
+    virtual void endOfStage() {}
 };

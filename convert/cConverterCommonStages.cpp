@@ -256,6 +256,7 @@ bool cConverterCommon::beginStage(const QString& stage, const QString& caption) 
 }
 
 void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
+    if (dbCore_) dbCore_->endOfStage();
     stageWatch.Stoped();
     Logger().InfoOut(stage + QStringLiteral(" の処理時間：") +
                      FromTimeInterval(stageWatch.ElapsedMilliseconds()));

@@ -103,10 +103,17 @@ void PictureRows::read() {
         std::stable_sort(pictures_.begin(), pictures_.end(), byProperty);
 }
 
+void PictureRows::release() {
+    drop();
+    checked_ = false;
+}
+
+// The memory goes with the rows: a table of as many rows as properties is not held in vain.
 void PictureRows::drop() {
     readAt_.reset();
-    pictures_.clear();
+    std::vector<Picture>().swap(pictures_);
     errors_.clear();
+    errors_.shrink_to_fit();
 }
 
 template <class Number>

@@ -43,6 +43,8 @@ public:
     std::span<const Picture> of(qint64 property);
     // The loop wrote to the database, never to the picture table: what it read stays true.
     void keepThroughOwnWrites();
+    // No further loop of the stage reads them: the rows go, and the next loop reads them again.
+    void release();
 
 private:
     void refresh();

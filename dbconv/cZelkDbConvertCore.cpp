@@ -34,6 +34,13 @@ void cZelkDbConvertCore::setConvertEdition(qint32 edition) {
     common_->setConvertEdition(edition);
 }
 
+// The pictures serve the property loops of the master stage and the checks of the system stage;
+// kept past them, they would sit beside the file lists of the folder copies.
+void cZelkDbConvertCore::endOfStage() {
+    oldPictures_.release();
+    newPictures_.release();
+}
+
 qint32 cZelkDbConvertCore::ConvertEdition() const {
     return common_->ConvertEdition();
 }

@@ -46,6 +46,7 @@ public:
     void setOldApplicationPath(const QString& path) override { oldApplicationPath_ = path; }
     void setConvertEdition(qint32 edition) override;
     void setAbort(bool abort) override { abort_ = abort; }
+    void endOfStage() override;
     qint32 ConvertEdition() const;
     bool Abort() const { return abort_; }
     const QString& OldApplicationPath() const { return oldApplicationPath_; }

@@ -2,6 +2,9 @@
 
 #include "services/ItemOwner.h"
 
+// An entry of a list of many thousand files: the tag's slot fills the padding after attrib_.
+static_assert(sizeof(ItemBase) <= 56);
+
 QVariant ItemBase::Value() const {
     switch (value_) {
         case Held::Initial:
@@ -45,11 +48,26 @@ QStringView ItemBase::FolderOfName() const {
 }
 
 void ItemBase::setName(const QString& value) {
-    if (store_)
+    if (store_) {
+        // A tag held as the end of the name keeps its text.
+        const QString tag = tag_ ? Tag() : QString();
         name_ = store_->add(value);
-    else
+        if (tag_) tag_ = store_->addTag(tag, name_);
+    } else
         rare().name = value;
     changed();
+}
+
+QString ItemBase::Tag() const {
+    if (!store_) return rare_ ? rare_->tag : none();
+    return store_->tagText(tag_, name_);
+}
+
+void ItemBase::setTag(const QString& value) {
+    if (store_)
+        tag_ = store_->addTag(value, name_);
+    else
+        rare().tag = value;
 }
 
 void ItemBase::setKey(const QString& value) {

@@ -42,8 +42,8 @@ public:
     void setIndex(qint32 value) { index_ = value; }
     qint32 Action() const { return action_; }
     void setAction(qint32 value) { action_ = value; }
-    const QString& Tag() const { return rare_ ? rare_->tag : none(); }
-    void setTag(const QString& value) { rare().tag = value; }
+    QString Tag() const;
+    void setTag(const QString& value);
 
     // The store of the list that made the item; set once by the list.
     void setStore(ItemStore* store) { store_ = store; }
@@ -56,7 +56,7 @@ protected:
 
     struct Rare {
         QString key;
-        QString tag;
+        QString tag;   // of an item no list made
         QString name;  // of an item no list made
         QVariant value;
         QString beforeName;
@@ -72,6 +72,9 @@ private:
     enum class Held : quint8 { Initial, LongLong, Int, Rare };
     void changed();
 
+    // The tag of an item a list made, in the list's store (0: none): a list of matched files tags
+    // every entry, and a tag held apart would cost more than the entry.
+    ItemStore::TagId tag_ = 0;
     ItemStore* store_ = nullptr;
     std::unique_ptr<Rare> rare_;
     qint64 number_ = 0;  // the value when held as a number

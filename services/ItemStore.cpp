@@ -12,6 +12,33 @@ ItemStore::Name ItemStore::add(QStringView name) {
     return result;
 }
 
+ItemStore::TagId ItemStore::addTag(QStringView text, const Name& name) {
+    if (text.isEmpty()) return 0;
+    if (text.size() < qsizetype(kSuffix) && endsWith(name, text)) return kSuffix + TagId(text.size());
+    Name tag;
+    tag.offset = quint32(leaves_.size());
+    tag.length = quint32(text.size());
+    leaves_.insert(leaves_.end(), reinterpret_cast<const char16_t*>(text.data()),
+                   reinterpret_cast<const char16_t*>(text.data()) + text.size());
+    tags_.push_back(tag);
+    return TagId(tags_.size());
+}
+
+QString ItemStore::tagText(TagId id, const Name& name) const {
+    if (id == 0) return QString();
+    if (id > kSuffix) return this->text(name).right(qsizetype(id - kSuffix));
+    return leafOf(tags_[id - 1]).toString();
+}
+
+// Whether the name as text() gives it ends with text, read in place.
+bool ItemStore::endsWith(const Name& name, QStringView text) const {
+    const QStringView leaf = leafOf(name);
+    if (text.size() <= leaf.size()) return leaf.endsWith(text);
+    if (name.folder == 0 || !text.endsWith(leaf)) return false;
+    const QStringView head = text.chopped(leaf.size());
+    return head.endsWith(u'\\') && folderOf(name).endsWith(head.chopped(1));
+}
+
 QString ItemStore::text(const Name& name) const {
     const QStringView leaf = leafOf(name);
     if (name.folder == 0) return leaf.toString();

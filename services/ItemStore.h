@@ -32,13 +32,25 @@ public:
         return QStringView(leaves_.data() + name.offset, qsizetype(name.length));
     }
 
+    // The tag of an item named name: 0 stands for no tag (the empty text). A tag that ends the name,
+    // as the part of a matched path below its folder does, is held as its length alone; any other
+    // tag's text goes beside the names. A tag set again leaves its old text in place: a list's
+    // entries are tagged once.
+    using TagId = quint32;
+    TagId addTag(QStringView text, const Name& name);
+    QString tagText(TagId id, const Name& name) const;
+
     // The list that holds the items; none once the list is gone or cleared.
     ItemOwner* owner = nullptr;
 
 private:
     quint32 folderId(QStringView folder);
+    bool endsWith(const Name& name, QStringView text) const;
+
+    static constexpr TagId kSuffix = 0x80000000u;  // the tag is the name's last (id - kSuffix) units
 
     std::vector<QString> folders_;  // folder n at n - 1
     QHash<QString, quint32> folderIds_;
     std::vector<char16_t> leaves_;
+    std::vector<Name> tags_;  // tag n at n - 1, its text among the leaves
 };

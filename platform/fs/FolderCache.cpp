@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "platform/fs/Native.h"
 #include "platform/fs/SoleWriter.h"
@@ -47,9 +48,17 @@ void FolderCache::takeState(Listing& listing, const struct stat& st) {
 }
 
 void FolderCache::insert(Listing& listing, const QString& name) {
-    QStringList& variants = listing.byFoldedName[native::foldedName(name)];
-    if (variants.contains(name)) return;
-    variants.insert(std::lower_bound(variants.begin(), variants.end(), name), name);
+    const QString folded = native::foldedName(name);
+    const auto first = listing.firstByFoldedName.find(folded);
+    if (first == listing.firstByFoldedName.end()) {
+        listing.firstByFoldedName.insert(folded, name);
+        return;
+    }
+    if (*first == name) return;
+    QStringList& more = listing.moreByFoldedName[folded];
+    const QString later = name < *first ? std::exchange(*first, name) : name;
+    if (more.contains(later)) return;
+    more.insert(std::lower_bound(more.begin(), more.end(), later), later);
 }
 
 FolderCache::Listing FolderCache::read(const QString& folderNative, const struct stat& st) {
@@ -89,19 +98,20 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
         *isFolder = true;
     }
     const QString folded = native::foldedName(name);
-    const QStringList variants = listing->byFoldedName.value(folded);
-    if (variants.size() > 1 && !warned_.contains(folderNative + '/' + folded)) {
+    const QString first = listing->firstByFoldedName.value(folded);
+    const auto more = listing->moreByFoldedName.constFind(folded);
+    if (more != listing->moreByFoldedName.cend() && !warned_.contains(folderNative + '/' + folded)) {
         warned_.insert(folderNative + '/' + folded);
         qWarning("fs: %s holds %lld names differing only in case; using %s", qUtf8Printable(folderNative),
-                 static_cast<long long>(variants.size()), qUtf8Printable(variants.first()));
+                 static_cast<long long>(more->size() + 1), qUtf8Printable(first));
     }
-    return variants.value(0);
+    return first;
 }
 
 bool FolderCache::lacks(const QString& folderNative, const QString& name) {
     QMutexLocker lock(&mutex_);
     const Listing* listing = trusted(folderNative);
-    return listing && !listing->byFoldedName.contains(native::foldedName(name));
+    return listing && !listing->firstByFoldedName.contains(native::foldedName(name));
 }
 
 void FolderCache::added(const QString& folderNative, const QString& name) {

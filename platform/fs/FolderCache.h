@@ -58,9 +58,12 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         struct timespec modified {};
-        bool racy = false;                         // read too soon after a change to be trusted
-        quint64 trustedIn = 0;                     // the SoleWriter scope it was checked in
-        QHash<QString, QStringList> byFoldedName;  // variants sorted exactly
+        bool racy = false;      // read too soon after a change to be trusted
+        quint64 trustedIn = 0;  // the SoleWriter scope it was checked in
+        // By folded name, the first of its variants in exact sorted order; the others, which few
+        // names have, apart: a folder of many thousand names holds no list per name.
+        QHash<QString, QString> firstByFoldedName;
+        QHash<QString, QStringList> moreByFoldedName;
     };
 
     static bool sameState(const Listing& listing, const struct stat& st);

@@ -182,4 +182,29 @@ TEST_F(PictureRowsTest, KeepingWithoutALookupVouchesForNothing) {
     EXPECT_EQ(loop(1), QStringList({"1/4/1", "2/1/1"}));
 }
 
+// Rows let go at the end of a stage are read again by whatever looks them up next, a new loop or
+// the one that was running, errors and all.
+TEST_F(PictureRowsTest, ReleasedRowsAreReadAgainAtTheNextLookup) {
+    add(db_, 1, 2, 1);
+    add(db_, 1, 40000, 3);
+    add(db_, 2, 1, 1, 0);
+    const struct {
+        const char* name;
+        bool newLoop;
+    } cases[] = {{"next loop", true}, {"same loop", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows_.begin(db_);
+        ASSERT_EQ(rows_.of(1).size(), 2u);
+        rows_.release();
+        if (c.newLoop) rows_.begin(db_);
+        EXPECT_EQ(read(rows_, 2), QStringList({"1/1/0"}));
+        const auto pictures = rows_.of(1);
+        ASSERT_EQ(pictures.size(), 2u);
+        EXPECT_EQ(pictures[0].kind(), 2);
+        EXPECT_THROW((void)pictures[1].kind(), vb::VbError);
+        EXPECT_EQ(pictures[1].order(), 3);
+    }
+}
+
 }  // namespace

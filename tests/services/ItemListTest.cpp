@@ -406,6 +406,49 @@ TEST(ItemList, NamesReadBackAsGiven) {
     EXPECT_EQ(alone.Name(), R"(Z:\old\a.txt)");
 }
 
+// Tags are held beside the names of the list that made the items, or as the end of the name they
+// repeat; each must read back as last set, among names and tags added after it, after its item is
+// renamed and after the list is gone.
+TEST(ItemList, TagsReadBackAsLastSet) {
+    const struct {
+        QString name;
+        std::vector<QString> tags;  // set in turn; the last one reads back
+        QString renamed;            // when not empty, the name set after the tags
+    } cases[] = {
+        {R"(Z:\old\none.jpg)", {}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(jpeg\4\a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(\a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(Z:\old\jpeg\4\a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(jpeg\5\a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(JPEG\4\a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(4a.jpg)"}, {}},
+        {R"(Z:\old\jpeg\4\a.jpg)", {R"(x\Z:\old\jpeg\4\a.jpg)"}, {}},
+        {R"(a.jpg)", {R"(\a.jpg)"}, {}},
+        {R"(Z:\old\html\b.htm)", {R"(jpeg\a.jpg)", R"(html\b.htm)"}, {}},
+        {R"(Z:\old\html\b.htm)", {R"(html\b.htm)", ""}, {}},
+        {R"(Z:\old\html\b.htm)", {R"(html\b.htm)"}, R"(Z:\new\html\c.htm)"},
+        {R"(Z:\old\html\b.htm)", {R"(b.htm)"}, R"(Z:\new\html\b.htm)"},
+        {QString::fromUtf8(R"(Z:\old\物件\𠀋 1.JPG)"), {QString::fromUtf8(R"(物件\𠀋 1.JPG)")}, {}},
+        {R"(Z:\old\pad.txt  )", {"  "}, {}},
+    };
+    auto list = std::make_unique<cSubItems>();
+    std::vector<std::pair<cSubItemPtr, QString>> tagged;
+    for (const auto& c : cases) {
+        auto item = list->Add("", c.name);
+        for (const QString& tag : c.tags) item->setTag(tag);
+        if (!c.renamed.isEmpty()) item->setName(c.renamed);
+        tagged.emplace_back(item, c.tags.empty() ? QString() : c.tags.back());
+        list->Add("", R"(Z:\old\after.txt)")->setTag("after");
+    }
+    for (const auto& [item, tag] : tagged) EXPECT_EQ(item->Tag(), tag) << item->Name().toStdString();
+    list.reset();
+    for (const auto& [item, tag] : tagged) EXPECT_EQ(item->Tag(), tag) << item->Name().toStdString();
+    cSubItem alone;
+    alone.setTag("own");
+    EXPECT_EQ(alone.Tag(), "own");
+}
+
 // A file's size is held as a number; every other value as given, Null and Empty apart.
 TEST(ItemList, ValuesReadBackWithTheirKind) {
     const QVariant values[] = {

@@ -245,6 +245,17 @@ void IniDocument::insertLines(qsizetype at, const QVector<Line>& lines) {
     std::copy(lines.begin(), lines.end(), lines_.begin() + at);
 }
 
+// The lines from `from` up to `to` give way to the new ones: those replaced in place, the rest removed
+// or inserted, so that the lines after them move once at most.
+void IniDocument::replaceLines(qsizetype from, qsizetype to, QVector<Line>&& lines) {
+    const qsizetype replaced = std::min(to - from, lines.size());
+    std::move(lines.begin(), lines.begin() + replaced, lines_.begin() + from);
+    if (to - from > replaced)
+        lines_.remove(from + replaced, to - from - replaced);
+    else if (lines.size() > replaced)
+        insertLines(from + replaced, lines.sliced(replaced));
+}
+
 void IniDocument::appendSection(const QString& section, const QVector<Line>& body) {
     insertLines(lines_.size(), QVector<Line>{newLine(u'[' + section + u']')} + body);
 }
@@ -360,6 +371,7 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 bool IniDocument::setSectionLines(const QString& section, const QStringList& lines) {
     checkSectionForWrite(section);
     QVector<Line> body;
+    body.reserve(lines.size());
     for (const QString& text : lines) {
         checkSectionLine(text);
         if (!trim(text).isEmpty()) body.append(newLine(text));
@@ -375,8 +387,7 @@ bool IniDocument::setSectionLines(const QString& section, const QStringList& lin
     bool same = last - (h + 1) == body.size();
     for (qsizetype i = 0; same && i < body.size(); ++i) same = lines_[h + 1 + i].text == body[i].text;
     if (same) return false;
-    lines_.remove(h + 1, last - (h + 1));
-    insertLines(h + 1, body);
+    replaceLines(h + 1, last, std::move(body));
     return true;
 }
 

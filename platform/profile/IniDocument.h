@@ -87,6 +87,7 @@ private:
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findEntry(qsizetype header, const QString& key) const;
     void insertLines(qsizetype at, const QVector<Line>& lines);
+    void replaceLines(qsizetype from, qsizetype to, QVector<Line>&& lines);
     void appendSection(const QString& section, const QVector<Line>& body);
 
     QVector<Line> lines_;

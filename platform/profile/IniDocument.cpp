@@ -370,25 +370,34 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 
 bool IniDocument::setSectionLines(const QString& section, const QStringList& lines) {
     checkSectionForWrite(section);
-    QVector<Line> body;
-    body.reserve(lines.size());
+    // The texts are compared before lines are made of them: a layout writes most sections again as
+    // they stand.
+    QVector<Encoded> texts;
+    texts.reserve(lines.size());
     for (const QString& text : lines) {
         checkSectionLine(text);
-        if (!trim(text).isEmpty()) body.append(newLine(text));
+        if (!trim(text).isEmpty()) texts.append(encoded(text));
     }
     QString name = trim(section).toString();
     qsizetype h = findSection(name);
     if (h < 0) {
-        appendSection(name, body);
+        appendSection(name, linesOf(texts));
         return true;
     }
     qsizetype last = sectionEnd(h);
     while (last > h + 1 && lines_[last - 1].kind == Kind::Blank) --last;
-    bool same = last - (h + 1) == body.size();
-    for (qsizetype i = 0; same && i < body.size(); ++i) same = lines_[h + 1 + i].text == body[i].text;
+    bool same = last - (h + 1) == texts.size();
+    for (qsizetype i = 0; same && i < texts.size(); ++i) same = lines_[h + 1 + i].text == texts[i].text;
     if (same) return false;
-    replaceLines(h + 1, last, std::move(body));
+    replaceLines(h + 1, last, linesOf(texts));
     return true;
+}
+
+QVector<IniDocument::Line> IniDocument::linesOf(const QVector<Encoded>& texts) const {
+    QVector<Line> made;
+    made.reserve(texts.size());
+    for (const Encoded& text : texts) made.append(makeLine(text.raw, text.text, newline_));
+    return made;
 }
 
 bool IniDocument::removeKey(const QString& section, const QString& key) {

@@ -82,6 +82,7 @@ private:
         QString text;
     };
     static const Encoded& encoded(const QString& text);
+    QVector<Line> linesOf(const QVector<Encoded>& texts) const;
 
     qsizetype findSection(const QString& name, qsizetype from = 0) const;
     qsizetype sectionEnd(qsizetype header) const;

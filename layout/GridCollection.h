@@ -3,6 +3,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -47,6 +48,7 @@ public:
         items_.clear();
         keys_.clear();
         folded_.clear();
+        heldKeys_.clear();
     }
 
     void Remove(int position) { eraseAt(checkedPosition(position)); }
@@ -66,10 +68,12 @@ protected:
     // Inserts the element at a 0-based position under its collection key (empty: none); a key the
     // collection holds already fails with 457 and changes nothing.
     void insertAt(qsizetype pos, Ptr item, const QString& key) {
-        if (!key.isEmpty() && findKey(key) >= 0) vb::raise(457, source_);
+        const QString folded = key.toCaseFolded();
+        if (!key.isEmpty() && heldKeys_.contains(folded)) vb::raise(457, source_);
         items_.insert(items_.begin() + pos, std::move(item));
         keys_.insert(keys_.begin() + pos, key);
-        folded_.insert(folded_.begin() + pos, key.toCaseFolded());
+        folded_.insert(folded_.begin() + pos, folded);
+        if (!key.isEmpty()) heldKeys_.insert(folded);
     }
     void append(Ptr item, const QString& key) { insertAt(qsizetype(items_.size()), std::move(item), key); }
 
@@ -77,6 +81,7 @@ protected:
     qsizetype findKey(const QString& key) const {
         if (key.isEmpty()) return -1;
         const QString folded = key.toCaseFolded();
+        if (!heldKeys_.contains(folded)) return -1;
         for (qsizetype i = 0; i < qsizetype(folded_.size()); ++i)
             if (!folded_[i].isEmpty() && folded_[i] == folded) return i;
         return -1;
@@ -97,6 +102,7 @@ protected:
     }
 
     void eraseAt(qsizetype pos) {
+        heldKeys_.remove(folded_[pos]);
         items_.erase(items_.begin() + pos);
         keys_.erase(keys_.begin() + pos);
         folded_.erase(folded_.begin() + pos);
@@ -118,5 +124,7 @@ private:
     std::vector<Ptr> items_;
     std::vector<QString> keys_;
     std::vector<QString> folded_;  // each key case-folded once, for the lookups by key
+    // The folded keys held: a key added is checked against them, not against every element.
+    QSet<QString> heldKeys_;
     qint32 counter_ = 0;
 };

@@ -251,12 +251,19 @@ QStringList cGridManager::DefaultValidity(qint32 kind, bool ClassAll, bool UserM
 }
 
 void cGridManager::ApplyColumnValues(qint32 setting, cGridColumns& columns, const QStringList& lines) const {
+    // Every line names a column: a search of the columns per line made a layout's defaults grow with
+    // the square of its columns. The first column of a name is the one found, as Find finds it.
+    QHash<QString, cGridColumnPtr> byName;
+    for (const cGridColumnPtr& column : columns) {
+        cGridColumnPtr& first = byName[columnName(column->Key())];
+        if (!first) first = column;
+    }
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0) continue;
         const QString name = line.left(eq);
         if (!IsMasterColumn(name)) continue;
-        cGridColumnPtr column = columns.Find(name, 1);
+        cGridColumnPtr& column = byName[columnName(name)];
         if (!column) column = columns.Add(name, QString());
         const qint32 value = vb::CLng(vb::Val(line.mid(eq + 1)));
         if (setting == kValid)
@@ -294,6 +301,11 @@ QStringList cGridManager::GetColumnValues(qint32 setting, cGridColumns& columns)
 
 qint32 cGridManager::RestrictUserModeColumn(const QString& name, qint32 value) const {
     return GridDefaultValidity::RestrictUserModeColumn(name, value);
+}
+
+// A column's name as Find compares it: blanks at its ends and letter case do not count.
+QString cGridManager::columnName(const QString& key) {
+    return vb::Trim(key).toCaseFolded();
 }
 
 bool cGridManager::IsMasterColumn(const QString& name) const {

@@ -4,6 +4,7 @@
 #include "layout/cGridGroups.h"
 #include "platform/profile/SectionValues.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,7 @@ private:
     QStringList GetColumnValues(qint32 setting, cGridColumns& columns) const;
     qint32 RestrictUserModeColumn(const QString& name, qint32 value) const;
     bool IsMasterColumn(const QString& name) const;
+    static QString columnName(const QString& key);
     static void AppendToArray(QStringList& lines, const QString& text) { lines.append(text); }
 
     void placeColumns(cGridGroup& group, IGridControl& VSFlexGrid) const;

@@ -3,6 +3,8 @@
 #include "platform/profile/ProfileCache.h"
 #include "platform/profile/RefusalNaming.h"
 
+#include <exception>
+
 namespace profile {
 
 namespace {
@@ -26,9 +28,13 @@ void gatherEdits(const QString& file, const std::function<void()>& work, bool wr
 
 }  // namespace
 
-FileEdits::FileEdits(const QString& file) : file_(file), doc_(ProfileCache::shared().document(file)) {}
+FileEdits::FileEdits(const QString& file)
+    : file_(file), read_(ProfileCache::shared().document(file)), doc_(read_) {}
+
+FileEdits::FileEdits(const QString& file, IniDocument& gathered) : file_(file), doc_(gathered) {}
 
 void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>& edits) {
+    if (applyGathered(file, edits)) return;
     FileEdits batch(file);
     try {
         edits(batch);
@@ -37,6 +43,23 @@ void FileEdits::apply(const QString& file, const std::function<void(FileEdits&)>
         throw;
     }
     batch.write();
+}
+
+// A copy of a gathered document per batch, made whole again at its first edit, cost the layouts as much
+// as their edits. Edits that raise keep what the earlier ones changed, as the gathering's writes do.
+bool FileEdits::applyGathered(const QString& file, const std::function<void(FileEdits&)>& edits) {
+    std::exception_ptr failure;
+    const bool gathered = ProfileCache::shared().editGathered(file, [&](IniDocument& doc) {
+        FileEdits batch(file, doc);
+        try {
+            edits(batch);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return batch.changed_;
+    });
+    if (failure) std::rethrow_exception(failure);
+    return gathered;
 }
 
 void FileEdits::gather(const QString& file, const std::function<void()>& work) {

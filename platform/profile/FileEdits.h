@@ -14,7 +14,8 @@ namespace profile {
 // so the file holds what separate writes would have left.
 class FileEdits {
 public:
-    // Reads the file's current content, edits it through `edits`, then writes it.
+    // Reads the file's current content, edits it through `edits`, then writes it. A gathered file is
+    // edited where its gathering holds it.
     static void apply(const QString& file, const std::function<void(FileEdits&)>& edits);
     // Every private-profile write to the file while `work` runs is made in memory, where reads find it,
     // and the file is replaced once at the end. Work that raises has what it wrote written before its
@@ -31,10 +32,13 @@ public:
 
 private:
     explicit FileEdits(const QString& file);
+    FileEdits(const QString& file, IniDocument& gathered);
+    static bool applyGathered(const QString& file, const std::function<void(FileEdits&)>& edits);
     void write();
 
     QString file_;
-    IniDocument doc_;
+    IniDocument read_;  // the file's content, unless a gathering holds it
+    IniDocument& doc_;
     bool changed_ = false;
 };
 

@@ -245,6 +245,17 @@ void IniDocument::insertLines(qsizetype at, const QVector<Line>& lines) {
     std::copy(lines.begin(), lines.end(), lines_.begin() + at);
 }
 
+// The lines from `from` up to `to` give way to the new ones: those replaced in place, the rest removed
+// or inserted, so that the lines after them move once at most.
+void IniDocument::replaceLines(qsizetype from, qsizetype to, QVector<Line>&& lines) {
+    const qsizetype replaced = std::min(to - from, lines.size());
+    std::move(lines.begin(), lines.begin() + replaced, lines_.begin() + from);
+    if (to - from > replaced)
+        lines_.remove(from + replaced, to - from - replaced);
+    else if (lines.size() > replaced)
+        insertLines(from + replaced, lines.sliced(replaced));
+}
+
 void IniDocument::appendSection(const QString& section, const QVector<Line>& body) {
     insertLines(lines_.size(), QVector<Line>{newLine(u'[' + section + u']')} + body);
 }
@@ -359,25 +370,34 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 
 bool IniDocument::setSectionLines(const QString& section, const QStringList& lines) {
     checkSectionForWrite(section);
-    QVector<Line> body;
+    // The texts are compared before lines are made of them: a layout writes most sections again as
+    // they stand.
+    QVector<Encoded> texts;
+    texts.reserve(lines.size());
     for (const QString& text : lines) {
         checkSectionLine(text);
-        if (!trim(text).isEmpty()) body.append(newLine(text));
+        if (!trim(text).isEmpty()) texts.append(encoded(text));
     }
     QString name = trim(section).toString();
     qsizetype h = findSection(name);
     if (h < 0) {
-        appendSection(name, body);
+        appendSection(name, linesOf(texts));
         return true;
     }
     qsizetype last = sectionEnd(h);
     while (last > h + 1 && lines_[last - 1].kind == Kind::Blank) --last;
-    bool same = last - (h + 1) == body.size();
-    for (qsizetype i = 0; same && i < body.size(); ++i) same = lines_[h + 1 + i].text == body[i].text;
+    bool same = last - (h + 1) == texts.size();
+    for (qsizetype i = 0; same && i < texts.size(); ++i) same = lines_[h + 1 + i].text == texts[i].text;
     if (same) return false;
-    lines_.remove(h + 1, last - (h + 1));
-    insertLines(h + 1, body);
+    replaceLines(h + 1, last, linesOf(texts));
     return true;
+}
+
+QVector<IniDocument::Line> IniDocument::linesOf(const QVector<Encoded>& texts) const {
+    QVector<Line> made;
+    made.reserve(texts.size());
+    for (const Encoded& text : texts) made.append(makeLine(text.raw, text.text, newline_));
+    return made;
 }
 
 bool IniDocument::removeKey(const QString& section, const QString& key) {

@@ -82,11 +82,13 @@ private:
         QString text;
     };
     static const Encoded& encoded(const QString& text);
+    QVector<Line> linesOf(const QVector<Encoded>& texts) const;
 
     qsizetype findSection(const QString& name, qsizetype from = 0) const;
     qsizetype sectionEnd(qsizetype header) const;
     qsizetype findEntry(qsizetype header, const QString& key) const;
     void insertLines(qsizetype at, const QVector<Line>& lines);
+    void replaceLines(qsizetype from, qsizetype to, QVector<Line>&& lines);
     void appendSection(const QString& section, const QVector<Line>& body);
 
     QVector<Line> lines_;

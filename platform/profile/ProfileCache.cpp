@@ -33,14 +33,14 @@ void ProfileCache::checked(Entry& entry) {
 
 IniDocument ProfileCache::document(const QString& path) {
     auto it = entries_.find(path);
-    if (it != entries_.end() && (it->gathered || trusted(*it))) {
-        it->used = ++clock_;
-        return it->doc;
+    if (it != entries_.end() && (it->second.gathered || trusted(it->second))) {
+        it->second.used = ++clock_;
+        return it->second.doc;
     }
     std::optional<QByteArray> bytes = fs::readFileIfExists(path);
-    if (it != entries_.end() && it->bytes == bytes) {
-        checked(*it);
-        return it->doc;
+    if (it != entries_.end() && it->second.bytes == bytes) {
+        checked(it->second);
+        return it->second.doc;
     }
     const IniDocument doc = bytes ? IniDocument::fromBytes(*bytes) : IniDocument();
     remember(path, std::move(bytes), doc);
@@ -49,14 +49,14 @@ IniDocument ProfileCache::document(const QString& path) {
 
 void ProfileCache::write(const QString& path, const IniDocument& doc) {
     auto it = entries_.find(path);
-    if (it != entries_.end() && it->gathered) {
-        it->doc = doc;
-        it->unwritten = true;
-        it->used = ++clock_;
+    if (it != entries_.end() && it->second.gathered) {
+        it->second.doc = doc;
+        it->second.unwritten = true;
+        it->second.used = ++clock_;
         return;
     }
     QByteArray bytes = doc.toBytes();
-    entries_.remove(path);
+    entries_.erase(path);
     fs::writeFile(path, bytes);
     remember(path, std::move(bytes), doc);
 }
@@ -68,23 +68,24 @@ void ProfileCache::gather(const QString& path) {
 
 void ProfileCache::finishGathering(const QString& path) {
     auto it = entries_.find(path);
-    if (it == entries_.end() || !it->gathered) return;
-    it->gathered = false;
-    if (!std::exchange(it->unwritten, false)) return;
-    const IniDocument doc = it->doc;
+    if (it == entries_.end() || !it->second.gathered) return;
+    it->second.gathered = false;
+    if (!std::exchange(it->second.unwritten, false)) return;
+    const IniDocument doc = it->second.doc;
     write(path, doc);
 }
 
 void ProfileCache::abandonGathering(const QString& path) {
     auto it = entries_.find(path);
-    if (it != entries_.end() && it->gathered) entries_.erase(it);
+    if (it != entries_.end() && it->second.gathered) entries_.erase(it);
 }
 
 bool ProfileCache::editGathered(const QString& path, const std::function<bool(IniDocument&)>& change) {
     auto it = entries_.find(path);
-    if (it == entries_.end() || !it->gathered) return false;
-    it->used = ++clock_;
-    if (change(it->doc)) it->unwritten = true;
+    if (it == entries_.end() || !it->second.gathered) return false;
+    Entry& entry = it->second;
+    entry.used = ++clock_;
+    if (change(entry.doc)) entry.unwritten = true;
     return true;
 }
 
@@ -93,15 +94,17 @@ void ProfileCache::clear() {
 }
 
 void ProfileCache::remember(const QString& path, std::optional<QByteArray> bytes, const IniDocument& doc) {
-    if (!entries_.contains(path) && entries_.size() >= capacity_) evictLeastUsed();
-    checked(*entries_.insert(path, Entry{std::move(bytes), doc}));
+    if (!entries_.contains(path) && entries_.size() >= size_t(capacity_)) evictLeastUsed();
+    Entry& entry = entries_.insert_or_assign(path, Entry{std::move(bytes), doc}).first->second;
+    checked(entry);
 }
 
 void ProfileCache::evictLeastUsed() {
     // A gathered entry holds writes the file has not had yet.
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (!it->gathered && (oldest == entries_.end() || it->used < oldest->used)) oldest = it;
+        if (!it->second.gathered && (oldest == entries_.end() || it->second.used < oldest->second.used))
+            oldest = it;
     }
     if (oldest != entries_.end()) entries_.erase(oldest);
 }

@@ -3,10 +3,10 @@
 #include "platform/profile/IniDocument.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace profile {
 
@@ -35,7 +35,8 @@ public:
     // Ends the gathering without writing: the file keeps its content, and the next read reads it.
     void abandonGathering(const QString& path);
     // Edits a gathered file's document where it is held, without copying it; false, having done
-    // nothing, when the file is not gathered. The edit must refuse before it changes anything.
+    // nothing, when the file is not gathered. The edit must refuse before it changes anything, and
+    // reads of other files while it runs leave the document where it is.
     bool editGathered(const QString& path, const std::function<bool(IniDocument&)>& change);
 
     // Nested trust: while the count is above zero, an entry checked since the trust began serves
@@ -60,7 +61,8 @@ private:
     void remember(const QString& path, std::optional<QByteArray> bytes, const IniDocument& doc);
     void evictLeastUsed();
 
-    QHash<QString, Entry> entries_;
+    // Entries stay where they are while others are added: a gathered document is edited in place.
+    std::unordered_map<QString, Entry> entries_;
     int capacity_;
     quint64 clock_ = 0;
     int trusted_ = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -179,6 +180,39 @@ TEST_F(FileEdits, GatheredWorkThatRaisesHasWhatItWroteWritten) {
         vb::VbError);
     EXPECT_EQ(replacements_, 0);
     EXPECT_EQ(bytes("f.ini"), bytes("separate.ini"));
+}
+
+// A batch on a gathered file is made where the gathering holds the file, also while reads of many
+// other files fill the cache; a batch that raises keeps its earlier edits, gathered or not.
+TEST_F(FileEdits, ABatchThatRaisesKeepsItsEarlierEditsGatheredOrNot) {
+    const auto batch = [this](profile::FileEdits& file) {
+        file.writeString("B", "FrozenCol", "5");
+        for (int i = 0; i < 100; ++i) profile::getString(path(QString("f%1.ini").arg(i)), "s", "k");
+        file.writeSection("B-Order", {"y=1", "x=2"});
+        file.writeString("B", "bad=key", "1");
+        file.writeString("B", "RowHeight", "300");
+    };
+    make("separate.ini", kStart);
+    profile::writeString(path("separate.ini"), "B", "FrozenCol", "5");
+    profile::writeSection(path("separate.ini"), "B-Order", {"y=1", "x=2"});
+    const struct {
+        const char* how;
+        std::function<void(const QString&, const std::function<void()>&)> around;
+    } cases[] = {
+        {"alone", [](const QString&, const std::function<void()>& work) { work(); }},
+        {"gathered", [](const QString& file,
+                        const std::function<void()>& work) { profile::FileEdits::gather(file, work); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        make("f.ini", kStart);
+        replacements_ = 0;
+        EXPECT_THROW(c.around(path("f.ini"), [&] { profile::FileEdits::apply(path("f.ini"), batch); }),
+                     vb::VbError);
+        EXPECT_EQ(replacements_, 1);
+        EXPECT_EQ(bytes("f.ini"), bytes("separate.ini"));
+        EXPECT_EQ(profile::getInt(path("f.ini"), "B", "FrozenCol", 0), 5);
+    }
 }
 
 // Gathered whole, work that raises leaves the file and later reads as they were: nothing is written.

@@ -190,7 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "[a]\r\nx=1\r\ny=2\r\n\r\n"},
         EditCase{"EmptyLinesSkipped", "[a]\r\n", setLines("a", {"x=1", "", " ", "y=2"}),
                  "[a]\r\nx=1\r\ny=2\r\n"},
-        EditCase{"HeaderWithoutLineEnd", "[a]", setLines("a", {"x=1"}), "[a]\r\nx=1\r\n"}));
+        EditCase{"HeaderWithoutLineEnd", "[a]", setLines("a", {"x=1"}), "[a]\r\nx=1\r\n"},
+        EditCase{"MoreLinesThanBefore", "[a]\r\nx=1\r\n\r\n[b]\r\nz=3\r\n",
+                 setLines("a", {"p=1", "q=2", "r=3"}), "[a]\r\np=1\r\nq=2\r\nr=3\r\n\r\n[b]\r\nz=3\r\n"},
+        EditCase{"FewerLinesThanBefore", "[a]\r\nx=1\r\ny=2\r\nz=3\r\n\r\n[b]\r\nz=3\r\n",
+                 setLines("a", {"p=1"}), "[a]\r\np=1\r\n\r\n[b]\r\nz=3\r\n"},
+        EditCase{"FewerLinesLastWithoutEnd", "[a]\r\nx=1\r\ny=2", setLines("a", {"p=1"}), "[a]\r\np=1\r\n"},
+        EditCase{"MoreLinesLastWithoutEnd", "[a]\r\nx=1", setLines("a", {"p=1", "q=2"}),
+                 "[a]\r\np=1\r\nq=2\r\n"},
+        EditCase{"LfFileReplacedLines", "[a]\nx=1\ny=2\n[b]\n", setLines("a", {"p=1", "q=2", "r=3"}),
+                 "[a]\np=1\nq=2\nr=3\n[b]\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Deletions, Edit,

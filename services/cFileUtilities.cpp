@@ -30,6 +30,13 @@ public:
         regExp_.setIgnoreCase(true);
     }
     std::optional<KeyValue> parse(const QString& line) const {
+        // The expression's own answer, found by hand: a layout's sections run to thousands of lines.
+        // A line feed (where "." stops) or a broken surrogate is left to the expression.
+        if (!line.contains(u'\n') && line.isValidUtf16()) {
+            const qsizetype equals = line.indexOf(u'=', 1);
+            if (equals < 0) return std::nullopt;
+            return KeyValue{line.left(equals), line.mid(equals + 1)};
+        }
         const rx::MatchCollection matches = regExp_.Execute(line);
         if (matches.Count() == 0) return std::nullopt;
         const QStringList& sub = matches.Item(0).SubMatches();

@@ -1,7 +1,11 @@
 #include "services/cFileUtilities.h"
 #include "tests/services/IniTest.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/VbError.h"
+
+#include <optional>
+#include <utility>
 
 class FileUtilitiesIniTest : public IniTest {
 protected:
@@ -114,6 +118,33 @@ TEST_F(FileUtilitiesIniTest, LoadSectionLinesTwiceFailsWithTheDuplicateKey) {
     EXPECT_THROW(util_.LoadSectionLines("S", nullptr, {"a=1"}), vb::VbError);
     EXPECT_THROW(util_.GetSectionLines("S", nullptr), vb::VbError);
     EXPECT_NO_THROW(util_.MergeSectionLines("S", nullptr, {"a=1"}));
+}
+
+// A line's key is the text before the first "=" after at least one character; its value is the
+// rest up to a line feed. Lines with no such "=" are left out.
+TEST_F(FileUtilitiesIniTest, SectionLinesSplitAtTheFirstEqualsAfterTheKey) {
+    struct Case {
+        QString line;
+        std::optional<std::pair<QString, QString>> entry;
+    };
+    const Case cases[] = {
+        {"a=b", {{"a", "b"}}},    {"=a=b", {{"=a", "b"}}},       {"==", {{"=", ""}}},
+        {"k==v", {{"k", "=v"}}},  {" k = v ", {{" k ", " v "}}}, {"キー=値", {{"キー", "値"}}},
+        {"a\nb=c", {{"b", "c"}}}, {"a=b\nc", {{"a", "b"}}},      {"=", std::nullopt},
+        {"", std::nullopt},       {"noequals", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        cGroupItems list;
+        util_.MergeSectionLines("S", &list, {c.line});
+        cSubItems& entries = list.Item("S")->cSubItems();
+        if (!c.entry) {
+            EXPECT_EQ(entries.Count(), 0) << c.line.toStdString();
+            continue;
+        }
+        ASSERT_EQ(entries.Count(), 1) << c.line.toStdString();
+        EXPECT_EQ(entries.Item(1)->Key(), c.entry->first) << c.line.toStdString();
+        EXPECT_EQ(vb::Text(entries.Item(1)->Value()), c.entry->second) << c.line.toStdString();
+    }
 }
 
 TEST_F(FileUtilitiesIniTest, NumberedMergeFrom300) {

@@ -11,15 +11,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KeyedRows;
 class cDbUtilities;
 class cProcessProgress;
 class cZelkConvertCommon;
 
-// One statement of a flag pass, and the SELECT of the numbers of the properties whose rows it
-// changes (empty when the pass need not know).
+// One statement of a flag pass, for the properties of one table holding one option, and the SELECT
+// of the numbers of the properties whose rows it changes (empty when the pass need not know). Both
+// name the properties by "%1", a list of their numbers.
 struct FlagStatement {
+    QString table;
+    qint32 option = 0;
     QString update;
     QString changedProperties;
 };
@@ -232,6 +236,8 @@ private:
     QSet<qint64> runFlagPass(const QString& procedure, const QString& word,
                              const QList<FlagStatement>& statements);
     void addProperties(const QString& sql, QSet<qint64>& numbers);
+    void runFlagStatement(const FlagStatement& statement, const std::vector<qint64>& holders,
+                          QSet<qint64>& changed);
     void convertBuildings();
     void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
     void convertBuildingLinks();

@@ -139,6 +139,28 @@ TEST_F(PublicationFlagsTest, SummariesFollowEveryChangedPropertyWhateverTheirNum
     EXPECT_EQ(log_.result(), "");
 }
 
+// The properties holding an option are taken a share at a time: every share is met, up to the last
+// property of the last share, in both tables, and option 3 in one table wins over 2 in the other.
+TEST_F(PublicationFlagsTest, MapFlagsFollowEveryHolderWhateverTheirNumber) {
+    const int share = int(cZelkDbConvertCore::kSummaryKeysPerQuery);
+    const auto tableOf = [](int number) { return number % 2 ? "T_取扱物件" : "T_不要物件"; };
+    for (const int holders : {1, share - 1, share, share + 1, 2 * share + 1}) {
+        for (const char* table : {"T_取扱物件", "T_不要物件", "緯度経度マスタ"})
+            newDb_.Execute(QString("DELETE FROM ") + table);
+        // Numbers 1..holders publish, the next ones withdraw, the last also holds 2 in the other table.
+        for (int k = 1; k <= 2 * holders; ++k) {
+            property(tableOf(k), k, k <= holders ? 2 : 3);
+            map(k, k > holders);
+        }
+        property(tableOf(2 * holders + 1), 2 * holders, 2);
+
+        core_.Change_緯度経度();
+
+        for (int k = 1; k <= 2 * holders; ++k) EXPECT_EQ(member(k), k <= holders) << holders << " " << k;
+    }
+    EXPECT_EQ(log_.result(), "");
+}
+
 TEST_F(PublicationFlagsTest, AFailingStatementIsRecordedAndTheRestSkipped) {
     newDb_.Execute("DROP TABLE 緯度経度マスタ");
     core_.Change_緯度経度();

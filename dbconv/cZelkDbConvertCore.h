@@ -11,15 +11,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class KeyedRows;
 class cDbUtilities;
 class cProcessProgress;
 class cZelkConvertCommon;
 
-// One statement of a flag pass, and the SELECT of the numbers of the properties whose rows it
-// changes (empty when the pass need not know).
+// One statement of a flag pass, for the properties of one table holding one option, and the SELECT
+// of the numbers of the properties whose rows it changes (empty when the pass need not know). Both
+// name the properties by "%1", a list of their numbers.
 struct FlagStatement {
+    QString table;
+    qint32 option = 0;
     QString update;
     QString changedProperties;
 };
@@ -101,6 +105,8 @@ public:
     // Closing passes: the map and picture publication flags follow the owning property's option.
     void Change_緯度経度() override;
     void Change_画像マスタ() override;
+    // How many of the properties whose pictures it changed one query finds again.
+    static constexpr std::size_t kSummaryKeysPerQuery = 500;
     // Buildings, converted column by column, and their property links without deleted buildings.
     ProcedureResult Do棟マスタ() override;
     ProcedureResult Do棟物件() override;
@@ -215,9 +221,11 @@ private:
     void PhotoCodeMake(const QString& number, jet::Recordset& target, PictureRows& pictures);
     bool movieExists(qint32 number) const;
     // Computes the picture summaries of the table's rows again from the new pictures: of every row, or
-    // of the properties given; a row is written only where a value changes. afterRow follows each row.
+    // of the properties given; a row is written only where a value changes. afterRow follows each row
+    // walked: every row, or each row of the properties given.
     void writePictureSummaries(const QString& table, const QSet<qint64>* properties,
                                const std::function<void()>& afterRow);
+    void writePictureSummariesOf(const QString& sql, const std::function<void()>& afterRow);
     static void reportDeletedMovies(qint32 deleted);
     // The image rules of the last image check (shared_ptr: the class is only declared here).
     std::shared_ptr<class cImageObject> movieImages_;
@@ -229,6 +237,8 @@ private:
     QSet<qint64> runFlagPass(const QString& procedure, const QString& word,
                              const QList<FlagStatement>& statements);
     void addProperties(const QString& sql, QSet<qint64>& numbers);
+    void runFlagStatement(const FlagStatement& statement, const std::vector<qint64>& holders,
+                          QSet<qint64>& changed);
     void convertBuildings();
     void assignBuilding(const jet::Recordset& source, jet::Recordset& target);
     void convertBuildingLinks();

@@ -2,7 +2,6 @@
 
 #include "db/cDbUtilities.h"
 #include "db/cImageObject.h"
-#include "dbconv/KeyedRows.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/fs/TrustedListings.h"
@@ -12,6 +11,10 @@
 #include "services/ErrorReport.h"
 #include "services/cFastAddStringEx.h"
 #include "services/cLogger2.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,20 @@ struct MovieFolder {
     qint32 member;
 };
 const MovieFolder kMovieFolders[] = {{false, 0}, {true, 0}, {true, 1}};
+
+// The property rows whose summaries are computed, in the order of their numbers.
+QString summaryQuery(const QString& table, const QString& condition) {
+    return QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") + table + QLatin1Char(']') +
+           condition + QStringLiteral(" ORDER BY 物件番号");
+}
+
+// The rows of the given property numbers, written out as numbers.
+QString keyCondition(std::span<const qint64> keys) {
+    QStringList numbers;
+    numbers.reserve(qsizetype(keys.size()));
+    for (const qint64 key : keys) numbers << QString::number(key);
+    return QStringLiteral(" WHERE 物件番号 IN (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 
 const QString kCodeColumn = QStringLiteral("画像有無コード");
 const QString kModeColumn = QStringLiteral("画像公開方式");
@@ -167,28 +184,38 @@ void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
 
 void cZelkDbConvertCore::writePictureSummaries(const QString& table, const QSet<qint64>* properties,
                                                const std::function<void()>& afterRow) {
-    jet::Recordset rows =
-        newDb_.OpenRecordset(QStringLiteral("SELECT 物件番号,画像有無コード,画像公開方式 FROM [") + table +
-                             QStringLiteral("] ORDER BY 物件番号"));
     newPictures_.begin(newDb_);
+    if (!properties) {
+        writePictureSummariesOf(summaryQuery(table, QString()), afterRow);
+    } else {
+        // Found through the key's index, a few hundred keys a query, in the order of the keys: the
+        // rows of other properties are not read at all.
+        std::vector<qint64> keys(properties->cbegin(), properties->cend());
+        std::sort(keys.begin(), keys.end());
+        for (std::size_t from = 0; from < keys.size(); from += kSummaryKeysPerQuery) {
+            const std::size_t count = std::min(kSummaryKeysPerQuery, keys.size() - from);
+            writePictureSummariesOf(summaryQuery(table, keyCondition({keys.data() + from, count})), afterRow);
+        }
+    }
+    // The loop edits the property table only: the pictures stay true for the next table.
+    newPictures_.keepThroughOwnWrites();
+}
+
+void cZelkDbConvertCore::writePictureSummariesOf(const QString& sql, const std::function<void()>& afterRow) {
+    jet::Recordset rows = newDb_.OpenRecordset(sql);
     while (!rows.Eof()) {
         const QVariant number = rows.value(QStringLiteral("物件番号"));
-        const std::optional<qint64> key = KeyedRows::keyOf(number);
-        if (!properties || (key && properties->contains(*key))) {
-            rows.Edit();
-            const QVariant code = rows.value(kCodeColumn);
-            const QVariant mode = rows.value(kModeColumn);
-            PhotoCodeMake(vb::Text(number), rows, newPictures_);
-            // Most properties keep what they had: their rows are not written again.
-            if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
-                rows.CancelUpdate();
-            else
-                rows.Update();
-        }
+        rows.Edit();
+        const QVariant code = rows.value(kCodeColumn);
+        const QVariant mode = rows.value(kModeColumn);
+        PhotoCodeMake(vb::Text(number), rows, newPictures_);
+        // Most properties keep what they had: their rows are not written again.
+        if (sameStored(code, rows.value(kCodeColumn)) && sameStored(mode, rows.value(kModeColumn)))
+            rows.CancelUpdate();
+        else
+            rows.Update();
         rows.MoveNext();
         if (afterRow) afterRow();
     }
     rows.Close();
-    // The loop edits the property table only: the pictures stay true for the next table.
-    newPictures_.keepThroughOwnWrites();
 }

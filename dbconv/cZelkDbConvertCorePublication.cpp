@@ -5,43 +5,38 @@
 #include "services/ErrorReport.h"
 #include "services/cLogger2.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QStringList kPropertyTables{QStringLiteral("T_取扱物件"), QStringLiteral("T_不要物件")};
 
-QString mapStatement(const QString& table, bool publish) {
-    const QString join = QStringLiteral("UPDATE ") + table +
-                         QStringLiteral(" INNER JOIN 緯度経度マスタ ON ") + table +
-                         QStringLiteral(".物件番号=緯度経度マスタ.物件ID");
-    if (publish)
-        return join + QStringLiteral(" SET 緯度経度マスタ.会員公開=TRUE WHERE ") + table +
-               QStringLiteral(
-                   ".公開オプション=2 AND 緯度経度マスタ.物件ID>0 AND 緯度経度マスタ.会員公開=FALSE");
-    return join + QStringLiteral(" SET 緯度経度マスタ.会員公開=FALSE WHERE ") + table +
-           QStringLiteral(".公開オプション=3 AND 緯度経度マスタ.物件ID>0 AND  緯度経度マスタ.会員公開=TRUE");
+// Each statement names its rows by the numbers of the properties holding its option, not by a join
+// with the property table: those tables are large, and are then read once a pass, not once a statement.
+const QString kHolders = QStringLiteral(" IN (%1)");
+
+FlagStatement mapFlagStatement(const QString& table, bool publish) {
+    const QString where = QStringLiteral(" WHERE 物件ID") + kHolders + QStringLiteral(" AND 物件ID>0");
+    const QString update = publish ? QStringLiteral("UPDATE 緯度経度マスタ SET 会員公開=TRUE") + where +
+                                         QStringLiteral(" AND 会員公開=FALSE")
+                                   : QStringLiteral("UPDATE 緯度経度マスタ SET 会員公開=FALSE") + where +
+                                         QStringLiteral(" AND 会員公開=TRUE");
+    return {table, publish ? 2 : 3, update, QString()};
 }
 
 // A picture statement's update, and the numbers of the properties whose picture rows it changes:
-// the same join and conditions, which include that a flag differs.
+// the same conditions, which include that a flag differs.
 FlagStatement pictureStatement(const QString& table, bool publish) {
-    const QString join = table + QStringLiteral(" INNER JOIN 画像マスタ ON ") + table +
-                         QStringLiteral(".物件番号=画像マスタ.物件番号");
-    const QString kinds =
-        QStringLiteral(" AND (画像マスタ.種類=1 OR 画像マスタ.種類=2 OR 画像マスタ.種類=5)");
-    const QString set = publish ? QStringLiteral("画像マスタ.画像公開=1")
-                                : QStringLiteral("画像マスタ.公開=0,画像マスタ.画像公開=0");
+    const QString set = publish ? QStringLiteral("画像公開=1") : QStringLiteral("公開=0,画像公開=0");
     const QString where =
-        table + (publish ? QStringLiteral(".公開オプション=2") : QStringLiteral(".公開オプション=3")) +
-        QStringLiteral(" AND 画像マスタ.物件番号>0") + kinds +
-        (publish ? QStringLiteral(" AND 画像マスタ.画像公開=0")
-                 : QStringLiteral(" AND (画像マスタ.公開=1 OR 画像マスタ.画像公開=1)"));
-    return {
-        QStringLiteral("UPDATE ") + join + QStringLiteral(" SET ") + set + QStringLiteral(" WHERE ") + where,
-        QStringLiteral("SELECT 画像マスタ.物件番号 FROM ") + join + QStringLiteral(" WHERE ") + where};
-}
-
-FlagStatement mapFlagStatement(const QString& table, bool publish) {
-    return {mapStatement(table, publish), QString()};
+        QStringLiteral(" WHERE 物件番号") + kHolders +
+        QStringLiteral(" AND 物件番号>0 AND (種類=1 OR 種類=2 OR 種類=5)") +
+        (publish ? QStringLiteral(" AND 画像公開=0") : QStringLiteral(" AND (公開=1 OR 画像公開=1)"));
+    return {table, publish ? 2 : 3, QStringLiteral("UPDATE 画像マスタ SET ") + set + where,
+            QStringLiteral("SELECT 物件番号 FROM 画像マスタ") + where};
 }
 
 // Option 2 first, then option 3, so that a number in both tables ends with the flags of option 3.
@@ -50,6 +45,33 @@ QList<FlagStatement> statements(FlagStatement (*make)(const QString&, bool)) {
     for (bool publish : {true, false})
         for (const QString& table : kPropertyTables) result << make(table, publish);
     return result;
+}
+
+// The numbers of a table's properties by option, 2 and 3 only, in order: one read of the table.
+using Holders = QHash<qint32, std::vector<qint64>>;
+
+Holders holdersOf(jet::Database& db, const QString& table) {
+    Holders holders;
+    jet::Recordset rows = db.OpenRecordset(QStringLiteral("SELECT 物件番号,公開オプション FROM ") + table +
+                                           QStringLiteral(" WHERE 公開オプション=2 OR 公開オプション=3"));
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const std::optional<qint64> number = KeyedRows::keyOf(rows.Fields(0).Value());
+        const std::optional<qint64> option = KeyedRows::keyOf(rows.Fields(1).Value());
+        if (number && option) holders[qint32(*option)].push_back(*number);
+    }
+    rows.Close();
+    for (std::vector<qint64>& numbers : holders) std::sort(numbers.begin(), numbers.end());
+    return holders;
+}
+
+// A share of the numbers, written out; "Null" for none, which meets no row: a statement without
+// properties still runs, and still fails on a table that is not there.
+QString numberList(const std::vector<qint64>& numbers, std::size_t from, std::size_t count) {
+    if (count == 0) return QStringLiteral("Null");
+    QStringList list;
+    list.reserve(qsizetype(count));
+    for (std::size_t k = from; k < from + count; ++k) list << QString::number(numbers[k]);
+    return list.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -84,9 +106,11 @@ QSet<qint64> cZelkDbConvertCore::runFlagPass(const QString& procedure, const QSt
         beginSecondary(QStringLiteral("コンバート中 → ") + word + QStringLiteral("データチェック"));
         const auto total = static_cast<qint32>(sqls.size());
         qint32 done = 0;
+        // A table is read at its first statement, so that one not there fails where it did.
+        QHash<QString, Holders> holders;
         for (const FlagStatement& sql : sqls) {
-            if (!sql.changedProperties.isEmpty()) addProperties(sql.changedProperties, changed);
-            newDb_.Execute(sql.update);
+            if (!holders.contains(sql.table)) holders.insert(sql.table, holdersOf(newDb_, sql.table));
+            runFlagStatement(sql, holders[sql.table].value(sql.option), changed);
             showRowProgress(total, ++done, RowBar::EmptyUncapped);
         }
         Logger().InfoOut(word + QStringLiteral("データチェック - count:") + QString::number(done));
@@ -95,6 +119,20 @@ QSet<qint64> cZelkDbConvertCore::runFlagPass(const QString& procedure, const QSt
     }
     endSecondary();
     return changed;
+}
+
+// A few hundred properties a statement, the numbers in order: the rows are found through the index.
+void cZelkDbConvertCore::runFlagStatement(const FlagStatement& statement, const std::vector<qint64>& holders,
+                                          QSet<qint64>& changed) {
+    std::size_t from = 0;
+    do {
+        const std::size_t count = std::min(kSummaryKeysPerQuery, holders.size() - from);
+        const QString numbers = numberList(holders, from, count);
+        if (!statement.changedProperties.isEmpty())
+            addProperties(statement.changedProperties.arg(numbers), changed);
+        newDb_.Execute(statement.update.arg(numbers));
+        from += count;
+    } while (from < holders.size());
 }
 
 void cZelkDbConvertCore::addProperties(const QString& sql, QSet<qint64>& numbers) {

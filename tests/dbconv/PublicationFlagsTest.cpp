@@ -103,6 +103,64 @@ TEST_F(PublicationFlagsTest, SummariesFollowThePicturesThePassChanged) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// The changed properties are looked up a share at a time: each share's rows are written, up to the
+// last property of the last share, in both tables, and a property the pass left alone stays stale.
+TEST_F(PublicationFlagsTest, SummariesFollowEveryChangedPropertyWhateverTheirNumber) {
+    const int share = int(cZelkDbConvertCore::kSummaryKeysPerQuery);
+    const QString photo = QString(7, '0') + '1' + QString(21, '0');
+    const auto summary = [this](const char* table, int number) {
+        jet::Recordset rs = newDb_.OpenRecordset(
+            QString("SELECT 画像有無コード,画像公開方式 FROM %1 WHERE 物件番号=%2").arg(table).arg(number));
+        return rs.Eof() ? QString("none")
+                        : rs.Fields(0).Value().toString() + "/" + rs.Fields(1).Value().toString();
+    };
+    const auto tableOf = [](int number) { return number % 2 ? "T_取扱物件" : "T_不要物件"; };
+    for (const int changed : {1, share - 1, share, share + 1, 2 * share + 1}) {
+        for (const char* table : {"T_取扱物件", "T_不要物件", "画像マスタ"})
+            newDb_.Execute(QString("DELETE FROM ") + table);
+        // Every second number is a property the pass leaves alone.
+        for (int k = 1; k <= 2 * changed; ++k) {
+            const int option = k % 2 ? 2 : 1;
+            addRow(newDb_, tableOf(k),
+                   {{"物件番号", k},
+                    {"公開オプション", option},
+                    {"画像有無コード", "stale"},
+                    {"画像公開方式", 1}});
+            picture(k, 2, 0, 1);
+        }
+
+        core_.Change_画像マスタ();
+
+        for (int k = 1; k <= 2 * changed; ++k)
+            EXPECT_EQ(summary(tableOf(k), k), k % 2 ? photo + "/2" : QString("stale/1"))
+                << changed << " " << k;
+        EXPECT_TRUE(log_.log().contains(QString("画像公開の変わった物件 %1 件の").arg(changed))) << changed;
+    }
+    EXPECT_EQ(log_.result(), "");
+}
+
+// The properties holding an option are taken a share at a time: every share is met, up to the last
+// property of the last share, in both tables, and option 3 in one table wins over 2 in the other.
+TEST_F(PublicationFlagsTest, MapFlagsFollowEveryHolderWhateverTheirNumber) {
+    const int share = int(cZelkDbConvertCore::kSummaryKeysPerQuery);
+    const auto tableOf = [](int number) { return number % 2 ? "T_取扱物件" : "T_不要物件"; };
+    for (const int holders : {1, share - 1, share, share + 1, 2 * share + 1}) {
+        for (const char* table : {"T_取扱物件", "T_不要物件", "緯度経度マスタ"})
+            newDb_.Execute(QString("DELETE FROM ") + table);
+        // Numbers 1..holders publish, the next ones withdraw, the last also holds 2 in the other table.
+        for (int k = 1; k <= 2 * holders; ++k) {
+            property(tableOf(k), k, k <= holders ? 2 : 3);
+            map(k, k > holders);
+        }
+        property(tableOf(2 * holders + 1), 2 * holders, 2);
+
+        core_.Change_緯度経度();
+
+        for (int k = 1; k <= 2 * holders; ++k) EXPECT_EQ(member(k), k <= holders) << holders << " " << k;
+    }
+    EXPECT_EQ(log_.result(), "");
+}
+
 TEST_F(PublicationFlagsTest, AFailingStatementIsRecordedAndTheRestSkipped) {
     newDb_.Execute("DROP TABLE 緯度経度マスタ");
     core_.Change_緯度経度();

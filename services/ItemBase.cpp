@@ -2,8 +2,14 @@
 
 #include "services/ItemOwner.h"
 
-// An entry of a list of many thousand files: the tag's slot fills the padding after attrib_.
-static_assert(sizeof(ItemBase) <= 56);
+#include "platform/vb/VbError.h"
+
+// An entry of a list of many thousand files: six words, its fields packed without padding.
+static_assert(sizeof(ItemBase) <= 48);
+
+namespace {
+constexpr quint32 kLongestLeaf = (1u << 27) - 1;  // what the name's length field holds
+}
 
 QVariant ItemBase::Value() const {
     switch (value_) {
@@ -21,8 +27,9 @@ QVariant ItemBase::Value() const {
 
 void ItemBase::setValue(const QVariant& value) {
     // A file's size is a number: held in place, without a variant per file.
-    if (!value.isNull() && value.typeId() == QMetaType::LongLong) {
-        number_ = value.toLongLong();
+    if (!value.isNull() && value.typeId() == QMetaType::LongLong &&
+        value.toLongLong() == qint32(value.toLongLong())) {
+        number_ = qint32(value.toLongLong());
         value_ = Held::LongLong;
     } else if (!value.isNull() && value.typeId() == QMetaType::Int) {
         number_ = value.toInt();
@@ -37,11 +44,11 @@ void ItemBase::setValue(const QVariant& value) {
 
 QString ItemBase::Name() const {
     if (!store_) return rare_ ? rare_->name : none();
-    return store_->text(name_);
+    return store_->text(name());
 }
 
 QStringView ItemBase::FolderOfName() const {
-    if (store_) return store_->folderOf(name_);
+    if (store_) return store_->folderOf(name());
     const QString& name = rare_ ? rare_->name : none();
     const qsizetype slash = name.lastIndexOf(u'\\');
     return slash < 0 ? QStringView() : QStringView(name).left(slash);
@@ -51,21 +58,29 @@ void ItemBase::setName(const QString& value) {
     if (store_) {
         // A tag held as the end of the name keeps its text.
         const QString tag = tag_ ? Tag() : QString();
-        name_ = store_->add(value);
-        if (tag_) tag_ = store_->addTag(tag, name_);
+        setStoredName(store_->add(value));
+        if (tag_) tag_ = store_->addTag(tag, name());
     } else
         rare().name = value;
     changed();
 }
 
+void ItemBase::setStoredName(const ItemStore::Name& name) {
+    // A last part this long (a quarter of a gigabyte) is beyond what a list could hold anyway.
+    if (name.length > kLongestLeaf) vb::raise(7, "ItemBase");
+    nameFolder_ = name.folder;
+    nameOffset_ = name.offset;
+    nameLength_ = name.length;
+}
+
 QString ItemBase::Tag() const {
     if (!store_) return rare_ ? rare_->tag : none();
-    return store_->tagText(tag_, name_);
+    return store_->tagText(tag_, name());
 }
 
 void ItemBase::setTag(const QString& value) {
     if (store_)
-        tag_ = store_->addTag(value, name_);
+        tag_ = store_->addTag(value, name());
     else
         rare().tag = value;
 }

@@ -72,17 +72,26 @@ private:
     enum class Held : quint8 { Initial, LongLong, Int, Rare };
     void changed();
 
+    ItemStore::Name name() const { return {nameFolder_, nameOffset_, nameLength_}; }
+    void setStoredName(const ItemStore::Name& name);
+
     // The tag of an item a list made, in the list's store (0: none): a list of matched files tags
     // every entry, and a tag held apart would cost more than the entry.
     ItemStore::TagId tag_ = 0;
     ItemStore* store_ = nullptr;
     std::unique_ptr<Rare> rare_;
-    qint64 number_ = 0;  // the value when held as a number
-    ItemStore::Name name_;
+    // The value when held as a number: a file's size fits in 32 bits but for files of 2 GB and
+    // more, whose size goes to Rare.
+    qint32 number_ = 0;
     qint32 index_ = 0;
+    // The name in the store, its length sharing a word with the small fields: an entry of a list of
+    // many thousand files then fits in six words.
+    quint32 nameFolder_ = 0;
+    quint32 nameOffset_ = 0;
+    quint32 nameLength_ : 27 = 0;
+    Held value_ : 2 = Held::Initial;
+    bool flags_ : 1 = false;
+    bool visible_ : 1 = false;
+    bool held_ : 1 = false;
     qint32 action_ = 0;
-    Held value_ = Held::Initial;
-    bool flags_ = false;
-    bool visible_ = false;
-    bool held_ = false;
 };

@@ -454,6 +454,13 @@ TEST(ItemList, ValuesReadBackWithTheirKind) {
     const QVariant values[] = {
         QVariant(qint64(5'000'000'000)),
         QVariant(qint64(0)),
+        QVariant(qint64(2'147'483'647)),
+        QVariant(qint64(2'147'483'648)),
+        QVariant(qint64(-2'147'483'648)),
+        QVariant(qint64(-2'147'483'649)),
+        QVariant(qint64(4'294'967'296 + 9)),
+        QVariant(qint64(-5'000'000'000)),
+        QVariant(qint64(12)),
         QVariant(-3),
         QVariant(QMetaType::fromType<qlonglong>()),
         QVariant(QMetaType::fromType<int>()),
@@ -472,6 +479,35 @@ TEST(ItemList, ValuesReadBackWithTheirKind) {
         EXPECT_EQ(read.isNull(), value.isNull()) << value.typeName();
         EXPECT_EQ(read.isValid(), value.isValid()) << value.typeName();
         EXPECT_EQ(read, value) << value.typeName();
+    }
+}
+
+// The small fields share a word with the name's length: setting any one leaves the others as set.
+TEST(ItemList, SmallFieldsKeepEachOther) {
+    struct Case {
+        bool flags;
+        bool visible;
+        QVariant value;
+        QString name;
+    };
+    const Case cases[] = {
+        {true, false, QVariant(qint64(-1)), R"(Z:\old\a.txt)"},
+        {false, true, QVariant(-1), QString(300, u'x')},
+        {true, true, QVariant(QString("v")), R"(Z:\old\)" + QString(5000, u'y')},
+        {false, false, QVariant(qint64(0)), ""},
+    };
+    cSubItems list;
+    auto item = list.Add("", "start");
+    for (const Case& c : cases) {
+        item->setFlags(c.flags);
+        item->setValue(c.value);
+        item->setName(c.name);
+        item->setVisible(c.visible);
+        EXPECT_EQ(item->Flags(), c.flags);
+        EXPECT_EQ(item->Visible(), c.visible);
+        EXPECT_EQ(item->Value(), c.value);
+        EXPECT_EQ(item->Name(), c.name);
+        EXPECT_EQ(list.FindItem(1, c.name, 0), item);
     }
 }
 

@@ -90,7 +90,7 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     control<QLineEdit>(*wizard, "txtPassword")->setText(admin.password);
     measure.steps.append({QString(), QStringLiteral("login"), timedClick(*wizard, "cmdNext")});
     control<QPushButton>(*wizard, "cmdNext")->click();  // options kept as offered: every category
-    heap.startSampling(std::chrono::milliseconds(5));
+    heap.startSampling(std::chrono::milliseconds(20));
     measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext")});
     heap.stopSampling();
     heap.sample();

@@ -7,7 +7,7 @@
 #include <thread>
 
 // The bytes the process holds from the allocator (every arena, mapped blocks included), read when
-// asked and, while sampling, every few milliseconds from a thread of its own: a list that lives only
+// asked and, while sampling, every few dozen milliseconds from a thread of its own: a list that lives only
 // inside one procedure is counted too, not only what is left between the conversion's steps.
 class HeapMeter {
 public:

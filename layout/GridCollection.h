@@ -3,7 +3,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -20,6 +20,11 @@ public:
 
     GridCollection(const GridCollection&) = delete;
     GridCollection& operator=(const GridCollection&) = delete;
+
+    // A key as Find compares it without regard to case: blanks at its ends and letter case do not
+    // count. Qt's case-insensitive compare folds as toCaseFolded does, so equal texts here are
+    // exactly the keys Find takes as one.
+    static QString comparedKey(const QString& key) { return vb::Trim(key).toCaseFolded(); }
 
     // First element whose key, trimmed, equals the trimmed key: compare 0 exactly, else without
     // regard to case.
@@ -47,8 +52,7 @@ public:
     void Clear() {
         items_.clear();
         keys_.clear();
-        folded_.clear();
-        heldKeys_.clear();
+        byKey_.clear();
     }
 
     void Remove(int position) { eraseAt(checkedPosition(position)); }
@@ -68,27 +72,26 @@ protected:
     // Inserts the element at a 0-based position under its collection key (empty: none); a key the
     // collection holds already fails with 457 and changes nothing.
     void insertAt(qsizetype pos, Ptr item, const QString& key) {
-        const QString folded = key.toCaseFolded();
-        if (!key.isEmpty() && heldKeys_.contains(folded)) vb::raise(457, source_);
+        if (!key.isEmpty()) {
+            const QString folded = key.toCaseFolded();
+            if (byKey_.contains(folded)) vb::raise(457, source_);
+            byKey_.insert(folded, item.get());
+        }
         items_.insert(items_.begin() + pos, std::move(item));
         keys_.insert(keys_.begin() + pos, key);
-        folded_.insert(folded_.begin() + pos, folded);
-        if (!key.isEmpty()) heldKeys_.insert(folded);
     }
     void append(Ptr item, const QString& key) { insertAt(qsizetype(items_.size()), std::move(item), key); }
 
     // 0-based position of the element with that collection key, -1 when none.
     qsizetype findKey(const QString& key) const {
         if (key.isEmpty()) return -1;
-        const QString folded = key.toCaseFolded();
-        if (!heldKeys_.contains(folded)) return -1;
-        for (qsizetype i = 0; i < qsizetype(folded_.size()); ++i)
-            if (!folded_[i].isEmpty() && folded_[i] == folded) return i;
-        return -1;
+        const T* held = byKey_.value(key.toCaseFolded());
+        return held ? positionOf(held) : -1;
     }
-    qsizetype positionOf(const Ptr& item) const {
+    qsizetype positionOf(const Ptr& item) const { return positionOf(item.get()); }
+    qsizetype positionOf(const T* item) const {
         for (qsizetype i = 0; i < qsizetype(items_.size()); ++i)
-            if (items_[i] == item) return i;
+            if (items_[i].get() == item) return i;
         return -1;
     }
     const QString& collectionKey(qsizetype pos) const { return keys_[pos]; }
@@ -102,10 +105,9 @@ protected:
     }
 
     void eraseAt(qsizetype pos) {
-        heldKeys_.remove(folded_[pos]);
+        if (!keys_[pos].isEmpty()) byKey_.remove(keys_[pos].toCaseFolded());
         items_.erase(items_.begin() + pos);
         keys_.erase(keys_.begin() + pos);
-        folded_.erase(folded_.begin() + pos);
         if (items_.empty()) counter_ = 0;
     }
 
@@ -123,8 +125,9 @@ private:
     const char* source_;
     std::vector<Ptr> items_;
     std::vector<QString> keys_;
-    std::vector<QString> folded_;  // each key case-folded once, for the lookups by key
-    // The folded keys held: a key added is checked against them, not against every element.
-    QSet<QString> heldKeys_;
+    // The element of each collection key, case-folded: lookups and the duplicate check by key do not
+    // walk the elements' keys. Positions shift on insert and remove, so the element is kept, not
+    // its position.
+    QHash<QString, const T*> byKey_;
     qint32 counter_ = 0;
 };

@@ -255,7 +255,7 @@ void cGridManager::ApplyColumnValues(qint32 setting, cGridColumns& columns, cons
     // the square of its columns. The first column of a name is the one found, as Find finds it.
     QHash<QString, cGridColumnPtr> byName;
     for (const cGridColumnPtr& column : columns) {
-        cGridColumnPtr& first = byName[columnName(column->Key())];
+        cGridColumnPtr& first = byName[cGridColumns::comparedKey(column->Key())];
         if (!first) first = column;
     }
     for (const QString& line : lines) {
@@ -263,7 +263,7 @@ void cGridManager::ApplyColumnValues(qint32 setting, cGridColumns& columns, cons
         if (eq < 0) continue;
         const QString name = line.left(eq);
         if (!IsMasterColumn(name)) continue;
-        cGridColumnPtr& column = byName[columnName(name)];
+        cGridColumnPtr& column = byName[cGridColumns::comparedKey(name)];
         if (!column) column = columns.Add(name, QString());
         const qint32 value = vb::CLng(vb::Val(line.mid(eq + 1)));
         if (setting == kValid)
@@ -301,11 +301,6 @@ QStringList cGridManager::GetColumnValues(qint32 setting, cGridColumns& columns)
 
 qint32 cGridManager::RestrictUserModeColumn(const QString& name, qint32 value) const {
     return GridDefaultValidity::RestrictUserModeColumn(name, value);
-}
-
-// A column's name as Find compares it: blanks at its ends and letter case do not count.
-QString cGridManager::columnName(const QString& key) {
-    return vb::Trim(key).toCaseFolded();
 }
 
 bool cGridManager::IsMasterColumn(const QString& name) const {

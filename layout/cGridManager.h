@@ -102,7 +102,6 @@ private:
     QStringList GetColumnValues(qint32 setting, cGridColumns& columns) const;
     qint32 RestrictUserModeColumn(const QString& name, qint32 value) const;
     bool IsMasterColumn(const QString& name) const;
-    static QString columnName(const QString& key);
     static void AppendToArray(QStringList& lines, const QString& text) { lines.append(text); }
 
     void placeColumns(cGridGroup& group, IGridControl& VSFlexGrid) const;

@@ -5,6 +5,7 @@
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/profile/PrivateProfile.h"
+#include "platform/profile/TrustedReads.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
@@ -206,6 +207,8 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
 QString cZelkFileConvertCore::namedOldInstallation(const QString& value) const {
     const QString old = RemoveBackslash(oldApplicationPath_);
     if (namesFolder(value, old)) return old;
+    // Every rooted path holds a backslash; most values of a settings file hold none.
+    if (!value.contains(QLatin1Char('\\'))) return QString();
     // A copy's settings may name its original, which stays in use and is removed later all the same.
     static const QRegularExpression kRooted(QStringLiteral(R"(^(?:[A-Za-z]:\\|\\\\))"));
     for (const QString& part : value.split(QLatin1Char(';'))) {
@@ -225,6 +228,9 @@ void cZelkFileConvertCore::reportOldFolderValues(const QString& procedure) {
     if (old.isEmpty() || !processedTargetFiles_) return;
     // By installation, the old folder first.
     QList<std::pair<QString, QList<NamedValue>>> named = {{old, {}}};
+    // Each file is read once for all its sections: only this run writes the files it converted, and the
+    // file layer's own changes end the trust.
+    const profile::TrustedReads trusted;
     for (const cGroupItemPtr& folder : *processedTargetFiles_) {
         for (const cSubItemPtr& file : folder->cSubItems()) {
             const QString& path = file->Name();

@@ -133,8 +133,37 @@ void cGridManager::Readfile(const QString& Key, const QString& SectionBase, qint
 }
 
 void cGridManager::applyDefaults(cGridColumns& columns, qint32 Syubetu, bool UserMode) const {
-    ApplyColumnValues(kValid, columns, DefaultValidity(Syubetu, false, UserMode));
-    ApplyColumnValues(kValidAll, columns, DefaultValidity(Syubetu, true, UserMode));
+    if (masterNameHasEquals_) {
+        // Such a name is cut at its "=" when read back from a line: the lines decide, as they always did.
+        ApplyColumnValues(kValid, columns, DefaultValidity(Syubetu, false, UserMode));
+        ApplyColumnValues(kValidAll, columns, DefaultValidity(Syubetu, true, UserMode));
+        return;
+    }
+    // Both settings of each master column at once, without making lines of them and parsing them back:
+    // every layout read starts here.
+    QHash<QString, cGridColumnPtr> byName = columnsByName(columns);
+    for (qsizetype i = 0; i < masterColumns_.size(); ++i) {
+        const QString& name = masterColumns_.at(i);
+        cGridColumnPtr& column = byName[masterColumnNames_.at(i)];
+        if (!column) column = columns.Add(name, QString());
+        column->setValid(defaultValue(name, Syubetu, false, UserMode));
+        column->setValidAll(defaultValue(name, Syubetu, true, UserMode));
+    }
+}
+
+qint32 cGridManager::defaultValue(const QString& name, qint32 kind, bool ClassAll, bool UserMode) const {
+    const qint32 value = GridDefaultValidity::Default(name, kind, ClassAll);
+    return UserMode ? RestrictUserModeColumn(name, value) : value;
+}
+
+// The first column of a name is the one found, as Find finds it.
+QHash<QString, cGridColumnPtr> cGridManager::columnsByName(const cGridColumns& columns) {
+    QHash<QString, cGridColumnPtr> byName;
+    for (const cGridColumnPtr& column : columns) {
+        cGridColumnPtr& first = byName[cGridColumns::comparedKey(column->Key())];
+        if (!first) first = column;
+    }
+    return byName;
 }
 
 void cGridManager::readLayoutFile(cGridGroup& group, const QString& file, const QString& SectionBase) const {
@@ -214,11 +243,15 @@ void cGridManager::setMasterColumns(const QStringList& names) {
     hasMasterColumns_ = true;
     masterColumns_.clear();
     foldedMasterColumns_.clear();
+    masterColumnNames_.clear();
+    masterNameHasEquals_ = false;
     for (const QString& name : names) {
         const QString folded = name.toCaseFolded();
         if (foldedMasterColumns_.contains(folded)) vb::raise(457, u"cGridManager"_s);
         foldedMasterColumns_.insert(folded);
         masterColumns_.append(name);
+        masterColumnNames_.append(cGridColumns::comparedKey(name));
+        if (name.contains(u'=')) masterNameHasEquals_ = true;
     }
 }
 
@@ -229,7 +262,17 @@ void cGridManager::SetMasterColumnsForString(const QString& fieldlist) {
 }
 
 void cGridManager::SetMasterColumnsForInner() {
-    setMasterColumns(SetInnerMasterColumns().split(u','));
+    // Every layout manager of the conversion starts from this list: it is split and folded once.
+    static const cGridManager kInner = [] {
+        cGridManager inner;
+        inner.setMasterColumns(GridDefaultValidity::InnerMasterColumns().split(u','));
+        return inner;
+    }();
+    hasMasterColumns_ = true;
+    masterColumns_ = kInner.masterColumns_;
+    foldedMasterColumns_ = kInner.foldedMasterColumns_;
+    masterColumnNames_ = kInner.masterColumnNames_;
+    masterNameHasEquals_ = kInner.masterNameHasEquals_;
 }
 
 QString cGridManager::SetInnerMasterColumns() const {
@@ -253,11 +296,7 @@ QStringList cGridManager::DefaultValidity(qint32 kind, bool ClassAll, bool UserM
 void cGridManager::ApplyColumnValues(qint32 setting, cGridColumns& columns, const QStringList& lines) const {
     // Every line names a column: a search of the columns per line made a layout's defaults grow with
     // the square of its columns. The first column of a name is the one found, as Find finds it.
-    QHash<QString, cGridColumnPtr> byName;
-    for (const cGridColumnPtr& column : columns) {
-        cGridColumnPtr& first = byName[cGridColumns::comparedKey(column->Key())];
-        if (!first) first = column;
-    }
+    QHash<QString, cGridColumnPtr> byName = columnsByName(columns);
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0) continue;
@@ -275,6 +314,7 @@ void cGridManager::ApplyColumnValues(qint32 setting, cGridColumns& columns, cons
 
 QStringList cGridManager::GetColumnValues(qint32 setting, cGridColumns& columns) const {
     QStringList lines;
+    lines.reserve(columns.Count());
     for (const cGridColumnPtr& column : columns) {
         // A column without key cannot be written as a key of the file.
         if (column->Key().isEmpty()) continue;
@@ -294,7 +334,11 @@ QStringList cGridManager::GetColumnValues(qint32 setting, cGridColumns& columns)
                 value = column->Width();
                 break;
         }
-        AppendToArray(lines, column->Key() + u'=' + QString::number(value));
+        // One allocation per line: every layout saved writes five sections of all its columns.
+        QString line;
+        line.reserve(column->Key().size() + 12);
+        line.append(column->Key()).append(u'=').append(QString::number(value));
+        AppendToArray(lines, line);
     }
     return lines;
 }

@@ -98,6 +98,8 @@ private:
     void readColumn(const ColumnSections& sections, cGridColumn& column, qint32& unordered) const;
 
     QStringList DefaultValidity(qint32 kind, bool ClassAll, bool UserMode) const;
+    qint32 defaultValue(const QString& name, qint32 kind, bool ClassAll, bool UserMode) const;
+    static QHash<QString, cGridColumnPtr> columnsByName(const cGridColumns& columns);
     void ApplyColumnValues(qint32 setting, cGridColumns& columns, const QStringList& lines) const;
     QStringList GetColumnValues(qint32 setting, cGridColumns& columns) const;
     qint32 RestrictUserModeColumn(const QString& name, qint32 value) const;
@@ -115,6 +117,8 @@ private:
     bool hasMasterColumns_ = false;
     QStringList masterColumns_;
     QSet<QString> foldedMasterColumns_;
+    QStringList masterColumnNames_;  // each master column's name as Find compares it
+    bool masterNameHasEquals_ = false;
     // Kept by StoreCursorPos.
     qint32 cursorLeftCol_ = 0;
     qint32 cursorTopRow_ = 0;

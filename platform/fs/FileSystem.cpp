@@ -47,6 +47,8 @@ struct Deferred {
     // The files replaced since the last sync, while they are few: syncing those alone spares a
     // syncfs, which also waits for every other program's writes on the disk.
     QStringList files;
+    // The folders made since the last sync, while the files are few: each is synced with its parent.
+    QStringList madeFolders;
     bool many = false;
     // Every write noted (a file replaced, a folder made), numbered from 1; the last one's file (none
     // for a folder) and where the run of writes to that file began; the number at the last sync.
@@ -247,19 +249,29 @@ void noteDeferred(const QString& nativePath) {
     countNote(state, nativePath);
     if (state.many || state.files.contains(nativePath)) return;
     state.files << nativePath;
-    if (state.files.size() > kFewFiles) {
+    if (state.files.size() + state.madeFolders.size() > kFewFiles) {
         state.many = true;
         state.files.clear();
+        state.madeFolders.clear();
     }
 }
 
-// A folder made meanwhile needs its own parent synced too: the file system is synced whole then.
-void noteFolderMade() {
+// A folder made meanwhile is synced with its parent, which holds its entry, while the writes are few.
+void noteFolderMade(const QString& nativePath) {
     Deferred& state = deferred();
     if (state.depth == 0) return;
     countNote(state, QString());
-    state.many = true;
-    state.files.clear();
+    // Its file system is synced whole when the writes become many, even with no file written there.
+    const QString parent = native::parentOf(nativePath);
+    struct stat st;
+    if (native::statOf(parent, st)) deferSync(parent, st.st_dev);
+    if (state.many) return;
+    state.madeFolders << nativePath;
+    if (state.files.size() + state.madeFolders.size() > kFewFiles) {
+        state.many = true;
+        state.files.clear();
+        state.madeFolders.clear();
+    }
 }
 
 // Opens and syncs the file or folder: false when it cannot be opened; raises when its sync fails.
@@ -273,12 +285,16 @@ bool syncOpened(const QString& nativePath, int flags) {
 // Syncs each of the few files and then their folders; false where one could not be opened (it
 // went meanwhile), so that the caller syncs the file systems instead. A sync that fails raises: a
 // write the disk refused may be gone from memory too, and a later sync would not bring it back.
-bool syncFewFiles(const QStringList& files) {
+bool syncFewFiles(const QStringList& files, const QStringList& madeFolders) {
     QStringList folders;
     for (const QString& file : files) {
         if (!syncOpened(file, O_RDONLY | O_CLOEXEC)) return false;
         const QString folder = native::parentOf(file);
         if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString& made : madeFolders) {
+        for (const QString& folder : {made, native::parentOf(made)})
+            if (!folders.contains(folder)) folders << folder;
     }
     for (const QString& folder : folders)
         if (!syncOpened(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) return false;
@@ -774,7 +790,7 @@ void createFolder(const QString& path) {
     if (native::lstatOf(target.native, st)) target.failWith(58L);
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
     noteAdded(target.native);
-    noteFolderMade();
+    noteFolderMade(target.native);
 }
 
 void createFolderPath(const QString& path) {
@@ -791,7 +807,7 @@ void createFolderPath(const QString& path) {
         }
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
         noteAdded(prefix);
-        noteFolderMade();
+        noteFolderMade(prefix);
     }
 }
 
@@ -879,11 +895,12 @@ void syncDeferred() {
     deferred().syncedAt = deferred().notes;
     const auto folders = std::exchange(deferred().folders, {});
     const QStringList files = std::exchange(deferred().files, {});
+    const QStringList madeFolders = std::exchange(deferred().madeFolders, {});
     const bool many = std::exchange(deferred().many, false);
     const auto closeFolders = qScopeGuard([&folders] {
         for (const auto& [fd, folder] : folders) ::close(fd);
     });
-    if (!many && syncFewFiles(files)) return;
+    if (!many && syncFewFiles(files, madeFolders)) return;
     int failure = 0;
     QString failed;
     for (const auto& [fd, folder] : folders) {

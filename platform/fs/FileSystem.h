@@ -121,8 +121,9 @@ void syncFolder(const QString& path);
 
 // While one is alive, files replaced or copied through this layer are not synced one by one: their
 // file systems are remembered and synced once (syncfs) by syncDeferred() or when the last one ends;
-// when only a few files were replaced since the last sync (and no folder made), those files and
-// their folders are synced instead, which does not wait for other programs' writes.
+// when only a few files were replaced or folders made since the last sync, those files and their
+// folders (a folder made with its parent) are synced instead, which does not wait for other programs'
+// writes.
 // A replacement is still atomic (a crash leaves the old file or the new one under the target's
 // name, never a partial one), but until the next sync the new one may not have reached the disk:
 // sync before recording anything that vouches for the files written (a stamp, a step done).

@@ -342,6 +342,32 @@ TEST_F(GridManagerTest, MasterColumnLists) {
     EXPECT_EQ(m.GetMasterColumns().split(',').size(), 171);
 }
 
+// The defaults reach a column by the name before the first "=", as "name=value" lines always gave them:
+// a master name holding "=" gets none and makes no column of its own; names that differ only in blanks
+// at their ends share one column, the later one's defaults winning.
+TEST_F(GridManagerTest, DefaultsOfMasterNamesWithEqualsOrBlanks) {
+    struct Case {
+        QString master;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"賃料,a=b,物件名", {"賃料", "物件名"}},
+        {"賃料,a=b,a", {"賃料", "a"}},
+        {"賃料, 種別", {"賃料", " 種別"}},
+        {"種別, 種別", {"種別"}},
+    };
+    for (const Case& c : cases) {
+        cGridManager m;
+        m.setGridFileDirectory(win("System"));
+        m.SetMasterColumnsForString(c.master);
+        m.Readfile(kKey, kBase, 3, false, false, QString());
+        cGridColumns& columns = m.Groups().Find(kKey, 1)->Columns();
+        EXPECT_EQ(keysOf(columns), c.keys) << c.master.toStdString();
+        EXPECT_EQ(columns.Find("賃料", 1) ? columns.Find("賃料", 1)->Valid() : 1, 1)
+            << c.master.toStdString();
+    }
+}
+
 TEST_F(GridManagerTest, LogsTheTimeOfReadsAndWrites) {
     FakeClock clock;
     Logger().setOutputPath(win("conv.log"));

@@ -252,8 +252,8 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
 }
 
 // A few files are synced one by one with their folders, sparing a sync of the whole file system; a
-// folder made meanwhile needs its parent synced too, so the file system is synced whole then.
-TEST_F(FileSystem, AFewDeferredFilesAreSyncedByThemselvesUnlessAFolderWasMade) {
+// folder made meanwhile is synced with its parent, which holds its entry.
+TEST_F(FileSystem, AFewDeferredFilesAndFoldersAreSyncedByThemselves) {
     makeFolder("sub");
     QStringList syncs;
     fs::setSyncHook([&](const QString& path) { syncs << path; });
@@ -269,7 +269,16 @@ TEST_F(FileSystem, AFewDeferredFilesAreSyncedByThemselvesUnlessAFolderWasMade) {
         fs::createFolder(win("made"));
         fs::writeFile(win("made\\c.txt"), "c");
         fs::syncDeferred();
-        EXPECT_EQ(syncs, QStringList{nat("made")});
+        EXPECT_EQ(syncs, (QStringList{nat("made/c.txt"), nat("made"), dir_.native()}));
+        syncs.clear();
+        fs::createFolderPath(win("sub\\x\\y"));
+        fs::syncDeferred();
+        EXPECT_EQ(syncs, (QStringList{nat("sub/x"), nat("sub"), nat("sub/x/y")}));
+        syncs.clear();
+        // Many folders and no file: the file system they are on is synced whole.
+        for (int i = 0; i < 20; ++i) fs::createFolder(win(QStringLiteral("many%1").arg(i)));
+        fs::syncDeferred();
+        EXPECT_EQ(syncs, QStringList{dir_.native()});
         syncs.clear();
     }
     EXPECT_TRUE(syncs.isEmpty());

@@ -20,6 +20,9 @@ class cFileUtilities;
 class cPrivateProfile;
 class cProcessProgress;
 class cZelkConvertCommon;
+namespace fs {
+class CopyQueue;
+}
 
 // The file conversion core: copies the old installation's data folders into the program folder and
 // converts its settings files. Every file comes from the scanned-file list, never from a listing of
@@ -290,7 +293,12 @@ private:
     fs::FileStatus ensuredTarget(const QString& target) const;
     // CheckCopyTarget and CopyFileOverwrite over a pair; copyOver takes a pair skipCopy passed.
     bool skipCopy(CopyPair& pair, bool force, bool checkList);
-    void copyOver(CopyPair& pair, bool registerPair);
+    // then runs once the copy is registered: at once, or with a copy queue alive, when the queue
+    // follows the copy up.
+    void copyOver(CopyPair& pair, bool registerPair, std::function<void()> then = {});
+    // Follows up every copy the loop in hand has queued: before a decision or registration that must
+    // come after theirs.
+    void drainCopies();
     // RegisterProcessed with the sizes known; a size not given is read from the file.
     void registerSized(const QString& source, std::optional<qint64> sourceSize, const QString& target,
                        std::optional<qint64> targetSize, qint32 action);
@@ -412,6 +420,8 @@ private:
     // Where the conversion in hand began among the writes whose sync is deferred; none outside a
     // conversion loop, where a stamp syncs every write before it.
     std::optional<quint64> conversionSince_;
+    // The queue of the page loop in hand, whose copies overlap on worker threads; none elsewhere.
+    fs::CopyQueue* copies_ = nullptr;
     // The target whose conversion writes the stamp into the file's own last replacement, so that no
     // cut leaves it converted without its stamp; the loop then finds it stamped already.
     QString stampWithin_;
@@ -430,6 +440,8 @@ private:
         QString copyWatch;
     };
     Exit copyPages(const PageCopy& copy, const cSubItems& files);
+    // The files of copyPages one by one: how many were counted, or none when the loop met the abort.
+    std::optional<qint32> pageLoop(const PageCopy& copy, const cSubItems& files);
     void copyPage(const PageCopy& copy, const QString& source, const QString& target, const QString& count);
     bool folderPresent(const QString& suffix) const;
     // The path from its first backslash below the program folder; other paths unchanged.

@@ -2,6 +2,7 @@
 // registration of every handled pair.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
@@ -200,16 +201,18 @@ bool cZelkFileConvertCore::CopyFileOverwrite(const QString& source, const QStrin
     return true;
 }
 
-void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair) {
+void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair, std::function<void()> then) {
     const QString& source = pair.source.path;
     const QString& target = pair.target.path;
     // A flyer reaches the new installation converted, whichever folder copies it first.
     if (isFlyer(source)) {
+        drainCopies();
         const std::optional<quint64> outer = std::exchange(conversionSince_, fs::deferredMark());
         const auto restore = qScopeGuard([&] { conversionSince_ = outer; });
         convertFlyer(source, target);
         Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
         if (registerPair) RegisterProcessed(source, target, 1);
+        if (then) then();
         return;
     }
     const bool replacing = pair.target.isFile;
@@ -220,12 +223,25 @@ void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair) {
         Logger().InfoOut(QStringLiteral("最新　") + target);
         Logger().InfoOut(QStringLiteral("旧　") + source);
     }
+    auto copied = [this, replacing, registerPair, then = std::move(then)](fs::FileStatus& from,
+                                                                          fs::FileStatus& to) {
+        if (replacing) Logger().DebugOut(QStringLiteral("1個のファイルを削除しました"));
+        Logger().DebugOut(QStringLiteral("1個のファイルをコピーしました"));
+        if (registerPair) registerSized(from.path, from.size, to.path, to.size, 1);
+        if (then) then();
+    };
     // The old target is replaced in one step, so a failed copy leaves it as it was; the copy bears
     // the source's time and is writable, as CopyTimeStamp would leave it.
+    if (copies_) {
+        copies_->replaceByCopy(pair.source, pair.target, std::move(copied));
+        return;
+    }
     fs::replaceByCopy(pair.source, pair.target);
-    if (replacing) Logger().DebugOut(QStringLiteral("1個のファイルを削除しました"));
-    Logger().DebugOut(QStringLiteral("1個のファイルをコピーしました"));
-    if (registerPair) registerSized(source, pair.source.size, target, pair.target.size, 1);
+    copied(pair.source, pair.target);
+}
+
+void cZelkFileConvertCore::drainCopies() {
+    if (copies_) copies_->drain();
 }
 
 bool cZelkFileConvertCore::CopyTimeStamp(const QString& source, const QString& target) {
@@ -264,6 +280,8 @@ void cZelkFileConvertCore::RegisterProcessed(const QString& source, const QStrin
 void cZelkFileConvertCore::registerSized(const QString& source, std::optional<qint64> sourceSize,
                                          const QString& target, std::optional<qint64> targetSize,
                                          qint32 action) {
+    // Pairs are registered in the order they were handed on, copies in flight first.
+    drainCopies();
     registerIn(processedSourceFiles_.get(), source, action, sourceSize);
     registerIn(processedTargetFiles_.get(), target, action, targetSize);
 }

@@ -2,6 +2,7 @@
 // the image, page and template folders share.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
@@ -11,7 +12,9 @@
 #include "services/cStopWatch.h"
 #include "services/mShlwVB.h"
 
+#include <QScopeGuard>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -49,12 +52,33 @@ bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {
 
 // Every selected file is counted and moves the bar, also one passed over without a word.
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const cSubItems& files) {
-    const qint32 total = files.Count();
-    qint32 done = 0;
     // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
     fs::SoleWriter soleWriter;
+    // The copies overlap on a few threads, each followed up here in order. A loop that rewrites
+    // each copy reads what the copy wrote: it copies one file at a time.
+    std::optional<fs::CopyQueue> queue;
+    if (!copy.afterCopy) queue.emplace();
+    const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
+    copies_ = queue ? &*queue : nullptr;
+    std::optional<qint32> done;
+    try {
+        done = pageLoop(copy, files);
+    } catch (...) {
+        // A copy before the failure that failed too is the one raised; else those are registered first.
+        drainCopies();
+        throw;
+    }
+    drainCopies();
+    if (!done) return Exit::Aborted;
+    Logger().InfoOut(copy.procedure + QStringLiteral(" - count:") + QString::number(*done));
+    return Exit::Finished;
+}
+
+std::optional<qint32> cZelkFileConvertCore::pageLoop(const PageCopy& copy, const cSubItems& files) {
+    const qint32 total = files.Count();
+    qint32 done = 0;
     for (const cSubItemPtr& entry : files) {
-        if (abort_) return Exit::Aborted;
+        if (abort_) return std::nullopt;
         const QString source = entry->Name();
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
@@ -81,8 +105,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy,
         }
         updateSecondary(done, total);
     }
-    Logger().InfoOut(copy.procedure + QStringLiteral(" - count:") + QString::number(done));
-    return Exit::Finished;
+    return done;
 }
 
 void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source, const QString& target,
@@ -90,6 +113,8 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
     cStopWatch check;
     check.StartNew();
     CopyPair pair = copyPair(source, target);
+    // The rule never looks at a file a copy in flight reads or writes.
+    if (copies_ && (copies_->inFlight(source) || copies_->inFlight(target))) drainCopies();
     const bool skip = skipCopy(pair, forceOverride_, copy.checkList);
     check.Stoped();
     if (skip) {
@@ -99,14 +124,15 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
     Logger().DebugOut(QStringLiteral("Processing..."));
     cStopWatch work;
     work.StartNew();
-    copyOver(pair, true);
-    if (copy.afterCopy) copy.afterCopy(source, target);
-    work.Stoped();
-    if (!copy.checkWatch.isEmpty()) {
-        Logger().DebugOut(watchLine(copy.checkWatch, check));
-        Logger().DebugOut(watchLine(copy.copyWatch, work));
-    }
-    describe(count + source + QStringLiteral(" をコピーしました。"));
+    copyOver(pair, true, [this, &copy, source, target, count, check, work]() mutable {
+        if (copy.afterCopy) copy.afterCopy(source, target);
+        work.Stoped();
+        if (!copy.checkWatch.isEmpty()) {
+            Logger().DebugOut(watchLine(copy.checkWatch, check));
+            Logger().DebugOut(watchLine(copy.copyWatch, work));
+        }
+        describe(count + source + QStringLiteral(" をコピーしました。"));
+    });
 }
 
 ProcedureResult cZelkFileConvertCore::DoImages(const QString& pattern, const QString& word,

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/fs/CopyJob.h"
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/fs/HeldFolders.h"
 #include "platform/fs/Native.h"
@@ -190,6 +192,29 @@ QHash<QString, UnnamedIn>& unnamedFolders() {
     return folders;
 }
 
+// The file system of each folder a SoleWriter scope copied into, so that the next copy there may go to
+// a worker with its deferred sync already arranged.
+struct FolderDevice {
+    quint64 scope = 0;
+    dev_t device = 0;
+};
+
+QHash<QString, FolderDevice>& folderDevices() {
+    static QHash<QString, FolderDevice> folders;
+    return folders;
+}
+
+void noteFolderDevice(const QString& folderNative, dev_t device) {
+    const quint64 scope = SoleWriter::scope();
+    if (scope == 0) return;
+    QHash<QString, FolderDevice>& folders = folderDevices();
+    if (const auto found = folders.constFind(folderNative);
+        found != folders.cend() && found->scope == scope && found->device == device)
+        return;
+    if (folders.size() >= 64) folders.clear();
+    folders.insert(folderNative, {scope, device});
+}
+
 // The sync hook's turn; false, with errno an I/O error, where it stands for a failed sync.
 bool hookedSync(const QString& nativePath) {
     if (!syncHook()) return true;
@@ -208,6 +233,7 @@ void noteRemoved(const QString& nativePath) {
     // A folder removed may come back with other rules for what is made in it, and a descriptor of
     // it (or of one below) would name the old one.
     unnamedFolders().clear();
+    folderDevices().clear();
     HeldFolders::instance().drop();
     FolderCache::instance().changed(native::parentOf(nativePath));
 }
@@ -337,6 +363,7 @@ void replaceAtomically(const Target& target, const Content& content) {
         const bool later = deferSync(folder, st.st_dev);
         if (!later && !syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
+        noteFolderDevice(folder, st.st_dev);
         if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
         noteAdded(target.native);
@@ -355,7 +382,7 @@ QByteArray procPath(int fd) {
 // How a finished unnamed file gets its name: by its descriptor where the kernel lets this process
 // (root always may, others on newer kernels), else by its path under /proc; learnt at the first.
 enum class NamedBy { Unknown, Descriptor, ProcPath };
-NamedBy namedBy = NamedBy::Unknown;
+std::atomic<NamedBy> namedBy{NamedBy::Unknown};  // workers of a CopyQueue name files too
 
 // Links the unnamed file as name, relative to the folder descriptor at (or AT_FDCWD).
 bool linkUnnamed(int fd, int at, const QByteArray& name) {
@@ -401,6 +428,7 @@ bool createUnnamed(const Target& target, const Content& content) {
         }
     }
     fillFile(fd.get(), content, target, made.created);
+    noteFolderDevice(folder, made.device);
     const bool later = deferSync(folder, made.device);
     if (!later && !syncDescriptor(fd.get(), QFile::decodeName(procPath(fd.get())))) target.fail();
     if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
@@ -666,8 +694,7 @@ int openSource(const Target& from, struct stat& st) {
 
 // The source opened, a file as it was when looked at; st tells what the look saw. In a held folder
 // it is opened relative to it.
-int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
-    const int held = HeldFolders::instance().hold(native::parentOf(from.native));
+int openLookedAtIn(int held, const Target& from, const FileStatus& look, struct stat& st) {
     const QString name = native::nameOf(from.native);
     const int in = held >= 0 ? ::openat(held, native::encoded(name), O_RDONLY | O_CLOEXEC)
                              : ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
@@ -677,6 +704,24 @@ int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
     st.st_size = look.size;
     st.st_mtim.tv_sec = static_cast<time_t>(look.modified);
     return in;
+}
+
+int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
+    return openLookedAtIn(HeldFolders::instance().hold(native::parentOf(from.native)), from, look, st);
+}
+
+// What a copy of copied bytes leaves both statuses telling, st being what the source was when opened.
+void noteCopied(FileStatus& source, FileStatus& target, const struct stat& st, qint64 copied) {
+    source.isFile = true;
+    source.size = copied;  // what the copy read, however the file changed since its look
+    source.modified = st.st_mtim.tv_sec;
+    source.readOnly = !(st.st_mode & S_IWUSR);
+    source.permissions = st.st_mode & 07777;
+    target.folderFound = target.isFile = true;
+    target.size = copied;
+    target.modified = st.st_mtim.tv_sec;
+    target.readOnly = false;
+    target.permissions = (st.st_mode | S_IWUSR) & 07777;
 }
 
 }  // namespace
@@ -713,17 +758,120 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
         replaceAtomically(to, content);
     }
     source.native = from.native;
-    source.isFile = true;
-    source.size = copied;  // what the copy read, however the file changed since its look
-    source.modified = st.st_mtim.tv_sec;
-    source.readOnly = !(st.st_mode & S_IWUSR);
-    source.permissions = st.st_mode & 07777;
     target.native = to.native;
-    target.folderFound = target.isFile = true;
-    target.size = copied;
-    target.modified = st.st_mtim.tv_sec;
-    target.readOnly = false;
-    target.permissions = (st.st_mode | S_IWUSR) & 07777;
+    noteCopied(source, target, st, copied);
+}
+
+namespace {
+
+// createUnnamed's system calls on a worker: the file is made, filled and named; nothing is noted and
+// nothing synced (prepareCopy asked for a deferred sync). False, with no target made, as there.
+bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
+    const QString folder = native::parentOf(target.native);
+    const mode_t mode = content.mode & 07777;
+    const int held = job.targetFolder;
+    const int at = held >= 0 ? held : AT_FDCWD;
+    const QByteArray name = native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
+    Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
+                            : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+    if (fd.get() < 0) return false;
+    if (!job.created) {
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) target.fail();
+        job.created = mode_t(st.st_mode & 07777);
+    }
+    fillFile(fd.get(), content, target, *job.created);
+    if (!linkUnnamed(fd.get(), at, name)) return false;
+    if (::close(fd.release()) != 0) target.fail();
+    return true;
+}
+
+// replaceAtomically's system calls on a worker, as makeUnnamed is createUnnamed's.
+void replaceUnsynced(const Target& target, const Content& content) {
+    const QString folder = native::parentOf(target.native);
+    QByteArray temporary = native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' +
+                           kTemporaryPrefix + "XXXXXX";
+    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0) target.fail();
+    try {
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) target.fail();
+        fillFile(fd.get(), content, target, st.st_mode & 07777);
+        if (::close(fd.release()) != 0) target.fail();
+        if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
+    } catch (...) {
+        ::unlink(temporary.constData());
+        throw;
+    }
+}
+
+}  // namespace
+
+bool prepareCopy(CopyJob& job) {
+    if (replaceHook() || syncHook() || deferred().depth == 0) return false;
+    const quint64 scope = SoleWriter::scope();
+    if (scope == 0 || !job.source.isFile || job.source.native.isEmpty() || job.target.native.isEmpty() ||
+        job.target.isFolder)
+        return false;
+    const QString folder = native::parentOf(job.target.native);
+    const auto known = folderDevices().constFind(folder);
+    if (known == folderDevices().cend() || known->scope != scope ||
+        !deferred().folders.contains(known->device))
+        return false;
+    job.device = known->device;
+    const mode_t mode = (job.source.permissions | S_IWUSR) & 07777;
+    if (const auto made = unnamedFolders().constFind(folder);
+        made != unnamedFolders().cend() && made->scope == scope && made->asked == mode)
+        job.created = made->created;
+    job.sourceFolder = HeldFolders::instance().hold(native::parentOf(job.source.native));
+    job.targetFolder = HeldFolders::instance().hold(folder);
+    return true;
+}
+
+void runCopy(CopyJob& job) noexcept {
+    try {
+        const Target from(job.source);
+        const Target to(job.target);
+        struct stat st;
+        Descriptor in(openLookedAtIn(job.sourceFolder, from, job.source, st));
+        const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
+        const Content content{[&](int out) { job.copied = pump(in.get(), out, st.st_size, from, to); },
+                              st.st_mode | S_IWUSR,
+                              wholeSecond,
+                              {}};
+        if (!job.target.isFile && makeUnnamed(job, to, content)) {
+            job.unnamed = true;
+            return;
+        }
+        if (!job.target.isFile && ::lseek(in.get(), 0, SEEK_SET) != 0) from.failReading();
+        replaceUnsynced(to, content);
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+}
+
+void finishCopy(CopyJob& job) {
+    if (job.error) return;
+    const QString folder = native::parentOf(job.target.native);
+    const quint64 scope = SoleWriter::scope();
+    const mode_t mode = (job.source.permissions | S_IWUSR) & 07777;
+    if (job.unnamed && scope != 0 && job.created) {
+        if (unnamedFolders().size() >= 64) unnamedFolders().clear();
+        unnamedFolders().insert(folder, {scope, job.device, mode, *job.created});
+    }
+    noteAdded(job.target.native);
+    // The sync the copy was made for may have been made meanwhile, and the scope ended since.
+    if (deferSync(folder, job.device)) {
+        noteDeferred(job.target.native);
+    } else {
+        const Target to(job.target);
+        if (!syncOpened(to.native, O_RDONLY | O_CLOEXEC)) to.fail();
+        syncFolderOf(folder, to);
+    }
+    struct stat st = {};
+    st.st_mode = S_IFREG | job.source.permissions;
+    st.st_mtim.tv_sec = static_cast<time_t>(job.source.modified);
+    noteCopied(job.source, job.target, st, job.copied);
 }
 
 void moveFile(const QString& source, const QString& target, bool overwrite) {
@@ -892,6 +1040,8 @@ bool deferredBesides(quint64 mark, const QString& path) {
 }
 
 void syncDeferred() {
+    // A copy still on a worker would miss the sync that vouches for it.
+    CopyQueue::awaitAll();
     deferred().syncedAt = deferred().notes;
     const auto folders = std::exchange(deferred().folders, {});
     const QStringList files = std::exchange(deferred().files, {});

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/Native.h"
 #include "platform/fs/SoleWriter.h"
 
@@ -45,6 +46,8 @@ int HeldFolders::find(const QString& folderNative) const {
 }
 
 void HeldFolders::drop() {
+    // A copy on a worker may still be opening files through them.
+    if (!folders_.isEmpty()) CopyQueue::awaitAll();
     for (const int fd : std::as_const(folders_)) ::close(fd);
     folders_.clear();
 }

@@ -1,0 +1,186 @@
+#include "platform/fs/CopyQueue.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <utility>
+
+#include "platform/fs/CopyJob.h"
+#include "platform/fs/Native.h"
+
+namespace fs {
+
+namespace {
+
+// Copies asked for ahead of the one followed up next, per worker: enough to keep them busy while
+// the caller decides on the next files, few enough that a failure or an abort waits for little.
+constexpr std::size_t kAheadPerWorker = 4;
+
+std::vector<CopyQueue*>& queues() {
+    // Used on the caller's thread only; never destroyed, as the held folders may ask at exit.
+    static auto* alive = new std::vector<CopyQueue*>;
+    return *alive;
+}
+
+QString keyOf(const QString& path) {
+    return path.toCaseFolded();
+}
+
+}  // namespace
+
+struct CopyQueue::Entry {
+    CopyJob job;
+    Done done;
+    bool landed = false;  // under mutex_
+};
+
+CopyQueue::CopyQueue(int workers) : workers_(std::max(workers, 1)) {
+    queues().push_back(this);
+}
+
+CopyQueue::~CopyQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.clear();
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    noteLanded();
+    std::erase(queues(), this);
+}
+
+void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target, Done done) {
+    auto entry = std::make_unique<Entry>();
+    entry->job.source = source;
+    entry->job.target = target;
+    entry->done = std::move(done);
+    if (workers_ == 1 || inFlight(target.path) || inFlight(source.path) || !prepareCopy(entry->job)) {
+        drain();
+        FileStatus from = source;
+        FileStatus to = target;
+        fs::replaceByCopy(from, to);
+        entry->done(from, to);
+        return;
+    }
+    // Room first: the oldest is followed up before another is asked for.
+    follow(true, kAheadPerWorker * std::size_t(workers_) - 1);
+    start();
+    ++paths_[keyOf(source.path)];
+    ++paths_[keyOf(target.path)];
+    Entry* handed = entry.get();
+    ++handedOn_;
+    asked_.push_back(std::move(entry));
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(handed);
+    }
+    wake_.notify_one();
+    follow(false, 0);
+}
+
+bool CopyQueue::inFlight(const QString& path) const {
+    return !paths_.isEmpty() && paths_.contains(keyOf(path));
+}
+
+void CopyQueue::drain() {
+    follow(true, 0);
+}
+
+// Follows up copies in order until no more than leave are left, waiting for each when wait is set,
+// else stopping at the first still on a worker.
+void CopyQueue::follow(bool wait, std::size_t leave) {
+    if (following_) return;
+    following_ = true;
+    const auto done = qScopeGuard([this] { following_ = false; });
+    while (asked_.size() > leave) {
+        Entry& next = *asked_.front();
+        {
+            std::unique_lock lock(mutex_);
+            if (!next.landed && !wait) return;
+            landed_.wait(lock, [&] { return next.landed; });
+        }
+        const std::unique_ptr<Entry> entry = std::move(asked_.front());
+        asked_.pop_front();
+        forget(*entry);
+        try {
+            finishCopy(entry->job);
+            if (entry->job.error) std::rethrow_exception(entry->job.error);
+            entry->done(entry->job.source, entry->job.target);
+        } catch (...) {
+            abandon();
+            throw;
+        }
+    }
+}
+
+void CopyQueue::forget(const Entry& entry) {
+    for (const QString& path : {entry.job.source.path, entry.job.target.path}) {
+        const auto found = paths_.find(keyOf(path));
+        if (found != paths_.end() && --*found == 0) paths_.erase(found);
+    }
+}
+
+// After a failure: nothing more is copied, what is on a worker lands, and what landed is noted in
+// this layer's books but not followed up.
+void CopyQueue::abandon() {
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.clear();
+    }
+    settleWorkers();
+    noteLanded();
+    asked_.clear();
+    paths_.clear();
+}
+
+// The copies that landed and were not followed up are on disk: the listings and syncs must know.
+void CopyQueue::noteLanded() noexcept {
+    for (const auto& entry : asked_) {
+        if (!entry->landed) continue;
+        try {
+            finishCopy(entry->job);
+        } catch (...) {
+            // Its sync failed: the next run copies it again, and the first failure is the one raised.
+        }
+    }
+}
+
+void CopyQueue::start() {
+    if (!threads_.empty()) return;
+    // Read once, before any worker makes a file: reading it sets the mask for a moment.
+    native::creationMask();
+    threads_.reserve(std::size_t(workers_));
+    for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
+}
+
+void CopyQueue::work() {
+    for (;;) {
+        Entry* entry = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            entry = waiting_.front();
+            waiting_.pop_front();
+            ++running_;
+        }
+        runCopy(entry->job);
+        {
+            std::lock_guard lock(mutex_);
+            entry->landed = true;
+            --running_;
+        }
+        landed_.notify_all();
+    }
+}
+
+void CopyQueue::settleWorkers() {
+    std::unique_lock lock(mutex_);
+    landed_.wait(lock, [this] { return waiting_.empty() && running_ == 0; });
+}
+
+void CopyQueue::awaitAll() {
+    for (CopyQueue* queue : queues()) queue->settleWorkers();
+}
+
+}  // namespace fs

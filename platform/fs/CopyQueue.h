@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/fs/FileSystem.h"
+
+namespace fs {
+
+struct CopyJob;
+
+// Copies of replaceByCopy made on a few worker threads while the caller goes on with the next files.
+// Copying many small files is mostly the kernel's time in a handful of calls per file, which several
+// threads overlap. The caller sees one thread: every follow-up it asks for, and what each copy
+// changes in this layer's books, runs on its own thread in the order the copies were asked for, at a
+// later call of the queue. A copy goes to a worker only where nothing of it must run on the caller's
+// thread (no test hook is set, syncs are deferred, a SoleWriter is alive, the target's folder was
+// copied into before); any other copy is made here, after the ones in flight. Drain the queue before
+// deciding anything from a file a copy in flight reads or writes, and before relying on what it
+// copied; syncs (syncDeferred) and the end of a SoleWriter wait for the copies in flight themselves.
+class CopyQueue {
+public:
+    using Done = std::function<void(FileStatus& source, FileStatus& target)>;
+    static constexpr int kWorkers = 4;
+
+    // One worker makes every copy on the caller's thread, as replaceByCopy does.
+    explicit CopyQueue(int workers = kWorkers);
+    // Waits for the copies in flight; follow-ups not yet run are dropped (the queue is left by a throw).
+    ~CopyQueue();
+    CopyQueue(const CopyQueue&) = delete;
+    CopyQueue& operator=(const CopyQueue&) = delete;
+
+    // replaceByCopy(source, target) followed by done with both statuses as it leaves them. A failed
+    // copy raises its own error once every copy before it has been followed up and every copy in
+    // flight has landed; the copies after it are not followed up.
+    void replaceByCopy(const FileStatus& source, const FileStatus& target, Done done);
+    // Whether a copy from or to the path (as given, letter case aside) is asked for and not followed up.
+    bool inFlight(const QString& path) const;
+    // Follows up every copy asked for, waiting for each. Called from a follow-up, it does nothing.
+    void drain();
+    // Waits until every queue's workers have made the copies handed to them.
+    static void awaitAll();
+    // How many copies this queue handed to its workers so far.
+    std::size_t handedOn() const { return handedOn_; }
+
+private:
+    struct Entry;
+    void follow(bool wait, std::size_t leave);
+    void start();
+    void work();
+    void settleWorkers();
+    void abandon();
+    void noteLanded() noexcept;
+    void forget(const Entry& entry);
+
+    int workers_;
+    std::deque<std::unique_ptr<Entry>> asked_;  // in the order asked, until followed up
+    QHash<QString, int> paths_;                 // folded paths of those, with their counts
+    bool following_ = false;
+    std::size_t handedOn_ = 0;
+    std::vector<std::thread> threads_;
+    // Shared with the workers, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable landed_;
+    std::deque<Entry*> waiting_;
+    int running_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace fs

@@ -1,0 +1,127 @@
+// A page loop run as the driver runs it, with its syncs deferred, so that its copies overlap on the
+// file layer's worker threads: the outcome is the one a copy at a time gives.
+#include "tests/fileconv/FileCoreFixture.h"
+
+#include <sys/resource.h>
+#include <csignal>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <optional>
+
+#include "platform/fs/FileSystem.h"
+#include "services/mShlwVB.h"
+
+namespace {
+
+QString imageName(int i) {
+    return QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// The parameter: whether syncs are deferred, as the driver defers them (the copies may overlap), or
+// not (each copy is made and synced before the next).
+class OverlappedCopyTest : public FileCoreFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) deferred_.emplace();
+    }
+
+    QString newImage(const QString& name) const { return newFolder_ + QStringLiteral("\\jpeg\\5\\") + name; }
+    QString nativeNew(const QString& name) const { return fs::toNative(newFolder_) + "/jpeg/5/" + name; }
+
+    QStringList registeredSources() const {
+        QStringList names;
+        if (const cGroupItemPtr group = processedSource_->FindItem(1, oldFolder_ + QStringLiteral("\\jpeg\\5")))
+            for (const cSubItemPtr& entry : group->cSubItems()) names << StripPath(entry->Name());
+        return names;
+    }
+
+    QStringList newFolderNames() const {
+        return QDir(nativeNew(QString())).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    std::optional<fs::DeferredSync> deferred_;
+};
+
+TEST_P(OverlappedCopyTest, CopiesAndRegistersEveryFileInTheListsOrder) {
+    QStringList names;
+    for (int i = 0; i < 60; ++i) {
+        names << imageName(i);
+        addOldFile("jpeg\\5\\" + imageName(i), QByteArray(100 + i, char('a' + i % 26)),
+                   baseTime().addSecs(i * 60));
+    }
+    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
+    EXPECT_EQ(registeredSources(), names);
+    for (int i = 0; i < 60; ++i) {
+        const QString target = newImage(imageName(i));
+        EXPECT_EQ(fs::readFile(target), QByteArray(100 + i, char('a' + i % 26))) << i;
+        EXPECT_EQ(fs::lastWriteTime(target), baseTime().addSecs(i * 60)) << i;
+        const cSubItemPtr entry = registered(*processedTarget_, target);
+        ASSERT_TRUE(entry) << i;
+        EXPECT_EQ(entry->Value().toLongLong(), 100 + i);
+    }
+    EXPECT_TRUE(log_.log().contains("DoImages - count:60"));
+    EXPECT_EQ(log_.result(), "");
+}
+
+// Two old files whose names differ only in case, in folders that share a target folder, have one
+// target: the second is decided on the target the first made, never made beside it.
+TEST_P(OverlappedCopyTest, OneTargetNamedInTwoCasesIsMadeOnce) {
+    for (int i = 0; i < 20; ++i) addOldFile("jpeg\\5\\" + imageName(i));
+    addOldFile(QStringLiteral("b_jpeg\\5\\Twin.jpg"), "first", baseTime());
+    addOldFile(QStringLiteral("t_jpeg\\5\\TWIN.JPG"), "second, newer", baseTime().addSecs(3600));
+    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
+    const QStringList made = newFolderNames();
+    EXPECT_EQ(made.size(), 21) << made.join(' ').toStdString();
+    EXPECT_TRUE(made.contains(QStringLiteral("Twin.jpg")));
+    EXPECT_EQ(fs::readFile(newImage(QStringLiteral("twin.jpg"))), "second, newer");
+}
+
+// A copy that fails ends the loop with its own error, after the files before it are registered;
+// none after it is registered and nothing half made is left.
+TEST_P(OverlappedCopyTest, AFailedCopyEndsTheLoopAfterTheFilesBeforeIt) {
+    constexpr rlim_t kLimit = 1 << 20;
+    QStringList before;
+    for (int i = 0; i < 30; ++i) {
+        addOldFile("jpeg\\5\\" + imageName(i), i == 12 ? QByteArray(2 * kLimit, 'x') : QByteArray("small"));
+        if (i < 12) before << imageName(i);
+    }
+    // A file-size limit stands for a full disk: the big one cannot be written.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {kLimit, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    });
+    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::False);
+    deferred_.reset();
+    EXPECT_EQ(registeredSources(), before);
+    const QString result = log_.result();
+    EXPECT_EQ(result.count("【Err.Number】"), 1) << result.toStdString();
+    EXPECT_TRUE(result.contains("【Err.Number】61")) << result.toStdString();
+    EXPECT_FALSE(fs::fileExists(newImage(imageName(12))));
+    for (const QString& name : newFolderNames()) EXPECT_FALSE(name.startsWith(".vmr~")) << name.toStdString();
+}
+
+// A copy made on the loop's own thread (its folder is new to the loop) that fails, here because a
+// file stands where its folder must be, ends the loop after the copies before it are registered.
+TEST_P(OverlappedCopyTest, AFailedCopyIntoANewFolderEndsTheLoopAfterTheFilesBeforeIt) {
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names << imageName(i);
+        addOldFile("jpeg\\5\\" + imageName(i));
+    }
+    addOldFile(QStringLiteral("jpeg\\6\\x.jpg"));
+    addNewFile(QStringLiteral("jpeg\\6"), "a file where the folder should be");
+    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::False);
+    EXPECT_EQ(registeredSources(), names);
+    EXPECT_EQ(log_.result().count("【Err.Number】"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Syncs, OverlappedCopyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "deferred" : "each"; });
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Writes and reads the same rows of a 30-column table through the engine's record sets and through
 // SQLite directly, and prints the ratios (goal: within 3x each); then copies the table row by row into
 // a second one, each value through a Variant and each text as SQLite holds it, and prints that ratio;
+// then walks the table read-only, as an old database is read, against SQLite read-only directly;
 // last it compacts the file and prints the ratio to its floor, a plain copy of the file made durable.
 // Usage: jet_bench [rows]
 #include "platform/jet/DataType.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -171,6 +173,65 @@ void check(int rc, sqlite3* db) {
     }
 }
 
+// Walks Bench in file order through a read-only record set, as the conversion reads an old table:
+// each text and number as stored.
+double engineWalk(const QString& path, qint64& checksum) {
+    double numbers = 0;
+    jet::Database db = jet::OpenDatabaseReadOnly(path, QStringLiteral(";pwd=pw"));
+    QElapsedTimer timer;
+    timer.start();
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Bench"));
+    const QList<jet::Field> fields = rs.Fields();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (const jet::Field& field : fields) {
+            if (const auto text = field.storedText())
+                checksum += qint64(text->size());
+            else
+                numbers += field.storedNumber().value_or(0);
+        }
+    }
+    rs.Close();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    db.Close();
+    if (numbers < 0) std::printf("negative numbers\n");
+    return seconds;
+}
+
+// The baseline: the same walk through SQLite directly, read-only, with its own file layer.
+double rawWalk(const QString& file, qint64& checksum) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* select = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT * FROM Bench", -1, &select, nullptr), db);
+    const int columns = sqlite3_column_count(select);
+    double numbers = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(select, c)) {
+                case SQLITE_TEXT:
+                    sqlite3_column_text(select, c);
+                    // Dates are stored as text too; the record set gives only a text field's text.
+                    if (std::strncmp(sqlite3_column_name(select, c), "Text", 4) == 0)
+                        checksum += sqlite3_column_bytes(select, c);
+                    break;
+                case SQLITE_INTEGER:
+                case SQLITE_FLOAT:
+                    numbers += sqlite3_column_double(select, c);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    sqlite3_finalize(select);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    if (numbers < 0) std::printf("negative numbers\n");
+    return seconds;
+}
+
 // The baseline: one transaction, one prepared INSERT, values bound straight from the same Variants.
 double rawWrite(sqlite3* db, const std::vector<Column>& list, int rows) {
     QStringList defs;
@@ -318,6 +379,10 @@ int main(int argc, char** argv) {
     const double byTextSeconds = engineCopy(db, QStringLiteral("ByText"), true);
     db.Close();
     sqlite3_close(raw);
+    qint64 engineWalkSum = 0;
+    qint64 rawWalkSum = 0;
+    const double engineWalkSeconds = engineWalk(enginePath, engineWalkSum);
+    const double rawWalkSeconds = rawWalk(dir.filePath("engine.mdb"), rawWalkSum);
     const double copySeconds = plainCopy(dir.filePath("engine.mdb"), dir.filePath("copy.mdb"));
     const double compactSeconds = engineCompact(
         enginePath, QString(enginePath).replace(QStringLiteral("engine.mdb"), QStringLiteral("compact.mdb")));
@@ -327,10 +392,14 @@ int main(int argc, char** argv) {
                 rawWriteSeconds, engineWriteSeconds / rawWriteSeconds);
     std::printf("read:  record set %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 3)\n", engineReadSeconds,
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
+    std::printf("walk read-only: record set %.3f s, raw SQLite %.3f s, ratio %.2f\n", engineWalkSeconds,
+                rawWalkSeconds, engineWalkSeconds / rawWalkSeconds);
     std::printf("copy:  stored texts and numbers %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds,
                 byValueSeconds, byTextSeconds / byValueSeconds);
     std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds,
                 copySeconds, compactSeconds / copySeconds);
     if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
+    if (engineWalkSum != rawWalkSum)
+        std::printf("walk checksums differ: %lld and %lld\n", engineWalkSum, rawWalkSum);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/PrivateCopy.h"
+#include "platform/jet/SequentialReads.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/vb/VbError.h"
@@ -128,8 +129,10 @@ sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, 
     static const int kFlags[] = {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db,
-                                   kFlags[int(mode)] | SQLITE_OPEN_NOMUTEX, nullptr);
+    // An old database is walked table by table in file order: its pages are read a block at a time.
+    const char* vfs = mode == Mode::ReadOnly ? SequentialReads::vfsName() : nullptr;
+    const int rc =
+        sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/fs/FolderNames.h"
+
 namespace fs {
 
 // Recent folder listings for case-blind name lookups. A listing is trusted while the folder's
@@ -62,7 +64,7 @@ private:
         quint64 trustedIn = 0;  // the SoleWriter scope it was checked in
         // By folded name, the first of its variants in exact sorted order; the others, which few
         // names have, apart: a folder of many thousand names holds no list per name.
-        QHash<QString, QString> firstByFoldedName;
+        FolderNames firstByFoldedName;
         QHash<QString, QStringList> moreByFoldedName;
     };
 

@@ -199,4 +199,9 @@ void FolderCache::rememberForScope(const QString& givenNative, const QString& re
     resolutions_.insert(givenNative, Resolution{resolvedNative, {never}, scope});
 }
 
+void FolderCache::scopeEnded() {
+    QMutexLocker lock(&mutex_);
+    listings_.removeIf([](const auto& entry) { return entry.value().racy; });
+}
+
 }  // namespace fs

@@ -42,6 +42,9 @@ public:
     void rememberFolder(const QString& givenNative, const QString& resolvedNative, const QStringList& listed);
     // Records a walk's result for the current SoleWriter scope alone (nothing outside one).
     void rememberForScope(const QString& givenNative, const QString& resolvedNative);
+    // The outermost SoleWriter scope ended: the listings it changed are read again at their next
+    // use, so they go now rather than hold a folder of many thousand names until then.
+    void scopeEnded();
 
 private:
     struct FolderState {

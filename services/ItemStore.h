@@ -29,7 +29,7 @@ public:
     // The part before the last backslash; empty when there is none.
     QStringView folderOf(const Name& name) const;
     QStringView leafOf(const Name& name) const {
-        return QStringView(leaves_.data() + name.offset, qsizetype(name.length));
+        return name.length == 0 ? QStringView() : QStringView(unitAt(name.offset), qsizetype(name.length));
     }
 
     // The tag of an item named name: 0 stands for no tag (the empty text). A tag that ends the name,
@@ -45,12 +45,24 @@ public:
 
 private:
     quint32 folderId(QStringView folder);
+    // Copies text among the leaves; where it starts.
+    quint32 addText(QStringView text);
+    const char16_t* unitAt(quint32 offset) const {
+        const quint32 window = offset / kWindow;
+        return chunks_[chunkOf_[window]].data() + (offset - firstWindow_[chunkOf_[window]] * kWindow);
+    }
     bool endsWith(const Name& name, QStringView text) const;
 
     static constexpr TagId kSuffix = 0x80000000u;  // the tag is the name's last (id - kSuffix) units
 
     std::vector<QString> folders_;  // folder n at n - 1
     QHash<QString, quint32> folderIds_;
-    std::vector<char16_t> leaves_;
-    std::vector<Name> tags_;  // tag n at n - 1, its text among the leaves
+    // The leaves in chunks that never grow once full, so that a list of many thousand names holds
+    // no doubled block and never copies its texts. A chunk takes whole windows of the offsets; a
+    // text never spans two chunks. The first chunk grows as the list does, up to one window.
+    static constexpr quint32 kWindow = 8192;
+    std::vector<std::vector<char16_t>> chunks_;
+    std::vector<quint32> chunkOf_;      // by window
+    std::vector<quint32> firstWindow_;  // by chunk
+    std::vector<Name> tags_;            // tag n at n - 1, its text among the leaves
 };

@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <ctime>
-#include <utility>
 
 #include "platform/fs/Native.h"
 #include "platform/fs/SoleWriter.h"
@@ -49,16 +48,11 @@ void FolderCache::takeState(Listing& listing, const struct stat& st) {
 
 void FolderCache::insert(Listing& listing, const QString& name) {
     const QString folded = native::foldedName(name);
-    const auto first = listing.firstByFoldedName.find(folded);
-    if (first == listing.firstByFoldedName.end()) {
-        listing.firstByFoldedName.insert(folded, name);
-        return;
-    }
-    if (*first == name) return;
+    const std::optional<QString> later = listing.firstByFoldedName.add(folded, name);
+    if (!later) return;
     QStringList& more = listing.moreByFoldedName[folded];
-    const QString later = name < *first ? std::exchange(*first, name) : name;
-    if (more.contains(later)) return;
-    more.insert(std::lower_bound(more.begin(), more.end(), later), later);
+    if (more.contains(*later)) return;
+    more.insert(std::lower_bound(more.begin(), more.end(), *later), *later);
 }
 
 FolderCache::Listing FolderCache::read(const QString& folderNative, const struct stat& st) {
@@ -98,7 +92,7 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
         *isFolder = true;
     }
     const QString folded = native::foldedName(name);
-    const QString first = listing->firstByFoldedName.value(folded);
+    const QString first = listing->firstByFoldedName.first(folded);
     const auto more = listing->moreByFoldedName.constFind(folded);
     if (more != listing->moreByFoldedName.cend() && !warned_.contains(folderNative + '/' + folded)) {
         warned_.insert(folderNative + '/' + folded);
@@ -203,6 +197,11 @@ void FolderCache::rememberForScope(const QString& givenNative, const QString& re
     QMutexLocker lock(&mutex_);
     if (resolutions_.size() >= kMaxFolders) resolutions_.clear();
     resolutions_.insert(givenNative, Resolution{resolvedNative, {never}, scope});
+}
+
+void FolderCache::scopeEnded() {
+    QMutexLocker lock(&mutex_);
+    listings_.removeIf([](const auto& entry) { return entry.value().racy; });
 }
 
 }  // namespace fs

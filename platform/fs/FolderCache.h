@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/fs/FolderNames.h"
+
 namespace fs {
 
 // Recent folder listings for case-blind name lookups. A listing is trusted while the folder's
@@ -40,6 +42,9 @@ public:
     void rememberFolder(const QString& givenNative, const QString& resolvedNative, const QStringList& listed);
     // Records a walk's result for the current SoleWriter scope alone (nothing outside one).
     void rememberForScope(const QString& givenNative, const QString& resolvedNative);
+    // The outermost SoleWriter scope ended: the listings it changed are read again at their next
+    // use, so they go now rather than hold a folder of many thousand names until then.
+    void scopeEnded();
 
 private:
     struct FolderState {
@@ -62,7 +67,7 @@ private:
         quint64 trustedIn = 0;  // the SoleWriter scope it was checked in
         // By folded name, the first of its variants in exact sorted order; the others, which few
         // names have, apart: a folder of many thousand names holds no list per name.
-        QHash<QString, QString> firstByFoldedName;
+        FolderNames firstByFoldedName;
         QHash<QString, QStringList> moreByFoldedName;
     };
 

@@ -1,5 +1,6 @@
 #include "platform/fs/SoleWriter.h"
 
+#include "platform/fs/FolderCache.h"
 #include "platform/fs/HeldFolders.h"
 
 namespace fs {
@@ -25,7 +26,9 @@ SoleWriter::SoleWriter() {
 
 SoleWriter::~SoleWriter() {
     // Once the scope ends, others may change the folders: their descriptors go with it.
-    if (--state().depth == 0) HeldFolders::instance().drop();
+    if (--state().depth != 0) return;
+    HeldFolders::instance().drop();
+    FolderCache::instance().scopeEnded();
 }
 
 quint64 SoleWriter::scope() {

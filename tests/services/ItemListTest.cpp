@@ -406,6 +406,43 @@ TEST(ItemList, NamesReadBackAsGiven) {
     EXPECT_EQ(alone.Name(), R"(Z:\old\a.txt)");
 }
 
+// A list of many thousand files holds its names' texts in many blocks: every name and tag reads back,
+// also one longer than a block, one that would straddle two, and one added after a long one.
+TEST(ItemList, NamesAndTagsReadBackPastManyBlocks) {
+    const struct {
+        const char* what;
+        std::vector<qsizetype> leafLengths;  // at least; in turn, all repeated as often as given
+        int repeat;
+    } cases[] = {
+        {"many short names", {11, 10, 17, 1}, 4000},
+        {"names near a block's size", {8191, 2, 8190, 3, 8192}, 3},
+        {"names longer than a block", {8193, 5, 20000, 7, 16384}, 2},
+    };
+    for (const auto& c : cases) {
+        auto list = std::make_unique<cSubItems>();
+        std::vector<std::pair<cSubItemPtr, QString>> added;
+        int n = 0;
+        for (int r = 0; r < c.repeat; ++r)
+            for (qsizetype length : c.leafLengths) {
+                const QString leaf = QString::number(n).rightJustified(length, QChar(u'a' + n % 26));
+                const QString name =
+                    QStringLiteral(R"(Z:\old\jpeg\)") + QString::number(n % 3) + u'\\' + leaf;
+                auto item = list->Add("", name);
+                if (n % 2) item->setTag(QStringLiteral("t") + leaf);
+                added.emplace_back(item, name);
+                ++n;
+            }
+        for (const auto& [item, name] : added) {
+            ASSERT_EQ(item->Name(), name) << c.what;
+            EXPECT_EQ(item->Tag(), item->Index() % 2 == 0
+                                       ? QStringLiteral("t") + name.mid(name.lastIndexOf(u'\\') + 1)
+                                       : QString())
+                << c.what;
+            EXPECT_EQ(list->FindItem(1, name, 0), item) << c.what;
+        }
+    }
+}
+
 // Tags are held beside the names of the list that made the items, or as the end of the name they
 // repeat; each must read back as last set, among names and tags added after it, after its item is
 // renamed and after the list is gone.

@@ -101,6 +101,39 @@ TEST_F(SoleWriter, AChangeByAnotherProgramIsSeenByTheNextScope) {
     EXPECT_EQ(fs::fileStatus(win("D\\new.txt")).native, nat("D/new.txt"));
 }
 
+// A folder this layer wrote to in a scope is looked at afresh once the scope ends: what the scope
+// wrote and what another program changed after it are both seen, by any spelling.
+TEST_F(SoleWriter, AFolderWrittenInAScopeIsSeenAfreshAfterIt) {
+    const struct {
+        const char* what;
+        std::function<void()> after;  // done by another program once the scope ends
+        QString copied;               // how the copy made in the scope is seen then
+        QString other;                // how D\other.txt is seen then
+    } cases[] = {
+        {"nothing", [] {}, "file New.txt", "missing in folder"},
+        {"another file", [&] { make("d/OTHER.txt"); }, "file New.txt", "file OTHER.txt"},
+        {"the copy removed", [&] { QFile::remove(nat("d/New.txt")); }, "missing in folder",
+         "missing in folder"},
+        {"the folder removed", [&] { QDir(nat("d")).removeRecursively(); }, "missing", "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(nat("d")).removeRecursively();
+        make("src.txt", "source");
+        make("d/a.txt");
+        {
+            fs::SoleWriter scope;
+            EXPECT_EQ(seen(win("d\\new.txt")), "missing in folder");
+            fs::copyFile(win("src.txt"), win("d\\New.txt"), false);
+            EXPECT_EQ(seen(win("D\\NEW.TXT")), "file New.txt");
+        }
+        c.after();
+        EXPECT_EQ(seen(win("D\\new.txt")), c.copied);
+        EXPECT_EQ(seen(win("d\\Other.TXT")), c.other);
+        EXPECT_EQ(seen(win("d\\A.txt")), c.copied == "missing" ? "missing" : "file a.txt");
+    }
+}
+
 // The movie check's shape: names below a folder given in another case, in folders that may be missing.
 TEST_F(SoleWriter, NamesBelowAFolderInAnotherCaseFollowTheLayersChanges) {
     make("jpeg/a/1pa.mp4");

@@ -79,6 +79,7 @@ void PictureRows::refresh() {
 // In the order a query of one property's pictures by kind and display order gives them (the index
 // on 物件番号, 種類, 表示順 orders both alike); a property number that "物件番号=n" cannot meet is left out.
 void PictureRows::read() {
+    reserveForTable();
     jet::Recordset rs = db_.OpenRecordset(
         QStringLiteral("SELECT 物件番号,種類,表示順,画像公開 FROM 画像マスタ ORDER BY 物件番号,種類,表示順"));
     const jet::Field property = rs.Fields(QStringLiteral("物件番号"));
@@ -101,6 +102,15 @@ void PictureRows::read() {
     const auto byProperty = [](const Picture& a, const Picture& b) { return a.property_ < b.property_; };
     if (!std::is_sorted(pictures_.begin(), pictures_.end(), byProperty))
         std::stable_sort(pictures_.begin(), pictures_.end(), byProperty);
+}
+
+// Room for every row at once: grown row by row, the rows were held up to three times over for a
+// moment, late in the run where the file lists are fullest. A table that cannot be read fails here
+// as the query of the rows would.
+void PictureRows::reserveForTable() {
+    jet::Recordset rs = db_.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM 画像マスタ"));
+    if (!rs.Eof()) pictures_.reserve(std::size_t(std::max<qint64>(0, rs.Fields(0).Value().toLongLong())));
+    rs.Close();
 }
 
 void PictureRows::release() {

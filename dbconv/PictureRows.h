@@ -49,6 +49,7 @@ public:
 private:
     void refresh();
     void read();
+    void reserveForTable();
     void drop();
     template <class Number>
     Number convert(Number (*rule)(const QVariant&), const QVariant& value, const vb::VbError*& error);

@@ -18,8 +18,8 @@ struct CopyJob {
     // What prepareCopy hands the worker.
     int sourceFolder = -1;  // held descriptors of the two folders, or -1
     int targetFolder = -1;
-    dev_t device = 0;                // of the target's folder
-    std::optional<mode_t> created;   // the mode an unnamed file there gets for the mode asked, when known
+    dev_t device = 0;               // of the target's folder
+    std::optional<mode_t> created;  // the mode an unnamed file there gets for the mode asked, when known
     // What runCopy leaves.
     qint64 copied = 0;
     bool unnamed = false;  // made as an unnamed file and named; else replaced through a temporary name

@@ -3,10 +3,10 @@
 #include "tests/fileconv/FileCoreFixture.h"
 
 #include <sys/resource.h>
-#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <csignal>
 #include <optional>
 
 #include "platform/fs/FileSystem.h"
@@ -31,7 +31,8 @@ protected:
 
     QStringList registeredSources() const {
         QStringList names;
-        if (const cGroupItemPtr group = processedSource_->FindItem(1, oldFolder_ + QStringLiteral("\\jpeg\\5")))
+        if (const cGroupItemPtr group =
+                processedSource_->FindItem(1, oldFolder_ + QStringLiteral("\\jpeg\\5")))
             for (const cSubItemPtr& entry : group->cSubItems()) names << StripPath(entry->Name());
         return names;
     }

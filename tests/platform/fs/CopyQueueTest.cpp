@@ -54,7 +54,8 @@ protected:
     }
 
     // Asks the queue for every copy whose look it is handed, recording each follow-up.
-    void askAll(fs::CopyQueue& queue, std::vector<Followed>& followed, const std::vector<int>& vanishing = {}) {
+    void askAll(fs::CopyQueue& queue, std::vector<Followed>& followed,
+                const std::vector<int>& vanishing = {}) {
         std::vector<std::pair<fs::FileStatus, fs::FileStatus>> looks;
         for (int i = 0; i < kFiles; ++i)
             looks.emplace_back(fs::fileStatus(win("src\\" + name(i))), fs::fileStatus(win("d\\" + name(i))));

@@ -48,8 +48,9 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(scratch.nativePath().toUtf8().constData(), &db), SQLITE_OK);
         sqlite3_stmt* update = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE 物件 SET 名称 = ?1 || substr(名称, 41)", -1, &update, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "UPDATE 物件 SET 名称 = ?1 || substr(名称, 41)", -1, &update, nullptr),
+            SQLITE_OK);
         const QByteArray prefix = QByteArray(40, letter);
         sqlite3_bind_text(update, 1, prefix.constData(), int(prefix.size()), SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
@@ -97,7 +98,8 @@ TEST_F(SequentialReads, SeesWhatAnotherConnectionChangedSinceItsLastRead) {
         renameAllElsewhere(letter);
         std::vector<QString> found;
         for (int row = kRows; row >= 1; --row) {
-            const std::vector<QString> names = walk(db, QStringLiteral("SELECT 名称 FROM 物件 WHERE rowid = %1").arg(row));
+            const std::vector<QString> names =
+                walk(db, QStringLiteral("SELECT 名称 FROM 物件 WHERE rowid = %1").arg(row));
             found.insert(found.end(), names.begin(), names.end());
         }
         EXPECT_EQ(found, expected(letter, true));

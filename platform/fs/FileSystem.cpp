@@ -343,13 +343,18 @@ void fillFile(int fd, const Content& content, const Target& target, mode_t creat
     }
 }
 
+// The mkostemp pattern of a temporary file in the folder.
+QByteArray temporaryPattern(const QString& folder) {
+    return native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' + kTemporaryPrefix +
+           "XXXXXX";
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
-    QByteArray temporary = native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' +
-                           kTemporaryPrefix + "XXXXXX";
+    QByteArray temporary = temporaryPattern(folder);
     // A missing folder (or a file in its place) fails here as not found, 76.
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
@@ -789,8 +794,7 @@ bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
 // replaceAtomically's system calls on a worker, as makeUnnamed is createUnnamed's.
 void replaceUnsynced(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
-    QByteArray temporary = native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' +
-                           kTemporaryPrefix + "XXXXXX";
+    QByteArray temporary = temporaryPattern(folder);
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) target.fail();
     try {
@@ -973,7 +977,7 @@ namespace {
 // Makes an empty file in the folder and removes it; named as a replacement's temporary file, so that
 // one a kill left behind is swept with those.
 bool takesNewFile(const QString& nativeFolder) {
-    QByteArray probe = native::encoded(nativeFolder) + '/' + kTemporaryPrefix + "XXXXXX";
+    QByteArray probe = temporaryPattern(nativeFolder);
     Descriptor fd(::mkostemp(probe.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     ::unlink(probe.constData());

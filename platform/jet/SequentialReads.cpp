@@ -1,5 +1,7 @@
 #include "platform/jet/SequentialReads.h"
 
+#include "platform/jet/ForwardingFile.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -14,8 +16,7 @@ namespace {
 constexpr int kBlockBytes = 64 * 1024;
 
 struct BlockFile {
-    sqlite3_file base;
-    sqlite3_file* real;
+    ForwardingFile forward;
     bool buffered;  // the main database file, not a journal or a temporary file
     char* block;
     sqlite3_int64 blockStart;
@@ -32,7 +33,7 @@ BlockFile* blockFile(sqlite3_file* file) {
 }
 
 sqlite3_file* real(sqlite3_file* file) {
-    return blockFile(file)->real;
+    return blockFile(file)->forward.below;
 }
 
 void forget(BlockFile* file) {
@@ -41,7 +42,7 @@ void forget(BlockFile* file) {
 
 int xClose(sqlite3_file* file) {
     BlockFile* f = blockFile(file);
-    const int rc = f->real->pMethods ? f->real->pMethods->xClose(f->real) : SQLITE_OK;
+    const int rc = real(file)->pMethods ? real(file)->pMethods->xClose(real(file)) : SQLITE_OK;
     std::free(f->block);
     f->block = nullptr;
     return rc;
@@ -64,7 +65,8 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
             if (!f->block) f->block = static_cast<char*>(std::malloc(kBlockBytes));
             // A block that runs past the end of the file reads short: then only what was asked.
             forget(f);
-            if (f->block && f->real->pMethods->xRead(f->real, f->block, kBlockBytes, offset) == SQLITE_OK) {
+            if (f->block &&
+                real(file)->pMethods->xRead(real(file), f->block, kBlockBytes, offset) == SQLITE_OK) {
                 f->blockStart = offset;
                 f->blockBytes = kBlockBytes;
             }
@@ -76,7 +78,7 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
         }
         f->after = offset + amount;
     }
-    return f->real->pMethods->xRead(f->real, buffer, amount, offset);
+    return real(file)->pMethods->xRead(real(file), buffer, amount, offset);
 }
 
 int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -87,14 +89,6 @@ int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 off
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     forget(blockFile(file));
     return real(file)->pMethods->xTruncate(real(file), size);
-}
-
-int xSync(sqlite3_file* file, int flags) {
-    return real(file)->pMethods->xSync(real(file), flags);
-}
-
-int xFileSize(sqlite3_file* file, sqlite3_int64* size) {
-    return real(file)->pMethods->xFileSize(real(file), size);
 }
 
 // Whatever another process wrote while no lock was held shows up after the next one is taken.
@@ -108,77 +102,26 @@ int xUnlock(sqlite3_file* file, int level) {
     return real(file)->pMethods->xUnlock(real(file), level);
 }
 
-int xCheckReservedLock(sqlite3_file* file, int* out) {
-    return real(file)->pMethods->xCheckReservedLock(real(file), out);
-}
-
-int xFileControl(sqlite3_file* file, int op, void* arg) {
-    return real(file)->pMethods->xFileControl(real(file), op, arg);
-}
-
-int xSectorSize(sqlite3_file* file) {
-    return real(file)->pMethods->xSectorSize(real(file));
-}
-
-int xDeviceCharacteristics(sqlite3_file* file) {
-    return real(file)->pMethods->xDeviceCharacteristics(real(file));
-}
-
-int xShmMap(sqlite3_file* file, int page, int size, int extend, void volatile** out) {
-    return real(file)->pMethods->xShmMap(real(file), page, size, extend, out);
-}
-
-int xShmLock(sqlite3_file* file, int offset, int n, int flags) {
-    return real(file)->pMethods->xShmLock(real(file), offset, n, flags);
-}
-
-void xShmBarrier(sqlite3_file* file) {
-    real(file)->pMethods->xShmBarrier(real(file));
-}
-
-int xShmUnmap(sqlite3_file* file, int deleteFlag) {
-    return real(file)->pMethods->xShmUnmap(real(file), deleteFlag);
-}
-
-int xFetch(sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
-    return real(file)->pMethods->xFetch(real(file), offset, amount, out);
-}
-
-int xUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
-    return real(file)->pMethods->xUnfetch(real(file), offset, page);
-}
-
-const sqlite3_io_methods kMethods = {
-    3,
-    xClose,
-    xRead,
-    xWrite,
-    xTruncate,
-    xSync,
-    xFileSize,
-    xLock,
-    xUnlock,
-    xCheckReservedLock,
-    xFileControl,
-    xSectorSize,
-    xDeviceCharacteristics,
-    xShmMap,
-    xShmLock,
-    xShmBarrier,
-    xShmUnmap,
-    xFetch,
-    xUnfetch,
-};
+const sqlite3_io_methods kMethods = [] {
+    sqlite3_io_methods methods = ForwardingFile::methods();
+    methods.xClose = xClose;
+    methods.xRead = xRead;
+    methods.xWrite = xWrite;
+    methods.xTruncate = xTruncate;
+    methods.xLock = xLock;
+    methods.xUnlock = xUnlock;
+    return methods;
+}();
 
 int xOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     sqlite3_vfs* below = static_cast<sqlite3_vfs*>(vfs->pAppData);
     BlockFile* f = blockFile(file);
     std::memset(f, 0, sizeof(BlockFile));
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->forward.below = reinterpret_cast<sqlite3_file*>(f + 1);
     f->buffered = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    const int rc = below->xOpen(below, name, f->real, flags, outFlags);
+    const int rc = below->xOpen(below, name, f->forward.below, flags, outFlags);
     // A file the layer below could not open has no methods: SQLite closes nothing then.
-    f->base.pMethods = f->real->pMethods ? &kMethods : nullptr;
+    f->forward.base.pMethods = f->forward.below->pMethods ? &kMethods : nullptr;
     return rc;
 }
 

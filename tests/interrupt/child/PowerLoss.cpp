@@ -1,5 +1,7 @@
 #include "tests/interrupt/child/PowerLoss.h"
 
+#include "platform/jet/ForwardingFile.h"
+
 #include <sqlite3.h>
 
 #include <QByteArray>
@@ -53,13 +55,12 @@ sqlite3_vfs* base = nullptr;
 sqlite3_vfs shim;
 
 struct ShimFile {
-    sqlite3_file file;
-    sqlite3_file* real;
+    jet::ForwardingFile forward;
     std::string path;  // empty for a temporary file, which a power loss takes with it
 };
 
 sqlite3_file* real(sqlite3_file* f) {
-    return reinterpret_cast<ShimFile*>(f)->real;
+    return jet::ForwardingFile::of(f)->below;
 }
 
 // Remembers what the bytes from offset on held before a write or a truncation covers them.
@@ -67,26 +68,23 @@ void remember(sqlite3_file* f, sqlite3_int64 offset, sqlite3_int64 amount) {
     ShimFile* file = reinterpret_cast<ShimFile*>(f);
     if (file->path.empty()) return;
     sqlite3_int64 size = 0;
-    if (file->real->pMethods->xFileSize(file->real, &size) != SQLITE_OK) return;
+    if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK) return;
     Unsynced& state = unsynced()[file->path];
     if (state.size < 0) state.size = size;
     const sqlite3_int64 end = std::min(size, offset + amount);
     if (end <= offset) return;
     QByteArray before(qsizetype(end - offset), '\0');
-    file->real->pMethods->xRead(file->real, before.data(), int(before.size()), offset);
+    real(f)->pMethods->xRead(real(f), before.data(), int(before.size()), offset);
     state.undo.push_back({offset, before});
 }
 
 int xClose(sqlite3_file* f) {
     ShimFile* file = reinterpret_cast<ShimFile*>(f);
-    const int rc = file->real->pMethods->xClose(file->real);
-    sqlite3_free(file->real);
+    const int rc = real(f)->pMethods->xClose(real(f));
+    sqlite3_free(real(f));
     using std::string;
     file->path.~string();
     return rc;
-}
-int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
-    return real(f)->pMethods->xRead(real(f), buffer, amount, offset);
 }
 int xWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
     remember(f, offset, amount);
@@ -101,81 +99,29 @@ int xSync(sqlite3_file* f, int flags) {
     if (rc == SQLITE_OK) unsynced().erase(reinterpret_cast<ShimFile*>(f)->path);
     return rc;
 }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return real(f)->pMethods->xFileSize(real(f), size);
-}
-int xLock(sqlite3_file* f, int level) {
-    return real(f)->pMethods->xLock(real(f), level);
-}
-int xUnlock(sqlite3_file* f, int level) {
-    return real(f)->pMethods->xUnlock(real(f), level);
-}
-int xCheckReservedLock(sqlite3_file* f, int* out) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), out);
-}
-int xFileControl(sqlite3_file* f, int op, void* arg) {
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
-int xSectorSize(sqlite3_file* f) {
-    return real(f)->pMethods->xSectorSize(real(f));
-}
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-}
-void xShmBarrier(sqlite3_file* f) {
-    real(f)->pMethods->xShmBarrier(real(f));
-}
-int xShmUnmap(sqlite3_file* f, int deleteFlag) {
-    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
-}
-int xFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-    return real(f)->pMethods->xFetch(real(f), offset, amount, out);
-}
-int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
-    return real(f)->pMethods->xUnfetch(real(f), offset, page);
-}
 
-const sqlite3_io_methods kMethods = {
-    3,
-    xClose,
-    xRead,
-    xWrite,
-    xTruncate,
-    xSync,
-    xFileSize,
-    xLock,
-    xUnlock,
-    xCheckReservedLock,
-    xFileControl,
-    xSectorSize,
-    xDeviceCharacteristics,
-    xShmMap,
-    xShmLock,
-    xShmBarrier,
-    xShmUnmap,
-    xFetch,
-    xUnfetch,
-};
+const sqlite3_io_methods kMethods = [] {
+    sqlite3_io_methods methods = jet::ForwardingFile::methods();
+    methods.xClose = xClose;
+    methods.xWrite = xWrite;
+    methods.xTruncate = xTruncate;
+    methods.xSync = xSync;
+    return methods;
+}();
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     ShimFile* file = reinterpret_cast<ShimFile*>(f);
-    file->file.pMethods = nullptr;
-    file->real = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
-    if (!file->real) return SQLITE_NOMEM;
-    std::memset(file->real, 0, size_t(base->szOsFile));
-    const int rc = base->xOpen(base, name, file->real, flags, outFlags);
-    if (!file->real->pMethods) {
-        sqlite3_free(file->real);
+    file->forward.base.pMethods = nullptr;
+    file->forward.below = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
+    if (!file->forward.below) return SQLITE_NOMEM;
+    std::memset(file->forward.below, 0, size_t(base->szOsFile));
+    const int rc = base->xOpen(base, name, file->forward.below, flags, outFlags);
+    if (!file->forward.below->pMethods) {
+        sqlite3_free(file->forward.below);
         return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
     }
     new (&file->path) std::string(name ? name : "");
-    file->file.pMethods = &kMethods;
+    file->forward.base.pMethods = &kMethods;
     return rc;
 }
 

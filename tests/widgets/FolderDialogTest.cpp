@@ -1,26 +1,10 @@
 #include "services/mFolderDialog.h"
+#include "tests/fakes/FakeFolderBrowser.h"
 #include "tests/support/TempDir.h"
 #include "widgets/cFolderDialog.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
-
-namespace {
-
-// Answers with a preset choice and keeps the request it was given.
-class FakeFolderBrowser : public IFolderBrowser {
-public:
-    std::optional<Choice> browse(const Request& request) override {
-        seen = request;
-        ++calls;
-        return answer;
-    }
-    std::optional<Choice> answer;
-    Request seen;
-    int calls = 0;
-};
-
-}  // namespace
 
 class FolderDialogTest : public ::testing::Test {
 protected:
@@ -54,20 +38,19 @@ TEST_F(FolderDialogTest, BrowseHandsOverTheSettingsAndKeepsTheChoice) {
     dialog_.setDialogCaption("フォルダの選択");
     dialog_.setDialogStyle(GetWindowsVersion() >= 5 ? cFolderDialog::kStatusTextUsageHintNoNewFolder
                                                     : cFolderDialog::kStatusText);
-    browser_->answer = IFolderBrowser::Choice{folder("old\\app"), "app"};
+    browser_->picks = {folder("old\\app")};
     EXPECT_TRUE(dialog_.FolderBrowse());
-    EXPECT_EQ(browser_->seen.startFolder, folder("old"));
-    EXPECT_EQ(browser_->seen.title, "旧システムのフォルダを選択してください");
-    EXPECT_EQ(browser_->seen.caption, "フォルダの選択");
-    EXPECT_EQ(browser_->seen.style, 772);
+    EXPECT_EQ(browser_->last.startFolder, folder("old"));
+    EXPECT_EQ(browser_->last.title, "旧システムのフォルダを選択してください");
+    EXPECT_EQ(browser_->last.caption, "フォルダの選択");
+    EXPECT_EQ(browser_->last.style, 772);
     EXPECT_EQ(dialog_.FolderPath(), folder("old\\app"));
     EXPECT_EQ(dialog_.FolderDisplayName(), "app");
 
-    browser_->answer.reset();
     EXPECT_FALSE(dialog_.FolderBrowse());
     EXPECT_EQ(dialog_.FolderPath(), folder("old\\app"));
     EXPECT_EQ(dialog_.FolderDisplayName(), "app");
-    EXPECT_EQ(browser_->seen.startFolder, folder("old\\app")) << "the chosen folder opens next time";
+    EXPECT_EQ(browser_->last.startFolder, folder("old\\app")) << "the chosen folder opens next time";
 }
 
 TEST_F(FolderDialogTest, RootFolderRules) {

@@ -23,6 +23,14 @@ QProgressBar* fillPanel(QWidget* parent, const char* name, int left, int top, in
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // A flat flood in a sunken frame, framed as the text panels are. The default style draws a rounded,
+    // shaded bar, and a run repaints its bars at every step: over a million instructions a repaint,
+    // against under a hundred thousand for this one.
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { border-width: 1px; border-style: solid; "
+                       "border-color: palette(dark) palette(light) palette(light) palette(dark); background: "
+                       "palette(base); }"
+                       "QProgressBar::chunk { background: palette(highlight); }"));
     return bar;
 }
 

@@ -2,6 +2,9 @@
 // per row) reports each row as the database conversion does, with the window bound as the wizard binds
 // it. The baseline is the same loop with no display bound; the ratio is what the display costs. For
 // reference, the same window with a display interval of 0 shows every row.
+// Then the ends of steps, as a run's keys end them (a table begun, reported and ended, then a primary
+// step, which paints the window at once): the fill panels as the window draws them, against the same
+// panels drawn by the default style in the same run.
 #include "BenchSupport.h"
 #include "app/IAbortable.h"
 #include "app/fConvertProcessEx.h"
@@ -12,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -24,6 +28,8 @@ namespace {
 const int kRows = 300000;
 const int kRowsPerTable = 30000;
 const int kRepetitions = 5;
+const int kSteps = 100;
+const int kRowsPerStep = 50;
 
 class Owner : public QWidget, public IAbortable {
 public:
@@ -72,6 +78,24 @@ double runLoop(cProcessProgress* progress) {
     return elapsed.count();
 }
 
+// Seconds for kSteps steps of kRowsPerStep rows each, as the driver reports the end of each key.
+double runSteps(cProcessProgress& progress) {
+    progress.setPrimaryMaximum(kSteps);
+    progress.BeginPrimary(QStringLiteral("マスタデータをコンバートしています..."));
+    const auto start = std::chrono::steady_clock::now();
+    for (int step = 0; step < kSteps; ++step) {
+        progress.BeginSecondary(0, QStringLiteral("T_表%1").arg(step));
+        for (qint32 done = 1; done <= kRowsPerStep; ++done) {
+            progress.UpdateSecondary(cProcessProgress::Percent(done, kRowsPerStep), QString());
+            progress.SetSecondaryDescription([done] { return countText(kRowsPerStep, done); });
+        }
+        progress.EndSecondary();
+        progress.StepPrimary();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,5 +130,29 @@ int main(int argc, char** argv) {
     };
     print("progress window:                ", shown);
     print("progress window, every row shown:", everyRow);
+
+    // The same window with its fill panels drawn by the default style: the baseline of the steps.
+    const QList<QProgressBar*> bars = window.findChildren<QProgressBar*>();
+    const auto styled = [&](const QStringList& sheets) {
+        for (qsizetype i = 0; i < bars.size(); ++i) bars[i]->setStyleSheet(sheets.at(i));
+        QCoreApplication::processEvents();
+    };
+    QStringList own;
+    for (QProgressBar* bar : bars) own.append(bar->styleSheet());
+    const QStringList none(bars.size(), QString());
+    runSteps(*progress);  // warm up
+    std::vector<double> defaultStyle, ownStyle;
+    for (int i = 0; i < kRepetitions; ++i) {
+        styled(none);
+        defaultStyle.push_back(runSteps(*progress));
+        styled(own);
+        ownStyle.push_back(runSteps(*progress));
+    }
+    const double perStep = bench::median(defaultStyle) / kSteps * 1000.0;
+    std::printf("%d steps of %d rows, median of %d\n", kSteps, kRowsPerStep, kRepetitions);
+    std::printf("fill panels in the default style:  %.3f ms a step\n", perStep);
+    std::printf("fill panels as the window draws them: %.3f ms a step, ratio %.2f\n",
+                bench::median(ownStyle) / kSteps * 1000.0,
+                bench::median(ownStyle) / bench::median(defaultStyle));
     return 0;
 }

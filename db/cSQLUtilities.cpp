@@ -75,7 +75,14 @@ const char* const kClassConditions[] = {
 }  // namespace
 
 cSQLUtilities::cSQLUtilities() {
-    fillBaseQueries();
+    // A builder is made per saved search and per check: the base queries are made once and each
+    // builder takes its own copy of them.
+    static const cTextCollection kBase = [] {
+        cTextCollection base;
+        fillBaseQueries(base);
+        return base;
+    }();
+    queries_ = kBase;
 }
 
 void cSQLUtilities::AddQueryCollection(const QString& keys, const QString& sql) {
@@ -475,14 +482,14 @@ QString classKey(const char* key, int cls) {
 
 }  // namespace
 
-void cSQLUtilities::fillBaseQueries() {
+void cSQLUtilities::fillBaseQueries(cTextCollection& queries) {
     for (const BaseQuery& query : classQueries()) {
-        queries_.Add(classKey(query.key, 0), query.text);
-        queries_.Add(classKey(query.key, 1),
-                     vb::Replace(query.text, QStringLiteral("取扱物件"), QStringLiteral("不要物件")));
+        queries.Add(classKey(query.key, 0), query.text);
+        queries.Add(classKey(query.key, 1),
+                    vb::Replace(query.text, QStringLiteral("取扱物件"), QStringLiteral("不要物件")));
     }
     const QString agentCounts = agentCountQuery();
-    queries_.Add(QStringLiteral("lst-moto"), agentCounts);
-    queries_.Add(QStringLiteral("lst-owner"),
-                 vb::Replace(agentCounts, QStringLiteral("元付業者No"), QStringLiteral("オーナーNo")));
+    queries.Add(QStringLiteral("lst-moto"), agentCounts);
+    queries.Add(QStringLiteral("lst-owner"),
+                vb::Replace(agentCounts, QStringLiteral("元付業者No"), QStringLiteral("オーナーNo")));
 }

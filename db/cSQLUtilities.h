@@ -54,7 +54,7 @@ private:
     QString removeComparisons(QString text, const QString& token, QChar separator) const;
     QString phraseBetween(const QString& sql, const QStringList& start, const QStringList& stop) const;
     QString conditionLink(const QString& s) const;
-    void fillBaseQueries();
+    static void fillBaseQueries(cTextCollection& queries);
 
     cTextCollection queries_;
     int syubetu_ = 0;

@@ -2,6 +2,7 @@
 #include "app/FloodPanel.h"
 #include "app/IAbortable.h"
 #include "app/IntervalTimer.h"
+#include "app/Panels.h"
 #include "app/fConvertProcessEx.h"
 #include "platform/vb/Events.h"
 #include "platform/vb/Pace.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FakeClock.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -312,6 +314,23 @@ TEST_F(ProgressWindowPaceTest, TablesPaintAtTheEndOfTheirStep) {
     reportRow(10, 1);  // the pump's pass paints the new table
     EXPECT_EQ(secondary.paints, 2);
     EXPECT_EQ(caption.paints, 2);
+}
+
+// A fill panel is a flat flood: its filled part is the highlight colour throughout and the rest the
+// base colour, so that a repaint is a few rectangles rather than a shaded, rounded bar.
+TEST(FloodPanel, FloodsFlatInTheHighlightColour) {
+    QWidget parent;
+    QProgressBar* bar = Panels::fillPanel(&parent, "pnlTest", 0, 0, 6000, 255);
+    parent.resize(bar->geometry().bottomRight().x() + 10, bar->geometry().bottomRight().y() + 10);
+    bar->setValue(50);
+    const QImage image = bar->grab().toImage();
+    const int middle = image.height() / 2;
+    const QColor highlight = bar->palette().color(QPalette::Highlight);
+    const QColor base = bar->palette().color(QPalette::Base);
+    for (const int x : {image.width() / 8, image.width() / 4, image.width() * 3 / 8})
+        EXPECT_EQ(image.pixelColor(x, middle).rgb(), highlight.rgb()) << x;
+    for (const int x : {image.width() * 5 / 8, image.width() * 3 / 4, image.width() * 7 / 8})
+        EXPECT_EQ(image.pixelColor(x, middle).rgb(), base.rgb()) << x;
 }
 
 TEST(FloodPanel, KeepsTheBarWithinItsRange) {

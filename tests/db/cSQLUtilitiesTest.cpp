@@ -303,6 +303,23 @@ TEST(cSQLUtilities, QueryStoreHoldsTheBaseQueries) {
     expectVbError(5, [&] { u.GetQueryCollection(QStringLiteral("lst0")); });
 }
 
+// Builders share how their base queries are made, never the queries themselves: one builder's edits
+// and removals leave every other builder's store as it was made.
+TEST(cSQLUtilities, QueryStoreIsEachBuildersOwn) {
+    cSQLUtilities edited;
+    const QString lst0 = edited.GetQueryCollection(QStringLiteral("lst0"));
+    edited.EditQueryCollection(QStringLiteral("lst0"), QStringLiteral("SELECT 1"));
+    edited.RemoveQueryCollection(QStringLiteral("adv1"));
+    edited.AddQueryCollection(QStringLiteral("mine"), QStringLiteral("SELECT 2"));
+
+    cSQLUtilities fresh;
+    EXPECT_EQ(fresh.GetQueryCollection(QStringLiteral("lst0")), lst0);
+    EXPECT_FALSE(fresh.GetQueryCollection(QStringLiteral("adv1")).isEmpty());
+    expectVbError(5, [&] { fresh.GetQueryCollection(QStringLiteral("mine")); });
+    EXPECT_EQ(edited.GetQueryCollection(QStringLiteral("lst0")), QStringLiteral("SELECT 1"));
+    expectVbError(5, [&] { edited.GetQueryCollection(QStringLiteral("adv1")); });
+}
+
 TEST(cSQLUtilities, QueryStoreErrors) {
     cSQLUtilities u;
     expectVbError(457, [&] { u.AddQueryCollection(QStringLiteral("lst0"), QStringLiteral("x")); });

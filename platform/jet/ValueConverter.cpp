@@ -220,14 +220,18 @@ qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
                 }
             }
             ++p;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
-            p += 2;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return -1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            // Three bytes, the usual case of a non-ASCII character here: both trail bytes tested at once.
+            if (end - p < 3) return -1;
+            std::uint16_t trail;
+            std::memcpy(&trail, p + 1, sizeof trail);
+            if ((trail & 0xC0C0) != 0x8080) return -1;
             if (lead == 0xE0 && p[1] < 0xA0) return -1;   // overlong
             if (lead == 0xED && p[1] >= 0xA0) return -1;  // a surrogate
             p += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
+            p += 2;
         } else {
             return -1;
         }

@@ -246,6 +246,14 @@ const QList<Utf8Case> kUtf8 = {
      "\xE7\x89\xA9\xA9"
      "abcdefgh",
      -1},
+    {"first trail byte missing",
+     "\xE7"
+     "A\x89",
+     -1},
+    {"second trail byte missing",
+     "\xE7\x89"
+     "A",
+     -1},
     {"surrogate after three-byte", "\xE7\x89\xA9\xED\xB0\x80", -1},
 };
 

@@ -58,7 +58,7 @@ bool keepsText(Reading reading, std::string_view utf8) {
 // negative one is Null) or is no reading of numbers.
 std::optional<double> numberReading(Reading reading, double value) {
     if (reading == Reading::Raw) return value;
-    const auto number = [value] { return ColumnReader::number(QVariant(value)); };
+    const auto number = [value] { return vb::ValOfDouble(value); };
     switch (reading) {
         case Reading::Number:
             return number();

@@ -58,7 +58,7 @@ bool keepsText(Reading reading, std::string_view utf8) {
 // negative one is Null) or is no reading of numbers.
 std::optional<double> numberReading(Reading reading, double value) {
     if (reading == Reading::Raw) return value;
-    const auto number = [value] { return ColumnReader::number(QVariant(value)); };
+    const auto number = [value] { return vb::ValOfDouble(value); };
     switch (reading) {
         case Reading::Number:
             return number();
@@ -166,8 +166,12 @@ QString ColumnReader::transactionType(const QVariant& value, bool& rewritten) {
     return text;
 }
 
+// Left(text & String(width, "0"), width), without building the zeros a text of the width never uses.
 QString ColumnReader::flag(const QString& text, int width) {
-    return vb::Left(text + vb::String(width, QLatin1Char('0')), width);
+    if (text.size() >= width) return text.left(width);
+    QString padded = text;
+    padded.resize(width, QLatin1Char('0'));
+    return padded;
 }
 
 QString ColumnReader::RemoveNewLines(const QString& text) {

@@ -206,27 +206,32 @@ qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
     if (utf8.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return -1;
     qsizetype units = 0;
     while (p < end) {
-        // Most stored texts are mostly ASCII: pass eight such bytes at a time.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                units += 8;
-                continue;
-            }
-        }
         const unsigned char lead = *p;
         if (lead < 0x80) {
+            // Most stored texts are mostly ASCII: pass eight such bytes at a time. Only an ASCII byte
+            // tries it, so a run of wider characters does not pay for it at each one.
+            if (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0) {
+                    p += 8;
+                    units += 8;
+                    continue;
+                }
+            }
             ++p;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
-            p += 2;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return -1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            // Three bytes, the usual case of a non-ASCII character here: both trail bytes tested at once.
+            if (end - p < 3) return -1;
+            std::uint16_t trail;
+            std::memcpy(&trail, p + 1, sizeof trail);
+            if ((trail & 0xC0C0) != 0x8080) return -1;
             if (lead == 0xE0 && p[1] < 0xA0) return -1;   // overlong
             if (lead == 0xED && p[1] >= 0xA0) return -1;  // a surrogate
             p += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80) return -1;
+            p += 2;
         } else {
             return -1;
         }

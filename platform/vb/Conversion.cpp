@@ -325,6 +325,10 @@ double Val(const QString& text) {
     return scan.decimalNumber();
 }
 
+double ValOfDouble(double value) {
+    return shownNumber(value, kDoubleDigits);
+}
+
 double ValOf(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::UnknownType:
@@ -332,7 +336,7 @@ double ValOf(const QVariant& value) {
         case QMetaType::Bool:  // "True" and "False" start with no number
             return 0;
         case QMetaType::Double:
-            return shownNumber(value.toDouble(), kDoubleDigits);
+            return ValOfDouble(*static_cast<const double*>(value.constData()));
         case QMetaType::Float:
             return shownNumber(double(value.toFloat()), kSingleDigits);
         case QMetaType::Int:

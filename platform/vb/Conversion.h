@@ -19,6 +19,8 @@ double Val(const QString& text);
 // Val(Text(value)), without writing a number out as text first: a Double reads back rounded to the
 // 15 digits its text shows (a Single 7), Null, Empty and Booleans give 0.
 double ValOf(const QVariant& value);
+// ValOf of a Double, without making the Variant.
+double ValOfDouble(double value);
 
 // Whether the value converts to a number: numbers, Booleans, Empty, and texts that read wholly as one
 // (blanks around, a sign, commas between the digits of the whole part, a point, an exponent, &H or &O).

@@ -237,6 +237,24 @@ const QList<Utf8Case> kUtf8 = {
     {"stray continuation ending a run", "abcdefg\x80", -1},
     {"surrogate after runs", "abcdefghijklmnop\xED\xB0\x80", -1},
     {"four-byte after a run", "abcdefgh\xF0\x9F\x98\x80", -1},
+    // Runs of three-byte characters pass without the ASCII test: what follows them must still be seen.
+    {"run after three-byte",
+     "\xE7\x89\xA9\xE4\xBB\xB6"
+     "abcdefghi\xE7\x89\xA9",
+     12},
+    {"stray continuation after three-byte",
+     "\xE7\x89\xA9\xA9"
+     "abcdefgh",
+     -1},
+    {"first trail byte missing",
+     "\xE7"
+     "A\x89",
+     -1},
+    {"second trail byte missing",
+     "\xE7\x89"
+     "A",
+     -1},
+    {"surrogate after three-byte", "\xE7\x89\xA9\xED\xB0\x80", -1},
 };
 
 // A text counts as plain only when it turns into a QString and back byte for byte, and then its

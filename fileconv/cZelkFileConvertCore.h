@@ -83,6 +83,20 @@ public:
     // with the concatenated groups of its first match as Tag; nothing when none matches. A null list
     // means the scanned-file list, and the caller's variable is pointed at it.
     cSubItemsPtr GetMatchFiles(const QString& pattern, cGroupItemsPtr& list);
+    // The same selection read in place: each file is its entry of the list, which the selection
+    // keeps alive, and its tag's length when the tag ends the path (as the folder patterns' tags
+    // do). A copy loop over most of the installation then costs two words a file, not an entry.
+    struct MatchedFiles {
+        struct File {
+            const cSubItem* entry = nullptr;
+            qint32 tag = 0;  // its length where it ends the path; else -1 - its place in tags
+        };
+        cGroupItemsPtr list;
+        std::vector<File> files;
+        QStringList tags;
+        QString tagOf(const File& file, const QString& path) const;
+    };
+    MatchedFiles matchFiles(const QString& pattern, cGroupItemsPtr& list);
     // True: leave the pair alone. A target at least as new is registered with action 0.
     bool CheckCopyTarget(const QString& source, const QString& target, bool force, bool checkList);
     // True: leave the pair alone. A target already stamped is registered with action 0.
@@ -439,9 +453,9 @@ private:
         QString checkWatch;
         QString copyWatch;
     };
-    Exit copyPages(const PageCopy& copy, const cSubItems& files);
+    Exit copyPages(const PageCopy& copy, const MatchedFiles& files);
     // The files of copyPages one by one: how many were counted, or none when the loop met the abort.
-    std::optional<qint32> pageLoop(const PageCopy& copy, const cSubItems& files);
+    std::optional<qint32> pageLoop(const PageCopy& copy, const MatchedFiles& files);
     void copyPage(const PageCopy& copy, const QString& source, const QString& target, const QString& count);
     bool folderPresent(const QString& suffix) const;
     // The path from its first backslash below the program folder; other paths unchanged.

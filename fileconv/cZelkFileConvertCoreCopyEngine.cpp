@@ -36,12 +36,31 @@ bool isPasswordFile(const QString& path) {
 }  // namespace
 
 cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupItemsPtr& list) {
+    const MatchedFiles matched = matchFiles(pattern, list);
+    cSubItemsPtr result;
+    for (const MatchedFiles::File& file : matched.files) {
+        if (!result) result = std::make_shared<cSubItems>();
+        const QString name = file.entry->Name();
+        const cSubItemPtr entry = result->Add(QString(), name);
+        const QString tag = matched.tagOf(file, name);
+        if (!tag.isEmpty()) entry->setTag(tag);
+    }
+    return result;
+}
+
+QString cZelkFileConvertCore::MatchedFiles::tagOf(const File& file, const QString& path) const {
+    return file.tag >= 0 ? path.right(file.tag) : tags[-1 - file.tag];
+}
+
+cZelkFileConvertCore::MatchedFiles cZelkFileConvertCore::matchFiles(const QString& pattern,
+                                                                    cGroupItemsPtr& list) {
     if (!list) list = oldApplicationFiles_;
     regExp_.setGlobal(true);
     regExp_.setIgnoreCase(true);
     regExp_.setPattern(pattern);
-    cSubItemsPtr result;
+    MatchedFiles result;
     if (!list) return result;
+    result.list = list;
     // The paths of one folder come together: the folder is tested once for them all.
     QStringView folder;
     bool folderMayMatch = false;
@@ -62,10 +81,15 @@ cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupI
             const QString name = file->Name();
             const rx::MatchCollection matches = regExp_.Execute(name);
             if (matches.Count() == 0) continue;
-            if (!result) result = std::make_shared<cSubItems>();
-            const cSubItemPtr entry = result->Add(QString(), name);
-            const QStringList groups = matches.Item(0).SubMatches();
-            if (!groups.isEmpty()) entry->setTag(groups.join(QString()));
+            const QString tag = matches.Item(0).SubMatches().join(QString());
+            MatchedFiles::File& matched = result.files.emplace_back();
+            matched.entry = file.get();
+            if (name.endsWith(tag)) {
+                matched.tag = qint32(tag.size());
+            } else {
+                matched.tag = -1 - qint32(result.tags.size());
+                result.tags.append(tag);
+            }
         }
     }
     return result;

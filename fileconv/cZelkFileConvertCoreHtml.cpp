@@ -49,8 +49,8 @@ ProcedureResult cZelkFileConvertCore::DoHtml(bool exclusion) {
         if (DoHtmlOptions() != ProcedureResult::True) return Exit::Aborted;
         beginSecondary(QStringLiteral("コピー中 → Htmlフォルダ"));
         cGroupItemsPtr list;
-        const cSubItemsPtr files = GetMatchFiles(old + QStringLiteral(R"(\\(?:b_|t_)?(html\\.*)$)"), list);
-        if (!files) return Exit::NothingToDo;
+        const MatchedFiles files = matchFiles(old + QStringLiteral(R"(\\(?:b_|t_)?(html\\.*)$)"), list);
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoHtml");
         copy.rule = [this](const QString& below) {
@@ -63,7 +63,7 @@ ProcedureResult cZelkFileConvertCore::DoHtml(bool exclusion) {
                 if (utilities_->RegExpTest(below, pattern)) return PageRule::Recreated;
             return PageRule::Copy;
         };
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }
 
@@ -72,9 +72,9 @@ ProcedureResult cZelkFileConvertCore::DoHtmlOptions() {
     return runProcedure(QStringLiteral("DoHtmlOptions"), [&] {
         beginSecondary(QStringLiteral("コピー中 → Optionフォルダ"));
         cGroupItemsPtr list;
-        const cSubItemsPtr files =
-            GetMatchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(html\\option\\.*)$)"), list);
-        if (!files) return Exit::NothingToDo;
+        const MatchedFiles files =
+            matchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(html\\option\\.*)$)"), list);
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoHtmlOptions");
         copy.afterCopy = [this](const QString& source, const QString& target) {
@@ -87,7 +87,7 @@ ProcedureResult cZelkFileConvertCore::DoHtmlOptions() {
                 throw;
             }
         };
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }
 

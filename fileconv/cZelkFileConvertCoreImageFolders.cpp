@@ -51,7 +51,7 @@ bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {
 }
 
 // Every selected file is counted and moves the bar, also one passed over without a word.
-cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const cSubItems& files) {
+cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const MatchedFiles& files) {
     // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
     fs::SoleWriter soleWriter;
     // The copies overlap on a few threads, each followed up here in order. A loop that rewrites
@@ -74,13 +74,13 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy,
     return Exit::Finished;
 }
 
-std::optional<qint32> cZelkFileConvertCore::pageLoop(const PageCopy& copy, const cSubItems& files) {
-    const qint32 total = files.Count();
+std::optional<qint32> cZelkFileConvertCore::pageLoop(const PageCopy& copy, const MatchedFiles& files) {
+    const qint32 total = qint32(files.files.size());
     qint32 done = 0;
-    for (const cSubItemPtr& entry : files) {
+    for (const MatchedFiles::File& file : files.files) {
         if (abort_) return std::nullopt;
-        const QString source = entry->Name();
-        const QString target = targetOf(*entry);
+        const QString source = file.entry->Name();
+        const QString target = AddBackslash(ProgramFolder()) + files.tagOf(file, source);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
         // The rules look below the program folder only: the program folder's own path may fit them.
@@ -147,10 +147,10 @@ ProcedureResult cZelkFileConvertCore::DoImages(const QString& pattern, const QSt
         watch.Stoped();
         Logger().DebugOut(watchLine(QStringLiteral("DoImages.0->"), watch));
         watch.StartNew();
-        const cSubItemsPtr files = GetMatchFiles(pattern, list);
+        const MatchedFiles files = matchFiles(pattern, list);
         watch.Stoped();
         Logger().DebugOut(watchLine(QStringLiteral("DoImages.1->"), watch));
-        if (!files) return Exit::NothingToDo;
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoImages");
         copy.checkList = false;
@@ -161,7 +161,7 @@ ProcedureResult cZelkFileConvertCore::DoImages(const QString& pattern, const QSt
         };
         copy.checkWatch = QStringLiteral("DoImages.2->");
         copy.copyWatch = QStringLiteral("DoImages.3->");
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }
 
@@ -184,10 +184,10 @@ ProcedureResult cZelkFileConvertCore::DoJpeg(bool exclusion) {
         beginSecondary(QStringLiteral("コピー中 → Jpegフォルダ"));
         watch.StartNew();
         cGroupItemsPtr list;
-        const cSubItemsPtr files = GetMatchFiles(old + QStringLiteral(R"(\\(?:b_|t_)?(jpeg\\.*)$)"), list);
+        const MatchedFiles files = matchFiles(old + QStringLiteral(R"(\\(?:b_|t_)?(jpeg\\.*)$)"), list);
         watch.Stoped();
         Logger().DebugOut(watchLine(QStringLiteral("DoJpeg.1->"), watch));
-        if (!files) return Exit::NothingToDo;
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoJpeg");
         copy.rule = [this](const QString& below) {
@@ -195,7 +195,7 @@ ProcedureResult cZelkFileConvertCore::DoJpeg(bool exclusion) {
         };
         copy.checkWatch = QStringLiteral("DoJpeg.2->");
         copy.copyWatch = QStringLiteral("DoJpeg.3->");
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }
 
@@ -206,16 +206,16 @@ ProcedureResult cZelkFileConvertCore::DoDraw(bool exclusion) {
         if (!folderPresent(QStringLiteral(R"(\\(?:b_|t_)?draw)"))) return Exit::NothingToDo;
         beginSecondary(QStringLiteral("コピー中 → Drawフォルダ"));
         cGroupItemsPtr list;
-        const cSubItemsPtr files = GetMatchFiles(
+        const MatchedFiles files = matchFiles(
             oldFolderPattern() +
                 QStringLiteral(R"(\\(?:b_|t_)?((?:draw\\\d{1,}p3\.txt|.*?\\?.*?\.dcf|.*?\\?.*?\.ems))$)"),
             list);
-        if (!files) return Exit::NothingToDo;
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoDraw");
         copy.checkList = false;
         copy.checkWatch = QStringLiteral("DoDraw.copy.1->");
         copy.copyWatch = QStringLiteral("DoDraw.copy.2->");
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }

@@ -82,9 +82,9 @@ ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {
         if (!folderPresent(QStringLiteral(R"(\\(?:b_|t_)?temp)"))) return Exit::NothingToDo;
         beginSecondary(QStringLiteral("コピー中 → Tempフォルダ"));
         cGroupItemsPtr list;
-        const cSubItemsPtr files =
-            GetMatchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(temp\\.*)$)"), list);
-        if (!files) return Exit::NothingToDo;
+        const MatchedFiles files =
+            matchFiles(oldFolderPattern() + QStringLiteral(R"(\\(?:b_|t_)?(temp\\.*)$)"), list);
+        if (files.files.empty()) return Exit::NothingToDo;
         PageCopy copy;
         copy.procedure = QStringLiteral("DoTemp");
         copy.afterCopy = [this](const QString& source, const QString& target) {
@@ -101,7 +101,7 @@ ProcedureResult cZelkFileConvertCore::DoTemp(bool exclusion) {
                 throw;
             }
         };
-        return copyPages(copy, *files);
+        return copyPages(copy, files);
     });
 }
 

@@ -65,6 +65,19 @@ TEST_P(OverlappedCopyTest, CopiesAndRegistersEveryFileInTheListsOrder) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// The log reads file after file: what is logged of a file comes after the copy of the one before it.
+TEST_P(OverlappedCopyTest, TheLogReadsFileAfterFile) {
+    for (int i = 0; i < 40; ++i) addOldFile("jpeg\\5\\" + imageName(i));
+    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
+    const QString log = log_.log();
+    const QString copied = QStringLiteral("1個のファイルをコピーしました");
+    for (int i = 1; i < 40; ++i) {
+        const qsizetype source = log.indexOf(oldFolder_ + "\\jpeg\\5\\" + imageName(i) + "\r\n");
+        ASSERT_GE(source, 0) << i;
+        EXPECT_EQ(log.left(source).count(copied), i) << i;
+    }
+}
+
 // Two old files whose names differ only in case, in folders that share a target folder, have one
 // target: the second is decided on the target the first made, never made beside it.
 TEST_P(OverlappedCopyTest, OneTargetNamedInTwoCasesIsMadeOnce) {
@@ -104,6 +117,10 @@ TEST_P(OverlappedCopyTest, AFailedCopyEndsTheLoopAfterTheFilesBeforeIt) {
     EXPECT_EQ(result.count("【Err.Number】"), 1) << result.toStdString();
     EXPECT_TRUE(result.contains("【Err.Number】61")) << result.toStdString();
     EXPECT_FALSE(fs::fileExists(newImage(imageName(12))));
+    // The log ends with the failed copy, as a copy at a time leaves it.
+    const QString log = log_.log();
+    EXPECT_TRUE(log.contains(imageName(12)));
+    EXPECT_FALSE(log.contains(imageName(13))) << log.toStdString();
     for (const QString& name : newFolderNames()) EXPECT_FALSE(name.startsWith(".vmr~")) << name.toStdString();
 }
 

@@ -282,6 +282,8 @@ private:
     ProcedureResult copyFolder(const FolderCopy& folder);
     // The file loop of a copy, ending with the count line.
     Exit copyFiles(const FolderCopy& folder, const cSubItems& files);
+    // The files of copyFiles one by one: how many were counted, or none when the loop met the abort.
+    std::optional<qint32> fileLoop(const FolderCopy& folder, const cSubItems& files);
     // What a conversion does to one pair: write the target from the source. The loop stamps it.
     using Conversion = std::function<void(const QString& source, const QString& target)>;
     // The file loop of a conversion: the skip test (with the once-per-run list when checkList), the

@@ -257,7 +257,23 @@ void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair, std::func
     // The old target is replaced in one step, so a failed copy leaves it as it was; the copy bears
     // the source's time and is writable, as CopyTimeStamp would leave it.
     if (copies_) {
-        copies_->replaceByCopy(pair.source, pair.target, std::move(copied));
+        // What is logged while the copy is in flight waits for the copy's own records, so that the
+        // log reads file after file.
+        struct Hold {
+            bool followedUp = false;
+            cLogger2::Held batch;
+        };
+        const auto hold = std::make_shared<Hold>();
+        copies_->replaceByCopy(pair.source, pair.target,
+                               [hold, copied = std::move(copied)](fs::FileStatus& from, fs::FileStatus& to) {
+                                   hold->followedUp = true;
+                                   {
+                                       const cLogger2::Direct direct;
+                                       copied(from, to);
+                                   }
+                                   Logger().Release(hold->batch);
+                               });
+        if (!hold->followedUp) hold->batch = Logger().HoldBack();
         return;
     }
     fs::replaceByCopy(pair.source, pair.target);

@@ -1,12 +1,16 @@
 // Data folders copied file by file without any change.
 #include "fileconv/cZelkFileConvertCore.h"
 
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
+
+#include <QScopeGuard>
+#include <optional>
 
 // A "b_" or "t_" in front of the old folder lies outside the capture, so the target drops it.
 const cZelkFileConvertCore::FolderCopy cZelkFileConvertCore::kAgent = {
@@ -196,13 +200,39 @@ bool cZelkFileConvertCore::excluded(const FolderCopy& folder, const cSubItem& en
 }
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& folder, const cSubItems& files) {
-    const qint32 total = files.Count();
-    qint32 done = 0;
     fileInHand_.clear();
     // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
     fs::SoleWriter soleWriter;
+    // The copies overlap on a few threads, each followed up here in order. A folder that rewrites each
+    // copy reads what the copy wrote, and one that names the file in hand on a failure must know it
+    // when the failure is raised: those copy one file at a time.
+    std::optional<fs::CopyQueue> queue;
+    if (!folder.afterCopy && !folder.logFileInHand) queue.emplace();
+    const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
+    copies_ = queue ? &*queue : nullptr;
+    // After a failed copy, what was logged of the files behind it is dropped, as they were not copied.
+    const auto dropHeld = qScopeGuard([] { Logger().DropHeld(); });
+    std::optional<qint32> done;
+    try {
+        done = fileLoop(folder, files);
+    } catch (...) {
+        // A copy before the failure that failed too is the one raised; else those are registered first.
+        drainCopies();
+        throw;
+    }
+    drainCopies();
+    if (!done) return Exit::Aborted;
+    if (folder.afterLoop) (this->*folder.afterLoop)();
+    Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +
+                     QString::number(*done));
+    return Exit::Finished;
+}
+
+std::optional<qint32> cZelkFileConvertCore::fileLoop(const FolderCopy& folder, const cSubItems& files) {
+    const qint32 total = files.Count();
+    qint32 done = 0;
     for (const cSubItemPtr& entry : files) {
-        if (abort_) return Exit::Aborted;
+        if (abort_) return std::nullopt;
         const QString source = entry->Name();
         fileInHand_ = source;
         if (folder.quietExclusion && excluded(folder, *entry)) {
@@ -213,22 +243,28 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
         Logger().DebugOut(source);
         Logger().DebugOut(target);
         CopyPair pair = copyPair(source, target);
+        // The checks never look at a file a copy in flight reads or writes.
+        if (copies_ && (copies_->inFlight(source) || copies_->inFlight(target))) drainCopies();
         bool skip = !folder.quietExclusion && !folder.excludeAfterCheck && excluded(folder, *entry);
         if (!skip) skip = skipCopy(pair, forceOverride_, true);
         if (!skip && folder.excludeAfterCheck) skip = excluded(folder, *entry);
         ++done;
+        const QString count = ProgressCountText(total, done);
         if (skip) {
-            describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
+            describe(count + source + QStringLiteral(" を除外しました。"));
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
-            copyOver(pair, true);
-            if (folder.afterCopy) rewriteCopy(folder, source, target);
-            describe(ProgressCountText(total, done) + source + QStringLiteral(" をコピーしました。"));
+            if (folder.afterCopy) {
+                copyOver(pair, true);
+                rewriteCopy(folder, source, target);
+                describe(count + source + QStringLiteral(" をコピーしました。"));
+            } else {
+                copyOver(pair, true, [this, count, source] {
+                    describe(count + source + QStringLiteral(" をコピーしました。"));
+                });
+            }
         }
         updateSecondary(done, total);
     }
-    if (folder.afterLoop) (this->*folder.afterLoop)();
-    Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +
-                     QString::number(done));
-    return Exit::Finished;
+    return done;
 }

@@ -60,6 +60,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy,
     if (!copy.afterCopy) queue.emplace();
     const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
     copies_ = queue ? &*queue : nullptr;
+    // After a failed copy, what was logged of the files behind it is dropped, as they were not copied.
+    const auto dropHeld = qScopeGuard([] { Logger().DropHeld(); });
     std::optional<qint32> done;
     try {
         done = pageLoop(copy, files);

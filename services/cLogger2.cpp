@@ -62,10 +62,44 @@ void cLogger2::Out(qint32 lv, const QString& msg, qint32 exnum, const QString& e
         const QString stamp = vb::clock().now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         const QString record = FormatRecord(stamp, lv, msg, exnum, exdesc, exsrc);
         if (record.isEmpty()) return;
-        fs::appendFile(outputPath_, text::encodeCp932(record + QStringLiteral("\r\n")));
+        const QByteArray bytes = text::encodeCp932(record + QStringLiteral("\r\n"));
+        if (held_ && direct_ == 0)
+            held_->append(bytes);
+        else
+            fs::appendFile(outputPath_, bytes);
     } catch (...) {
         // A lost record must not disturb the caller, which may be handling an error of its own.
     }
+}
+
+cLogger2::Held cLogger2::HoldBack() {
+    if (!allowOutput_) return held_ = nullptr;
+    held_ = std::make_shared<QByteArray>();
+    return held_;
+}
+
+void cLogger2::Release(const Held& batch) noexcept {
+    if (!batch) return;
+    if (held_ == batch) held_.reset();
+    if (batch->isEmpty()) return;
+    try {
+        fs::appendFile(outputPath_, *batch);
+    } catch (...) {
+        // Lost as a record that cannot be written is lost.
+    }
+    batch->clear();
+}
+
+void cLogger2::DropHeld() noexcept {
+    held_.reset();
+}
+
+cLogger2::Direct::Direct() {
+    ++Logger().direct_;
+}
+
+cLogger2::Direct::~Direct() {
+    --Logger().direct_;
 }
 
 cLogger2& Logger() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace vb {
 class VbError;
@@ -32,6 +34,22 @@ public:
     void Out(qint32 lv, const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
              const QString& exsrc = {}) noexcept;
 
+    // Records kept back behind work still to report its own: while a batch is held, records made
+    // outside a Direct scope go into the newest batch instead of the file, until it is released (written)
+    // or dropped with every batch held.
+    using Held = std::shared_ptr<QByteArray>;
+    Held HoldBack();
+    void Release(const Held& batch) noexcept;
+    void DropHeld() noexcept;
+    // While alive, records go to the file even while a batch is held.
+    class Direct {
+    public:
+        Direct();
+        ~Direct();
+        Direct(const Direct&) = delete;
+        Direct& operator=(const Direct&) = delete;
+    };
+
     // The record as it goes to the file, without its final line end; empty for a level out of range.
     static QString FormatRecord(const QString& stamp, qint32 lv, const QString& msg, qint32 exnum,
                                 const QString& exdesc, const QString& exsrc);
@@ -41,6 +59,8 @@ private:
     bool allowOutput_ = false;
     bool allowConsole_ = false;
     QString outputPath_;
+    Held held_;
+    int direct_ = 0;
 };
 
 // The process-wide logger, created on first use.

@@ -30,6 +30,9 @@ QString keyOf(const QString& path) {
 struct CopyQueue::Entry {
     CopyJob job;
     Done done;
+    // The folded paths, made once: folding a path costs more than the rest of the book-keeping.
+    QString sourceKey;
+    QString targetKey;
     bool landed = false;  // under mutex_
 };
 
@@ -54,7 +57,12 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
     entry->job.source = source;
     entry->job.target = target;
     entry->done = std::move(done);
-    if (workers_ == 1 || inFlight(target.path) || inFlight(source.path) || !prepareCopy(entry->job)) {
+    if (workers_ > 1) {
+        entry->sourceKey = keyOf(source.path);
+        entry->targetKey = keyOf(target.path);
+    }
+    if (workers_ == 1 || paths_.contains(entry->targetKey) || paths_.contains(entry->sourceKey) ||
+        !prepareCopy(entry->job)) {
         drain();
         FileStatus from = source;
         FileStatus to = target;
@@ -65,8 +73,8 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
     // Room first: the oldest is followed up before another is asked for.
     follow(true, kAheadPerWorker * std::size_t(workers_) - 1);
     start();
-    ++paths_[keyOf(source.path)];
-    ++paths_[keyOf(target.path)];
+    ++paths_[entry->sourceKey];
+    ++paths_[entry->targetKey];
     Entry* handed = entry.get();
     ++handedOn_;
     asked_.push_back(std::move(entry));
@@ -114,8 +122,8 @@ void CopyQueue::follow(bool wait, std::size_t leave) {
 }
 
 void CopyQueue::forget(const Entry& entry) {
-    for (const QString& path : {entry.job.source.path, entry.job.target.path}) {
-        const auto found = paths_.find(keyOf(path));
+    for (const QString& key : {entry.sourceKey, entry.targetKey}) {
+        const auto found = paths_.find(key);
         if (found != paths_.end() && --*found == 0) paths_.erase(found);
     }
 }

@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <csignal>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "platform/fs/FileSystem.h"
 #include "services/mShlwVB.h"
@@ -18,21 +20,36 @@ QString imageName(int i) {
     return QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-// The parameter: whether syncs are deferred, as the driver defers them (the copies may overlap), or
-// not (each copy is made and synced before the next).
-class OverlappedCopyTest : public FileCoreFixture, public ::testing::WithParamInterface<bool> {
+// The parameters: whether syncs are deferred, as the driver defers them (the copies may overlap), or
+// not (each copy is made and synced before the next); and the folder, copied by the page loop (jpeg)
+// or by the plain folder copy (plan).
+class OverlappedCopyTest : public FileCoreFixture,
+                           public ::testing::WithParamInterface<std::tuple<bool, const char*>> {
 protected:
     void SetUp() override {
-        if (GetParam()) deferred_.emplace();
+        if (std::get<0>(GetParam())) deferred_.emplace();
     }
 
-    QString newImage(const QString& name) const { return newFolder_ + QStringLiteral("\\jpeg\\5\\") + name; }
-    QString nativeNew(const QString& name) const { return fs::toNative(newFolder_) + "/jpeg/5/" + name; }
+    QString folder() const { return QString::fromUtf8(std::get<1>(GetParam())); }
+    bool pages() const { return folder() == QStringLiteral("jpeg"); }
+    ProcedureResult run() { return pages() ? core_.DoJpeg(false) : core_.DoPlan(); }
+    QString countLine(int count) const {
+        return (pages() ? QStringLiteral("DoImages") : QStringLiteral("DoPlan")) +
+               " - count:" + QString::number(count);
+    }
+    // An old file below the folder's "5".
+    void addImage(const QString& name, const QByteArray& bytes = "old", const QDateTime& time = baseTime()) {
+        addOldFile(folder() + "\\5\\" + name, bytes, time);
+    }
+
+    QString newImage(const QString& name) const { return newFolder_ + "\\" + folder() + "\\5\\" + name; }
+    QString nativeNew(const QString& name) const {
+        return fs::toNative(newFolder_) + "/" + folder() + "/5/" + name;
+    }
 
     QStringList registeredSources() const {
         QStringList names;
-        if (const cGroupItemPtr group =
-                processedSource_->FindItem(1, oldFolder_ + QStringLiteral("\\jpeg\\5")))
+        if (const cGroupItemPtr group = processedSource_->FindItem(1, oldFolder_ + "\\" + folder() + "\\5"))
             for (const cSubItemPtr& entry : group->cSubItems()) names << StripPath(entry->Name());
         return names;
     }
@@ -48,10 +65,9 @@ TEST_P(OverlappedCopyTest, CopiesAndRegistersEveryFileInTheListsOrder) {
     QStringList names;
     for (int i = 0; i < 60; ++i) {
         names << imageName(i);
-        addOldFile("jpeg\\5\\" + imageName(i), QByteArray(100 + i, char('a' + i % 26)),
-                   baseTime().addSecs(i * 60));
+        addImage(imageName(i), QByteArray(100 + i, char('a' + i % 26)), baseTime().addSecs(i * 60));
     }
-    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
+    EXPECT_EQ(run(), ProcedureResult::True);
     EXPECT_EQ(registeredSources(), names);
     for (int i = 0; i < 60; ++i) {
         const QString target = newImage(imageName(i));
@@ -61,17 +77,30 @@ TEST_P(OverlappedCopyTest, CopiesAndRegistersEveryFileInTheListsOrder) {
         ASSERT_TRUE(entry) << i;
         EXPECT_EQ(entry->Value().toLongLong(), 100 + i);
     }
-    EXPECT_TRUE(log_.log().contains("DoImages - count:60"));
+    EXPECT_TRUE(log_.log().contains(countLine(60)));
     EXPECT_EQ(log_.result(), "");
+}
+
+// The log reads file after file: what is logged of a file comes after the copy of the one before it.
+TEST_P(OverlappedCopyTest, TheLogReadsFileAfterFile) {
+    for (int i = 0; i < 40; ++i) addImage(imageName(i));
+    EXPECT_EQ(run(), ProcedureResult::True);
+    const QString log = log_.log();
+    const QString copied = QStringLiteral("1個のファイルをコピーしました");
+    for (int i = 1; i < 40; ++i) {
+        const qsizetype source = log.indexOf(oldFolder_ + "\\" + folder() + "\\5\\" + imageName(i) + "\r\n");
+        ASSERT_GE(source, 0) << i;
+        EXPECT_EQ(log.left(source).count(copied), i) << i;
+    }
 }
 
 // Two old files whose names differ only in case, in folders that share a target folder, have one
 // target: the second is decided on the target the first made, never made beside it.
 TEST_P(OverlappedCopyTest, OneTargetNamedInTwoCasesIsMadeOnce) {
-    for (int i = 0; i < 20; ++i) addOldFile("jpeg\\5\\" + imageName(i));
-    addOldFile(QStringLiteral("b_jpeg\\5\\Twin.jpg"), "first", baseTime());
-    addOldFile(QStringLiteral("t_jpeg\\5\\TWIN.JPG"), "second, newer", baseTime().addSecs(3600));
-    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::True);
+    for (int i = 0; i < 20; ++i) addImage(imageName(i));
+    addOldFile("b_" + folder() + "\\5\\Twin.jpg", "first", baseTime());
+    addOldFile("t_" + folder() + "\\5\\TWIN.JPG", "second, newer", baseTime().addSecs(3600));
+    EXPECT_EQ(run(), ProcedureResult::True);
     const QStringList made = newFolderNames();
     EXPECT_EQ(made.size(), 21) << made.join(' ').toStdString();
     EXPECT_TRUE(made.contains(QStringLiteral("Twin.jpg")));
@@ -84,7 +113,7 @@ TEST_P(OverlappedCopyTest, AFailedCopyEndsTheLoopAfterTheFilesBeforeIt) {
     constexpr rlim_t kLimit = 1 << 20;
     QStringList before;
     for (int i = 0; i < 30; ++i) {
-        addOldFile("jpeg\\5\\" + imageName(i), i == 12 ? QByteArray(2 * kLimit, 'x') : QByteArray("small"));
+        addImage(imageName(i), i == 12 ? QByteArray(2 * kLimit, 'x') : QByteArray("small"));
         if (i < 12) before << imageName(i);
     }
     // A file-size limit stands for a full disk: the big one cannot be written.
@@ -97,13 +126,17 @@ TEST_P(OverlappedCopyTest, AFailedCopyEndsTheLoopAfterTheFilesBeforeIt) {
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
     });
-    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::False);
+    EXPECT_EQ(run(), ProcedureResult::False);
     deferred_.reset();
     EXPECT_EQ(registeredSources(), before);
     const QString result = log_.result();
     EXPECT_EQ(result.count("【Err.Number】"), 1) << result.toStdString();
     EXPECT_TRUE(result.contains("【Err.Number】61")) << result.toStdString();
     EXPECT_FALSE(fs::fileExists(newImage(imageName(12))));
+    // The log ends with the failed copy, as a copy at a time leaves it.
+    const QString log = log_.log();
+    EXPECT_TRUE(log.contains(imageName(12)));
+    EXPECT_FALSE(log.contains(imageName(13))) << log.toStdString();
     for (const QString& name : newFolderNames()) EXPECT_FALSE(name.startsWith(".vmr~")) << name.toStdString();
 }
 
@@ -113,16 +146,21 @@ TEST_P(OverlappedCopyTest, AFailedCopyIntoANewFolderEndsTheLoopAfterTheFilesBefo
     QStringList names;
     for (int i = 0; i < 30; ++i) {
         names << imageName(i);
-        addOldFile("jpeg\\5\\" + imageName(i));
+        addImage(imageName(i));
     }
-    addOldFile(QStringLiteral("jpeg\\6\\x.jpg"));
-    addNewFile(QStringLiteral("jpeg\\6"), "a file where the folder should be");
-    EXPECT_EQ(core_.DoJpeg(false), ProcedureResult::False);
+    addOldFile(folder() + "\\6\\x.jpg");
+    addNewFile(folder() + "\\6", "a file where the folder should be");
+    EXPECT_EQ(run(), ProcedureResult::False);
     EXPECT_EQ(registeredSources(), names);
     EXPECT_EQ(log_.result().count("【Err.Number】"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Syncs, OverlappedCopyTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "deferred" : "each"; });
+INSTANTIATE_TEST_SUITE_P(Syncs, OverlappedCopyTest,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values("jpeg", "plan")),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param)) +
+                                    (std::get<0>(info.param) ? "_deferred" : "_each");
+                         });
 
 }  // namespace

@@ -349,20 +349,29 @@ QByteArray temporaryPattern(const QString& folder) {
            "XXXXXX";
 }
 
+// A new temporary file in the folder, its path in temporary and its status (the file system it
+// shares with the folder, the mode it was made with) in st. A missing folder (or a file in its place)
+// fails as not found, 76; a failure after it was made removes it first.
+int makeTemporary(const QString& folder, const Target& target, QByteArray& temporary, struct stat& st) {
+    temporary = temporaryPattern(folder);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) target.fail();
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        target.fail();
+    }
+    return fd;
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over the target, then syncs
 // the folder: a failure at any step leaves the target as it was, and once this returns the new
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
-    QByteArray temporary = temporaryPattern(folder);
-    // A missing folder (or a file in its place) fails here as not found, 76.
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) target.fail();
-    struct stat st;  // of the temporary file: the file system it shares with the folder
-    if (::fstat(fd.get(), &st) != 0) {
-        ::unlink(temporary.constData());
-        target.fail();
-    }
+    QByteArray temporary;
+    struct stat st;
+    Descriptor fd(makeTemporary(folder, target, temporary, st));
     try {
         fillFile(fd.get(), content, target, st.st_mode & 07777);
         const bool later = deferSync(folder, st.st_dev);
@@ -405,6 +414,18 @@ bool linkUnnamed(int fd, int at, const QByteArray& name) {
     return true;
 }
 
+// An unnamed file in the target's folder, made relative to the folder's held descriptor (held >= 0)
+// without walking the whole path; -1 where it cannot be made.
+int openUnnamed(int held, const QString& folder, mode_t mode) {
+    return held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
+                     : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
+}
+
+// The name an unnamed file is linked under: relative to the held folder, else the whole path.
+QByteArray unnamedName(int held, const Target& target) {
+    return native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
+}
+
 // Makes a target that is not there yet from an unnamed file in its folder, linked under its name once
 // written and synced as a replacement is: a reader never sees it partial, a process cut off meanwhile
 // leaves nothing behind, and it costs neither a temporary name nor a rename. False, with no target
@@ -416,10 +437,7 @@ bool createUnnamed(const Target& target, const Content& content) {
     const mode_t mode = content.mode & 07777;
     // In a held folder the file is made and named relative to it, without walking the whole path.
     const int held = HeldFolders::instance().hold(folder);
-    const int at = held >= 0 ? held : AT_FDCWD;
-    const QByteArray name = native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
-    Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
-                            : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+    Descriptor fd(openUnnamed(held, folder, mode));
     if (fd.get() < 0) return false;
     const quint64 scope = SoleWriter::scope();
     UnnamedIn made = unnamedFolders().value(folder);
@@ -437,7 +455,7 @@ bool createUnnamed(const Target& target, const Content& content) {
     const bool later = deferSync(folder, made.device);
     if (!later && !syncDescriptor(fd.get(), QFile::decodeName(procPath(fd.get())))) target.fail();
     if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
-    if (!linkUnnamed(fd.get(), at, name)) return false;
+    if (!linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, unnamedName(held, target))) return false;
     noteAdded(target.native);
     if (later) noteDeferred(target.native);
     if (::close(fd.release()) != 0) target.fail();
@@ -775,10 +793,7 @@ bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
     const QString folder = native::parentOf(target.native);
     const mode_t mode = content.mode & 07777;
     const int held = job.targetFolder;
-    const int at = held >= 0 ? held : AT_FDCWD;
-    const QByteArray name = native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
-    Descriptor fd(held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
-                            : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777));
+    Descriptor fd(openUnnamed(held, folder, mode));
     if (fd.get() < 0) return false;
     if (!job.created) {
         struct stat st;
@@ -786,20 +801,17 @@ bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
         job.created = mode_t(st.st_mode & 07777);
     }
     fillFile(fd.get(), content, target, *job.created);
-    if (!linkUnnamed(fd.get(), at, name)) return false;
+    if (!linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, unnamedName(held, target))) return false;
     if (::close(fd.release()) != 0) target.fail();
     return true;
 }
 
 // replaceAtomically's system calls on a worker, as makeUnnamed is createUnnamed's.
 void replaceUnsynced(const Target& target, const Content& content) {
-    const QString folder = native::parentOf(target.native);
-    QByteArray temporary = temporaryPattern(folder);
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0) target.fail();
+    QByteArray temporary;
+    struct stat st;
+    Descriptor fd(makeTemporary(native::parentOf(target.native), target, temporary, st));
     try {
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0) target.fail();
         fillFile(fd.get(), content, target, st.st_mode & 07777);
         if (::close(fd.release()) != 0) target.fail();
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();

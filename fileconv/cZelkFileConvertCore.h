@@ -315,6 +315,10 @@ private:
     // Follows up every copy the loop in hand has queued: before a decision or registration that must
     // come after theirs.
     void drainCopies();
+    // Runs a copy loop whose copies overlap on the copy workers when overlap is true: nothing else
+    // writes to the folders meanwhile, every copy the loop asked for is followed up before this
+    // returns (the first failure raised), and what was logged of files behind a failed copy is dropped.
+    std::optional<qint32> overlappedLoop(bool overlap, const std::function<std::optional<qint32>()>& loop);
     // RegisterProcessed with the sizes known; a size not given is read from the file.
     void registerSized(const QString& source, std::optional<qint64> sourceSize, const QString& target,
                        std::optional<qint64> targetSize, qint32 action);

@@ -5,6 +5,7 @@
 #include "platform/fs/CopyQueue.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
 #include "services/RunShortfalls.h"
 #include "services/cFileTimeStamp.h"
@@ -282,6 +283,27 @@ void cZelkFileConvertCore::copyOver(CopyPair& pair, bool registerPair, std::func
 
 void cZelkFileConvertCore::drainCopies() {
     if (copies_) copies_->drain();
+}
+
+std::optional<qint32> cZelkFileConvertCore::overlappedLoop(
+    bool overlap, const std::function<std::optional<qint32>()>& loop) {
+    // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
+    fs::SoleWriter soleWriter;
+    std::optional<fs::CopyQueue> queue;
+    if (overlap) queue.emplace();
+    const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
+    copies_ = queue ? &*queue : nullptr;
+    const auto dropHeld = qScopeGuard([] { Logger().DropHeld(); });
+    std::optional<qint32> done;
+    try {
+        done = loop();
+    } catch (...) {
+        // A copy before the failure that failed too is the one raised; else those are registered first.
+        drainCopies();
+        throw;
+    }
+    drainCopies();
+    return done;
 }
 
 bool cZelkFileConvertCore::CopyTimeStamp(const QString& source, const QString& target) {

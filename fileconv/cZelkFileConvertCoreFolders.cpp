@@ -3,13 +3,11 @@
 
 #include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/SoleWriter.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
-#include <QScopeGuard>
 #include <optional>
 
 // A "b_" or "t_" in front of the old folder lies outside the capture, so the target drops it.
@@ -201,26 +199,10 @@ bool cZelkFileConvertCore::excluded(const FolderCopy& folder, const cSubItem& en
 
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& folder, const cSubItems& files) {
     fileInHand_.clear();
-    // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
-    fs::SoleWriter soleWriter;
-    // The copies overlap on a few threads, each followed up here in order. A folder that rewrites each
-    // copy reads what the copy wrote, and one that names the file in hand on a failure must know it
-    // when the failure is raised: those copy one file at a time.
-    std::optional<fs::CopyQueue> queue;
-    if (!folder.afterCopy && !folder.logFileInHand) queue.emplace();
-    const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
-    copies_ = queue ? &*queue : nullptr;
-    // After a failed copy, what was logged of the files behind it is dropped, as they were not copied.
-    const auto dropHeld = qScopeGuard([] { Logger().DropHeld(); });
-    std::optional<qint32> done;
-    try {
-        done = fileLoop(folder, files);
-    } catch (...) {
-        // A copy before the failure that failed too is the one raised; else those are registered first.
-        drainCopies();
-        throw;
-    }
-    drainCopies();
+    // A folder that rewrites each copy reads what the copy wrote, and one that names the file in hand
+    // on a failure must know it when the failure is raised: those copy one file at a time.
+    const std::optional<qint32> done =
+        overlappedLoop(!folder.afterCopy && !folder.logFileInHand, [&] { return fileLoop(folder, files); });
     if (!done) return Exit::Aborted;
     if (folder.afterLoop) (this->*folder.afterLoop)();
     Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +

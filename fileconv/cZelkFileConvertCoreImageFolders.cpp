@@ -4,7 +4,6 @@
 
 #include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/cFileUtilities.h"
@@ -12,7 +11,6 @@
 #include "services/cStopWatch.h"
 #include "services/mShlwVB.h"
 
-#include <QScopeGuard>
 #include <array>
 #include <optional>
 
@@ -52,25 +50,8 @@ bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {
 
 // Every selected file is counted and moves the bar, also one passed over without a word.
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const MatchedFiles& files) {
-    // Nothing else writes to the folders meanwhile: a folder looked at once is not looked at per file.
-    fs::SoleWriter soleWriter;
-    // The copies overlap on a few threads, each followed up here in order. A loop that rewrites
-    // each copy reads what the copy wrote: it copies one file at a time.
-    std::optional<fs::CopyQueue> queue;
-    if (!copy.afterCopy) queue.emplace();
-    const auto restore = qScopeGuard([this, outer = copies_] { copies_ = outer; });
-    copies_ = queue ? &*queue : nullptr;
-    // After a failed copy, what was logged of the files behind it is dropped, as they were not copied.
-    const auto dropHeld = qScopeGuard([] { Logger().DropHeld(); });
-    std::optional<qint32> done;
-    try {
-        done = pageLoop(copy, files);
-    } catch (...) {
-        // A copy before the failure that failed too is the one raised; else those are registered first.
-        drainCopies();
-        throw;
-    }
-    drainCopies();
+    // A loop that rewrites each copy reads what the copy wrote: it copies one file at a time.
+    const std::optional<qint32> done = overlappedLoop(!copy.afterCopy, [&] { return pageLoop(copy, files); });
     if (!done) return Exit::Aborted;
     Logger().InfoOut(copy.procedure + QStringLiteral(" - count:") + QString::number(*done));
     return Exit::Finished;

@@ -8,7 +8,7 @@
 static_assert(sizeof(ItemBase) <= 48);
 
 namespace {
-constexpr quint32 kLongestLeaf = (1u << 27) - 1;  // what the name's length field holds
+constexpr quint32 kLongestLeaf = (1u << 26) - 1;  // what the name's length field holds
 }
 
 QVariant ItemBase::Value() const {
@@ -66,11 +66,12 @@ void ItemBase::setName(const QString& value) {
 }
 
 void ItemBase::setStoredName(const ItemStore::Name& name) {
-    // A last part this long (a quarter of a gigabyte) is beyond what a list could hold anyway.
+    // A last part this long (an eighth of a gigabyte) is beyond what a list could hold anyway.
     if (name.length > kLongestLeaf) vb::raise(7, "ItemBase");
     nameFolder_ = name.folder;
     nameOffset_ = name.offset;
     nameLength_ = name.length;
+    nameNarrow_ = name.narrow;
 }
 
 QString ItemBase::Tag() const {

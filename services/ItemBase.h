@@ -72,7 +72,7 @@ private:
     enum class Held : quint8 { Initial, LongLong, Int, Rare };
     void changed();
 
-    ItemStore::Name name() const { return {nameFolder_, nameOffset_, nameLength_}; }
+    ItemStore::Name name() const { return {nameFolder_, nameOffset_, nameLength_, nameNarrow_}; }
     void setStoredName(const ItemStore::Name& name);
 
     // The tag of an item a list made, in the list's store (0: none): a list of matched files tags
@@ -88,7 +88,8 @@ private:
     // many thousand files then fits in six words.
     quint32 nameFolder_ = 0;
     quint32 nameOffset_ = 0;
-    quint32 nameLength_ : 27 = 0;
+    quint32 nameLength_ : 26 = 0;
+    bool nameNarrow_ : 1 = false;
     Held value_ : 2 = Held::Initial;
     bool flags_ : 1 = false;
     bool visible_ : 1 = false;

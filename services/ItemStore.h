@@ -9,15 +9,17 @@
 class ItemOwner;
 
 // What the items of one list share: the text of their names, each folder once and each last part in
-// one block, and the list that holds them. A list of many thousand files then costs a few bytes per
-// file beyond the file's own name, not a string of its full path per list.
+// one block, a byte a letter when every letter fits one (as file names mostly do), and the list that
+// holds them. A list of many thousand files then costs a few bytes per file beyond the file's own
+// name, not a string of its full path per list.
 class ItemStore {
 public:
     // A name as the folder before its last backslash (0: the name has none) and the part after it.
     struct Name {
         quint32 folder = 0;
-        quint32 offset = 0;
-        quint32 length = 0;
+        quint32 offset = 0;   // in bytes
+        quint32 length = 0;   // in letters
+        bool narrow = false;  // a byte a letter
     };
 
     ItemStore() = default;
@@ -28,9 +30,7 @@ public:
     QString text(const Name& name) const;
     // The part before the last backslash; empty when there is none.
     QStringView folderOf(const Name& name) const;
-    QStringView leafOf(const Name& name) const {
-        return name.length == 0 ? QStringView() : QStringView(unitAt(name.offset), qsizetype(name.length));
-    }
+    QString leafOf(const Name& name) const;
 
     // The tag of an item named name: 0 stands for no tag (the empty text). A tag that ends the name,
     // as the part of a matched path below its folder does, is held as its length alone; any other
@@ -45,12 +45,13 @@ public:
 
 private:
     quint32 folderId(QStringView folder);
-    // Copies text among the leaves; where it starts.
-    quint32 addText(QStringView text);
-    const char16_t* unitAt(quint32 offset) const {
+    // Copies text among the leaves, a byte a letter when narrow; where it starts.
+    quint32 addText(QStringView text, bool narrow);
+    const char* byteAt(quint32 offset) const {
         const quint32 window = offset / kWindow;
         return chunks_[chunkOf_[window]].data() + (offset - firstWindow_[chunkOf_[window]] * kWindow);
     }
+    void appendLeaf(QString& to, const Name& name) const;
     bool endsWith(const Name& name, QStringView text) const;
 
     static constexpr TagId kSuffix = 0x80000000u;  // the tag is the name's last (id - kSuffix) units
@@ -60,8 +61,8 @@ private:
     // The leaves in chunks that never grow once full, so that a list of many thousand names holds
     // no doubled block and never copies its texts. A chunk takes whole windows of the offsets; a
     // text never spans two chunks. The first chunk grows as the list does, up to one window.
-    static constexpr quint32 kWindow = 8192;
-    std::vector<std::vector<char16_t>> chunks_;
+    static constexpr quint32 kWindow = 16384;
+    std::vector<std::vector<char>> chunks_;
     std::vector<quint32> chunkOf_;      // by window
     std::vector<quint32> firstWindow_;  // by chunk
     std::vector<Name> tags_;            // tag n at n - 1, its text among the leaves

@@ -387,6 +387,8 @@ TEST(ItemList, NamesReadBackAsGiven) {
         R"(\\server\share\a.jpg)",
         R"(Z:\old\物件\画像\写真 1.JPG)",
         QString::fromUtf8(R"(Z:\old\𠀋\a.txt)"),
+        QString::fromUtf8(R"(Z:\old\café ÿ.txt)"),
+        QString::fromUtf8(R"(Z:\old\Āb.txt)"),
         R"(  Z:\old\pad.txt  )",
     };
     for (const QString& name : names) {
@@ -407,16 +409,20 @@ TEST(ItemList, NamesReadBackAsGiven) {
 }
 
 // A list of many thousand files holds its names' texts in many blocks: every name and tag reads back,
-// also one longer than a block, one that would straddle two, and one added after a long one.
+// also one longer than a block, one that would straddle two, and one added after a long one; names
+// of letters beyond a byte among the others.
 TEST(ItemList, NamesAndTagsReadBackPastManyBlocks) {
     const struct {
         const char* what;
         std::vector<qsizetype> leafLengths;  // at least; in turn, all repeated as often as given
         int repeat;
+        int wideEvery = 0;  // when not 0, every so many names are of a letter beyond a byte
     } cases[] = {
         {"many short names", {11, 10, 17, 1}, 4000},
         {"names near a block's size", {8191, 2, 8190, 3, 8192}, 3},
         {"names longer than a block", {8193, 5, 20000, 7, 16384}, 2},
+        {"wide names among narrow ones", {1, 4096, 2, 3, 8192, 8193, 5}, 30, 2},
+        {"wide names after odd narrow ones", {1, 3, 16383, 5}, 20, 3},
     };
     for (const auto& c : cases) {
         auto list = std::make_unique<cSubItems>();
@@ -424,7 +430,9 @@ TEST(ItemList, NamesAndTagsReadBackPastManyBlocks) {
         int n = 0;
         for (int r = 0; r < c.repeat; ++r)
             for (qsizetype length : c.leafLengths) {
-                const QString leaf = QString::number(n).rightJustified(length, QChar(u'a' + n % 26));
+                const QChar letter =
+                    c.wideEvery != 0 && n % c.wideEvery == 0 ? QChar(u'物') : QChar(u'a' + n % 26);
+                const QString leaf = QString::number(n).rightJustified(length, letter);
                 const QString name =
                     QStringLiteral(R"(Z:\old\jpeg\)") + QString::number(n % 3) + u'\\' + leaf;
                 auto item = list->Add("", name);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -22,7 +23,9 @@
 // keys are unique without regard to letter case. Lookups by key or name go through an index of the
 // case-folded texts' hashes kept beside the list, so that a list of many thousand files answers each
 // lookup at once without holding its names twice. The items live in blocks owned by the list, their
-// names in its store; a pointer handed out shares them, so an item outlives its list while held.
+// names in its store; a pointer handed out shares them, so an item outlives its list while held. Until
+// an item is removed or the list sorted, the list order is the order the items were made in, read from
+// the blocks themselves: a list of many thousand files keeps no pointer per item.
 template <class T>
 class ItemList : public ItemOwner {
     // The items in blocks that never move, each twice the last up to a bound: a list of one item costs
@@ -35,6 +38,15 @@ class ItemList : public ItemOwner {
                 lastUsed = 0;
             }
             return &blocks.back()[size_t(lastUsed++)];
+        }
+        // The item made n-th, counted from 0: blocks of 1, 2, 4 ... 1024 items, then of 1024.
+        T* at(qsizetype n) const {
+            constexpr qsizetype kDoubling = 1023;  // the items of the blocks below 1024
+            if (n < kDoubling) {
+                const int block = std::bit_width(quint64(n + 1)) - 1;
+                return &blocks[size_t(block)][size_t(n + 1 - (qsizetype(1) << block))];
+            }
+            return &blocks[size_t(10 + (n - kDoubling) / 1024)][size_t((n - kDoubling) % 1024)];
         }
         std::vector<std::unique_ptr<T[]>> blocks;
         qsizetype lastSize = 0;
@@ -54,9 +66,8 @@ public:
         using reference = Ptr;
 
         const_iterator() = default;
-        const_iterator(typename std::vector<T*>::const_iterator at, const std::shared_ptr<Storage>* storage)
-            : at_(at), storage_(storage) {}
-        Ptr operator*() const { return Ptr(*storage_, *at_); }
+        const_iterator(const ItemList* list, qsizetype at) : list_(list), at_(at) {}
+        Ptr operator*() const { return list_->ptr(list_->at(at_)); }
         const_iterator& operator++() {
             ++at_;
             return *this;
@@ -70,8 +81,8 @@ public:
         bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
 
     private:
-        typename std::vector<T*>::const_iterator at_;
-        const std::shared_ptr<Storage>* storage_ = nullptr;
+        const ItemList* list_ = nullptr;
+        qsizetype at_ = 0;
     };
 
     explicit ItemList(const char* source) : source_(source), storage_(std::make_shared<Storage>()) {
@@ -107,17 +118,17 @@ public:
 
     qint32 TotalActionCount() const {
         return qint32(
-            std::count_if(items_.begin(), items_.end(), [](const T* p) { return p->Action() > 0; }));
+            std::count_if(items().begin(), items().end(), [](const T* p) { return p->Action() > 0; }));
     }
     qint32 ValidActionCount() const {
-        return qint32(std::count_if(items_.begin(), items_.end(),
+        return qint32(std::count_if(items().begin(), items().end(),
                                     [](const T* p) { return p->Action() >= 0 && p->Action() <= 3; }));
     }
     // Largest Number (0), Order (1) or Index (2), never below 0; Number also at least BaseNumber.
     qint32 MaxProperty(int keyProperty) const {
         if (keyProperty < 0 || keyProperty > 2) return 0;
         qint32 result = 0;
-        for (const T* p : items_) result = std::max(result, property(*p, keyProperty));
+        for (const T* p : items()) result = std::max(result, property(*p, keyProperty));
         if (keyProperty == 0) result = std::max(result, baseNumber_);
         return result;
     }
@@ -129,6 +140,8 @@ public:
         storage_->owner = this;
         items_.clear();
         items_.shrink_to_fit();
+        count_ = 0;
+        inMadeOrder_ = true;
         collectionKeys_.clear();
         keyed_.clear();
         byKey_.clear();
@@ -139,11 +152,12 @@ public:
 
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
     void Replace(int keyAlignment) {
-        if (items_.empty()) return;
+        if (count_ == 0) return;
         std::vector<T*> items;
-        items.reserve(items_.size());
-        for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(items_[pos]);
+        items.reserve(size_t(count_));
+        for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(at(pos));
         items_.swap(items);
+        inMadeOrder_ = false;
         indexValid_ = false;
         forgetRemembered();
     }
@@ -151,12 +165,12 @@ public:
     // Renumbers Order (keyAlignment not 0) from BaseOrder, or closes the gaps of Number above
     // BaseNumber, in sorted order; the list order stays.
     void Relocate(int keyAlignment) {
-        if (items_.empty()) return;
+        if (count_ == 0) return;
         const std::vector<qsizetype> order = sortedPositions(keyAlignment);
         if (keyAlignment != 0) {
             qint32 v = baseOrder_;
             for (qsizetype pos : order) {
-                T& item = *items_[pos];
+                T& item = *at(pos);
                 if (item.Order() != v) {
                     item.setOrder(v);
                     item.setAction(item.Action() | 1);
@@ -166,7 +180,7 @@ public:
         } else {
             qint32 v = baseNumber_ + 1;
             for (qsizetype pos : order) {
-                T& item = *items_[pos];
+                T& item = *at(pos);
                 if (item.Number() >= v) item.setNumber(v++);
             }
             baseNumber_ = v - 1;
@@ -204,7 +218,7 @@ public:
     }
 
     Ptr Item(int position) {
-        T* item = items_[checkedPosition(position)];
+        T* item = at(checkedPosition(position));
         lastAccessKey_ = item->Key();
         return ptr(item);
     }
@@ -220,7 +234,7 @@ public:
         return Item(positionOf(indexKey));
     }
 
-    qint32 Count() const { return qint32(items_.size()); }
+    qint32 Count() const { return qint32(count_); }
 
     // The folder that every item's name lies in; none when they differ or the list is empty. Kept
     // until the list or an item's key or name changes: a search over every listed file then tests a
@@ -235,20 +249,23 @@ public:
 
     // Position of the item, counted from 1; 0 when the list does not hold it.
     qint32 IndexOf(const Ptr& item) const {
-        const auto it = std::find(items_.begin(), items_.end(), item.get());
-        return it == items_.end() ? 0 : qint32(it - items_.begin()) + 1;
+        for (qsizetype pos = 0; pos < count_; ++pos)
+            if (at(pos) == item.get()) return qint32(pos) + 1;
+        return 0;
     }
 
     void Remove(int position) {
         const qsizetype pos = checkedPosition(position);
-        T* item = items_[pos];
+        T* item = at(pos);
         const QString collectionKey = collectionKeys_.take(item);
         if (!collectionKey.isEmpty()) keyed_.remove(collectionKey.toCaseFolded());
+        leaveMadeOrder();
         items_.erase(items_.begin() + pos);
+        --count_;
         if (indexValid_) unindexItem(item);
         item->setHeld(false);
         forgetRemembered();
-        if (items_.empty()) counter_ = 0;
+        if (count_ == 0) counter_ = 0;
     }
     void Remove(const QString& key) {
         T* item = keyed_.value(key.toCaseFolded());
@@ -261,8 +278,8 @@ public:
         Remove(positionOf(indexKey));
     }
 
-    const_iterator begin() const { return const_iterator(items_.begin(), &storage_); }
-    const_iterator end() const { return const_iterator(items_.end(), &storage_); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, count_); }
 
 protected:
     void itemFieldChanged() override {
@@ -272,6 +289,54 @@ protected:
 
 private:
     Ptr ptr(T* item) const { return item ? Ptr(storage_, item) : nullptr; }
+
+    T* at(qsizetype pos) const { return inMadeOrder_ ? storage_->at(pos) : items_[size_t(pos)]; }
+
+    void leaveMadeOrder() {
+        if (!inMadeOrder_) return;
+        items_.reserve(size_t(count_));
+        for (qsizetype pos = 0; pos < count_; ++pos) items_.push_back(storage_->at(pos));
+        inMadeOrder_ = false;
+    }
+
+    // The items in list order, as plain pointers.
+    class ItemsView {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = T*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = T* const*;
+            using reference = T*;
+
+            iterator() = default;
+            iterator(const ItemList* list, qsizetype at) : list_(list), at_(at) {}
+            T* operator*() const { return list_->at(at_); }
+            iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator was = *this;
+                ++at_;
+                return was;
+            }
+            bool operator==(const iterator& other) const { return at_ == other.at_; }
+            bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+        private:
+            const ItemList* list_ = nullptr;
+            qsizetype at_ = 0;
+        };
+        explicit ItemsView(const ItemList* list) : list_(list) {}
+        iterator begin() const { return iterator(list_, 0); }
+        iterator end() const { return iterator(list_, list_->count_); }
+
+    private:
+        const ItemList* list_;
+    };
+    ItemsView items() const { return ItemsView(this); }
 
     // Add without the name index.
     T* append(const QString& sKey, const QString& sName) {
@@ -286,7 +351,8 @@ private:
             item->setKey(sKey);
             keyed_.insert(folded, item);
         }
-        items_.push_back(item);
+        if (!inMadeOrder_) items_.push_back(item);
+        ++count_;
         if (!sKey.isEmpty()) collectionKeys_.insert(item, sKey);
         item->setHeld(true);
         forgetRemembered();
@@ -310,9 +376,9 @@ private:
     }
 
     std::optional<QString> commonFolderOfNames() const {
-        if (items_.empty()) return std::nullopt;
-        const QStringView first = items_.front()->FolderOfName();
-        for (const T* item : items_)
+        if (count_ == 0) return std::nullopt;
+        const QStringView first = at(0)->FolderOfName();
+        for (const T* item : items())
             if (item->FolderOfName() != first) return std::nullopt;
         return first.toString();
     }
@@ -358,13 +424,13 @@ private:
     void rebuildIndex() const {
         byKey_.clear();
         byName_.clear();
-        for (T* item : items_) indexItem(item);
+        for (T* item : items()) indexItem(item);
         indexValid_ = true;
     }
 
     T* findText(int keySearch, const QString& sought, int compare) const {
         if (sought.isEmpty()) {
-            for (T* item : items_)
+            for (T* item : items())
                 if (vb::Trim(keySearch == 0 ? item->Key() : item->Name()).isEmpty()) return item;
             return nullptr;
         }
@@ -382,7 +448,7 @@ private:
 
     template <class Field>
     T* findNumber(const QString& sought, Field field) const {
-        for (T* item : items_)
+        for (T* item : items())
             if (QString::number(field(*item)) == sought) return item;
         return nullptr;
     }
@@ -390,10 +456,10 @@ private:
     // Positions of the items in the order of the shell sort over (Index, Order or Number).
     std::vector<qsizetype> sortedPositions(int keyAlignment) const {
         std::vector<cSorts::Column> table;
-        table.reserve(items_.size());
+        table.reserve(size_t(count_));
         QHash<qint32, QList<qsizetype>> positionsByIndex;
-        for (qsizetype pos = 0; pos < qsizetype(items_.size()); ++pos) {
-            const T& item = *items_[pos];
+        for (qsizetype pos = 0; pos < count_; ++pos) {
+            const T& item = *at(pos);
             table.push_back({item.Index(), keyAlignment != 0 ? item.Order() : item.Number()});
             positionsByIndex[item.Index()].append(pos);
         }
@@ -406,7 +472,10 @@ private:
 
     const char* source_;
     std::shared_ptr<Storage> storage_;
+    // The items in list order once it is no longer the order they were made in; empty until then.
     std::vector<T*> items_;
+    qsizetype count_ = 0;
+    bool inMadeOrder_ = true;
     // The key each keyed item was added under, which Remove takes out of keyed_.
     QHash<const T*, QString> collectionKeys_;
     QHash<QString, T*> keyed_;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,61 @@ TEST(ItemList, RemoveByKeyAndPositionKeepsTheRestInOrder) {
     EXPECT_EQ(errorOf([&] { list.Item("a"); }), 5);
     list.Add("A", "again");  // the removed key is free again
     EXPECT_EQ(list.Count(), 2);
+}
+
+// A list of many thousand items reads each at its position, in order, past the blocks its items are
+// made in, and still after an item is taken out, the list sorted or cleared and filled again.
+TEST(ItemList, PositionsHoldPastManyBlocks) {
+    const struct {
+        const char* what;
+        int count;
+        int removeAt;  // a position taken out when not 0
+        bool sort;     // sorted by Number, made to run backwards
+        bool refill;   // cleared, then made again
+    } cases[] = {
+        {"one item", 1, 0, false, false},
+        {"three items", 3, 0, false, false},
+        {"the blocks below the full ones", 1023, 0, false, false},
+        {"one item into the first full block", 1024, 0, false, false},
+        {"two full blocks", 3071, 0, false, false},
+        {"many blocks", 5000, 0, false, false},
+        {"an item taken out of the middle", 3000, 1500, false, false},
+        {"the first item taken out", 1100, 1, false, false},
+        {"sorted", 2500, 0, true, false},
+        {"cleared and filled again", 2100, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        cSubItems list;
+        const auto fill = [&] {
+            for (int i = 0; i < c.count; ++i) list.Add("", QString::number(i))->setNumber(c.count - i);
+        };
+        fill();
+        if (c.refill) {
+            list.Clear();
+            fill();
+        }
+        std::vector<QString> expected;
+        for (int i = 0; i < c.count; ++i) expected.push_back(QString::number(i));
+        if (c.removeAt != 0) {
+            list.Remove(c.removeAt);
+            expected.erase(expected.begin() + (c.removeAt - 1));
+            list.Add("", "added");
+            expected.push_back("added");
+        }
+        if (c.sort) {
+            list.Replace(0);
+            std::reverse(expected.begin(), expected.end());
+        }
+        ASSERT_EQ(list.Count(), qint32(expected.size())) << c.what;
+        std::vector<QString> walked;
+        for (const auto& item : list) walked.push_back(item->Name());
+        EXPECT_EQ(walked, expected) << c.what;
+        for (int pos = 1; pos <= list.Count(); ++pos) {
+            const cSubItemPtr item = list.Item(pos);
+            ASSERT_EQ(item->Name(), expected[size_t(pos - 1)]) << c.what << " at " << pos;
+            ASSERT_EQ(list.IndexOf(item), pos) << c.what;
+        }
+    }
 }
 
 TEST(ItemList, FindItemMatching) {

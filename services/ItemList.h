@@ -37,6 +37,7 @@ class ItemList : public ItemOwner {
                 blocks.push_back(std::make_unique<T[]>(size_t(lastSize)));
                 lastUsed = 0;
             }
+            ++made;
             return &blocks.back()[size_t(lastUsed++)];
         }
         // The item made n-th, counted from 0: blocks of 1, 2, 4 ... 1024 items, then of 1024.
@@ -51,6 +52,7 @@ class ItemList : public ItemOwner {
         std::vector<std::unique_ptr<T[]>> blocks;
         qsizetype lastSize = 0;
         qsizetype lastUsed = 0;
+        qsizetype made = 0;
     };
 
 public:
@@ -153,9 +155,9 @@ public:
     // Puts the items in ascending order of Order (keyAlignment not 0) or Number (0).
     void Replace(int keyAlignment) {
         if (count_ == 0) return;
-        std::vector<T*> items;
+        std::vector<Ref> items;
         items.reserve(size_t(count_));
-        for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(at(pos));
+        for (qsizetype pos : sortedPositions(keyAlignment)) items.push_back(madeAt(pos));
         items_.swap(items);
         inMadeOrder_ = false;
         indexValid_ = false;
@@ -191,7 +193,7 @@ public:
     // running counter has moved on.
     Ptr Add(const QString& sKey, const QString& sName) {
         T* item = append(sKey, sName);
-        if (indexValid_) indexItem(item);
+        if (indexValid_) indexItem(item, lastMade());
         return ptr(item);
     }
 
@@ -210,10 +212,11 @@ public:
         if (T* item = lastNamed(sought)) return {ptr(item), false};
         if (!indexValid_) rebuildIndex();
         const size_t hash = Index::hashOf(sought.toCaseFolded());
-        if (T* item = byName_.find(hash, [&](const T* p) { return vb::Trim(p->Name()) == sought; }))
+        if (T* item =
+                made(byName_.find(hash, [&](Ref ref) { return vb::Trim(made(ref)->Name()) == sought; })))
             return {ptr(remember(sought, item)), false};
         T* item = append(QString(), sName);
-        byName_.add(hash, item);
+        byName_.add(hash, lastMade());
         return {ptr(remember(sought, item)), true};
     }
 
@@ -257,12 +260,13 @@ public:
     void Remove(int position) {
         const qsizetype pos = checkedPosition(position);
         T* item = at(pos);
+        const Ref ref = madeAt(pos);
         const QString collectionKey = collectionKeys_.take(item);
         if (!collectionKey.isEmpty()) keyed_.remove(collectionKey.toCaseFolded());
         leaveMadeOrder();
         items_.erase(items_.begin() + pos);
         --count_;
-        if (indexValid_) unindexItem(item);
+        if (indexValid_) unindexItem(item, ref);
         item->setHeld(false);
         forgetRemembered();
         if (count_ == 0) counter_ = 0;
@@ -290,12 +294,18 @@ protected:
 private:
     Ptr ptr(T* item) const { return item ? Ptr(storage_, item) : nullptr; }
 
-    T* at(qsizetype pos) const { return inMadeOrder_ ? storage_->at(pos) : items_[size_t(pos)]; }
+    // An item by when its block made it: what the name index holds.
+    using Ref = FoldedTextIndex::Ref;
+    T* made(Ref ref) const { return storage_->at(qsizetype(ref)); }
+    T* made(std::optional<Ref> ref) const { return ref ? made(*ref) : nullptr; }
+    Ref lastMade() const { return Ref(storage_->made - 1); }
+    Ref madeAt(qsizetype pos) const { return inMadeOrder_ ? Ref(pos) : items_[size_t(pos)]; }
+    T* at(qsizetype pos) const { return made(madeAt(pos)); }
 
     void leaveMadeOrder() {
         if (!inMadeOrder_) return;
         items_.reserve(size_t(count_));
-        for (qsizetype pos = 0; pos < count_; ++pos) items_.push_back(storage_->at(pos));
+        for (qsizetype pos = 0; pos < count_; ++pos) items_.push_back(Ref(pos));
         inMadeOrder_ = false;
     }
 
@@ -351,7 +361,7 @@ private:
             item->setKey(sKey);
             keyed_.insert(folded, item);
         }
-        if (!inMadeOrder_) items_.push_back(item);
+        if (!inMadeOrder_) items_.push_back(lastMade());
         ++count_;
         if (!sKey.isEmpty()) collectionKeys_.insert(item, sKey);
         item->setHeld(true);
@@ -407,24 +417,24 @@ private:
 
     // A field that trims to nothing is not indexed: every unkeyed item would share one entry,
     // grown per item. A search for nothing walks the list instead.
-    void indexItem(T* item) const {
+    void indexItem(const T* item, Ref ref) const {
         for (int keySearch : {0, 1}) {
             const QString folded = foldedField(*item, keySearch);
-            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).add(Index::hashOf(folded), item);
+            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).add(Index::hashOf(folded), ref);
         }
     }
 
-    void unindexItem(T* item) const {
+    void unindexItem(const T* item, Ref ref) const {
         for (int keySearch : {0, 1}) {
             const QString folded = foldedField(*item, keySearch);
-            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).remove(Index::hashOf(folded), item);
+            if (!folded.isEmpty()) (keySearch == 0 ? byKey_ : byName_).remove(Index::hashOf(folded), ref);
         }
     }
 
     void rebuildIndex() const {
         byKey_.clear();
         byName_.clear();
-        for (T* item : items()) indexItem(item);
+        for (qsizetype pos = 0; pos < count_; ++pos) indexItem(at(pos), madeAt(pos));
         indexValid_ = true;
     }
 
@@ -440,9 +450,10 @@ private:
         if (!indexValid_) rebuildIndex();
         const Index& index = keySearch == 0 ? byKey_ : byName_;
         const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
-        T* item = index.find(Index::hashOf(sought.toCaseFolded()), [&](const T* p) {
+        T* item = made(index.find(Index::hashOf(sought.toCaseFolded()), [&](Ref ref) {
+            const T* p = made(ref);
             return vb::StrComp(vb::Trim(keySearch == 0 ? p->Key() : p->Name()), sought, how) == 0;
-        });
+        }));
         return item && exactName ? remember(sought, item) : item;
     }
 
@@ -473,7 +484,7 @@ private:
     const char* source_;
     std::shared_ptr<Storage> storage_;
     // The items in list order once it is no longer the order they were made in; empty until then.
-    std::vector<T*> items_;
+    std::vector<Ref> items_;
     qsizetype count_ = 0;
     bool inMadeOrder_ = true;
     // The key each keyed item was added under, which Remove takes out of keyed_.
@@ -483,7 +494,7 @@ private:
     qint32 baseNumber_ = 0;
     QString lastAccessKey_;
     qint32 baseOrder_ = 0;
-    using Index = FoldedTextIndex<T*>;
+    using Index = FoldedTextIndex;
     mutable Index byKey_;
     mutable Index byName_;
     // Built at the first lookup, then kept up: a list of scanned files is mostly never searched.

@@ -2,6 +2,7 @@
 // SQLite directly, and prints the ratios (goal: within 3x each); then copies the table row by row into
 // a second one, each value through a Variant and each text as SQLite holds it, and prints that ratio;
 // then walks the table read-only, as an old database is read, against SQLite read-only directly;
+// it opens many record sets of one row each, against SQLite preparing the same texts directly;
 // last it compacts the file and prints the ratio to its floor, a plain copy of the file made durable.
 // Usage: jet_bench [rows]
 #include "platform/jet/DataType.h"
@@ -332,6 +333,34 @@ double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Opens as a conversion does them: each text once, positioned on its first row, one value read. The
+// floor prepares, steps and finalizes the same texts on SQLite directly.
+constexpr int kOpens = 2000;
+
+double engineOpens(jet::Database& db, int rows, qint64& checksum) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kOpens; ++i) {
+        jet::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM Bench WHERE ID = %1").arg(1 + i % rows));
+        if (!rs.Eof()) checksum += rs.Fields(1).Value().toLongLong();
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double rawOpens(sqlite3* db, int rows, qint64& checksum) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kOpens; ++i) {
+        const QByteArray sql = QStringLiteral("SELECT * FROM Raw WHERE ID = %1").arg(1 + i % rows).toUtf8();
+        sqlite3_stmt* select = nullptr;
+        check(sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &select, nullptr), db);
+        if (sqlite3_step(select) == SQLITE_ROW) checksum += sqlite3_column_int64(select, 1);
+        sqlite3_finalize(select);
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // The floor of a compaction: the same bytes copied and synced.
 double plainCopy(const QString& from, const QString& to) {
     QElapsedTimer timer;
@@ -373,6 +402,10 @@ int main(int argc, char** argv) {
     qint64 rawSum = 0;
     const double engineReadSeconds = engineRead(db, list, engineSum);
     const double rawReadSeconds = rawRead(raw, list, rawSum);
+    qint64 engineOpenSum = 0;
+    qint64 rawOpenSum = 0;
+    const double engineOpenSeconds = engineOpens(db, rows, engineOpenSum);
+    const double rawOpenSeconds = rawOpens(raw, rows, rawOpenSum);
     createEngineTable(db, QStringLiteral("ByValue"), list);
     createEngineTable(db, QStringLiteral("ByText"), list);
     const double byValueSeconds = engineCopy(db, QStringLiteral("ByValue"), false);
@@ -394,10 +427,14 @@ int main(int argc, char** argv) {
                 rawReadSeconds, engineReadSeconds / rawReadSeconds);
     std::printf("walk read-only: record set %.3f s, raw SQLite %.3f s, ratio %.2f\n", engineWalkSeconds,
                 rawWalkSeconds, engineWalkSeconds / rawWalkSeconds);
+    std::printf("open:  %d record sets %.3f s, raw SQLite %.3f s, ratio %.2f\n", kOpens, engineOpenSeconds,
+                rawOpenSeconds, engineOpenSeconds / rawOpenSeconds);
     std::printf("copy:  stored texts and numbers %.3f s, values %.3f s, ratio %.2f\n", byTextSeconds,
                 byValueSeconds, byTextSeconds / byValueSeconds);
     std::printf("compact: engine %.3f s, plain copy and sync %.3f s, ratio %.2f\n", compactSeconds,
                 copySeconds, compactSeconds / copySeconds);
+    if (engineOpenSum != rawOpenSum)
+        std::printf("open checksums differ: %lld and %lld\n", engineOpenSum, rawOpenSum);
     if (engineSum != rawSum) std::printf("checksums differ: %lld and %lld\n", engineSum, rawSum);
     if (engineWalkSum != rawWalkSum)
         std::printf("walk checksums differ: %lld and %lld\n", engineWalkSum, rawWalkSum);

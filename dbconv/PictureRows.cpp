@@ -8,12 +8,13 @@
 
 namespace {
 
+// Val of the value's text, read without writing the text: the table has a row per picture.
 qint16 kindOf(const QVariant& value) {
-    return vb::CInt(vb::Val(vb::Text(value)));
+    return vb::CInt(vb::ValOf(value));
 }
 
 qint32 numberOf(const QVariant& value) {
-    return vb::CLng(vb::Val(vb::Text(value)));
+    return vb::CLng(vb::ValOf(value));
 }
 
 }  // namespace

@@ -147,36 +147,52 @@ void Cursor::prepare(const QString& sql) {
     select_ = stmt;
 }
 
+// Columns mostly come from one table in its own order (SELECT *): its description is looked up once
+// per run of columns from it, and each column is first sought where the one before it left off.
 void Cursor::describeFields() {
     const int count = sqlite3_column_count(select_) - offset_;
+    QString originTable;
+    std::shared_ptr<const TableInfo> table;
+    bool sameTable = false;
+    int guess = 0;
     for (int i = 0; i < count; ++i) {
         const int column = i + offset_;
         auto state = std::make_shared<FieldState>();
-        state->column.name = fieldName(sqlite3_column_name(select_, column));
+        const QString name = fieldName(sqlite3_column_name(select_, column));
+        state->column.name = name;
         state->ordinal = i;
         state->cursor = this;
         state->index = i;
         int tableColumn = -1;
         if (const char* origin = sqlite3_column_table_name(select_, column)) {
-            const QString originTable = QString::fromUtf8(origin);
-            const QString originColumn = QString::fromUtf8(sqlite3_column_origin_name(select_, column));
-            if (const auto table = connection_->table(originTable)) {
-                const int at = table->column(originColumn);
+            const QString thisTable = QString::fromUtf8(origin);
+            if (!table || thisTable != originTable) {
+                originTable = thisTable;
+                table = connection_->table(originTable);
+                sameTable = table && table_ && table->name.compare(table_->name, Qt::CaseInsensitive) == 0;
+                guess = 0;
+            }
+            if (table) {
+                const QString originColumn = QString::fromUtf8(sqlite3_column_origin_name(select_, column));
+                const int at = guess < table->columns.size() && table->columns[guess].name.compare(
+                                                                    originColumn, Qt::CaseInsensitive) == 0
+                                   ? guess
+                                   : table->column(originColumn);
                 if (at >= 0) {
+                    guess = at + 1;
                     state->column = table->columns[at];
-                    state->column.name = fieldName(sqlite3_column_name(select_, column));
-                    if (table_ && table->name.compare(table_->name, Qt::CaseInsensitive) == 0)
-                        tableColumn = at;
+                    state->column.name = name;
+                    if (sameTable) tableColumn = at;
                 }
             }
         }
         types_.push_back(state->column.type);
         tableColumns_.push_back(tableColumn);
         updatable_ = updatable_ || tableColumn >= 0;
-        const QString name = state->column.name;
         names_.append(name);
         if (!byName_.contains(name)) byName_.insert(name, i);
-        if (!byFoldedName_.contains(name.toCaseFolded())) byFoldedName_.insert(name.toCaseFolded(), i);
+        const QString folded = name.toCaseFolded();
+        if (!byFoldedName_.contains(folded)) byFoldedName_.insert(folded, i);
         fields_.append(Field(std::move(state)));
     }
     if (!updatable_) table_.reset();

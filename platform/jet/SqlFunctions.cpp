@@ -298,6 +298,18 @@ int jetTextCompare(void*, int leftBytes, const void* left, int rightBytes, const
     if (i == leftBytes && i == rightBytes) return 0;
     if (i == leftBytes && b[i] < 0x80) return -1;
     if (i == rightBytes && a[i] < 0x80) return 1;
+    // The texts part at one character each: where both are well formed in the basic plane and fold
+    // apart, Qt's rule orders them by their folded units and what follows does not matter.
+    if (i < common) {
+        char32_t x = 0;
+        char32_t y = 0;
+        if (plainSequence(a + i, leftBytes - i, &x) != 0 && plainSequence(b + i, rightBytes - i, &y) != 0 &&
+            x < 0x10000 && y < 0x10000) {
+            const char32_t foldedX = QChar::toCaseFolded(x);
+            const char32_t foldedY = QChar::toCaseFolded(y);
+            if (foldedX != foldedY) return foldedX < foldedY ? -1 : 1;
+        }
+    }
     QVarLengthArray<char16_t, 256> restLeft;
     QVarLengthArray<char16_t, 256> restRight;
     if (!decodePlain(a + i, leftBytes - i, restLeft) || !decodePlain(b + i, rightBytes - i, restRight))

@@ -55,7 +55,7 @@ QList<SqlToken> SqlTokenizer::run() {
         SqlToken t = next();
         t.spaceBefore = space;
         space = false;
-        out_.append(t);
+        out_.append(std::move(t));
     }
     return out_;
 }
@@ -171,17 +171,21 @@ SqlToken SqlTokenizer::word() {
     return make(SqlToken::Word, begin, s_.mid(begin, pos_ - begin));
 }
 
+// Compared in place: every statement opened is cut into tokens, and a copy of the next two characters
+// per pair tried cost more than the rest of the scan.
 SqlToken SqlTokenizer::symbol() {
     const int begin = pos_;
     static const char* const pairs[] = {"<>", "<=", ">=", "!=", "||"};
+    const QChar first = s_[pos_];
+    const QChar second = peek(1);
     for (const char* pair : pairs) {
-        if (s_.mid(pos_, 2) == QLatin1String(pair)) {
+        if (first == QLatin1Char(pair[0]) && second == QLatin1Char(pair[1])) {
             pos_ += 2;
-            return make(SqlToken::Symbol, begin, QLatin1String(pair));
+            return make(SqlToken::Symbol, begin, QString::fromLatin1(pair, 2));
         }
     }
     ++pos_;
-    return make(SqlToken::Symbol, begin, s_.mid(begin, 1));
+    return make(SqlToken::Symbol, begin, QString(first));
 }
 
 bool SqlToken::isWord(const char* word) const {

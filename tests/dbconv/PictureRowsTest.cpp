@@ -68,6 +68,16 @@ TEST_F(PictureRowsTest, GroupsPicturesByPropertyInKindAndOrder) {
     EXPECT_TRUE(read(rows_, 0).isEmpty());
 }
 
+// A number reads as its text shows it, to 15 digits: 3.4999999999999996 shows as 3.5, an even
+// half, and rounds up to 4; an order stored as text reads as far as it holds a number.
+TEST_F(PictureRowsTest, NumbersReadAsTheirTextShowsThem) {
+    add(db_, 1, 2, 3.4999999999999996, 1.5);
+    add(db_, 2, 1.0, 2.5, 2.5);
+    rows_.begin(db_);
+    EXPECT_EQ(read(rows_, 1), QStringList({"2/4/2"}));
+    EXPECT_EQ(read(rows_, 2), QStringList({"1/2/2"}));
+}
+
 // A value too large for its number raises where it is read, not for the row's other values, and
 // not while the table is read.
 TEST_F(PictureRowsTest, AnUnreadableValueRaisesWhereItIsRead) {

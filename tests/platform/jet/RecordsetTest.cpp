@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr auto errorOf = &JetScratch::errorOf;
@@ -185,6 +187,37 @@ TEST_F(JetRecordset, OnlyPlainSingleTableSetsCanChange) {
     jet::Recordset some = scratch.db.OpenRecordset(QStringLiteral("SELECT Name FROM Item WHERE ID = 1"));
     EXPECT_TRUE(some.Updatable());
     EXPECT_EQ(errorOf([&] { some.setValue(QStringLiteral("Name"), QStringLiteral("x")); }), 3020);
+}
+
+// Each field takes its type and size from the column it comes from, whatever the order of the columns
+// and however the tables alternate; only the opened table's own columns can change.
+TEST_F(JetRecordset, FieldsAreDescribedFromTheirOwnTables) {
+    scratch.table(QStringLiteral("Label"),
+                  {{"ID", jet::dbLong}, {"Name", jet::dbText, 40}, {"Note", jet::dbText, 10}});
+    const struct {
+        const char* sql;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"SELECT Name, Branch, ID FROM Item", {20, 4, 4}},
+        {"SELECT Item.Name, Label.Name, Label.Note, Item.Name AS Again FROM Item INNER JOIN Label ON "
+         "Item.ID = Label.ID",
+         {20, 40, 10, 20}},
+        {"SELECT Label.Note, Item.*, Label.Name FROM Item INNER JOIN Label ON Item.ID = Label.ID",
+         {10, 4, 4, 20, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        jet::Recordset rs = scratch.db.OpenRecordset(QString::fromUtf8(c.sql));
+        std::vector<int> sizes;
+        for (const jet::Field& field : rs.Fields()) sizes.push_back(field.Size());
+        EXPECT_EQ(sizes, c.sizes);
+    }
+    jet::Recordset outOfOrder = scratch.db.OpenRecordset(QStringLiteral("SELECT Name, ID FROM Item"));
+    EXPECT_EQ(outOfOrder.Fields(QStringLiteral("ID")).Attributes(), jet::dbAutoIncrField);
+    outOfOrder.AddNew();
+    outOfOrder.setValue(QStringLiteral("Name"), QStringLiteral("foxtrot"));
+    outOfOrder.Update();
+    EXPECT_EQ(names(QStringLiteral("SELECT Name FROM Item WHERE ID = 6")), QStringList{"foxtrot"});
 }
 
 TEST_F(JetRecordset, AggregatesGiveOneRow) {

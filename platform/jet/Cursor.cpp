@@ -28,6 +28,7 @@ enum Held : char {
     HeldText,     // texts_, a stored text given as UTF-8
     HeldWhole,    // numbers_, a whole number stored as an integer
     HeldReal,     // numbers_, a number stored as a double
+    HeldFlag,     // numbers_, a Yes/No value stored as -1 or 0
 };
 
 }  // namespace
@@ -317,6 +318,8 @@ QVariant Cursor::heldValue(int column) const {
             return QVariant(int(numbers_[column]));
         case HeldReal:
             return QVariant(numbers_[column]);
+        case HeldFlag:
+            return QVariant(numbers_[column] != 0);
         default:
             return buffer_[column];
     }
@@ -370,16 +373,6 @@ bool holdsText(int type) {
 
 }  // namespace
 
-std::optional<std::string_view> Cursor::storedText(int position) const {
-    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
-    if (position < 0 || position >= int(types_.size()) || !holdsText(types_[position])) return std::nullopt;
-    // One look-up of the column, then its value read directly: each column call checks and locks anew.
-    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
-    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
-}
-
 namespace {
 
 bool holdsWholeNumber(int type) {
@@ -388,18 +381,58 @@ bool holdsWholeNumber(int type) {
 
 }  // namespace
 
-// Whole-number fields read as SQLite's 32-bit integer, as value() reads them; Double and Currency
-// fields as SQLite's double.
-std::optional<double> Cursor::storedNumber(int position) const {
-    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
-    if (position < 0 || position >= int(types_.size())) return std::nullopt;
+// Read as value() reads them: whole-number fields as SQLite's 32-bit integer, Double and Currency
+// fields as SQLite's double, a Yes/No field as any stored value other than Null and 0.
+StoredCell Cursor::storedCell(int position) const {
+    StoredCell cell;
+    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return cell;
+    if (position < 0 || position >= int(types_.size())) return cell;
     const int type = types_[position];
+    // One look-up of the column, then its value read directly: each column call checks and locks anew.
     sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
     const int storage = sqlite3_value_type(value);
-    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_value_int(value));
-    if ((type == dbDouble || type == dbCurrency) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
-        return sqlite3_value_double(value);
-    return std::nullopt;
+    if (storage == SQLITE_NULL && type != dbBoolean) {
+        cell.kind = StoredCell::Null;
+    } else if (holdsText(type)) {
+        if (storage != SQLITE_TEXT) return cell;
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.text = std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
+        cell.kind = StoredCell::Text;
+    } else if (holdsWholeNumber(type)) {
+        if (storage != SQLITE_INTEGER) return cell;
+        cell.number = double(sqlite3_value_int(value));
+        cell.kind = StoredCell::Number;
+    } else if (type == dbDouble || type == dbCurrency) {
+        if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT) return cell;
+        cell.number = sqlite3_value_double(value);
+        cell.kind = StoredCell::Number;
+    } else if (type == dbBoolean) {
+        cell.flag = storage != SQLITE_NULL && sqlite3_value_int64(value) != 0;
+        cell.kind = StoredCell::Flag;
+    }
+    return cell;
+}
+
+std::optional<std::string_view> Cursor::storedText(int position) const {
+    const StoredCell cell = storedCell(position);
+    if (cell.kind != StoredCell::Text) return std::nullopt;
+    return cell.text;
+}
+
+std::optional<double> Cursor::storedNumber(int position) const {
+    const StoredCell cell = storedCell(position);
+    if (cell.kind != StoredCell::Number) return std::nullopt;
+    return cell.number;
+}
+
+void Cursor::setFlag(int position, bool flag) {
+    const int tableColumn = writableColumn(position);
+    if (table_->columns[tableColumn].type != dbBoolean) {
+        setValue(position, QVariant(flag));
+        return;
+    }
+    numbers_[tableColumn] = flag ? -1 : 0;
+    hold(tableColumn, HeldFlag);
 }
 
 // An empty text, one that does not fit and one SQLite would not get back byte for byte go the
@@ -536,6 +569,7 @@ void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
             break;
         }
         case HeldWhole:
+        case HeldFlag:
             sqlite3_bind_int(stmt, position, int(numbers_[column]));
             break;
         case HeldReal:

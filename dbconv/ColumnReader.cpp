@@ -213,6 +213,9 @@ void ColumnReader::store(Reading reading, const jet::Field& source, const jet::F
                 return;
             }
             break;
+        case jet::StoredCell::Date:
+            if (reading == Reading::Raw && target.setStoredDate(cell.text)) return;
+            break;
         case jet::StoredCell::Null:
             target.setValue(read(reading, vb::Null()));
             return;

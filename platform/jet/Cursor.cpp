@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace jet {
 
@@ -29,7 +30,37 @@ enum Held : char {
     HeldWhole,    // numbers_, a whole number stored as an integer
     HeldReal,     // numbers_, a number stored as a double
     HeldFlag,     // numbers_, a Yes/No value stored as -1 or 0
+    HeldDate,     // texts_, a date in its stored form
 };
+
+int digitsAt(std::string_view text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+QDateTime plainDate(std::string_view text) {
+    return QDateTime(QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)),
+                     QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)));
+}
+
+// Whether a stored date reads back as the same text: written "yyyy-MM-dd HH:mm:ss", digit for digit,
+// of a day and time that exist, with a year a Date column takes. Read, it is a local time; where the
+// local time never moves its clock, that time is written out again as it was read.
+bool isPlainDate(std::string_view text) {
+    static const bool steadyClock = !QTimeZone::systemTimeZone()
+                                         .nextTransition(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC))
+                                         .atUtc.isValid();
+    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
+    if (!steadyClock || text.size() != sizeof kForm - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (kForm[i] == 'd' ? c < '0' || c > '9' : c != kForm[i]) return false;
+    }
+    return digitsAt(text, 0, 4) >= 100 &&
+           QDate::isValid(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) &&
+           QTime::isValid(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+}
 
 }  // namespace
 
@@ -320,6 +351,8 @@ QVariant Cursor::heldValue(int column) const {
             return QVariant(numbers_[column]);
         case HeldFlag:
             return QVariant(numbers_[column] != 0);
+        case HeldDate:
+            return QVariant(plainDate(texts_[column]));
         default:
             return buffer_[column];
     }
@@ -406,6 +439,11 @@ StoredCell Cursor::storedCell(int position) const {
         if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT) return cell;
         cell.number = sqlite3_value_double(value);
         cell.kind = StoredCell::Number;
+    } else if (type == dbDate) {
+        if (storage != SQLITE_TEXT) return cell;
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.text = std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
+        cell.kind = StoredCell::Date;
     } else if (type == dbBoolean) {
         cell.flag = storage != SQLITE_NULL && sqlite3_value_int64(value) != 0;
         cell.kind = StoredCell::Flag;
@@ -423,6 +461,16 @@ std::optional<double> Cursor::storedNumber(int position) const {
     const StoredCell cell = storedCell(position);
     if (cell.kind != StoredCell::Number) return std::nullopt;
     return cell.number;
+}
+
+bool Cursor::setStoredDate(int position, std::string_view text) {
+    checkUsable();
+    if (mode_ == Mode::None) return false;
+    const int tableColumn = tableColumns_[position];
+    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate || !isPlainDate(text)) return false;
+    texts_[tableColumn].assign(text);
+    hold(tableColumn, HeldDate);
+    return true;
 }
 
 void Cursor::setFlag(int position, bool flag) {
@@ -563,7 +611,8 @@ void Cursor::insertRow() {
 
 void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
     switch (held_[column]) {
-        case HeldText: {
+        case HeldText:
+        case HeldDate: {
             const std::string& text = texts_[column];
             sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
             break;

@@ -156,6 +156,12 @@ void Field::setFlag(bool flag) const {
     s.cursor->setFlag(s.index, flag);
 }
 
+bool Field::setStoredDate(std::string_view text) const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return false;
+    return s.cursor->setStoredDate(s.index, text);
+}
+
 void Field::setNumber(double number) const {
     const FieldState& s = state();
     if (s.detached) error::raise(error::ObjectClosed, kSource);

@@ -56,6 +56,7 @@ public:
     // setValue of a Yes/No value.
     StoredCell storedCell() const;
     void setFlag(bool flag) const;
+    bool setStoredDate(std::string_view text) const;
 
     Property CreateProperty(const QString& name, int type, const QVariant& value) const;
     void AppendProperty(const Property& property);  // 3367 when it exists

@@ -337,4 +337,83 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
     EXPECT_GT(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByNumber")), 0);
 }
 
+// A Date cell goes across as its value would through the reading, whatever an old file holds in it:
+// the same value held, the same error, the same text written.
+TEST(ColumnReaderStore, StoresDatesAsTheirValuesWould) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"When", jet::dbDate}});
+    const std::initializer_list<JetScratch::Column> targets = {
+        {"When", jet::dbDate},  {"Code", jet::dbText, 19}, {"Short", jet::dbText, 5}, {"Note", jet::dbMemo},
+        {"Whole", jet::dbLong}, {"Real", jet::dbDouble},   {"Flag", jet::dbBoolean}};
+    scratch.table(QStringLiteral("ByStore"), targets);
+    scratch.table(QStringLiteral("ByValue"), targets);
+    const char* cells[] = {"'2024-01-05 10:20:30'",
+                           "'1899-12-30 00:00:00'",
+                           "'9999-12-31 23:59:59'",
+                           "'0100-01-01 00:00:00'",
+                           "'0099-12-31 00:00:00'",
+                           "'2024-02-30 00:00:00'",
+                           "'2023-02-29 00:00:00'",
+                           "'2024-01-05 24:00:00'",
+                           "'2024-01-05 10:60:00'",
+                           "'2024-01-05T10:20:30'",
+                           "'2024-01-05 10-20-30'",
+                           "'2024-1-05 10:20:30 '",
+                           "'20a4-01-05 10:20:30'",
+                           "'2024/01/05'",
+                           "'10:20'",
+                           "'abc'",
+                           "''",
+                           "45000.25",
+                           "45000",
+                           "NULL"};
+    scratch.db.Close();
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        runSql(scratch,
+               QStringLiteral("INSERT INTO Old (ID, \"When\") VALUES (%1, %2)").arg(i).arg(cells[i]));
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
+    const Reading readings[] = {Reading::Raw, Reading::Text, Reading::Trimmed, Reading::Number};
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+        jet::Recordset byStore = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByStore"));
+        jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
+        const jet::Field& source = old.Fields(QStringLiteral("When"));
+        for (; !old.Eof(); old.MoveNext()) {
+            for (const Reading reading : readings) {
+                byStore.AddNew();
+                byValue.AddNew();
+                for (const JetScratch::Column& to : targets) {
+                    const QString name = QString::fromLatin1(to.name);
+                    const QString trace =
+                        QStringLiteral("%1 reading %2 into %3")
+                            .arg(QString::fromLatin1(cells[old.value(QStringLiteral("ID")).toInt()]))
+                            .arg(int(reading))
+                            .arg(name);
+                    const long valueError = JetScratch::errorOf(
+                        [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
+                    EXPECT_EQ(JetScratch::errorOf(
+                                  [&] { ColumnReader::store(reading, source, byStore.Fields(name)); }),
+                              valueError)
+                        << trace.toStdString();
+                    const QVariant stored = byStore.value(name);
+                    const QVariant expected = byValue.value(name);
+                    EXPECT_EQ(stored.metaType(), expected.metaType()) << trace.toStdString();
+                    EXPECT_EQ(stored, expected) << trace.toStdString();
+                }
+                byStore.Update();
+                byValue.Update();
+            }
+        }
+    }
+    scratch.db.Close();
+    QStringList quoted;
+    for (const JetScratch::Column& to : targets) quoted << QStringLiteral("quote(\"%1\")").arg(to.name);
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM ByStore EXCEPT SELECT %1 "
+                                             "FROM ByValue)")
+                                  .arg(quoted.join(QLatin1Char(',')))),
+              0);
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByStore")),
+              qint64(std::size(cells) * std::size(readings)));
+}
+
 }  // namespace

@@ -194,16 +194,33 @@ QString ColumnReader::columnName(const char* utf8) {
 }
 
 // A whole number reads as a double exactly, and every reading of numbers gives a number that stores
-// as its double would: those go across without a Variant.
+// as its double would: those go across without a Variant, as does a Yes/No value taken as it is.
 void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
-    if (const auto text = source.storedText();
-        text && keepsText(reading, *text) && target.setStoredText(*text))
-        return;
-    if (const auto value = source.storedNumber()) {
-        if (const auto number = numberReading(reading, *value)) {
-            target.setNumber(*number);
+    const jet::StoredCell cell = source.storedCell();
+    switch (cell.kind) {
+        case jet::StoredCell::Text:
+            if (keepsText(reading, cell.text) && target.setStoredText(cell.text)) return;
+            break;
+        case jet::StoredCell::Number:
+            if (const auto number = numberReading(reading, cell.number)) {
+                target.setNumber(*number);
+                return;
+            }
+            break;
+        case jet::StoredCell::Flag:
+            if (reading == Reading::Raw) {
+                target.setFlag(cell.flag);
+                return;
+            }
+            break;
+        case jet::StoredCell::Date:
+            if (reading == Reading::Raw && target.setStoredDate(cell.text)) return;
+            break;
+        case jet::StoredCell::Null:
+            target.setValue(read(reading, vb::Null()));
             return;
-        }
+        case jet::StoredCell::Other:
+            break;
     }
     target.setValue(read(reading, source.Value()));
 }

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace jet {
 
@@ -28,7 +29,38 @@ enum Held : char {
     HeldText,     // texts_, a stored text given as UTF-8
     HeldWhole,    // numbers_, a whole number stored as an integer
     HeldReal,     // numbers_, a number stored as a double
+    HeldFlag,     // numbers_, a Yes/No value stored as -1 or 0
+    HeldDate,     // texts_, a date in its stored form
 };
+
+int digitsAt(std::string_view text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+QDateTime plainDate(std::string_view text) {
+    return QDateTime(QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)),
+                     QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)));
+}
+
+// Whether a stored date reads back as the same text: written "yyyy-MM-dd HH:mm:ss", digit for digit,
+// of a day and time that exist, with a year a Date column takes. Read, it is a local time; where the
+// local time never moves its clock, that time is written out again as it was read.
+bool isPlainDate(std::string_view text) {
+    static const bool steadyClock = !QTimeZone::systemTimeZone()
+                                         .nextTransition(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC))
+                                         .atUtc.isValid();
+    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
+    if (!steadyClock || text.size() != sizeof kForm - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (kForm[i] == 'd' ? c < '0' || c > '9' : c != kForm[i]) return false;
+    }
+    return digitsAt(text, 0, 4) >= 100 &&
+           QDate::isValid(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) &&
+           QTime::isValid(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+}
 
 }  // namespace
 
@@ -333,6 +365,10 @@ QVariant Cursor::heldValue(int column) const {
             return QVariant(int(numbers_[column]));
         case HeldReal:
             return QVariant(numbers_[column]);
+        case HeldFlag:
+            return QVariant(numbers_[column] != 0);
+        case HeldDate:
+            return QVariant(plainDate(texts_[column]));
         default:
             return buffer_[column];
     }
@@ -386,16 +422,6 @@ bool holdsText(int type) {
 
 }  // namespace
 
-std::optional<std::string_view> Cursor::storedText(int position) const {
-    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
-    if (position < 0 || position >= int(types_.size()) || !holdsText(types_[position])) return std::nullopt;
-    // One look-up of the column, then its value read directly: each column call checks and locks anew.
-    sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
-    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
-}
-
 namespace {
 
 bool holdsWholeNumber(int type) {
@@ -404,18 +430,73 @@ bool holdsWholeNumber(int type) {
 
 }  // namespace
 
-// Whole-number fields read as SQLite's 32-bit integer, as value() reads them; Double and Currency
-// fields as SQLite's double.
-std::optional<double> Cursor::storedNumber(int position) const {
-    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return std::nullopt;
-    if (position < 0 || position >= int(types_.size())) return std::nullopt;
+// Read as value() reads them: whole-number fields as SQLite's 32-bit integer, Double and Currency
+// fields as SQLite's double, a Yes/No field as any stored value other than Null and 0.
+StoredCell Cursor::storedCell(int position) const {
+    StoredCell cell;
+    if (!select_ || atEnd_ || deleted_ || mode_ != Mode::None || !overlay_.empty()) return cell;
+    if (position < 0 || position >= int(types_.size())) return cell;
     const int type = types_[position];
+    // One look-up of the column, then its value read directly: each column call checks and locks anew.
     sqlite3_value* value = sqlite3_column_value(select_, position + offset_);
     const int storage = sqlite3_value_type(value);
-    if (holdsWholeNumber(type) && storage == SQLITE_INTEGER) return double(sqlite3_value_int(value));
-    if ((type == dbDouble || type == dbCurrency) && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT))
-        return sqlite3_value_double(value);
-    return std::nullopt;
+    if (storage == SQLITE_NULL && type != dbBoolean) {
+        cell.kind = StoredCell::Null;
+    } else if (holdsText(type)) {
+        if (storage != SQLITE_TEXT) return cell;
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.text = std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
+        cell.kind = StoredCell::Text;
+    } else if (holdsWholeNumber(type)) {
+        if (storage != SQLITE_INTEGER) return cell;
+        cell.number = double(sqlite3_value_int(value));
+        cell.kind = StoredCell::Number;
+    } else if (type == dbDouble || type == dbCurrency) {
+        if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT) return cell;
+        cell.number = sqlite3_value_double(value);
+        cell.kind = StoredCell::Number;
+    } else if (type == dbDate) {
+        if (storage != SQLITE_TEXT) return cell;
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.text = std::string_view(text, std::size_t(sqlite3_value_bytes(value)));
+        cell.kind = StoredCell::Date;
+    } else if (type == dbBoolean) {
+        cell.flag = storage != SQLITE_NULL && sqlite3_value_int64(value) != 0;
+        cell.kind = StoredCell::Flag;
+    }
+    return cell;
+}
+
+std::optional<std::string_view> Cursor::storedText(int position) const {
+    const StoredCell cell = storedCell(position);
+    if (cell.kind != StoredCell::Text) return std::nullopt;
+    return cell.text;
+}
+
+std::optional<double> Cursor::storedNumber(int position) const {
+    const StoredCell cell = storedCell(position);
+    if (cell.kind != StoredCell::Number) return std::nullopt;
+    return cell.number;
+}
+
+bool Cursor::setStoredDate(int position, std::string_view text) {
+    checkUsable();
+    if (mode_ == Mode::None) return false;
+    const int tableColumn = tableColumns_[position];
+    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate || !isPlainDate(text)) return false;
+    texts_[tableColumn].assign(text);
+    hold(tableColumn, HeldDate);
+    return true;
+}
+
+void Cursor::setFlag(int position, bool flag) {
+    const int tableColumn = writableColumn(position);
+    if (table_->columns[tableColumn].type != dbBoolean) {
+        setValue(position, QVariant(flag));
+        return;
+    }
+    numbers_[tableColumn] = flag ? -1 : 0;
+    hold(tableColumn, HeldFlag);
 }
 
 // An empty text, one that does not fit and one SQLite would not get back byte for byte go the
@@ -546,12 +627,14 @@ void Cursor::insertRow() {
 
 void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
     switch (held_[column]) {
-        case HeldText: {
+        case HeldText:
+        case HeldDate: {
             const std::string& text = texts_[column];
             sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
             break;
         }
         case HeldWhole:
+        case HeldFlag:
             sqlite3_bind_int(stmt, position, int(numbers_[column]));
             break;
         case HeldReal:

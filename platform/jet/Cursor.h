@@ -3,6 +3,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/Field.h"
 #include "platform/jet/Statement.h"
+#include "platform/jet/StoredCell.h"
 #include "platform/jet/TableInfo.h"
 
 #include <QHash>
@@ -57,6 +58,14 @@ public:
     // The current row's value of a whole-number, Double or Currency field holding a number, as
     // value() gives it, as a double; nothing otherwise (Null included). Never reads a Single.
     std::optional<double> storedNumber(int position) const;
+    // What storedText, storedNumber and a Yes/No field's value() give, a Date field's stored text, or
+    // that value() is Null, from one look at the cell: a copy asks for each cell once.
+    StoredCell storedCell(int position) const;
+    // setValue of a Yes/No value, without making the Variant.
+    void setFlag(int position, bool flag);
+    // Stores a Date field's stored text into a Date column unchanged, as setValue of its value would
+    // store it; false, with nothing done, for any other column or text.
+    bool setStoredDate(int position, std::string_view text);
 
     bool updatable() const { return updatable_; }
     int editMode() const { return int(mode_); }  // 0 none, 1 edit, 2 add (DAO's EditMode)

@@ -143,6 +143,25 @@ std::optional<double> Field::storedNumber() const {
     return s.cursor->storedNumber(s.index);
 }
 
+StoredCell Field::storedCell() const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return {};
+    return s.cursor->storedCell(s.index);
+}
+
+void Field::setFlag(bool flag) const {
+    const FieldState& s = state();
+    if (s.detached) error::raise(error::ObjectClosed, kSource);
+    if (!s.cursor) error::raise(error::InvalidOperation, kSource);
+    s.cursor->setFlag(s.index, flag);
+}
+
+bool Field::setStoredDate(std::string_view text) const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return false;
+    return s.cursor->setStoredDate(s.index, text);
+}
+
 void Field::setNumber(double number) const {
     const FieldState& s = state();
     if (s.detached) error::raise(error::ObjectClosed, kSource);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/jet/Property.h"
+#include "platform/jet/StoredCell.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,11 @@ public:
     // Double.
     std::optional<double> storedNumber() const;
     void setNumber(double number) const;
+    // Those readings from one look at the cell, a Yes/No field's value and a Null among them; and
+    // setValue of a Yes/No value.
+    StoredCell storedCell() const;
+    void setFlag(bool flag) const;
+    bool setStoredDate(std::string_view text) const;
 
     Property CreateProperty(const QString& name, int type, const QVariant& value) const;
     void AppendProperty(const Property& property);  // 3367 when it exists

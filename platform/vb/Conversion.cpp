@@ -96,6 +96,16 @@ double shownNumber(double value, int significant) {
     char buffer[64];
     // A normal double whose shortest exact text has no more digits than are shown is that text, and
     // reads back as itself: it lies nearer to that text than half a step of the shown digits.
+    if (significant == kDoubleDigits) {
+        // Most stored numbers have a few decimal places: when the nearest double to digits / 10^places
+        // is the value, that decimal of at most `significant` digits is a text of it, and so is one
+        // as short as the shortest. Tried before writing the digits out.
+        for (int places = 1; places <= 4; ++places) {
+            const double digits = std::nearbyint(magnitude * kPowersOfTen[places]);
+            if (digits < kPowersOfTen[significant] && digits / kPowersOfTen[places] == magnitude)
+                return value;
+        }
+    }
     if (significant == kDoubleDigits && magnitude >= DBL_MIN) {
         const auto shortest =
             std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);

@@ -160,7 +160,30 @@ TEST(ColumnReaderNames, NamesFollowTheirBytesNotTheirAddress) {
 
 #include "tests/platform/jet/JetScratch.h"
 
+#include <sqlite3.h>
+
 namespace {
+
+// Runs one statement on the closed scratch database as SQLite itself; the first column of its first
+// row as a number, -1 when it has none.
+qint64 runSql(const JetScratch& scratch, const QString& sql) {
+    sqlite3* db = nullptr;
+    qint64 first = -1;
+    if (sqlite3_open(scratch.nativePath().toUtf8().constData(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) first = sqlite3_column_int64(stmt, 0);
+            EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << sqlite3_errmsg(db);
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return first;
+}
 
 // A stored text goes across unchanged only where the reading keeps it: a blank at either end still
 // trims, a line break still goes, a flag not of its width is still padded or cut, and what is no text
@@ -214,15 +237,17 @@ TEST(ColumnReaderStore, StoresWhatTheReadingGives) {
     }
 }
 
-// A number goes across exactly as its value would through the reading: the same value in every
-// kind of column, and the same error (overflow, conversion) where the value is refused.
+// A number or a Yes/No value goes across exactly as its value would through the reading: the same
+// value in every kind of column, held and written, and the same error (overflow, conversion) where the
+// value is refused.
 TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
     JetScratch scratch;
     scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong},
                                           {"Whole", jet::dbLong},
                                           {"Short", jet::dbInteger},
                                           {"Real", jet::dbDouble},
-                                          {"Money", jet::dbCurrency}});
+                                          {"Money", jet::dbCurrency},
+                                          {"Yes", jet::dbBoolean}});
     const std::initializer_list<JetScratch::Column> targets = {
         {"ID", jet::dbLong},      {"Small", jet::dbByte},     {"Short", jet::dbInteger},
         {"Whole", jet::dbLong},   {"Money", jet::dbCurrency}, {"Single", jet::dbSingle},
@@ -233,6 +258,8 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
     const QList<QVariant> wholes = {0, 1, -1, 7, 255, 256, -32769, 40000, 2147483647, vb::Null()};
     const QList<QVariant> reals = {0.0,     -0.0, 0.5,   2.5,       -2.5,      1.1,
                                    123.456, 1e20, -1e20, 0.1 + 0.2, vb::Null()};
+    // Null stores as False; -1 and 0 are what the engine writes, 7 one an old file may hold.
+    const QList<QVariant> flags = {true, false, vb::Null(), 7};
     {
         jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old"));
         for (int i = 0; i < std::max(wholes.size(), reals.size()); ++i) {
@@ -247,45 +274,146 @@ TEST(ColumnReaderStore, StoresNumbersAsTheirValuesWould) {
                          reals.value(i, vb::Null()).isNull() || std::abs(reals[i].toDouble()) > 1e14
                              ? vb::Null()
                              : reals[i]);
+            if (i < flags.size() && flags[i].typeId() == QMetaType::Bool)
+                old.setValue(QStringLiteral("Yes"), flags[i]);
             old.Update();
         }
     }
+    scratch.db.Close();
+    for (int i = 0; i < flags.size(); ++i) {
+        if (flags[i].typeId() == QMetaType::Int)
+            runSql(scratch,
+                   QStringLiteral("UPDATE Old SET Yes = %1 WHERE ID = %2").arg(flags[i].toInt()).arg(i));
+    }
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
     const Reading readings[] = {Reading::Raw,         Reading::Number,  Reading::LineNumber,
                                 Reading::AgentNumber, Reading::Minutes, Reading::Text};
-    jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
-    jet::Recordset byNumber = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByNumber"));
-    jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
-    int compared = 0;
-    for (; !old.Eof(); old.MoveNext()) {
-        for (const char* from : {"Whole", "Short", "Real", "Money"}) {
-            const jet::Field& source = old.Fields(QString::fromLatin1(from));
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+        jet::Recordset byNumber = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByNumber"));
+        jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
+        int compared = 0;
+        for (; !old.Eof(); old.MoveNext()) {
+            for (const char* from : {"Whole", "Short", "Real", "Money", "Yes"}) {
+                const jet::Field& source = old.Fields(QString::fromLatin1(from));
+                for (const Reading reading : readings) {
+                    byNumber.AddNew();
+                    byValue.AddNew();
+                    for (const JetScratch::Column& to : targets) {
+                        const QString name = QString::fromLatin1(to.name);
+                        const long numberError = JetScratch::errorOf(
+                            [&] { ColumnReader::store(reading, source, byNumber.Fields(name)); });
+                        const long valueError = JetScratch::errorOf([&] {
+                            byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value()));
+                        });
+                        const QString trace =
+                            QStringLiteral("%1 row %2 reading %3 into %4")
+                                .arg(QString::fromLatin1(from), old.value(QStringLiteral("ID")).toString())
+                                .arg(int(reading))
+                                .arg(name);
+                        EXPECT_EQ(numberError, valueError) << trace.toStdString();
+                        const QVariant stored = byNumber.value(name);
+                        const QVariant expected = byValue.value(name);
+                        EXPECT_EQ(stored.metaType(), expected.metaType()) << trace.toStdString();
+                        EXPECT_EQ(stored, expected) << trace.toStdString();
+                        ++compared;
+                    }
+                    byNumber.Update();
+                    byValue.Update();
+                }
+            }
+        }
+        EXPECT_GT(compared, 0);
+    }
+    // What was written, compared as SQLite holds it: a Yes/No value read back hides how it was stored.
+    scratch.db.Close();
+    QStringList quoted;
+    for (const JetScratch::Column& to : targets) quoted << QStringLiteral("quote(\"%1\")").arg(to.name);
+    const QString row = quoted.join(QLatin1Char(','));
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM ByNumber EXCEPT SELECT %1 "
+                                             "FROM ByValue)")
+                                  .arg(row)),
+              0);
+    EXPECT_GT(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByNumber")), 0);
+}
+
+// A Date cell goes across as its value would through the reading, whatever an old file holds in it:
+// the same value held, the same error, the same text written.
+TEST(ColumnReaderStore, StoresDatesAsTheirValuesWould) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"When", jet::dbDate}});
+    const std::initializer_list<JetScratch::Column> targets = {
+        {"When", jet::dbDate},  {"Code", jet::dbText, 19}, {"Short", jet::dbText, 5}, {"Note", jet::dbMemo},
+        {"Whole", jet::dbLong}, {"Real", jet::dbDouble},   {"Flag", jet::dbBoolean}};
+    scratch.table(QStringLiteral("ByStore"), targets);
+    scratch.table(QStringLiteral("ByValue"), targets);
+    const char* cells[] = {"'2024-01-05 10:20:30'",
+                           "'1899-12-30 00:00:00'",
+                           "'9999-12-31 23:59:59'",
+                           "'0100-01-01 00:00:00'",
+                           "'0099-12-31 00:00:00'",
+                           "'2024-02-30 00:00:00'",
+                           "'2023-02-29 00:00:00'",
+                           "'2024-01-05 24:00:00'",
+                           "'2024-01-05 10:60:00'",
+                           "'2024-01-05T10:20:30'",
+                           "'2024-01-05 10-20-30'",
+                           "'2024-1-05 10:20:30 '",
+                           "'20a4-01-05 10:20:30'",
+                           "'2024/01/05'",
+                           "'10:20'",
+                           "'abc'",
+                           "''",
+                           "45000.25",
+                           "45000",
+                           "NULL"};
+    scratch.db.Close();
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        runSql(scratch,
+               QStringLiteral("INSERT INTO Old (ID, \"When\") VALUES (%1, %2)").arg(i).arg(cells[i]));
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
+    const Reading readings[] = {Reading::Raw, Reading::Text, Reading::Trimmed, Reading::Number};
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+        jet::Recordset byStore = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByStore"));
+        jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
+        const jet::Field& source = old.Fields(QStringLiteral("When"));
+        for (; !old.Eof(); old.MoveNext()) {
             for (const Reading reading : readings) {
-                byNumber.AddNew();
+                byStore.AddNew();
                 byValue.AddNew();
                 for (const JetScratch::Column& to : targets) {
                     const QString name = QString::fromLatin1(to.name);
-                    const long numberError = JetScratch::errorOf(
-                        [&] { ColumnReader::store(reading, source, byNumber.Fields(name)); });
-                    const long valueError = JetScratch::errorOf(
-                        [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
                     const QString trace =
-                        QStringLiteral("%1 row %2 reading %3 into %4")
-                            .arg(QString::fromLatin1(from), old.value(QStringLiteral("ID")).toString())
+                        QStringLiteral("%1 reading %2 into %3")
+                            .arg(QString::fromLatin1(cells[old.value(QStringLiteral("ID")).toInt()]))
                             .arg(int(reading))
                             .arg(name);
-                    EXPECT_EQ(numberError, valueError) << trace.toStdString();
-                    const QVariant stored = byNumber.value(name);
+                    const long valueError = JetScratch::errorOf(
+                        [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
+                    EXPECT_EQ(JetScratch::errorOf(
+                                  [&] { ColumnReader::store(reading, source, byStore.Fields(name)); }),
+                              valueError)
+                        << trace.toStdString();
+                    const QVariant stored = byStore.value(name);
                     const QVariant expected = byValue.value(name);
                     EXPECT_EQ(stored.metaType(), expected.metaType()) << trace.toStdString();
                     EXPECT_EQ(stored, expected) << trace.toStdString();
-                    ++compared;
                 }
-                byNumber.CancelUpdate();
-                byValue.CancelUpdate();
+                byStore.Update();
+                byValue.Update();
             }
         }
     }
-    EXPECT_GT(compared, 0);
+    scratch.db.Close();
+    QStringList quoted;
+    for (const JetScratch::Column& to : targets) quoted << QStringLiteral("quote(\"%1\")").arg(to.name);
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM ByStore EXCEPT SELECT %1 "
+                                             "FROM ByValue)")
+                                  .arg(quoted.join(QLatin1Char(',')))),
+              0);
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByStore")),
+              qint64(std::size(cells) * std::size(readings)));
 }
 
 }  // namespace

@@ -253,6 +253,10 @@ TEST(ValOf, ReadsGeneratedNumbersAsValOfTheirText) {
             const double cents = double(qint64(random() % 2000000001) - 1000000000);
             check(cents / double(1ull << (random() % 8)), "binary fraction", i);
             check(cents / std::pow(10.0, double(random() % 20)), "decimal fraction", i);
+            // Its neighbours: a double beside a short decimal shows the decimal, not itself.
+            const double fraction = cents / std::pow(10.0, double(random() % 5));
+            check(std::nextafter(fraction, 0.0), "below a decimal fraction", i);
+            check(std::nextafter(fraction, 2e9), "above a decimal fraction", i);
             check(cents * std::pow(10.0, double(random() % 12)), "large", i);
             check(float(cents / std::pow(10.0, double(random() % 8))), "single", i);
             check(qint64(random()), "integer", i);

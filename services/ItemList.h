@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 // The ordered, optionally keyed list behind both levels of the item lists. Positions count from 1;
@@ -31,23 +32,27 @@ class ItemList : public ItemOwner {
     // The items in blocks that never move, each twice the last up to a bound: a list of one item costs
     // one small block, a list of many thousand a few wasted slots at most.
     struct Storage : ItemStore {
+        static constexpr int kDoublings = 10;  // blocks of 1, 2, 4 ... up to the largest
+        static constexpr qsizetype kLargest = qsizetype(1) << kDoublings;
+
         T* make() {
             if (lastUsed == lastSize) {
-                lastSize = blocks.empty() ? 1 : std::min<qsizetype>(lastSize * 2, 1024);
+                lastSize = blocks.empty() ? 1 : std::min<qsizetype>(lastSize * 2, kLargest);
                 blocks.push_back(std::make_unique<T[]>(size_t(lastSize)));
                 lastUsed = 0;
             }
             ++made;
             return &blocks.back()[size_t(lastUsed++)];
         }
-        // The item made n-th, counted from 0: blocks of 1, 2, 4 ... 1024 items, then of 1024.
+        // The item made n-th, counted from 0.
         T* at(qsizetype n) const {
-            constexpr qsizetype kDoubling = 1023;  // the items of the blocks below 1024
-            if (n < kDoubling) {
+            constexpr qsizetype kInDoubling = kLargest - 1;  // the items of the blocks below the largest
+            if (n < kInDoubling) {
                 const int block = std::bit_width(quint64(n + 1)) - 1;
                 return &blocks[size_t(block)][size_t(n + 1 - (qsizetype(1) << block))];
             }
-            return &blocks[size_t(10 + (n - kDoubling) / 1024)][size_t((n - kDoubling) % 1024)];
+            const qsizetype beyond = n - kInDoubling;
+            return &blocks[size_t(kDoublings + beyond / kLargest)][size_t(beyond % kLargest)];
         }
         std::vector<std::unique_ptr<T[]>> blocks;
         qsizetype lastSize = 0;
@@ -58,34 +63,42 @@ class ItemList : public ItemOwner {
 public:
     using Ptr = std::shared_ptr<T>;
 
-    // Walks the items in list order, handing out each as a pointer that keeps it alive.
-    class const_iterator {
+    // Walks the items in list order, handing out each as a pointer that keeps it alive (Shared) or
+    // as a plain pointer (the list's own walks).
+    template <bool Shared>
+    class Walk {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = Ptr;
+        using value_type = std::conditional_t<Shared, Ptr, T*>;
         using difference_type = std::ptrdiff_t;
-        using pointer = const Ptr*;
-        using reference = Ptr;
+        using pointer = const value_type*;
+        using reference = value_type;
 
-        const_iterator() = default;
-        const_iterator(const ItemList* list, qsizetype at) : list_(list), at_(at) {}
-        Ptr operator*() const { return list_->ptr(list_->at(at_)); }
-        const_iterator& operator++() {
+        Walk() = default;
+        Walk(const ItemList* list, qsizetype at) : list_(list), at_(at) {}
+        value_type operator*() const {
+            if constexpr (Shared)
+                return list_->ptr(list_->at(at_));
+            else
+                return list_->at(at_);
+        }
+        Walk& operator++() {
             ++at_;
             return *this;
         }
-        const_iterator operator++(int) {
-            const_iterator was = *this;
+        Walk operator++(int) {
+            Walk was = *this;
             ++at_;
             return was;
         }
-        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
-        bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
+        bool operator==(const Walk& other) const { return at_ == other.at_; }
+        bool operator!=(const Walk& other) const { return at_ != other.at_; }
 
     private:
         const ItemList* list_ = nullptr;
         qsizetype at_ = 0;
     };
+    using const_iterator = Walk<true>;
 
     explicit ItemList(const char* source) : source_(source), storage_(std::make_shared<Storage>()) {
         storage_->owner = this;
@@ -310,43 +323,12 @@ private:
     }
 
     // The items in list order, as plain pointers.
-    class ItemsView {
-    public:
-        class iterator {
-        public:
-            using iterator_category = std::forward_iterator_tag;
-            using value_type = T*;
-            using difference_type = std::ptrdiff_t;
-            using pointer = T* const*;
-            using reference = T*;
-
-            iterator() = default;
-            iterator(const ItemList* list, qsizetype at) : list_(list), at_(at) {}
-            T* operator*() const { return list_->at(at_); }
-            iterator& operator++() {
-                ++at_;
-                return *this;
-            }
-            iterator operator++(int) {
-                iterator was = *this;
-                ++at_;
-                return was;
-            }
-            bool operator==(const iterator& other) const { return at_ == other.at_; }
-            bool operator!=(const iterator& other) const { return at_ != other.at_; }
-
-        private:
-            const ItemList* list_ = nullptr;
-            qsizetype at_ = 0;
-        };
-        explicit ItemsView(const ItemList* list) : list_(list) {}
-        iterator begin() const { return iterator(list_, 0); }
-        iterator end() const { return iterator(list_, list_->count_); }
-
-    private:
-        const ItemList* list_;
+    struct ItemsView {
+        const ItemList* list;
+        Walk<false> begin() const { return Walk<false>(list, 0); }
+        Walk<false> end() const { return Walk<false>(list, list->count_); }
     };
-    ItemsView items() const { return ItemsView(this); }
+    ItemsView items() const { return ItemsView{this}; }
 
     // Add without the name index.
     T* append(const QString& sKey, const QString& sName) {

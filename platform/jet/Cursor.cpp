@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 namespace jet {
 
@@ -32,35 +31,6 @@ enum Held : char {
     HeldFlag,     // numbers_, a Yes/No value stored as -1 or 0
     HeldDate,     // texts_, a date in its stored form
 };
-
-int digitsAt(std::string_view text, int at, int count) {
-    int value = 0;
-    for (int i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-}
-
-QDateTime plainDate(std::string_view text) {
-    return QDateTime(QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)),
-                     QTime(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)));
-}
-
-// Whether a stored date reads back as the same text: written "yyyy-MM-dd HH:mm:ss", digit for digit,
-// of a day and time that exist, with a year a Date column takes. Read, it is a local time; where the
-// local time never moves its clock, that time is written out again as it was read.
-bool isPlainDate(std::string_view text) {
-    static const bool steadyClock = !QTimeZone::systemTimeZone()
-                                         .nextTransition(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC))
-                                         .atUtc.isValid();
-    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
-    if (!steadyClock || text.size() != sizeof kForm - 1) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (kForm[i] == 'd' ? c < '0' || c > '9' : c != kForm[i]) return false;
-    }
-    return digitsAt(text, 0, 4) >= 100 &&
-           QDate::isValid(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)) &&
-           QTime::isValid(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-}
 
 }  // namespace
 
@@ -368,7 +338,7 @@ QVariant Cursor::heldValue(int column) const {
         case HeldFlag:
             return QVariant(numbers_[column] != 0);
         case HeldDate:
-            return QVariant(plainDate(texts_[column]));
+            return QVariant(ValueConverter::dateFromStored(texts_[column]));
         default:
             return buffer_[column];
     }
@@ -483,7 +453,9 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
     checkUsable();
     if (mode_ == Mode::None) return false;
     const int tableColumn = tableColumns_[position];
-    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate || !isPlainDate(text)) return false;
+    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate ||
+        !ValueConverter::isPlainStoredDate(text))
+        return false;
     texts_[tableColumn].assign(text);
     hold(tableColumn, HeldDate);
     return true;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cfloat>
@@ -183,18 +184,37 @@ int twoDigits(const char* p) {
     return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
-QDateTime storedDateFromText(const char* p, int size) {
+}  // namespace
+
+QDateTime ValueConverter::dateFromStored(std::string_view text) {
     // "yyyy-MM-dd HH:mm:ss", the only form this layer writes.
-    if (size == 19 && p[4] == '-' && p[7] == '-' && p[13] == ':') {
+    const char* p = text.data();
+    if (text.size() == 19 && p[4] == '-' && p[7] == '-' && p[13] == ':') {
         const int year = twoDigits(p) * 100 + twoDigits(p + 2);
         return QDateTime(QDate(year, twoDigits(p + 5), twoDigits(p + 8)),
                          QTime(twoDigits(p + 11), twoDigits(p + 14), twoDigits(p + 17)));
     }
-    if (auto date = dateFromText(QString::fromUtf8(p, size))) return *date;
+    if (auto date = dateFromText(QString::fromUtf8(p, qsizetype(text.size())))) return *date;
     return QDateTime();
 }
 
-}  // namespace
+// Read, a stored date is a local time; where the local time never moved its clock, that time is
+// written out again as it was read. Anywhere else a time in a gap would move.
+bool ValueConverter::isPlainStoredDate(std::string_view text) {
+    static const bool steadyClock = !QTimeZone::systemTimeZone()
+                                         .nextTransition(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC))
+                                         .atUtc.isValid();
+    static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
+    if (!steadyClock || text.size() != sizeof kForm - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (kForm[i] == 'd' ? c < '0' || c > '9' : c != kForm[i]) return false;
+    }
+    const char* p = text.data();
+    const int year = twoDigits(p) * 100 + twoDigits(p + 2);
+    return year >= 100 && QDate::isValid(year, twoDigits(p + 5), twoDigits(p + 8)) &&
+           QTime::isValid(twoDigits(p + 11), twoDigits(p + 14), twoDigits(p + 17));
+}
 
 bool ValueConverter::fits(const ColumnInfo& column, qsizetype units) {
     return column.type != dbText || units <= (column.size > 0 ? column.size : 255);
@@ -478,7 +498,8 @@ QVariant ValueConverter::read(sqlite3_stmt* stmt, int column, int type) {
         case dbDate:
             if (storage == SQLITE_TEXT) {
                 const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                const QDateTime date = storedDateFromText(text, sqlite3_value_bytes(value));
+                const QDateTime date =
+                    dateFromStored(std::string_view(text, size_t(sqlite3_value_bytes(value))));
                 if (date.isValid()) return QVariant(date);
             } else {
                 return QVariant(dateFromSerial(sqlite3_value_double(value)));

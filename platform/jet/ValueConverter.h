@@ -55,6 +55,11 @@ public:
     static QVariant read(sqlite3_stmt* stmt, int column, int type);
 
     static QString storedDate(const QDateTime& value);
+    // A Date column's stored text as the date it reads as; invalid when it reads as none.
+    static QDateTime dateFromStored(std::string_view text);
+    // Whether a stored date reads back, and is written out again, as the same text: the form this
+    // layer writes, digit for digit, of a day and time that exist, with a year a Date column takes.
+    static bool isPlainStoredDate(std::string_view text);
     static QDateTime dateFromSerial(double serial);
     static double serialFromDate(const QDateTime& value);
     // VB's text form of a value (CStr): dates as "yyyy/MM/dd H:mm:ss", True as "True".

@@ -3,6 +3,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Clock.h"
+#include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
@@ -24,22 +25,27 @@ QString defaultOutputPath() {
 cLogger2::cLogger2() : outputPath_(defaultOutputPath()) {}
 
 void cLogger2::DebugOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
+    vb::settlePendingWork();
     Out(Debug, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::InfoOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
+    vb::settlePendingWork();
     Out(Info, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
+    vb::settlePendingWork();
     Out(Warn, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::ErrorOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
+    vb::settlePendingWork();
     Out(Error, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, const vb::VbError& error) {
+    vb::settlePendingWork();
     Out(Warn, msg, qint32(error.number()), error.description(), error.source());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/PrivateCopy.h"
+#include "platform/jet/RowLane.h"
 #include "platform/jet/SequentialReads.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
@@ -131,8 +132,9 @@ sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, 
     sqlite3* db = nullptr;
     // An old database is walked table by table in file order: its pages are read a block at a time.
     const char* vfs = mode == Mode::ReadOnly ? SequentialReads::vfsName() : nullptr;
-    const int rc =
-        sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | SQLITE_OPEN_NOMUTEX, vfs);
+    // A writable database's rows are written on the row lane's thread: SQLite guards the connection.
+    const int threading = mode == Mode::ReadOnly ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | threading, vfs);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
@@ -163,6 +165,7 @@ Connection::~Connection() {
 // version, which moves with every commit of another connection.
 std::optional<ChangeStamp> Connection::changeStamp() const {
     if (!db_) return std::nullopt;
+    RowLane::settleQuietly(db_);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
         return std::nullopt;
@@ -182,9 +185,30 @@ void Connection::checkOpen(const QString& source) {
     }
 }
 
+sqlite3* Connection::handle() {
+    settleRow();
+    return db_;
+}
+
+void Connection::settleRow() {
+    RowLane::settle(db_);
+}
+
+Catalogue& Connection::catalogue() {
+    settleRow();
+    return catalogue_;
+}
+
 void Connection::close() {
     if (!db_) return;
     std::optional<vb::VbError> failure = std::move(keptFailure_);
+    keptFailure_.reset();
+    try {
+        settleRow();
+    } catch (const vb::VbError& e) {
+        if (!failure) failure = e;
+    }
+    if (keptFailure_ && !failure) failure = std::move(keptFailure_);
     keptFailure_.reset();
     try {
         commit();
@@ -211,6 +235,7 @@ void Connection::commitSiblings() {
 }
 
 void Connection::beginWrite() {
+    RowLane::settleAll();  // nothing is written after a row that failed, in any database
     checkOpen(kSource);
     if (readOnly_) error::raise(error::ReadOnly, kSource);
     if (inTransaction_) return;
@@ -281,6 +306,7 @@ void Connection::commit() {
 }
 
 void Connection::commitAs(EngineEvent event) {
+    settleRow();
     // A read-only connection has nothing to commit; a counter taken for a row it refused stays unsaved.
     if (!db_ || readOnly_ || (!inTransaction_ && !countersDirty_)) return;
     if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
@@ -303,6 +329,7 @@ void Connection::noteFailure(const vb::VbError& failure) {
 }
 
 void Connection::commitOrKeepFailure(EngineEvent event) noexcept {
+    if (db_) RowLane::settleQuietly(db_);
     try {
         commitAs(event);
     } catch (const vb::VbError& e) {
@@ -315,8 +342,14 @@ void Connection::commitOrKeepFailure(EngineEvent event) noexcept {
     }
 }
 
+void Connection::keepFailure(const vb::VbError& failure) noexcept {
+    noteFailure(failure);
+    if (!keptFailure_) keptFailure_ = failure;
+}
+
 void Connection::settle() {
     if (db_) {
+        RowLane::settleQuietly(db_);  // a row's failure joins the unsettled ones
         try {
             commit();
         } catch (const vb::VbError&) {

@@ -66,7 +66,10 @@ public:
     };
     static CacheUse cacheUse();
 
-    sqlite3* handle() const { return db_; }
+    // The handle for a use of this database: a row still out on it is settled first.
+    sqlite3* handle();
+    // Settles a row still out on this database (RowLane).
+    void settleRow();
     const QString& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
     // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
@@ -89,6 +92,8 @@ public:
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
     void commitOrKeepFailure(EngineEvent event = EngineEvent::Committing) noexcept;
+    // A failure nobody could be told of when it happened: the next call, Close and settle raise it.
+    void keepFailure(const vb::VbError& failure) noexcept;
     // Commits, then raises the first commit failure since the last settle, also one that a call
     // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
     void settle();
@@ -133,7 +138,7 @@ public:
         commit();
     }
 
-    Catalogue& catalogue() { return catalogue_; }
+    Catalogue& catalogue();
     // The table's description (cached), or null when there is no such table.
     std::shared_ptr<const TableInfo> table(const QString& name);
     void schemaChanged();

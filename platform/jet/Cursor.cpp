@@ -3,6 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/FieldState.h"
+#include "platform/jet/RowLane.h"
 #include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/StoreRules.h"
@@ -24,15 +25,63 @@ const QString kSource = QStringLiteral("DAO.Recordset");
 // Where the row being added or edited holds a column's value.
 enum Held : char {
     HeldDefault,  // defaults_
-    HeldVariant,  // buffer_
-    HeldText,     // texts_, a stored text given as UTF-8
-    HeldWhole,    // numbers_, a whole number stored as an integer
-    HeldReal,     // numbers_, a number stored as a double
-    HeldFlag,     // numbers_, a Yes/No value stored as -1 or 0
-    HeldDate,     // texts_, a date in its stored form
+    HeldVariant,  // buffer
+    HeldText,     // texts, a stored text given as UTF-8
+    HeldWhole,    // numbers, a whole number stored as an integer
+    HeldReal,     // numbers, a number stored as a double
+    HeldFlag,     // numbers, a Yes/No value stored as -1 or 0
+    HeldDate,     // texts, a date in its stored form
 };
 
 }  // namespace
+
+// A new row out on the row lane, with its own copy of the values it binds.
+class Cursor::SentRow : public RowLane::Row {
+public:
+    SentRow(Cursor& cursor, int columns) : cursor_(cursor) { values.resize(columns); }
+
+    sqlite3* database() const override { return db; }
+
+    void write() noexcept override {
+        try {
+            const int columns = int(values.held.size());
+            for (int c = 0; c < columns; ++c) cursor_.bindColumn(stmt, c + 1, c, values);
+            const int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE) error::raiseSqlite(db, rc, kSource);
+        } catch (const vb::VbError& error) {
+            failure = error;
+        } catch (...) {
+            failure = vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
+        }
+        sqlite3_reset(stmt);
+    }
+
+    // As a row written in place: counted towards the batch, or its failure named by its values after
+    // what was written before it is committed.
+    void written(bool raise) override {
+        Connection& connection = *cursor_.connection_;
+        if (!failure) {
+            connection.rowWritten();
+            return;
+        }
+        connection.commitOrKeepFailure();
+        try {
+            StoreRules::raiseAt(*failure, *cursor_.table_, -1,
+                                [this](int c) { return cursor_.heldValue(values, c); });
+        } catch (const vb::VbError& named) {
+            if (raise) throw;
+            connection.keepFailure(named);
+        }
+    }
+
+    HeldRow values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<vb::VbError> failure;
+
+private:
+    Cursor& cursor_;
+};
 
 QString Cursor::fieldName(const char* reported) {
     QString name = QString::fromUtf8(reported);
@@ -79,13 +128,14 @@ void Cursor::atRow(int column, Work&& work) const {
 // A value of the row being stored, to name it: a new row's as held, an edited row's as stored (the
 // columns it did not select hold nothing of it). Nothing when it cannot be read.
 QVariant Cursor::rowValue(int column) const {
-    if (mode_ != Mode::Editing) return heldValue(column);
+    if (mode_ != Mode::Editing) return heldValue(row_, column);
     return StoreRules::storedValue(connection_->handle(), *table_, column, currentRowid());
 }
 
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
+    connection_->settleRow();  // here, not inside the opening's own fallbacks
     connection_->commitSiblings();
     try {
         open(jetSql);
@@ -126,6 +176,7 @@ void Cursor::open(const QString& jetSql) {
 }
 
 Cursor::~Cursor() {
+    if (sent_) RowLane::settle(*sent_, false);
     close();
     for (const Field& field : std::as_const(fields_)) {
         field.state_->cursor = nullptr;
@@ -201,6 +252,7 @@ void Cursor::describeFields() {
 }
 
 void Cursor::step() {
+    connection_->settleRow();
     for (;;) {
         const int rc = sqlite3_step(select_);
         if (rc == SQLITE_ROW) {
@@ -251,6 +303,7 @@ void Cursor::moveFirst() {
     if (empty_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
         leaveRow();
+        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         step();
@@ -275,6 +328,7 @@ void Cursor::moveLast() {
     guarded([&] {
         leaveRow();
         // SQLite walks forward only: count the rows, then walk again to the last one.
+        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         long rows = 0;
@@ -317,7 +371,7 @@ QVariant Cursor::value(int position) const {
     checkUsable();
     if (mode_ != Mode::None) {
         const int tableColumn = tableColumns_[position];
-        if (tableColumn >= 0) return heldValue(tableColumn);
+        if (tableColumn >= 0) return heldValue(row_, tableColumn);
         if (mode_ == Mode::Adding) return vb::Null();
     }
     if (!overlay_.empty()) return overlay_[position];
@@ -325,22 +379,22 @@ QVariant Cursor::value(int position) const {
     return ValueConverter::read(select_, position + offset_, types_[position]);
 }
 
-QVariant Cursor::heldValue(int column) const {
-    switch (held_[column]) {
+QVariant Cursor::heldValue(const HeldRow& row, int column) const {
+    switch (row.held[column]) {
         case HeldDefault:
             return defaults_[column];
         case HeldText:
-            return QVariant(QString::fromUtf8(texts_[column].data(), qsizetype(texts_[column].size())));
+            return QVariant(QString::fromUtf8(row.texts[column].data(), qsizetype(row.texts[column].size())));
         case HeldWhole:
-            return QVariant(int(numbers_[column]));
+            return QVariant(int(row.numbers[column]));
         case HeldReal:
-            return QVariant(numbers_[column]);
+            return QVariant(row.numbers[column]);
         case HeldFlag:
-            return QVariant(numbers_[column] != 0);
+            return QVariant(row.numbers[column] != 0);
         case HeldDate:
-            return QVariant(ValueConverter::dateFromStored(texts_[column]));
+            return QVariant(ValueConverter::dateFromStored(row.texts[column]));
         default:
-            return buffer_[column];
+            return row.buffer[column];
     }
 }
 
@@ -356,7 +410,7 @@ int Cursor::writableColumn(int position) const {
 }
 
 void Cursor::hold(int column, char where) {
-    held_[column] = where;
+    row_.held[column] = where;
     touched_[column] = 1;
 }
 
@@ -364,8 +418,9 @@ void Cursor::hold(int column, char where) {
 void Cursor::setValue(int position, const QVariant& value) {
     const int tableColumn = writableColumn(position);
     guarded([&] {
-        atRow(tableColumn,
-              [&] { buffer_[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], value); });
+        atRow(tableColumn, [&] {
+            row_.buffer[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], value);
+        });
         hold(tableColumn, HeldVariant);
     });
 }
@@ -375,10 +430,10 @@ void Cursor::setNumber(int position, double number) {
     guarded([&] {
         const ColumnInfo& column = table_->columns[tableColumn];
         if (const auto stored = ValueConverter::storedNumber(column.type, number)) {
-            numbers_[tableColumn] = stored->value;
+            row_.numbers[tableColumn] = stored->value;
             hold(tableColumn, stored->whole ? HeldWhole : HeldReal);
         } else {
-            atRow(tableColumn, [&] { buffer_[tableColumn] = ValueConverter::toColumn(column, number); });
+            atRow(tableColumn, [&] { row_.buffer[tableColumn] = ValueConverter::toColumn(column, number); });
             hold(tableColumn, HeldVariant);
         }
     });
@@ -456,7 +511,7 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
     if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate ||
         !ValueConverter::isPlainStoredDate(text))
         return false;
-    texts_[tableColumn].assign(text);
+    row_.texts[tableColumn].assign(text);
     hold(tableColumn, HeldDate);
     return true;
 }
@@ -467,7 +522,7 @@ void Cursor::setFlag(int position, bool flag) {
         setValue(position, QVariant(flag));
         return;
     }
-    numbers_[tableColumn] = flag ? -1 : 0;
+    row_.numbers[tableColumn] = flag ? -1 : 0;
     hold(tableColumn, HeldFlag);
 }
 
@@ -482,7 +537,7 @@ bool Cursor::setStoredText(int position, std::string_view utf8) {
     if (!holdsText(column.type) || column.isAutoNumber()) return false;
     const qsizetype units = ValueConverter::plainUtf8Units(utf8);
     if (units < 0 || !ValueConverter::fits(column, units)) return false;
-    texts_[tableColumn].assign(utf8);
+    row_.texts[tableColumn].assign(utf8);
     hold(tableColumn, HeldText);
     return true;
 }
@@ -497,10 +552,7 @@ void Cursor::prepareDefaults() {
         if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
     }
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
-    held_.assign(columns, HeldDefault);
-    buffer_.resize(columns);
-    texts_.resize(columns);
-    numbers_.resize(columns);
+    row_.resize(columns);
     touched_.assign(columns, 0);
 }
 
@@ -509,14 +561,14 @@ void Cursor::addNew() {
     checkUpdatable();
     guarded([&] {
         if (defaults_.empty()) prepareDefaults();
-        std::fill(held_.begin(), held_.end(), HeldDefault);
+        std::fill(row_.held.begin(), row_.held.end(), HeldDefault);
         std::fill(touched_.begin(), touched_.end(), 0);
         for (size_t c = 0; c < counters_.size(); ++c) {
             if (!counters_[c]) continue;
             const qint64 id = connection_->takeAutoNumber(*counters_[c]);
             if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
-            numbers_[c] = double(id);
-            held_[c] = HeldWhole;
+            row_.numbers[c] = double(id);
+            row_.held[c] = HeldWhole;
         }
         mode_ = Mode::Adding;
     });
@@ -532,9 +584,9 @@ void Cursor::edit() {
         // Only the selected columns can be read or written while editing: the others keep what they
         // held, and a wide table is not built anew for every row edited.
         for (int i = 0; i < fields_.size(); ++i) {
-            if (tableColumns_[i] >= 0) buffer_[tableColumns_[i]] = value(i);
+            if (tableColumns_[i] >= 0) row_.buffer[tableColumns_[i]] = value(i);
         }
-        std::fill(held_.begin(), held_.end(), HeldVariant);
+        std::fill(row_.held.begin(), row_.held.end(), HeldVariant);
         std::fill(touched_.begin(), touched_.end(), 0);
         mode_ = Mode::Editing;
     });
@@ -542,9 +594,9 @@ void Cursor::edit() {
 
 // A text stored unchanged is never empty and a number never Null, so no rule can refuse them.
 void Cursor::validate(int column) const {
-    const char held = held_[column];
+    const char held = row_.held[column];
     if (held != HeldDefault && held != HeldVariant) return;
-    const QVariant& stored = held == HeldDefault ? defaults_[column] : buffer_[column];
+    const QVariant& stored = held == HeldDefault ? defaults_[column] : row_.buffer[column];
     atRow(column,
           [&] { StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource); });
 }
@@ -580,7 +632,11 @@ void Cursor::insertRow() {
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
     connection_->beginRowWrite();
-    for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c);
+    if (RowLane::enabled()) {
+        sendRow(db);
+        return;
+    }
+    for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c, row_);
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
         try {
@@ -592,31 +648,57 @@ void Cursor::insertRow() {
     }
     sqlite3_reset(insert_);
     for (int c = 0; c < columns; ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(c).toLongLong());
+        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row_, c).toLongLong());
     }
     connection_->rowWritten();
 }
 
-void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column) {
-    switch (held_[column]) {
+// The values go with the row; the next row is built in the buffers of the one sent before. A counter
+// moves past the row's number now, as the next AddNew may come before the row is written.
+void Cursor::sendRow(sqlite3* db) {
+    const int columns = int(table_->columns.size());
+    for (int c = 0; c < columns; ++c) {
+        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row_, c).toLongLong());
+    }
+    if (!sent_) sent_ = std::make_unique<SentRow>(*this, columns);
+    std::swap(row_, sent_->values);
+    sent_->db = db;
+    sent_->stmt = insert_;
+    sent_->failure.reset();
+    RowLane::send(*sent_);
+}
+
+void Cursor::settleSent() {
+    if (sent_) RowLane::settle(*sent_, true);
+}
+
+void Cursor::HeldRow::resize(int columns) {
+    held.assign(columns, HeldDefault);
+    buffer.resize(columns);
+    texts.resize(columns);
+    numbers.resize(columns);
+}
+
+void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
+    switch (row.held[column]) {
         case HeldText:
         case HeldDate: {
-            const std::string& text = texts_[column];
+            const std::string& text = row.texts[column];
             sqlite3_bind_text(stmt, position, text.data(), int(text.size()), SQLITE_STATIC);
             break;
         }
         case HeldWhole:
         case HeldFlag:
-            sqlite3_bind_int(stmt, position, int(numbers_[column]));
+            sqlite3_bind_int(stmt, position, int(row.numbers[column]));
             break;
         case HeldReal:
-            sqlite3_bind_double(stmt, position, numbers_[column]);
+            sqlite3_bind_double(stmt, position, row.numbers[column]);
             break;
         case HeldDefault:
-            ValueConverter::bind(stmt, position, defaults_[column], texts_[column]);
+            ValueConverter::bind(stmt, position, defaults_[column], row.texts[column]);
             break;
         default:
-            ValueConverter::bind(stmt, position, buffer_[column], texts_[column]);
+            ValueConverter::bind(stmt, position, row.buffer[column], row.texts[column]);
             break;
     }
 }
@@ -636,7 +718,7 @@ void Cursor::updateRow() {
         connection_->beginRowWrite();
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
-        for (int k = 0; k < changed.size(); ++k) bindColumn(st.handle(), k + 1, changed[k]);
+        for (int k = 0; k < changed.size(); ++k) bindColumn(st.handle(), k + 1, changed[k], row_);
         st.bind(int(changed.size()) + 1, currentRowid());
         atRow(-1, [&] { st.run(); });
         edited_.insert(currentRowid());
@@ -672,13 +754,21 @@ void Cursor::deleteCurrent() {
 }
 
 Statement& Cursor::statement(const QString& sql) {
+    connection_->settleRow();
     auto it = writes_.find(sql);
     if (it == writes_.end()) it = writes_.emplace(sql, Statement(connection_->handle(), sql, kSource)).first;
     it->second.reset();
     return it->second;
 }
 
+// A failure of the last row sent is raised once all is closed.
 void Cursor::close() {
+    std::exception_ptr failure;
+    try {
+        settleSent();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     writes_.clear();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
@@ -686,6 +776,7 @@ void Cursor::close() {
     select_ = nullptr;
     mode_ = Mode::None;
     atEnd_ = true;
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace jet

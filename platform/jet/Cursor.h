@@ -37,6 +37,8 @@ public:
     bool eof() const { return atEnd_; }
     bool bof() const { return empty_; }
     long recordCount() const { return reached_; }
+    // Settles this record set's row still out on the row lane (close() does too).
+    void settleSent();
     void moveFirst();
     void moveNext();
     void moveLast();
@@ -79,6 +81,17 @@ public:
 private:
     enum class Mode { None = 0, Editing = 1, Adding = 2 };
 
+    // A row being added or edited, per table column: held says which of the others holds its value,
+    // so that a new row starts from the defaults without copying them and a text or number goes in
+    // without a Variant.
+    struct HeldRow {
+        std::vector<char> held;
+        std::vector<QVariant> buffer;
+        std::vector<std::string> texts;  // the UTF-8 bound until the step, given or written out
+        std::vector<double> numbers;
+        void resize(int columns);
+    };
+
     void open(const QString& jetSql);
     void prepare(const QString& sql);
     void describeFields();
@@ -91,10 +104,11 @@ private:
     void validate(int column) const;
     int writableColumn(int position) const;  // the table column a store goes to; raises as Jet does
     void hold(int column, char where);
-    QVariant heldValue(int column) const;
+    QVariant heldValue(const HeldRow& row, int column) const;
     QVariant rowValue(int column) const;
     void insertRow();
-    void bindColumn(sqlite3_stmt* stmt, int position, int column);
+    void sendRow(sqlite3* db);
+    void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const;
     void updateRow();
     qint64 currentRowid() const;
     Statement& statement(const QString& sql);  // prepared once per record set
@@ -127,19 +141,15 @@ private:
     long reached_ = 0;
 
     Mode mode_ = Mode::None;
-    // The row being added or edited, per table column: held_ says which of the others holds its
-    // value, so that a new row starts from the defaults without copying them and a text or number
-    // goes in without a Variant.
-    std::vector<char> held_;
-    std::vector<QVariant> defaults_;
-    std::vector<QVariant> buffer_;
-    std::vector<std::string> texts_;  // the UTF-8 bound until the step, given or written out
-    std::vector<double> numbers_;
+    HeldRow row_;
+    std::vector<QVariant> defaults_;  // never changed once made: the lane's thread reads them
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
+    class SentRow;
+    std::unique_ptr<SentRow> sent_;        // a new row written on the row lane, with its values
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 

@@ -421,8 +421,11 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
             break;
         }
         case QMetaType::QString: {
+            // constData, not utf16: that may make the string anew, and a column's default is
+            // bound on the row lane's thread while the caller reads it.
             const QString& text = *static_cast<const QString*>(stored.constData());
-            sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+            const void* units = text.isNull() ? static_cast<const void*>(u"") : text.constData();
+            sqlite3_bind_text16(stmt, position, units, int(text.size() * 2), SQLITE_STATIC);
             break;
         }
         default:
@@ -438,7 +441,7 @@ namespace {
 bool utf8Into(const QString& text, std::string& out) {
     const qsizetype size = text.size();
     out.resize(std::size_t(size) * 3);
-    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
     char* to = out.data();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = from[i];

@@ -7,6 +7,7 @@
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
@@ -58,6 +59,8 @@ SeamGuard::Record::Record()
           {"syncs (fs::setSyncHook)", bySetting(fs::currentSyncHook, fs::setSyncHook)},
           {"replacements (fs::setReplaceHook)", bySetting(fs::currentReplaceHook, fs::setReplaceHook)},
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
+          {"row lane (jet::RowLane::setEnabled)",
+           byValue(jet::RowLane::switchedOn, jet::RowLane::setEnabled)},
           {"timer commits (jet::Connection::setTimerCommitDelay)",
            byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
           {"shell (win::IShell::setCurrent)",

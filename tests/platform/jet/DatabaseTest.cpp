@@ -29,6 +29,7 @@ void addNumbers(jet::Database& db, int from, int to) {
         rs.setValue(QStringLiteral("N"), n);
         rs.Update();
     }
+    rs.Close();  // raises a failure of the last row, as the program's copies close theirs
 }
 
 int countRows(jet::Database db, const QString& table = QStringLiteral("T")) {

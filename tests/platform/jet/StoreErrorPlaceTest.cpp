@@ -31,6 +31,7 @@ void addRow(jet::Database& db, const std::function<void(jet::Recordset& rs)>& fi
     rs.AddNew();
     fill(rs);
     rs.Update();
+    rs.Close();
 }
 
 const PlaceCase kPlaces[] = {

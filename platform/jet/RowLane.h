@@ -1,0 +1,47 @@
+#pragma once
+
+struct sqlite3;
+
+namespace jet {
+
+// Writes a new row on a thread of its own while the caller builds the next one: a copy spends about
+// half its time in SQLite's insert. At most one row is out at a time. How it went is learnt at the
+// caller's next step that is not building rows in memory or reading other databases: a use of that
+// database (a walk, a statement, a commit, a close of the record set), a write to any database, the
+// next row sent, a log record or a pass of the event loop (vb::settlePendingWork). A failed row is
+// raised there, named as its insert would have named it, and nothing after it is written. One that
+// nobody can be told of (error handling, a record set dropped unclosed) is kept by its connection:
+// the next call on it and its settle raise it.
+class RowLane {
+public:
+    class Row {
+    public:
+        virtual ~Row() = default;
+        virtual sqlite3* database() const = 0;
+        // On the lane's thread: binds and steps. Keeps a failure instead of raising it.
+        virtual void write() noexcept = 0;
+        // Back on the caller's thread: the bookkeeping of a written row, or its failure raised
+        // (raise) or kept for the next call on its database (not raise).
+        virtual void written(bool raise) = 0;
+    };
+
+    // Off while an engine hook is set (the fault loops see the one-thread order) or a test turned
+    // the lane off.
+    static bool enabled();
+    // Test seam; on by default. Turning it off settles what is out.
+    static void setEnabled(bool on);
+    static bool switchedOn();
+
+    // Hands the row over. What was out before is settled first.
+    static void send(Row& row);
+    // Settles the row out on this database, or this row, if it is out.
+    static void settle(sqlite3* db);
+    static void settle(Row& row, bool raise);
+    // Settles whatever row is out, on any database.
+    static void settleAll();
+    static void settleAllQuietly() noexcept;
+    // For callers that cannot take an error: a failure is kept by the row's connection.
+    static void settleQuietly(sqlite3* db) noexcept;
+};
+
+}  // namespace jet

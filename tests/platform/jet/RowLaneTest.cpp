@@ -1,0 +1,158 @@
+#include "platform/jet/DataType.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/EngineHook.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/RowLane.h"
+#include "platform/vb/PendingWork.h"
+#include "platform/vb/VbError.h"
+#include "tests/platform/jet/JetScratch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// A new row is written on the lane's thread while the caller builds the next one; a refused row is
+// raised at the caller's next step that is more than building rows or reading elsewhere, named by
+// its own key, and nothing after it is written.
+class RowLaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}, {"S", jet::dbText, 10}}, QStringLiteral("N"));
+        other.table(QStringLiteral("U"), {{"N", jet::dbLong}});
+    }
+
+    static void add(jet::Recordset& rs, int n) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("N"), n);
+        rs.Update();
+    }
+
+    // Rows 1 and 2, then a second 2, which the key refuses: still out on the lane.
+    jet::Recordset refusedRowOut() {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+        add(rs, 1);
+        add(rs, 2);
+        add(rs, 2);
+        return rs;
+    }
+
+    static int count(jet::Database& db, const QString& table) {
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM ") + table);
+        return rs.value(QStringLiteral("C")).toInt();
+    }
+
+    JetScratch scratch;
+    JetScratch other;
+};
+
+struct NextStep {
+    const char* name;
+    std::function<void(jet::Recordset& rs, jet::Database& db, jet::Database& other)> take;
+};
+
+void PrintTo(const NextStep& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const NextStep kNextSteps[] = {
+    {"TheNextRow",
+     [](jet::Recordset& rs, jet::Database&, jet::Database&) {
+         rs.AddNew();
+         rs.setValue(QStringLiteral("N"), 3);
+         rs.Update();
+     }},
+    {"CloseOfTheRecordset", [](jet::Recordset& rs, jet::Database&, jet::Database&) { rs.Close(); }},
+    {"AStatementOnTheDatabase", [](jet::Recordset&, jet::Database& db,
+                                   jet::Database&) { db.Execute(QStringLiteral("UPDATE T SET S = 'x'")); }},
+    {"AWalkOfTheDatabase", [](jet::Recordset&, jet::Database& db,
+                              jet::Database&) { db.OpenRecordset(QStringLiteral("SELECT * FROM T")); }},
+    {"AWriteToAnotherDatabase",
+     [](jet::Recordset&, jet::Database&, jet::Database& other) {
+         other.Execute(QStringLiteral("INSERT INTO U (N) VALUES (1)"));
+     }},
+    {"ALogRecordOrAPassOfTheEventLoop",
+     [](jet::Recordset&, jet::Database&, jet::Database&) { vb::settlePendingWork(); }},
+};
+
+class RowLaneNextStep : public RowLaneTest, public ::testing::WithParamInterface<NextStep> {};
+
+TEST_P(RowLaneNextStep, RaisesTheRefusedRowAndWritesNothingAfterIt) {
+    jet::Recordset rs = refusedRowOut();
+    try {
+        GetParam().take(rs, scratch.db, other.db);
+        FAIL() << "the refused row was not raised";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 3022);
+        EXPECT_TRUE(e.description().endsWith(QStringLiteral("（テーブル 'T'、キー N = 2）")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+    EXPECT_EQ(count(other.db, QStringLiteral("U")), 0);
+    // Told once: the database goes on.
+    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("UPDATE T SET S = 'y'")); }), 0);
+    scratch.reopen();
+    EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RowLaneNextStep, ::testing::ValuesIn(kNextSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RowLaneTest, ARowDroppedUnclosedIsRaisedByTheNextCallAndBySettle) {
+    { jet::Recordset rs = refusedRowOut(); }
+    // Whoever comes next learns of it, and so does the settle that closes the work.
+    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T")); }),
+              3022);
+    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Settle(); }), 3022);
+    EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+}
+
+TEST_F(RowLaneTest, WhileAnErrorIsHandledTheRefusedRowIsKeptForTheNextCall) {
+    jet::Recordset rs = refusedRowOut();
+    try {
+        throw vb::VbError(5, QStringLiteral("other"), QStringLiteral("test"));
+    } catch (const vb::VbError&) {
+        EXPECT_NO_THROW(vb::settlePendingWork());
+    }
+    EXPECT_EQ(JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("UPDATE T SET S = 'x'")); }), 3022);
+    EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+}
+
+TEST_F(RowLaneTest, ARowOutIsSeenByTheNextReadOfItsDatabase) {
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    for (int n = 1; n <= 3; ++n) {
+        add(rs, n);
+        EXPECT_EQ(count(scratch.db, QStringLiteral("T")), n);
+    }
+}
+
+// The next AddNew may come before the row is written: its counter has moved past the row already.
+TEST_F(RowLaneTest, TheNextNewRowNumbersPastARowStillOut) {
+    scratch.table(QStringLiteral("A"), {{"ID", jet::dbLong, 0, true}, {"S", jet::dbText, 10}},
+                  QStringLiteral("ID"));
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM A"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ID"), 50);
+    rs.Update();
+    rs.AddNew();
+    EXPECT_EQ(rs.value(QStringLiteral("ID")), QVariant(51));
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(count(scratch.db, QStringLiteral("A")), 2);
+}
+
+// The fault loops see the one-thread order: under the engine's fault seam a row is written in place.
+TEST_F(RowLaneTest, UnderTheFaultSeamARefusedRowIsRaisedAtItsUpdate) {
+    jet::setEngineHook([](jet::EngineEvent, const QString&) {});
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    add(rs, 1);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("N"), 1);
+    EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3022);
+    EXPECT_EQ(rs.EditMode(), 2);
+    jet::setEngineHook(nullptr);
+}
+
+}  // namespace

@@ -25,28 +25,30 @@ QString defaultOutputPath() {
 cLogger2::cLogger2() : outputPath_(defaultOutputPath()) {}
 
 void cLogger2::DebugOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    vb::settlePendingWork();
-    Out(Debug, msg, exnum, exdesc, exsrc);
+    Record(Debug, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::InfoOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    vb::settlePendingWork();
-    Out(Info, msg, exnum, exdesc, exsrc);
+    Record(Info, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    vb::settlePendingWork();
-    Out(Warn, msg, exnum, exdesc, exsrc);
+    Record(Warn, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::ErrorOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    vb::settlePendingWork();
-    Out(Error, msg, exnum, exdesc, exsrc);
+    Record(Error, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, const vb::VbError& error) {
+    Record(Warn, msg, qint32(error.number()), error.description(), error.source());
+}
+
+// No record comes before the failure of a row still being written: it is raised here instead.
+void cLogger2::Record(qint32 lv, const QString& msg, qint32 exnum, const QString& exdesc,
+                      const QString& exsrc) {
     vb::settlePendingWork();
-    Out(Warn, msg, qint32(error.number()), error.description(), error.source());
+    Out(lv, msg, exnum, exdesc, exsrc);
 }
 
 QString cLogger2::FormatRecord(const QString& stamp, qint32 lv, const QString& msg, qint32 exnum,

@@ -57,6 +57,8 @@ public:
                                 const QString& exdesc, const QString& exsrc);
 
 private:
+    void Record(qint32 lv, const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc);
+
     qint32 outputLevel_ = Error;
     bool allowOutput_ = false;
     bool allowConsole_ = false;

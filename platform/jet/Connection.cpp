@@ -201,14 +201,8 @@ Catalogue& Connection::catalogue() {
 
 void Connection::close() {
     if (!db_) return;
+    RowLane::settleQuietly(db_);  // a row still out that fails is kept, and raised below
     std::optional<vb::VbError> failure = std::move(keptFailure_);
-    keptFailure_.reset();
-    try {
-        settleRow();
-    } catch (const vb::VbError& e) {
-        if (!failure) failure = e;
-    }
-    if (keptFailure_ && !failure) failure = std::move(keptFailure_);
     keptFailure_.reset();
     try {
         commit();

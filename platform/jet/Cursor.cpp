@@ -647,20 +647,15 @@ void Cursor::insertRow() {
         }
     }
     sqlite3_reset(insert_);
-    for (int c = 0; c < columns; ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row_, c).toLongLong());
-    }
+    noteCounters(row_);
     connection_->rowWritten();
 }
 
 // The values go with the row; the next row is built in the buffers of the one sent before. A counter
 // moves past the row's number now, as the next AddNew may come before the row is written.
 void Cursor::sendRow(sqlite3* db) {
-    const int columns = int(table_->columns.size());
-    for (int c = 0; c < columns; ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row_, c).toLongLong());
-    }
-    if (!sent_) sent_ = std::make_unique<SentRow>(*this, columns);
+    noteCounters(row_);
+    if (!sent_) sent_ = std::make_unique<SentRow>(*this, int(table_->columns.size()));
     std::swap(row_, sent_->values);
     sent_->db = db;
     sent_->stmt = insert_;
@@ -668,8 +663,11 @@ void Cursor::sendRow(sqlite3* db) {
     RowLane::send(*sent_);
 }
 
-void Cursor::settleSent() {
-    if (sent_) RowLane::settle(*sent_, true);
+// A counter moves past the number a new row stores.
+void Cursor::noteCounters(const HeldRow& row) {
+    for (int c = 0; c < int(counters_.size()); ++c) {
+        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row, c).toLongLong());
+    }
 }
 
 void Cursor::HeldRow::resize(int columns) {
@@ -765,7 +763,7 @@ Statement& Cursor::statement(const QString& sql) {
 void Cursor::close() {
     std::exception_ptr failure;
     try {
-        settleSent();
+        if (sent_) RowLane::settle(*sent_, true);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -37,8 +37,6 @@ public:
     bool eof() const { return atEnd_; }
     bool bof() const { return empty_; }
     long recordCount() const { return reached_; }
-    // Settles this record set's row still out on the row lane (close() does too).
-    void settleSent();
     void moveFirst();
     void moveNext();
     void moveLast();
@@ -108,6 +106,7 @@ private:
     QVariant rowValue(int column) const;
     void insertRow();
     void sendRow(sqlite3* db);
+    void noteCounters(const HeldRow& row);
     void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const;
     void updateRow();
     qint64 currentRowid() const;

@@ -1,10 +1,15 @@
-# vmr_library(NAME LINKS deps...): a static library of every .cpp and .h in the calling folder.
+# vmr_library(NAME LINKS deps... [PRIVATE deps...]): a static library of every .cpp and .h in the
+# calling folder. LINKS pass on to whoever links it; PRIVATE ones serve its own sources only, so a
+# library above does not inherit them (tests/fence checks both against the layers).
 function(vmr_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(ARG_PRIVATE)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+  endif()
 endfunction()
 
 # vmr_tests(NAME LINKS deps... [SUITES suites...] [SHARDS Suite=N...] [SUITE_TIMEOUT seconds]):

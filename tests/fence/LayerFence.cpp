@@ -34,6 +34,18 @@ const struct {
     {"app", 9},
 };
 
+// The outside libraries and the folders that may use them; "*" lets every folder.
+const struct {
+    const char* link;
+    QStringList folders;
+} kOutside[] = {
+    {"Qt6::Core", {"*"}},
+    // The desktop's services (opening a file or a page); nothing above inherits it.
+    {"Qt6::Gui", {"platform/win", "widgets", "app", "app/console", "app/main"}},
+    {"Qt6::Widgets", {"widgets", "app", "app/console", "app/main"}},
+    {"SQLite::SQLite3", {"platform/jet", "tools/snapshot"}},
+};
+
 }  // namespace
 
 QString LayerFence::folderOf(const QString& path) {
@@ -89,4 +101,85 @@ QStringList LayerFence::breaches(const QString& root) {
     }
     found.sort();
     return found;
+}
+
+std::optional<LayerFence::Library> LayerFence::libraryOf(const QString& cmakeText) {
+    static const QRegularExpression call(QStringLiteral(R"re(^\s*vmr_library\s*\(([^)]*)\))re"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = call.match(cmakeText);
+    if (!match.hasMatch()) return std::nullopt;
+    QStringList words =
+        match.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (words.isEmpty()) return std::nullopt;
+    Library library{words.takeFirst(), {}, {}};
+    QStringList* into = nullptr;
+    for (const QString& word : words) {
+        if (word == QLatin1String("LINKS"))
+            into = &library.links;
+        else if (word == QLatin1String("PRIVATE"))
+            into = &library.privateLinks;
+        else if (into)
+            *into << word;
+    }
+    return library;
+}
+
+bool LayerFence::allowsOutside(const QString& folder, const QString& link) {
+    for (const auto& entry : kOutside)
+        if (link == QLatin1String(entry.link))
+            return entry.folders.contains(QStringLiteral("*")) || entry.folders.contains(folder);
+    return false;
+}
+
+namespace {
+
+// The outside libraries a library uses: its own and those passed on by the project libraries it
+// links, again through what they pass on.
+QStringList outsideOf(const QString& folder, const QMap<QString, LayerFence::Library>& libraries,
+                      const QMap<QString, QString>& folderOfName, bool own, QStringList& seen) {
+    if (seen.contains(folder)) return {};
+    seen << folder;
+    const LayerFence::Library library = libraries.value(folder);
+    QStringList outside;
+    const QStringList links = own ? library.links + library.privateLinks : library.links;
+    for (const QString& link : links) {
+        if (folderOfName.contains(link))
+            outside += outsideOf(folderOfName.value(link), libraries, folderOfName, false, seen);
+        else
+            outside << link;
+    }
+    return outside;
+}
+
+}  // namespace
+
+QStringList LayerFence::linkBreaches(const QMap<QString, Library>& librariesByFolder) {
+    QMap<QString, QString> folderOfName;
+    for (auto it = librariesByFolder.begin(); it != librariesByFolder.end(); ++it)
+        folderOfName[it->name] = it.key();
+    QStringList found;
+    for (auto it = librariesByFolder.begin(); it != librariesByFolder.end(); ++it) {
+        const QString& from = it.key();
+        for (const QString& link : it->links + it->privateLinks)
+            if (folderOfName.contains(link) && !allows(from, folderOfName.value(link)))
+                found << from + QStringLiteral(": ") + link;
+        QStringList seen;
+        QStringList outside = outsideOf(from, librariesByFolder, folderOfName, true, seen);
+        outside.removeDuplicates();
+        for (const QString& link : outside)
+            if (!allowsOutside(from, link)) found << from + QStringLiteral(": ") + link;
+    }
+    found.sort();
+    return found;
+}
+
+QStringList LayerFence::linkBreaches(const QString& root) {
+    QMap<QString, Library> libraries;
+    for (const auto& entry : kLayers) {
+        QFile file(root + u'/' + QString::fromLatin1(entry.folder) + QStringLiteral("/CMakeLists.txt"));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (const std::optional<Library> library = libraryOf(QString::fromUtf8(file.readAll())))
+            libraries[QString::fromLatin1(entry.folder)] = *library;
+    }
+    return linkBreaches(libraries);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMap>
+
 #include <optional>
 
 // The layer order of the source folders: a folder may include headers of its own folder and of the
@@ -20,4 +22,20 @@ public:
     static QStringList includesOf(const QString& text);
     // Every include in the tree below `root` that breaks the order, as "file: header".
     static QStringList breaches(const QString& root);
+
+    // What one folder's CMakeLists.txt declares with vmr_library: the library's name, the links it
+    // passes on (LINKS) and those only its own sources use (PRIVATE).
+    struct Library {
+        QString name;
+        QStringList links;
+        QStringList privateLinks;
+    };
+    static std::optional<Library> libraryOf(const QString& cmakeText);
+    // Whether a library in `folder` may link the outside library `link` (Qt6::Core, SQLite::SQLite3...).
+    static bool allowsOutside(const QString& folder, const QString& link);
+    // Every link of the fenced libraries that breaks the order, as "folder: link": a project library
+    // its folder may not include, or an outside library it may not use, its own or passed on to it
+    // by a library it links.
+    static QStringList linkBreaches(const QMap<QString, Library>& librariesByFolder);
+    static QStringList linkBreaches(const QString& root);
 };

@@ -54,4 +54,59 @@ TEST(LayerFenceTest, ReadsTheProjectIncludesOfASource) {
               QStringList({"convert/cConverterCommon.h", "platform/vb/VbError.h"}));
 }
 
+TEST(LayerFenceTest, EachLibraryLinksOnlyWhatItsLayerMayUse) {
+    const QStringList breaches = LayerFence::linkBreaches(QStringLiteral(VMR_SOURCE_ROOT));
+    EXPECT_TRUE(breaches.isEmpty()) << breaches.join(u'\n').toStdString();
+}
+
+TEST(LayerFenceTest, ReadsALibraryAndItsLinks) {
+    const std::optional<LayerFence::Library> library = LayerFence::libraryOf(
+        QStringLiteral("# The desktop's services.\n"
+                       "vmr_library(win LINKS vb text\n  fs Qt6::Core PRIVATE Qt6::Gui)\n"
+                       "target_sources(win PRIVATE extra.cpp)\n"));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->name, "win");
+    EXPECT_EQ(library->links, QStringList({"vb", "text", "fs", "Qt6::Core"}));
+    EXPECT_EQ(library->privateLinks, QStringList({"Qt6::Gui"}));
+    EXPECT_FALSE(LayerFence::libraryOf(QStringLiteral("add_executable(tool main.cpp)\n")));
+}
+
+// The check itself: a link up or sideways, and an outside library used or inherited where the
+// layers do not let it.
+TEST(LayerFenceTest, TellsAllowedLinksFromBreaches) {
+    using Library = LayerFence::Library;
+    const struct {
+        const char* what;
+        QMap<QString, Library> libraries;
+        QStringList breaches;
+    } cases[] = {
+        {"links down",
+         {{"platform/vb", {"vb", {"Qt6::Core"}, {}}}, {"services", {"services", {"vb", "Qt6::Core"}, {}}}},
+         {}},
+        {"links up",
+         {{"platform/vb", {"vb", {"services"}, {}}}, {"services", {"services", {"Qt6::Core"}, {}}}},
+         {"platform/vb: services"}},
+        {"links a sibling",
+         {{"dbconv", {"dbconv", {"fileconv"}, {}}}, {"fileconv", {"fileconv", {}, {}}}},
+         {"dbconv: fileconv"}},
+        {"inherits Gui passed on below",
+         {{"platform/win", {"win", {"Qt6::Gui"}, {}}}, {"services", {"services", {"win"}, {}}}},
+         {"services: Qt6::Gui"}},
+        {"Gui kept below",
+         {{"platform/win", {"win", {"Qt6::Core"}, {"Qt6::Gui"}}}, {"services", {"services", {"win"}, {}}}},
+         {}},
+        {"inherits Gui two links up",
+         {{"platform/win", {"win", {"Qt6::Gui"}, {}}},
+          {"services", {"services", {}, {"win"}}},
+          {"dbconv", {"dbconv", {"services"}, {}}}},
+         {"services: Qt6::Gui"}},
+        {"Widgets below the windows",
+         {{"dbconv", {"dbconv", {"Qt6::Widgets"}, {}}}},
+         {"dbconv: Qt6::Widgets"}},
+        {"Widgets in the windows", {{"app", {"app", {"Qt6::Widgets"}, {}}}}, {}},
+        {"an outside library no one listed", {{"db", {"db", {"Qt6::Network"}, {}}}}, {"db: Qt6::Network"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LayerFence::linkBreaches(c.libraries), c.breaches) << c.what;
+}
+
 }  // namespace

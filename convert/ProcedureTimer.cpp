@@ -9,6 +9,10 @@ void ProcedureTimer::setObserver(Observer observer) {
     ProcedureTimer::observer() = std::move(observer);
 }
 
+ProcedureTimer::Observer ProcedureTimer::currentObserver() {
+    return observer();
+}
+
 ProcedureTimer::Report::Report(const QString& stage, const QString& procedure)
     : stage(stage), procedure(procedure) {
     timer.start();

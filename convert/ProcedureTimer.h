@@ -15,6 +15,8 @@ public:
 
     // Installs the observer; an empty one stops the measuring.
     static void setObserver(Observer observer);
+    // The observer installed now; empty when nothing is measured.
+    static Observer currentObserver();
 
     // Runs the work and reports its time, also when it throws.
     template <class Work>

@@ -17,6 +17,10 @@ void setPendingWorkSettler(PendingWorkSettler settler) {
     settlerSlot() = settler;
 }
 
+PendingWorkSettler pendingWorkSettler() {
+    return settlerSlot();
+}
+
 void settlePendingWork() {
     if (const PendingWorkSettler settler = settlerSlot())
         settler(!std::current_exception() && std::uncaught_exceptions() == 0);

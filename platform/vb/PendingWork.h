@@ -10,6 +10,8 @@ namespace vb {
 using PendingWorkSettler = void (*)(bool raise);
 
 void setPendingWorkSettler(PendingWorkSettler settler);
+// The settler registered now; null before any.
+PendingWorkSettler pendingWorkSettler();
 void settlePendingWork();
 
 }  // namespace vb

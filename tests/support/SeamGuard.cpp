@@ -3,12 +3,14 @@
 #include "app/AppContext.h"
 #include "app/mCommon.h"
 #include "convert/ConvertFactory.h"
+#include "convert/ProcedureTimer.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
+#include "platform/vb/PendingWork.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -39,6 +41,22 @@ std::function<bool()> bySetting(Get get, Set set) {
     };
 }
 
+// The row lane registers its settler with its first row, which may fall inside any test: the first
+// settler registered in the process is the lane's and stays; any other left behind is put back.
+std::function<bool()> pendingWorkSettler() {
+    return [was = vb::pendingWorkSettler()] {
+        static vb::PendingWorkSettler lanes = nullptr;
+        const vb::PendingWorkSettler now = vb::pendingWorkSettler();
+        if (now == was) return false;
+        if (!was && (!lanes || now == lanes)) {
+            lanes = now;
+            return false;
+        }
+        vb::setPendingWorkSettler(was);
+        return true;
+    };
+}
+
 std::tuple<bool, bool, bool> switches() {
     return {mCommon::DebugSwitch(), mCommon::OptionSwitch(), mCommon::TestSwitch()};
 }
@@ -63,6 +81,9 @@ SeamGuard::Record::Record()
            byValue(jet::RowLane::switchedOn, jet::RowLane::setEnabled)},
           {"timer commits (jet::Connection::setTimerCommitDelay)",
            byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
+          {"pending work (vb::setPendingWorkSettler)", pendingWorkSettler()},
+          {"procedure timings (ProcedureTimer::setObserver)",
+           bySetting(ProcedureTimer::currentObserver, ProcedureTimer::setObserver)},
           {"shell (win::IShell::setCurrent)",
            byValue([] { return &win::IShell::current(); }, win::IShell::setCurrent)},
           {"window context (AppContext::setCurrent)",
@@ -73,6 +94,12 @@ QStringList SeamGuard::Record::putBack() const {
     QStringList names;
     for (const Saved& seam : saved_)
         if (seam.putBack()) names << QString::fromLatin1(seam.name);
+    return names;
+}
+
+QStringList SeamGuard::Record::names() const {
+    QStringList names;
+    for (const Saved& seam : saved_) names << QString::fromLatin1(seam.name);
     return names;
 }
 

@@ -17,6 +17,8 @@ public:
         Record();
         // Puts back each seam that differs from the record; their names.
         QStringList putBack() const;
+        // The name of every seam, each with the setter that replaces it in parentheses.
+        QStringList names() const;
 
     private:
         struct Saved {

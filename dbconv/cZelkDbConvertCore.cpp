@@ -64,21 +64,38 @@ void cZelkDbConvertCore::checkEdition() const {
 
 ProcedureResult cZelkDbConvertCore::runTable(const QString& procedure, const QString& caption,
                                              const Work& work, ProcedureResult failure) {
-    checkEdition();
-    Logger().InfoOut(label(procedure));
+    return runTable(Frame{procedure, caption}, work, failure);
+}
+
+ProcedureResult cZelkDbConvertCore::runTable(const Frame& frame, const Work& work, ProcedureResult failure) {
+    if (frame.checksEdition) checkEdition();
+    if (frame.entryRecord) Logger().InfoOut(label(frame.procedure));
     bool result = false;
+    secondaryShown_ = false;
     try {
-        beginSecondary(caption);
+        if (!frame.caption.isEmpty()) beginSecondary(frame.caption);
         work(result);
     } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
+        ReportError(label(frame.errorLabel.isEmpty() ? frame.procedure : frame.errorLabel), error);
     } catch (const RowsAborted&) {
-        noteAborted(procedure);
+        noteAborted(frame.abortLabel.isEmpty() ? frame.procedure : frame.abortLabel);
         result = false;
         failure = ProcedureResult::False;
     }
-    endSecondary();
+    if (endsBar(frame.barEnd, result)) endSecondary();
     return result ? ProcedureResult::True : failure;
+}
+
+bool cZelkDbConvertCore::endsBar(BarEnd end, bool result) const {
+    switch (end) {
+        case BarEnd::Always:
+            return true;
+        case BarEnd::WhenShown:
+            return secondaryShown_;
+        case BarEnd::UnlessLeftEarly:
+            return !result || secondaryShown_;
+    }
+    return true;
 }
 
 ProcedureResult cZelkDbConvertCore::runStub(const QString& procedure) {
@@ -88,6 +105,7 @@ ProcedureResult cZelkDbConvertCore::runStub(const QString& procedure) {
 }
 
 void cZelkDbConvertCore::beginSecondary(const QString& caption) {
+    secondaryShown_ = true;
     if (progress_) progress_->BeginSecondary(0, caption);
 }
 

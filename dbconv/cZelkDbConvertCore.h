@@ -200,10 +200,30 @@ private:
     static QString label(const QString& procedure);
     static QString tableCaption(const QString& word);
     void checkEdition() const;
+    // When the frame ends the secondary bar.
+    enum class BarEnd {
+        Always,
+        WhenShown,        // only once the work showed its caption
+        UnlessLeftEarly,  // not when the work answered True before it showed its caption
+    };
+    // What a procedure's frame shows and records. Most use the procedure's name for every record and
+    // show their caption first; where a procedure's records or bar differ, it says why.
+    struct Frame {
+        QString procedure = {};  // the entry record's label, and the others' unless given
+        QString caption = {};    // shown before the work; empty: the bar keeps the caption before
+        QString errorLabel = {};
+        QString abortLabel = {};
+        bool entryRecord = true;
+        bool checksEdition = true;
+        BarEnd barEnd = BarEnd::Always;
+    };
     // The common shape: edition check, entry record, caption, the work under an error trap, the
     // error's result-text entry and warning record, the secondary bar ended.
+    ProcedureResult runTable(const Frame& frame, const Work& work,
+                             ProcedureResult failure = ProcedureResult::False);
     ProcedureResult runTable(const QString& procedure, const QString& caption, const Work& work,
                              ProcedureResult failure = ProcedureResult::False);
+    bool endsBar(BarEnd end, bool result) const;
     ProcedureResult copyPlain(const QString& procedure);
     ProcedureResult runStub(const QString& procedure);
 
@@ -360,6 +380,8 @@ private:
     cGroupItemsPtr processedTargetFiles_;
     QString oldApplicationPath_;
     bool abort_ = false;
+    // Whether the frame's work has shown a caption.
+    bool secondaryShown_ = false;
     // Declared in this order so that the toolkit goes first when the core ends.
     std::unique_ptr<cZelkConvertCommon> common_;
     std::unique_ptr<cDbUtilities> utilities_;

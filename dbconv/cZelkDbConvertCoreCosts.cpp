@@ -20,20 +20,10 @@ enum CostColumn { kOwner, kOrder, kName, kAmount };
 
 // Shows no caption of its own: the bar keeps the caption of the table before.
 ProcedureResult cZelkDbConvertCore::Do諸費用() {
-    const QString procedure = QStringLiteral("Do諸費用");
-    checkEdition();
-    Logger().InfoOut(label(procedure));
-    bool result = false;
-    try {
+    return runTable({.procedure = QStringLiteral("Do諸費用")}, [this](bool& result) {
         convertCosts();
         result = true;
-    } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
-    } catch (const RowsAborted&) {
-        noteAborted(procedure);
-    }
-    endSecondary();
-    return result ? ProcedureResult::True : ProcedureResult::False;
+    });
 }
 
 void cZelkDbConvertCore::convertCosts() {

@@ -107,12 +107,14 @@ bool cZelkDbConvertCore::movieExists(qint32 number) const {
     return false;
 }
 
+// Public and called on a core whose edition may never have been set. Its answer is whether it
+// deleted a movie row, also when it failed afterwards, so that the picture summaries are recomputed.
 bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
-    const QString procedure = QStringLiteral("PhotoMastEggDataCheck");
-    Logger().InfoOut(label(procedure));
     qint32 deleted = 0;
-    try {
-        beginSecondary(QStringLiteral("コンバート中 → 画像マスタデータチェック"));
+    const Frame frame{.procedure = QStringLiteral("PhotoMastEggDataCheck"),
+                      .caption = QStringLiteral("コンバート中 → 画像マスタデータチェック"),
+                      .checksEdition = false};
+    const ProcedureResult outcome = runTable(frame, [&](bool& result) {
         movieImages_ = std::make_shared<cImageObject>();
         movieImages_->setSymbolIndex(-1);
         movieImages_->setDRAWSourcePath(QStringLiteral("Draw\\"));
@@ -137,6 +139,7 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             if (!movieExists(property)) {
                 movies.Delete();
                 ++deleted;
+                result = true;
                 // Support finds each deleted movie row by its property; the result page counts them.
                 Logger().InfoOut(QStringLiteral("画像マスタ 物件番号=") + QString::number(property) +
                                  QStringLiteral(" の動画データを削除しました"));
@@ -145,18 +148,11 @@ bool cZelkDbConvertCore::PhotoMastEggDataCheck() {
             reportRowProgress(total, ++done, RowBar::FullCapped);
         }
         movies.Close();
-    } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
-    } catch (const RowsAborted&) {
-        // The rows deleted so far are still counted; the summaries are not recomputed after it.
-        noteAborted(procedure);
-        endSecondary();
-        reportDeletedMovies(deleted);
-        return false;
-    }
-    endSecondary();
+    });
+    // The rows deleted so far are counted also after a stop, though the summaries are then not
+    // recomputed.
     reportDeletedMovies(deleted);
-    return deleted > 0;
+    return outcome == ProcedureResult::True;
 }
 
 // Every movie row the check deletes is counted where the user and support look.
@@ -168,18 +164,19 @@ void cZelkDbConvertCore::reportDeletedMovies(qint32 deleted) {
     ResultText().AppendLine(line);
 }
 
+// Public, without an edition check or a caption of its own. Its entry record has a blank after the
+// parenthesis and its other records none, as support's searches for each expect.
 void cZelkDbConvertCore::BukkenMastDataCheck(const QString& table) {
-    Logger().InfoOut(label(QStringLiteral("BukkenMastDataCheck( ") + table + QLatin1Char(')')));
-    try {
+    const QString named = QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')');
+    const Frame frame{.procedure = QStringLiteral("BukkenMastDataCheck( ") + table + QLatin1Char(')'),
+                      .errorLabel = named,
+                      .abortLabel = named,
+                      .checksEdition = false};
+    runTable(frame, [&](bool&) {
         const qint32 total = utilities_->GetRecordCount(newDb_, table);
         qint32 done = 0;
         writePictureSummaries(table, nullptr, [&] { reportRowProgress(total, ++done, RowBar::FullCapped); });
-    } catch (const vb::VbError& error) {
-        ReportError(label(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')')), error);
-    } catch (const RowsAborted&) {
-        noteAborted(QStringLiteral("BukkenMastDataCheck(") + table + QLatin1Char(')'));
-    }
-    endSecondary();
+    });
 }
 
 void cZelkDbConvertCore::writePictureSummaries(const QString& table, const QSet<qint64>* properties,

@@ -320,21 +320,16 @@ void assignColumns(const std::vector<PlannedColumn>& plan, const jet::Recordset&
 
 }  // namespace
 
+// The entry record names the table; the warning record does not, so support reads one label for
+// both tables' failures.
 ProcedureResult cZelkDbConvertCore::Do物件(const QString& table) {
-    checkEdition();
-    Logger().InfoOut(label(QStringLiteral("Do物件(") + table + QLatin1Char(')')));
-    bool result = false;
-    try {
-        beginSecondary(tableCaption(QStringLiteral("物件")));
-        convertProperties(table);
-        result = true;
-    } catch (const vb::VbError& error) {
-        ReportError(label(QStringLiteral("Do物件")), error);
-    } catch (const RowsAborted&) {
-        noteAborted(QStringLiteral("Do物件(") + table + QLatin1Char(')'));
-    }
-    endSecondary();
-    return result ? ProcedureResult::True : ProcedureResult::False;
+    return runTable({.procedure = QStringLiteral("Do物件(") + table + QLatin1Char(')'),
+                     .caption = tableCaption(QStringLiteral("物件")),
+                     .errorLabel = QStringLiteral("Do物件")},
+                    [&](bool& result) {
+                        convertProperties(table);
+                        result = true;
+                    });
 }
 
 void cZelkDbConvertCore::convertProperties(const QString& table) {

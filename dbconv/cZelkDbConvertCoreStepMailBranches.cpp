@@ -349,30 +349,20 @@ void mergeSteps(jet::Database& db, jet::Database& support, const SeriesSlots& me
 
 }  // namespace
 
+// A single branch has nothing to share: no caption is shown then, and the bar is left as it was.
 bool cZelkDbConvertCore::StepMailDuplicateBranches() {
-    const QString procedure = QStringLiteral("Doステップ分割");
-    checkEdition();
-    Logger().InfoOut(label(procedure));
-    qint16 branches = 0;
-    try {
-        branches = utilities_->CountNumberedTables(oldDb_, kBranchCountTable);
-        if (branches < 2) return true;
-        beginSecondary(tableCaption(QStringLiteral("分割用ステップ")));
-        for (qint32 branch = 1; branch < branches; ++branch) {
-            duplicateBranch(newDb_, branch);
-            reportRowProgress(branches, branch, RowBar::EmptyCapped);
-        }
-    } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
-        if (branches >= 2) endSecondary();
-        return false;
-    } catch (const RowsAborted&) {
-        noteAborted(procedure);
-        endSecondary();
-        return false;
-    }
-    endSecondary();
-    return true;
+    return runTable({.procedure = QStringLiteral("Doステップ分割"), .barEnd = BarEnd::WhenShown},
+                    [this](bool& result) {
+                        const qint16 branches = utilities_->CountNumberedTables(oldDb_, kBranchCountTable);
+                        if (branches >= 2) {
+                            beginSecondary(tableCaption(QStringLiteral("分割用ステップ")));
+                            for (qint32 branch = 1; branch < branches; ++branch) {
+                                duplicateBranch(newDb_, branch);
+                                reportRowProgress(branches, branch, RowBar::EmptyCapped);
+                            }
+                        }
+                        result = true;
+                    }) == ProcedureResult::True;
 }
 
 bool cZelkDbConvertCore::Doステップメールコンバート() {

@@ -103,21 +103,16 @@ void cZelkDbConvertCore::convertRowsByRule(jet::Database& source, const QString&
 ProcedureResult cZelkDbConvertCore::copyOptionalTable(const QString& procedure, const QString& word,
                                                       const QString& table, const QString& autoField,
                                                       const std::function<void()>& prepare) {
-    checkEdition();
-    Logger().InfoOut(label(procedure));
-    bool result = false;
-    try {
-        // An installation that never had the table: nothing to move, and no caption shown.
-        if (!utilities_->TableExists(oldDb_, table)) return ProcedureResult::True;
+    // An installation that never had the table: nothing to move, no caption shown and the bar left
+    // as it was; a failure before the caption still ends it.
+    return runTable({.procedure = procedure, .barEnd = BarEnd::UnlessLeftEarly}, [&](bool& result) {
+        if (!utilities_->TableExists(oldDb_, table)) {
+            result = true;
+            return;
+        }
         prepare();
         beginSecondary(tableCaption(word));
         result = utilities_->CopyTableRecords(oldDb_, selectAll(table), newDb_, selectAll(table), table,
                                               autoField, true);
-    } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
-    } catch (const RowsAborted&) {
-        noteAborted(procedure);
-    }
-    endSecondary();
-    return result ? ProcedureResult::True : ProcedureResult::False;
+    });
 }

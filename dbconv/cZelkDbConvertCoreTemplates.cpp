@@ -47,17 +47,8 @@ ProcedureResult cZelkDbConvertCore::Do雛型署名() {
 
 // No entry record and no caption of its own: the generic copy shows its progress on the bar.
 ProcedureResult cZelkDbConvertCore::Do雛形説明() {
-    const QString procedure = QStringLiteral("Do雛形説明");
-    checkEdition();
-    bool result = false;
-    try {
+    return runTable({.procedure = QStringLiteral("Do雛形説明"), .entryRecord = false}, [this](bool& result) {
         copyBranchTables(oldDb_, newDb_, QStringLiteral("雛形説明マスタ"), cDbUtilities::kNoReset);
         result = true;
-    } catch (const vb::VbError& error) {
-        ReportError(label(procedure), error);
-    } catch (const RowsAborted&) {
-        noteAborted(procedure);
-    }
-    endSecondary();
-    return result ? ProcedureResult::True : ProcedureResult::False;
+    });
 }

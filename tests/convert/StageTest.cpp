@@ -1,6 +1,7 @@
 #include "DriverFixture.h"
 
 #include "convert/ProcedureTimer.h"
+#include "tests/convert/FolderKeyProcedures.h"
 
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
@@ -14,10 +15,8 @@ namespace {
 const QStringList kVpnProcedures = {"DoVPN共通定義", "DoVPN管理者", "DoVPNマスタ"};
 const QStringList kEdition2Procedures = {"DoPlacement", "DoAdv", "DoSns", "DoPlugin", "DoDb", "DoDyn"};
 
-struct KeyProcedure {
-    const char* key;
-    const char* procedure;  // as the fake cores note the call
-};
+// A key and its procedure as the fake cores note the call.
+using KeyProcedure = FolderKeyProcedure;
 
 // The table keys in list order with the procedure each runs: keys 1 to 73 in the master stage, the
 // rest in the mail stage.
@@ -103,33 +102,6 @@ const KeyProcedure kTableKeys[] = {
     {"DL禁止マスタ", "DoDL禁止"},
 };
 
-// The folder keys in list order: log in the log stage, mail in the mail stage, the rest in the system
-// stage.
-const KeyProcedure kFolderKeys[] = {
-    {"system", "DoSystem"},
-    {"draw", "DoDraw(false)"},
-    {"html", "DoHtml(false)"},
-    {"icon", "DoIcon"},
-    {"log", "DoLog"},
-    {"mail", "DoMail"},
-    {"plan", "DoPlan"},
-    {"output", "DoOutput"},
-    {"reins", "DoReins"},
-    {"agent", "DoAgent"},
-    {"jpeg", "DoJpeg(false)"},
-    {"temp", "DoTemp(false)"},
-    {"placement", "DoPlacement"},
-    {"adv", "DoAdv"},
-    {"sns", "DoSns"},
-    {"plugin", "DoPlugin"},
-    {"db", "DoDb"},
-    {"dyn", "DoDyn"},
-    {"inquiry", "DoInquiry"},
-    {"filemanager", "DoFileManager"},
-    {"custfilemanager", "DoCustFileManager"},
-    {"zipup", "DoZipup"},
-};
-
 QStringList keysOf(const KeyProcedure* first, const KeyProcedure* last) {
     QStringList keys;
     for (const KeyProcedure* entry = first; entry != last; ++entry)
@@ -150,7 +122,7 @@ TEST_F(StageTest, KeyListsHoldEveryKeyInOrder) {
     EXPECT_EQ(cConverterCommon::DatabaseList().split(','),
               keysOf(std::begin(kTableKeys), std::end(kTableKeys)));
     EXPECT_EQ(cConverterCommon::FolderList().split(','),
-              keysOf(std::begin(kFolderKeys), std::end(kFolderKeys)));
+              keysOf(std::begin(kFolderKeyProcedures), std::end(kFolderKeyProcedures)));
 }
 
 TEST_F(StageTest, EveryKeyReachesItsProcedureInItsStage) {
@@ -158,7 +130,7 @@ TEST_F(StageTest, EveryKeyReachesItsProcedureInItsStage) {
 
     const KeyProcedure* masterEnd = kTableKeys + 73;
     QStringList systemFolders;
-    for (const KeyProcedure& entry : kFolderKeys)
+    for (const KeyProcedure& entry : kFolderKeyProcedures)
         if (QString(entry.key) != "log" && QString(entry.key) != "mail")
             systemFolders.append(QString::fromUtf8(entry.procedure));
     const QStringList expected = proceduresOf(kTableKeys, masterEnd) +

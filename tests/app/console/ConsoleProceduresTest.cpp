@@ -1,6 +1,7 @@
 #include "app/console/ConsoleProcedures.h"
 #include "convert/cC7VmrConverterEx.h"
 #include "tests/convert/FakeConvertCores.h"
+#include "tests/convert/FolderKeyProcedures.h"
 
 #include <gtest/gtest.h>
 
@@ -115,36 +116,13 @@ TEST(ConsoleProcedures, EveryTableKeyReachesItsProcedure) {
 }
 
 TEST(ConsoleProcedures, EveryFolderKeyReachesItsProcedureWithoutExclusion) {
-    const char* const table[][2] = {
-        {"system", "DoSystem"},
-        {"draw", "DoDraw(false)"},
-        {"html", "DoHtml(false)"},
-        {"icon", "DoIcon"},
-        {"log", "DoLog"},
-        {"mail", "DoMail"},
-        {"plan", "DoPlan"},
-        {"output", "DoOutput"},
-        {"reins", "DoReins"},
-        {"agent", "DoAgent"},
-        {"jpeg", "DoJpeg(false)"},
-        {"temp", "DoTemp(false)"},
-        {"placement", "DoPlacement"},
-        {"adv", "DoAdv"},
-        {"sns", "DoSns"},
-        {"plugin", "DoPlugin"},
-        {"db", "DoDb"},
-        {"dyn", "DoDyn"},
-        {"inquiry", "DoInquiry"},
-        {"filemanager", "DoFileManager"},
-        {"custfilemanager", "DoCustFileManager"},
-        {"zipup", "DoZipup"},
-    };
     auto journal = std::make_shared<CoreJournal>();
     FakeFileCore core(journal);
     QStringList covered;
-    for (const auto& row : table) {
-        EXPECT_EQ(calledFor(core, *journal, QString::fromUtf8(row[0])), QString::fromUtf8(row[1])) << row[0];
-        covered << QString::fromUtf8(row[0]);
+    for (const FolderKeyProcedure& row : kFolderKeyProcedures) {
+        EXPECT_EQ(calledFor(core, *journal, QString::fromUtf8(row.key)), QString::fromUtf8(row.procedure))
+            << row.key;
+        covered << QString::fromUtf8(row.key);
     }
     for (const QString& key : cC7VmrConverterEx().FolderList().split(','))
         EXPECT_TRUE(covered.contains(key.trimmed())) << key.toStdString();

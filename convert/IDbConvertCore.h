@@ -10,8 +10,7 @@
 
 class cProcessProgress;
 
-// The database conversion core as the driver sees it: one procedure per table key. A procedure may
-// answer Missing when its core cannot run it; the driver then passes its key over. Every procedure raises
+// The database conversion core as the driver sees it: one procedure per table key. Every procedure raises
 // error 17 when the edition is 0 and records any other failure itself (result text and log) before answering
 // False or Empty.
 class IDbConvertCore {

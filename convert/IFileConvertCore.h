@@ -11,10 +11,9 @@
 
 class cProcessProgress;
 
-// The file conversion core as the driver sees it: one procedure per folder key. A procedure may answer
-// Missing when its core cannot run it; the driver then passes its key over. Every procedure raises error 17
-// when the edition is 0, answers False at once when it finds the abort flag set before a file, and records
-// any other failure itself.
+// The file conversion core as the driver sees it: one procedure per folder key. Every procedure raises
+// error 17 when the edition is 0, answers False at once when it finds the abort flag set before a file, and
+// records any other failure itself.
 class IFileConvertCore {
 public:
     virtual ~IFileConvertCore() = default;

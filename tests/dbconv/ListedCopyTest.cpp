@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
 
 using Procedure = ProcedureResult (cZelkDbConvertCore::*)();
@@ -14,6 +16,7 @@ struct ListedCase {
     bool mail;
     const char* table;
     const char* caption;
+    bool counter = true;  // whether the new table has a counter column
 };
 
 const ListedCase kListed[] = {
@@ -21,10 +24,13 @@ const ListedCase kListed[] = {
     {"Do口座番号", &cZelkDbConvertCore::Do口座番号, false, "口座番号マスタ", "コンバート中 → 口座番号データ"},
     {"Do印刷タイトル履歴", &cZelkDbConvertCore::Do印刷タイトル履歴, false, "履歴マスタ",
      "コンバート中 → 印刷タイトル履歴データ"},
-    {"Do評価", &cZelkDbConvertCore::Do評価, false, "評価条件マスタ", "コンバート中 → 評価データ"},
-    {"Do評価点", &cZelkDbConvertCore::Do評価点, false, "評価点マスタ", "コンバート中 → Do評価点データ"},
-    {"DoHP駅別", &cZelkDbConvertCore::DoHP駅別, false, "駅別一覧表示マスタ", "コンバート中 → HP駅別データ"},
-    {"DoHP詳細", &cZelkDbConvertCore::DoHP詳細, false, "詳細画面表示マスタ", "コンバート中 → HP詳細データ"},
+    {"Do評価", &cZelkDbConvertCore::Do評価, false, "評価条件マスタ", "コンバート中 → 評価データ", false},
+    {"Do評価点", &cZelkDbConvertCore::Do評価点, false, "評価点マスタ", "コンバート中 → Do評価点データ",
+     false},
+    {"DoHP駅別", &cZelkDbConvertCore::DoHP駅別, false, "駅別一覧表示マスタ", "コンバート中 → HP駅別データ",
+     false},
+    {"DoHP詳細", &cZelkDbConvertCore::DoHP詳細, false, "詳細画面表示マスタ", "コンバート中 → HP詳細データ",
+     false},
     {"DoHPタグ", &cZelkDbConvertCore::DoHPタグ, false, "HP追加タグマスタ", "コンバート中 → HPタグデータ"},
     {"Do緯度経度", &cZelkDbConvertCore::Do緯度経度, false, "緯度経度マスタ", "コンバート中 → 緯度経度データ"},
     {"Doメールアカウント", &cZelkDbConvertCore::Doメールアカウント, true, "メールアカウントマスタ",
@@ -56,8 +62,22 @@ QVariant sampleValue(const jet::Field& field, int row) {
     }
 }
 
+// The cases whose new table has a counter column.
+std::vector<ListedCase> countedCases() {
+    std::vector<ListedCase> counted;
+    for (const ListedCase& c : kListed)
+        if (c.counter) counted.push_back(c);
+    return counted;
+}
+
 class ListedCopyTest : public CoreFixture, public ::testing::WithParamInterface<ListedCase> {
 protected:
+    // The counter column of the new table; empty when it has none.
+    QString counterOf(const ListedCase& c) {
+        for (const jet::Field& field : newOf(c).TableDefs(c.table).Fields())
+            if (field.Attributes() & jet::dbAutoIncrField) return field.Name();
+        return QString();
+    }
     jet::Database& oldOf(const ListedCase& c) { return c.mail ? oldMailDb_ : oldDb_; }
     jet::Database& newOf(const ListedCase& c) { return c.mail ? newMailDb_ : newDb_; }
     void addSample(jet::Database& db, const QString& table, int row) {
@@ -95,16 +115,17 @@ TEST_P(ListedCopyTest, ReplacesTheNewRowsWithTheOldOnes) {
     EXPECT_TRUE(log_.log().contains(table + " - count:2"));
     EXPECT_EQ(captions_->captions.value(0), QString::fromUtf8(c.caption));
     EXPECT_EQ(log_.result(), "");
+    EXPECT_EQ(!counterOf(c).isEmpty(), c.counter) << "the table's counter column is not as the case says";
 }
 
+class ListedCounterTest : public ListedCopyTest {};
+
 // The copies keep the old ids; whether or not they re-seed, the next added row must not take one.
-TEST_P(ListedCopyTest, TheNextIdDoesNotCollideWithACopiedOne) {
+TEST_P(ListedCounterTest, TheNextIdDoesNotCollideWithACopiedOne) {
     const ListedCase& c = GetParam();
     const QString table = c.table;
-    QString counter;
-    for (const jet::Field& field : newOf(c).TableDefs(table).Fields())
-        if (field.Attributes() & jet::dbAutoIncrField) counter = field.Name();
-    if (counter.isEmpty()) GTEST_SKIP() << "no counter column";
+    const QString counter = counterOf(c);
+    ASSERT_FALSE(counter.isEmpty());
     addRow(newOf(c), table, {{counter, 3}});
     addRow(oldOf(c), table, {{counter, 40}});
     addRow(oldOf(c), table, {{counter, 5}});
@@ -130,5 +151,6 @@ TEST_P(ListedCopyTest, DifferentColumnCountsFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ListedCopyTest, ::testing::ValuesIn(kListed));
+INSTANTIATE_TEST_SUITE_P(Tables, ListedCounterTest, ::testing::ValuesIn(countedCases()));
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "services/MessageBoxService.h"
 #include "services/cProcessProgress.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,22 @@ void fConvertProcessEx::Unload() {
     unloading_ = true;
     close();
     unloading_ = false;
+}
+
+void fConvertProcessEx::EndRun(QWidget& owner, QPointer<fConvertProcessEx>& window,
+                               std::shared_ptr<cProcessProgress>& progress) {
+    // The profile keeps the reporter until the next run; its panels end with the window.
+    progress.reset();
+    if (window) {
+        window->hide();
+        vb::DoEventsNow();
+        window->Unload();
+        delete window;
+    }
+    owner.setEnabled(true);
+    owner.raise();
+    owner.activateWindow();
+    QApplication::restoreOverrideCursor();
 }
 
 void fConvertProcessEx::closeEvent(QCloseEvent* event) {

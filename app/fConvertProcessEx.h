@@ -36,6 +36,10 @@ public:
     bool isAborting() const { return aborting_; }
     // Closes the window without a question, as the program does after a run.
     void Unload();
+    // A run's end, the same in every window that runs one: the reporter let go, this window hidden and
+    // closed, and the owner enabled and in front again with the normal cursor.
+    static void EndRun(QWidget& owner, QPointer<fConvertProcessEx>& window,
+                       std::shared_ptr<cProcessProgress>& progress);
 
 protected:
     // Every close but Unload comes from the user (close box, system menu): it asks instead of closing.

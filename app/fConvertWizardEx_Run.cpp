@@ -161,17 +161,7 @@ QString fConvertWizardEx::runFailure() {
 }
 
 void fConvertWizardEx::endRun() {
-    // The profile keeps the reporter until the next run; its panels end with the window.
-    progress_.reset();
-    if (progressWindow_) {
-        progressWindow_->hide();
-        vb::DoEventsNow();
-        progressWindow_->Unload();
-        delete progressWindow_;
-    }
-    setEnabled(true);
-    bringToFront();
-    QApplication::restoreOverrideCursor();
+    fConvertProcessEx::EndRun(*this, progressWindow_, progress_);
     FlashWindow(this);
 }
 

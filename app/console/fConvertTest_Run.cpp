@@ -231,15 +231,5 @@ void fConvertTest::showResult() {
 }
 
 void fConvertTest::endRun() {
-    progress_.reset();
-    if (progressWindow_) {
-        progressWindow_->hide();
-        vb::DoEventsNow();
-        progressWindow_->Unload();
-        delete progressWindow_;
-    }
-    setEnabled(true);
-    raise();
-    activateWindow();
-    QApplication::restoreOverrideCursor();
+    fConvertProcessEx::EndRun(*this, progressWindow_, progress_);
 }

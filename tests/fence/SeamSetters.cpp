@@ -29,7 +29,8 @@ const char* const kNoSeam[] = {
 QStringList SeamSetters::declaredIn(const QString& headerText) {
     static const QRegularExpression opensSpace(QStringLiteral(R"re(^namespace\s+(\w+)\s*\{)re"));
     static const QRegularExpression opensType(QStringLiteral(R"re(^(?:class|struct)\s+(\w+)[^;]*\{)re"));
-    static const QRegularExpression setter(QStringLiteral(R"re(^(\s+static\s+|)[\w:<>*& ]*?\b([Ss]et[A-Z]\w*)\s*\()re"));
+    static const QRegularExpression setter(
+        QStringLiteral(R"re(^(\s+static\s+|)[\w:<>*& ]*?\b([Ss]et[A-Z]\w*)\s*\()re"));
     QStringList spaces;
     QString type;
     QStringList found;

@@ -5,6 +5,7 @@
 #include "convert/cSeriesChecker.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/PrivateCopy.h"
 #include "platform/profile/TrustedReads.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Events.h"
@@ -242,8 +243,12 @@ bool cConverterCommon::Convert(const QString& selection) {
 }
 
 // A run cut off while it replaced a file left the temporary copy beside it; the new installation
-// does not keep it.
+// does not keep it. A run killed while it read an old database through a private copy left that copy
+// (every customer's name and address) in the system's temporary space.
 void cConverterCommon::removeLeftTemporaries() const {
+    for (const QString& folder : jet::PrivateCopy::sweepLeftovers())
+        Logger().InfoOut(
+            QStringLiteral("前回の実行で残ったデータベースの一時コピー '%1' を削除しました。").arg(folder));
     if (ProgramFolder().isEmpty()) return;
     try {
         if (const int removed = fs::removeLeftTemporaries(ProgramFolder()))

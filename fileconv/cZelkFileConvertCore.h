@@ -8,6 +8,7 @@
 #include "platform/regexp/RegExp.h"
 #include "services/cGroupItems.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -323,6 +324,10 @@ private:
     void registerSized(const QString& source, std::optional<qint64> sourceSize, const QString& target,
                        std::optional<qint64> targetSize, qint32 action);
     void registerIn(cGroupItems* list, const QString& path, qint32 action, std::optional<qint64> size) const;
+    // Notes the targets that several files of the selection name.
+    void noteNamesakes(const MatchedFiles& matched);
+    // The source now written to the target: a namesake it replaced is named in the log and the result.
+    void noteWritten(const QString& source, const QString& target);
     QString programFolderName() const;
 
     // ---- system settings files ----
@@ -435,6 +440,9 @@ private:
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
     QStringList vanished_;
+    // Targets that more than one selected source names (agent\, b_agent\ and t_agent\ copy into
+    // one folder), case-blind, with the source last written there in this run.
+    QHash<QString, QString> namesakes_;
     // The file a conversion loop has in hand: a failure's error entry names it.
     QString convertingFile_;
     // Where the conversion in hand began among the writes whose sync is deferred; none outside a

@@ -7,13 +7,16 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
+#include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
+#include "services/cFastAddStringEx.h"
 #include "services/cFileTimeStamp.h"
 #include "services/cFileUtilities.h"
 #include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -93,7 +96,36 @@ cZelkFileConvertCore::MatchedFiles cZelkFileConvertCore::matchFiles(const QStrin
             }
         }
     }
+    noteNamesakes(result);
     return result;
+}
+
+void cZelkFileConvertCore::noteNamesakes(const MatchedFiles& matched) {
+    if (matched.files.size() < 2) return;
+    const QString folder = AddBackslash(ProgramFolder());
+    QSet<QString> seen;
+    seen.reserve(qsizetype(matched.files.size()));
+    for (const MatchedFiles::File& file : matched.files) {
+        const QString tag = matched.tagOf(file, file.entry->Name()).toCaseFolded();
+        if (tag.isEmpty()) continue;
+        const qsizetype before = seen.size();
+        seen.insert(tag);
+        if (seen.size() > before) continue;
+        const QString target = folder.toCaseFolded() + tag;
+        if (!namesakes_.contains(target)) namesakes_.insert(target, QString());
+    }
+}
+
+// The rule stays: the file copied last is the one kept. The user hears which file gave way to which.
+void cZelkFileConvertCore::noteWritten(const QString& source, const QString& target) {
+    const auto it = namesakes_.find(target.toCaseFolded());
+    if (it == namesakes_.end()) return;
+    const QString replaced = std::exchange(*it, source);
+    if (replaced.isEmpty() || replaced == source) return;
+    Logger().InfoOut(replaced + QStringLiteral(" は同じ名前の ") + source +
+                     QStringLiteral(" で上書きされました。（") + target + QStringLiteral("）"));
+    ResultText().AppendLine(fs::displayPath(replaced) + QStringLiteral(" は同じ名前の ") +
+                            fs::displayPath(source) + QStringLiteral(" で上書きされました。"));
 }
 
 void cZelkFileConvertCore::logSkip(const QString& source, const QString& reason) const {
@@ -346,6 +378,7 @@ void cZelkFileConvertCore::registerSized(const QString& source, std::optional<qi
     drainCopies();
     registerIn(processedSourceFiles_.get(), source, action, sourceSize);
     registerIn(processedTargetFiles_.get(), target, action, targetSize);
+    if (action > 0) noteWritten(source, target);
 }
 
 bool cZelkFileConvertCore::IsProcessed(const QString& source, bool byFolder) {

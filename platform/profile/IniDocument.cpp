@@ -146,14 +146,21 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
 }
 
 // A byte-order mark says the file is UTF-8: the mark is no part of the first line, and the lines are
-// held as the CP932 a rewrite gives them, since every file this system writes is CP932.
+// held as the CP932 a rewrite gives them, since every file this system writes is CP932. An editor may
+// have put the mark before text it saved in CP932: a line whose bytes are not UTF-8 is read as CP932
+// (CR and LF are never part of a character of either), so that none of its keys is lost.
 IniDocument IniDocument::fromUtf8(const QByteArray& bytes) {
     IniDocument doc;
-    const QString all = text::decode(bytes, text::Encoding::Utf8);
-    const QVector<Span> spans = lineSpans(all);
+    const QByteArray body = bytes.mid(kUtf8Bom.size());
+    const QVector<Span> spans = lineSpans(body);
     doc.lines_.reserve(spans.size());
     for (const Span& span : spans) {
-        const QString text = all.mid(span.start, span.length);
+        const QByteArray raw = body.mid(span.start, span.length);
+        if (!text::isUtf8(raw)) {
+            doc.appendRead(raw, text::decodeCp932(raw), span.ending);
+            continue;
+        }
+        const QString text = QString::fromUtf8(raw);
         doc.appendRead(text::encodeCp932(text), text, span.ending);
     }
     return doc;

@@ -22,7 +22,7 @@ public:
 
     // Splits into lines and decodes each; LF, CR LF and a lone CR each end a line (a lone CR is written
     // back as CR LF). A file starting with a UTF-8 byte-order mark is read as UTF-8 without the mark
-    // and written back as CP932.
+    // (a line of it that is not UTF-8 as CP932) and written back as CP932.
     static IniDocument fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 

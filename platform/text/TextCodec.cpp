@@ -87,6 +87,16 @@ QByteArray encodeUtf8(const QString& text) {
 
 }  // namespace
 
+bool isUtf8(const QByteArray& bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = sequenceLength(s, i, bytes.size());
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 QString decode(const QByteArray& bytes, Encoding encoding) {
     if (encoding == Encoding::Cp932) return decodeCp932(bytes);
     return decodeUtf8(bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes);

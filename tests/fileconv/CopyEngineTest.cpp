@@ -1,5 +1,6 @@
 #include "tests/fileconv/FileCoreFixture.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "services/cFileUtilities.h"
 
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 namespace {
 
@@ -332,5 +334,57 @@ TEST_F(FileCoreFixture, ACopyOfAReadOnlySourceIsWritable) {
     EXPECT_EQ(registered(*processedSource_, source)->Value().toLongLong(), 12);
     EXPECT_EQ(registered(*processedTarget_, target)->Value().toLongLong(), 12);
 }
+
+// Files of one name in agent\, b_agent\ and t_agent\ go to one file: the last copied stays, and
+// each one it replaced is named in the log and on the result page.
+struct NamesakeCase {
+    const char* name;
+    bool force;
+    const char* kept;          // the old folder whose file the target holds
+    QList<const char*> named;  // "replaced>by" pairs of old folders
+};
+
+void PrintTo(const NamesakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NamesakeTest : public FileCoreFixture, public ::testing::WithParamInterface<NamesakeCase> {};
+
+TEST_P(NamesakeTest, EachReplacedFileIsNamed) {
+    const NamesakeCase& c = GetParam();
+    // In the scan's order, each older than the one before (force) or newer (not forced, but t_agent).
+    const qint64 step = c.force ? -10 : 10;
+    const QString agent = addOldFile(QStringLiteral("agent\\a.txt"), "agent", baseTime());
+    addOldFile(QStringLiteral("agent\\only.txt"));
+    const QString bAgent = addOldFile(QStringLiteral("B_Agent\\A.TXT"), "B_Agent", baseTime().addSecs(step));
+    const QString tAgent = addOldFile(QStringLiteral("t_agent\\a.txt"), "t_agent",
+                                      baseTime().addSecs(c.force ? 2 * step : -step));
+    core_.setForceOverride(c.force);
+
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::True);
+
+    EXPECT_EQ(fs::readFile(newFolder_ + QStringLiteral("\\agent\\a.txt")), QByteArray(c.kept));
+    const QMap<QString, QString> sources{{"agent", agent}, {"B_Agent", bAgent}, {"t_agent", tAgent}};
+    QStringList expected;
+    for (const char* pair : c.named) {
+        const QStringList folders = QString::fromUtf8(pair).split(u'>');
+        expected << fs::displayPath(sources[folders[0]]) + QStringLiteral(" は同じ名前の ") +
+                        fs::displayPath(sources[folders[1]]) + QStringLiteral(" で上書きされました。");
+        EXPECT_TRUE(log_.log().contains(QStringLiteral("【INFO】") + sources[folders[0]] +
+                                        QStringLiteral(" は同じ名前の ") + sources[folders[1]]))
+            << pair;
+    }
+    QStringList shown;
+    for (const QString& line : log_.result().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (line.contains(QStringLiteral("上書きされました"))) shown << line;
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamesakeTest,
+    ::testing::Values(NamesakeCase{"Forced", true, "t_agent", {"agent>B_Agent", "B_Agent>t_agent"}},
+                      // t_agent's file is older than the copy there: left alone.
+                      NamesakeCase{"Newer", false, "B_Agent", {"agent>B_Agent"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

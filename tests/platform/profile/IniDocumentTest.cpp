@@ -291,6 +291,27 @@ TEST(ByteOrderMark, MarksAUtf8FileThatIsWrittenBackAsCp932) {
     EXPECT_EQ(doc.toBytes(), cp("[表]\r\nソ=値\r\nk=v\r\n"));
 }
 
+// A mark before text saved in CP932 (an editor that added it, a body pasted in): each line that is
+// not UTF-8 is read as CP932, so that no key is lost, and a rewrite keeps its bytes.
+TEST(ByteOrderMark, LinesAfterItThatAreCp932AreReadAsCp932) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"AllCp932", bom + cp("[表示]\r\n幅=１０\r\n色=赤\r\n")},
+        {"Mixed", bom + cp("[表示]\r\n") + u("幅=１０\r\n").toUtf8() + cp("色=赤\r\n")},
+    };
+    for (const Case& c : cases) {
+        IniDocument doc = IniDocument::fromBytes(c.bytes);
+        EXPECT_EQ(doc.sectionNames(), QStringList{u("表示")}) << c.name;
+        EXPECT_EQ(doc.stringValue(u("表示"), u("幅"), "none"), u("１０")) << c.name;
+        EXPECT_EQ(doc.stringValue(u("表示"), u("色"), "none"), u("赤")) << c.name;
+        EXPECT_TRUE(doc.setValue(u("表示"), "k", "v")) << c.name;
+        EXPECT_EQ(doc.toBytes(), cp("[表示]\r\n幅=１０\r\n色=赤\r\nk=v\r\n")) << c.name;
+    }
+}
+
 struct SectionlessCase {
     const char* name;
     QByteArray bytes;

@@ -33,8 +33,12 @@ TEST_F(FolderLockTest, ASecondHolderWaitsForTheFirstAndIsToldItWaits) {
 TEST_F(FolderLockTest, AFreeFolderIsTakenWithoutWaitingAndAMissingOneIsNamed) {
     makeFolder("presets");
     bool waited = false;
-    { const fs::FolderLock lock(win("presets"), [&] { waited = true; }); }
-    { const fs::FolderLock again(win("presets"), [&] { waited = true; }); }
+    {
+        const fs::FolderLock lock(win("presets"), [&] { waited = true; });
+    }
+    {
+        const fs::FolderLock again(win("presets"), [&] { waited = true; });
+    }
     EXPECT_FALSE(waited);
     EXPECT_EQ(errorOf([&] { fs::FolderLock lock(win("missing")); }), 76);
 }

@@ -131,7 +131,9 @@ bool fConvertWizardEx::runOperations() {
         resultState_ = Incomplete;
     else
         resultState_ = Done;
-    if (resultState_ == Done) Converter->MarkConverted();
+    // A run that ended incomplete converted what it could: a cause the office cannot remove (names
+    // that fold onto one, a folder link) must not make every later run a forced first conversion.
+    if (resultState_ == Done || resultState_ == Incomplete) Converter->MarkConverted();
     return true;
 }
 

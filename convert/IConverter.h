@@ -60,8 +60,8 @@ public:
     virtual void setExclusionDraw(bool exclude) = 0;
     // Names the conversion stamp ("Version_" plus the mark).
     virtual QString VersionMark() const = 0;
-    // Called once a run has ended done: stamps the new system settings file, when the run converted
-    // it, so that the next run is no first conversion. Until then a run that failed or was cut off
+    // Called once a run has ended done or incomplete: stamps the new system settings file, when the run
+    // converted it, so that the next run is no first conversion. Until then a run that failed or was cut off
     // leaves the next one a first conversion, which overwrites what the cut run half did.
     virtual void MarkConverted() {}
     virtual QString DatabaseList() const = 0;

@@ -407,7 +407,8 @@ bool cConverterCommon::OutProcessedfile(const QString& path) {
 }
 
 // The file core converts the new system settings file without its stamp; it is written here, after a
-// run that ended done, so that a run that failed or was cut off is followed by a first conversion.
+// run that ended done or incomplete (and only when this run converted that file), so that a run that
+// failed or was cut off is followed by a first conversion.
 bool cConverterCommon::MarkConverted(const QString& systemConfigPath) {
     const cSubItemPtr entry = processedTarget_ ? processedTarget_->FindFile(systemConfigPath) : nullptr;
     if (!entry || entry->Action() <= 0) return false;

@@ -83,8 +83,8 @@ public:
     // Appends the processed-file list of the last Convert to the file, in CP932.
     bool OutProcessedfile(const QString& path);
     void AddProcessedFile(const QString& sourcePath, const QString& targetPath);
-    // After a run that ended done: stamps the new system settings file as converted when the last
-    // Convert converted it. True when it wrote the stamp.
+    // After a run that ended done or incomplete: stamps the new system settings file as converted
+    // when the last Convert converted it. True when it wrote the stamp.
     bool MarkConverted(const QString& systemConfigPath);
 
     // What the last Convert registered; empty before the first.

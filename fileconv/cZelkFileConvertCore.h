@@ -352,7 +352,8 @@ private:
         QString seed = {};  // below the program folder: copied to every target not there yet
         // Below the program folder: the installation's own file, whose stamp tells the wizard a later
         // conversion from the first. It is converted as the others are, but stamped only once the
-        // whole run has ended done, so that a run cut short leaves a first conversion behind.
+        // whole run has ended without an error or an interruption, so that a run cut short leaves a
+        // first conversion behind.
         QString stampedAtRunEnd = {};
         bool firstOnly = false;
         QString countName = {};  // none: the procedure's name
@@ -393,6 +394,7 @@ private:
     QString systemName_;
     cGroupItemsPtr oldApplicationFiles_;
     QString oldApplicationPath_;
+    mutable std::pair<QString, QStringList> oldSpellings_;  // for the old path they were found for
     OldInstallation oldInstallation_;
     cGroupItemsPtr processedSourceFiles_;
     cGroupItemsPtr processedTargetFiles_;
@@ -428,6 +430,9 @@ private:
     void reportVanished(const QString& procedure) const;
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
+    // The old installation folder as chosen, then as its real path where that is spelled otherwise
+    // (chosen through a link): the old settings name it either way.
+    QStringList oldFolderSpellings() const;
     bool isPathList(const QString& path) const;
     // Lists in the log and the result text every value of the settings files this run wrote that
     // still names the old installation's folder, or another old installation (the original of a copy).

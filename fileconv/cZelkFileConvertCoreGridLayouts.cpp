@@ -374,6 +374,9 @@ void cZelkFileConvertCore::SetGridColumnValidity(const QString& prefix, const QS
                                                  qint32 family, bool user) {
     if (!validity_) validity_ = std::make_shared<cGridColumnValidity>();
     validity_->setOldApplicationPath(oldApplicationPath_);
+    validity_->setIsTaken([this](const QString& path) {
+        return !oldApplicationFiles_ || oldApplicationFiles_->FindFile(path) != nullptr;
+    });
     validity_->setProgramFolder(ProgramFolder());
     validity_->SetGridColumnValidity(prefix, symbol, kind, family, user);
 }

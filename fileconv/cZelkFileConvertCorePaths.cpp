@@ -71,14 +71,30 @@ QString cZelkFileConvertCore::programFolderName() const {
     return StripPath(RemoveBackslash(ProgramFolder()));
 }
 
-// What follows the actual old installation folder when the value begins with it (in any case), up to
-// a backslash or the end; a null text when it does not.
+QStringList cZelkFileConvertCore::oldFolderSpellings() const {
+    if (oldSpellings_.first != oldApplicationPath_ || oldSpellings_.second.isEmpty()) {
+        const QString old = RemoveBackslash(oldApplicationPath_);
+        QStringList spellings = {old};
+        const QString real = old.isEmpty() ? QString() : fs::realPath(old);
+        if (!real.isEmpty()) {
+            const QString windows = RemoveBackslash(fs::toWindows(real));
+            if (windows.compare(old, Qt::CaseInsensitive) != 0) spellings << windows;
+        }
+        oldSpellings_ = {oldApplicationPath_, spellings};
+    }
+    return oldSpellings_.second;
+}
+
+// What follows the actual old installation folder when the value begins with it (in any case, as
+// chosen or as its real path), up to a backslash or the end; a null text when it does not.
 QString cZelkFileConvertCore::belowOldInstallation(const QString& path) const {
-    const QString old = RemoveBackslash(oldApplicationPath_);
-    if (old.isEmpty() || !path.startsWith(old, Qt::CaseInsensitive)) return QString();
-    const QString rest = path.mid(old.size());
-    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('\\'))) return QString();
-    return rest.isNull() ? QStringLiteral("") : rest;
+    for (const QString& old : oldFolderSpellings()) {
+        if (old.isEmpty() || !path.startsWith(old, Qt::CaseInsensitive)) continue;
+        const QString rest = path.mid(old.size());
+        if (!rest.isEmpty() && !rest.startsWith(QLatin1Char('\\'))) continue;
+        return rest.isNull() ? QStringLiteral("") : rest;
+    }
+    return QString();
 }
 
 // How many places of the value could be the installation folder followed by what the tail wants.
@@ -206,14 +222,15 @@ void cZelkFileConvertCore::RenumberColumnOrder(cGroupItem& group, qint16 mode) {
 
 QString cZelkFileConvertCore::namedOldInstallation(const QString& value) const {
     const QString old = RemoveBackslash(oldApplicationPath_);
-    if (namesFolder(value, old)) return old;
+    for (const QString& spelling : oldFolderSpellings())
+        if (namesFolder(value, spelling)) return old;
     // Every rooted path holds a backslash; most values of a settings file hold none.
     if (!value.contains(QLatin1Char('\\'))) return QString();
     // A copy's settings may name its original, which stays in use and is removed later all the same.
     static const QRegularExpression kRooted(QStringLiteral(R"(^(?:[A-Za-z]:\\|\\\\))"));
     for (const QString& part : value.split(QLatin1Char(';'))) {
         if (!kRooted.match(part).hasMatch()) continue;
-        const QString installation = oldInstallation_.Enclosing(part);
+        const QString installation = oldInstallation_.EnclosingNamed(part);
         if (installation.isEmpty()) continue;
         return fs::isWithin(installation, old) ? old : installation;
     }

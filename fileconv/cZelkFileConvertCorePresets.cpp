@@ -5,6 +5,7 @@
 #include "fileconv/CsvPresetQueries.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/FolderLock.h"
 #include "platform/profile/FileEdits.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -214,7 +215,15 @@ bool cZelkFileConvertCore::skipPreset(const PresetRun& run, const QString& sourc
     }
     // A preset converted in place carries the stamp; converting it again would translate positions
     // that are new already, so not even a forced run takes it.
-    return CheckConvertTarget(source, target, run.outside ? false : forceOverride_, true);
+    if (!run.outside) return CheckConvertTarget(source, target, forceOverride_, true);
+    const bool stampedBefore = !convertedInThisRun(target) && utilities_->HasVersionMark(target);
+    const bool skipped = CheckConvertTarget(source, target, false, true);
+    // Another run (this installation's earlier one, or one converting it elsewhere at the same moment)
+    // converted the file outside both installations: the user is told it was left as it is.
+    if (skipped && stampedBefore)
+        ResultText().AppendLine(fs::displayPath(target) +
+                                u" はコンバート済みのため、その場でのコンバートをしませんでした。"_s);
+    return skipped;
 }
 
 bool cZelkFileConvertCore::convertPreset(const PresetRun& run, const QString& source, const QString& target) {
@@ -317,6 +326,16 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertPresets(const QString& p
     }
     if (!files || files->Count() == 0) return Exit::NothingToDo;
     LoadCsvFieldGroups(run.oldGroups, run.newGroups);
+    // Another run converting the same preset at this moment waits from its stamp check to its
+    // replacement, so that it finds the stamp this one writes instead of translating it again.
+    std::optional<fs::FolderLock> held;
+    if (run.outside) {
+        const QString folder = FindPathName(fs::toWindows(fs::realPath(path)), false);
+        held.emplace(folder, [&] {
+            Logger().InfoOut(folder +
+                             u" のCSV出力設定ファイルを別のコンバートが処理中のため、終わるまで待ちます。"_s);
+        });
+    }
 
     ConversionSteps steps;
     if (run.outside) steps.target = [](const cSubItem& entry) { return entry.Name(); };

@@ -176,10 +176,13 @@ void cGridColumnValidity::SetGridColumnValidity(const QString& prefix, const QSt
 void cGridColumnValidity::ReadColumnSettings() {
     const QString sysCfg = AddBackslash(oldApplicationPath_) + u"System\\SysCfg.ini"_s;
     const QString sysDat = AddBackslash(oldApplicationPath_) + u"System\\SysDat.ini"_s;
-    bCodeMode_ = readSetting(sysCfg, u"Option"_s, u"BCodeMode"_s);
-    evaluationFunction_ = readSetting(sysCfg, u"Option"_s, u"EvaluationFunction"_s);
-    walkMode_ = readSetting(sysCfg, u"Area"_s, u"WalkMode"_s);
-    forceDisp_ = readSetting(sysDat, u"SrchSetting-0"_s, u"ForceDisp"_s);
+    const auto read = [this](const QString& file, const QString& section, const QString& key) -> qint16 {
+        return !isTaken_ || isTaken_(file) ? readSetting(file, section, key) : 0;
+    };
+    bCodeMode_ = read(sysCfg, u"Option"_s, u"BCodeMode"_s);
+    evaluationFunction_ = read(sysCfg, u"Option"_s, u"EvaluationFunction"_s);
+    walkMode_ = read(sysCfg, u"Area"_s, u"WalkMode"_s);
+    forceDisp_ = read(sysDat, u"SrchSetting-0"_s, u"ForceDisp"_s);
 }
 
 void cGridColumnValidity::GetColumnValidity(const QString& name, qint16 kind, qint16& Valid,

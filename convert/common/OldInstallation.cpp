@@ -14,7 +14,24 @@ bool OldInstallation::Is(const QString& folder) const {
 
 QString OldInstallation::Enclosing(const QString& path) const {
     if (databaseFile_.isEmpty()) return QString();
-    const QString real = fs::realPath(path);
+    return lookUpFrom(fs::realPath(path), false);
+}
+
+QString OldInstallation::EnclosingNamed(const QString& path) const {
+    if (databaseFile_.isEmpty()) return QString();
+    QString there = path;
+    QString real = fs::realPath(there);
+    if (!real.isEmpty()) return lookUpFrom(real, false);
+    while (real.isEmpty()) {
+        const qsizetype cut = there.lastIndexOf(QLatin1Char('\\'));
+        if (cut <= 0) return QString();
+        there.truncate(cut);
+        real = fs::realPath(there);
+    }
+    return lookUpFrom(real, true);
+}
+
+QString OldInstallation::lookUpFrom(const QString& real, bool withFolder) const {
     if (real.isEmpty()) return QString();
     QString folder;
     try {
@@ -22,6 +39,7 @@ QString OldInstallation::Enclosing(const QString& path) const {
     } catch (...) {
         return QString();
     }
+    if (withFolder && Is(folder)) return folder;
     for (qsizetype cut = folder.lastIndexOf(QLatin1Char('\\')); cut > 0;
          cut = folder.lastIndexOf(QLatin1Char('\\'))) {
         folder.truncate(cut);

@@ -17,7 +17,14 @@ public:
     // The nearest folder on the path, its own folder first, that is an old installation, looked for
     // on the place the path names once its links are followed; empty when there is none.
     QString Enclosing(const QString& path) const;
+    // As Enclosing, for a path a setting names that may not be there yet (a folder made later, such as
+    // the new program's daily backup folder): looked for from the nearest folder on it that is there.
+    QString EnclosingNamed(const QString& path) const;
 
 private:
+    // The nearest old installation from the real (native) path on: the path itself too when withFolder,
+    // else from the folder it is in.
+    QString lookUpFrom(const QString& real, bool withFolder) const;
+
     QString databaseFile_;
 };

@@ -12,7 +12,9 @@
 #include "tools/mkinstall/Conventions.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 
@@ -164,8 +166,56 @@ TEST_F(SystemFolderEndToEndTest, AConvertedCopyLeavesItsOriginalAlone) {
                               " [ImageFolder] Path=" + fs::displayPath(root_.windows() + "old\\jpeg") +
                               "\r\n"))
         << result.toStdString();
+    // The original's daily backup folder is not there yet; the value naming it is listed all the same.
+    ASSERT_FALSE(fs::folderExists(root_.windows() + "old\\db\\backup\\daily"));
+    EXPECT_TRUE(result.mid(result.indexOf(listed))
+                    .contains(" [Option] BackUpName=" +
+                              fs::displayText(root_.windows() + "old\\db\\backup\\daily") + "\r\n"))
+        << result.toStdString();
     // The copy's own presets are converted into the new installation as ever.
     EXPECT_EQ(columnNames(newFile("system\\output\\bukken.set")), QStringList({"物件番号", "沿線", "賃料"}));
+}
+
+// An old folder chosen through a link whose name does not look like an installation folder: the
+// settings name it by its real path, and those paths map into the new installation as they would
+// had it been chosen by that path.
+TEST_F(SystemFolderEndToEndTest, PathsNamingTheRealOldFolderMapWhenItIsChosenThroughALink) {
+    ASSERT_TRUE(QFile::link(fs::toNative(root_.windows() + "old"), fs::toNative(root_.windows() + "chosen")));
+    runWizard(fConvertWizardEx::Done, "chosen");
+    EXPECT_EQ(profile::getString(newFile("system\\SysCfg.ini"), "Option", "BackUpName"),
+              newFile("db\\backup\\daily"));
+    EXPECT_EQ(profile::getString(newFile("system\\SysCfg.ini"), "Upload", "OuterFtpCmdHp"),
+              newFile("temp\\ftp\\upload_hp.bat"));
+}
+
+// A system settings or data file that is a link to outside the old installation is not taken: it is
+// named as such, and its values steer no grid layout either.
+TEST_F(SystemFolderEndToEndTest, SettingsFilesLinkedOutsideSteerNoLayout) {
+    const QString outside = root_.native() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const struct {
+        const char* name;
+        QByteArray text;
+    } linked[] = {
+        {"SysCfg.ini", "[Option]\r\nBCodeMode=1\r\nEvaluationFunction=1\r\n[Area]\r\nWalkMode=1\r\n"},
+        {"SysDat.ini", "[SrchSetting-0]\r\nForceDisp=1\r\n"}};
+    for (const auto& file : linked) {
+        const QString path = root_.native() + "/old/system/" + file.name;
+        QFile text(outside + "/" + file.name);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(file.text);
+        text.close();
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::link(outside + "/" + file.name, path));
+    }
+    runWizard(fConvertWizardEx::Incomplete);
+    const QString result = ResultText().Text();
+    for (const auto& file : linked)
+        EXPECT_TRUE(result.contains(root_.native() + "/old/system/" + file.name)) << result.toStdString();
+    const QString grid = newFile("System\\SysGridB0.ini");
+    EXPECT_EQ(profile::getString(grid, "Bukken-Valid", "物件コード"), "0");
+    EXPECT_EQ(profile::getString(grid, "Bukken-Valid", "バス"), "1");
+    EXPECT_EQ(profile::getString(grid, "Bukken-Valid", "評価点"), "0");
 }
 
 // One order value that is no number passes its layout file over, named, and the run goes on to its

@@ -199,6 +199,25 @@ TEST_F(WizardEndToEndTest, ARunThatFailedLeavesTheNextAFirstConversion) {
     EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
 }
 
+// A cause the office cannot remove (two names that fold onto one) leaves every run incomplete: once
+// such a run converted the system settings file, the next run is no longer a first conversion that
+// would overwrite what was changed in the new version since.
+TEST_F(WizardEndToEndTest, AnIncompleteRunStillMarksTheInstallationConverted) {
+    for (const char* name : {"Case.txt", "case.txt"}) {
+        QFile file(root_.native() + "/old/b_agent/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    ASSERT_NO_FATAL_FAILURE(runWizard(fConvertWizardEx::Incomplete));
+    EXPECT_EQ(profile::getString(root_.windows() + "new\\system\\syscfg.ini", "Edition", "Version_C7Vmr"),
+              "OK");
+    box_->boxes.clear();
+
+    ASSERT_NO_FATAL_FAILURE(toOptionsPage());
+    EXPECT_FALSE(box_->prompts().contains(firstConversion_)) << box_->prompts().join(" / ").toStdString();
+    EXPECT_FALSE(control<QCheckBox>("chkOverrides")->isChecked());
+}
+
 // What a real office's old tree may hold and a run cannot convert: names a Windows folder could not
 // hold apart, a line feed in a name, a link to a file outside the installation, a data folder that
 // cannot be read, a file gone after the scan, a branch's customer table missing from the old database.

@@ -230,12 +230,15 @@ const EndCase kEndCases[] = {
 
 class RunEndTest : public WizardRunTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(RunEndTest, OnlyARunThatEndedDoneMarksTheInstallationConverted) {
+// An incomplete run converted what it could; an error or an interruption leaves the next run a first
+// conversion.
+TEST_P(RunEndTest, OnlyARunThatEndedDoneOrIncompleteMarksTheInstallationConverted) {
     GetParam().arrange(*converter_);
     open();
     run();
     ASSERT_EQ(wizard_->resultState(), GetParam().state);
-    EXPECT_EQ(converter_->calls.contains("MarkConverted"), GetParam().state == fConvertWizardEx::Done);
+    EXPECT_EQ(converter_->calls.contains("MarkConverted"),
+              GetParam().state == fConvertWizardEx::Done || GetParam().state == fConvertWizardEx::Incomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest, ::testing::ValuesIn(kEndCases),

@@ -117,6 +117,21 @@ TEST_F(GridLayoutTest, TheOldSettingsSteerTheValidity) {
     EXPECT_EQ(value(grid("SysGridUB0.ini"), "Bukken-Valid", "バス"), "1");
 }
 
+// A settings file the scan did not take (a link to outside the old installation, say) steers nothing:
+// the layouts get what a missing file gives.
+TEST_F(GridLayoutTest, SettingsFilesTheScanDidNotTakeAreNotRead) {
+    const QString system = oldFolder_ + QStringLiteral("\\system\\");
+    fs::createFolderPath(system);
+    writeIni(system + QStringLiteral("SysCfg.ini"),
+             {"[Option]", "BCodeMode=1", "EvaluationFunction=1", "[Area]", "WalkMode=1"});
+    writeIni(system + QStringLiteral("SysDat.ini"), {"[SrchSetting-0]", "ForceDisp=1"});
+    addOldIni("system\\syscolB0.ini", b0Layout());
+    ASSERT_EQ(core_.DoSysCol(), ProcedureResult::True);
+    EXPECT_EQ(value(grid("SysGridB0.ini"), "Bukken-Valid", "物件コード"), "0");
+    EXPECT_EQ(value(grid("SysGridB0.ini"), "Bukken-Valid", "バス"), "1");
+    EXPECT_EQ(value(grid("SysGridB0.ini"), "Bukken-Valid", "評価点"), "0");
+}
+
 TEST_F(GridLayoutTest, PrefixAndSymbolKeepTheCaseOfTheOldName) {
     const QString source = addOldIni("system\\adminSysColB1.ini", {"[Bukken1]", "賃料=1"});
     addOldIni("b_system\\syscolgb.ini",

@@ -1,6 +1,9 @@
 #include "tests/fileconv/FileCoreFixture.h"
 
+#include "platform/fs/FileSystem.h"
 #include "services/ProgramFolder.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
                       OldFolderCase{"otherInstallation", R"(E:\Data\Velmor)", "", R"(C:\old\c6bn\temp)",
                                     R"(D:\app\newver\temp)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An old folder chosen through a link, whose real name does not look like an installation folder: the
+// old settings name it by its real path, which maps as the chosen spelling does.
+TEST_F(FileCoreFixture, TheRealPathOfAnOldFolderChosenThroughALinkMapsAsItsChosenSpelling) {
+    SetProgramFolder(QStringLiteral("D:\\app\\newver"));
+    const QString real = temp_.windows() + QStringLiteral("Office Data");
+    fs::createFolderPath(real);
+    const QString chosen = temp_.windows() + QStringLiteral("chosen");
+    ASSERT_EQ(::symlink(fs::toNative(real).toUtf8().constData(), fs::toNative(chosen).toUtf8().constData()),
+              0);
+    core_.setOldApplicationPath(chosen);
+    for (const QString& spelling : {chosen, real, real.toUpper()}) {
+        SCOPED_TRACE(spelling.toStdString());
+        EXPECT_EQ(core_.TestReplacementDefaultPath(spelling + QStringLiteral("\\temp\\a.txt")),
+                  QStringLiteral("D:\\app\\newver\\temp\\a.txt"));
+        EXPECT_EQ(
+            core_.ReplacementDefaultPath(spelling + QStringLiteral("\\b_temp\\w"), QString::fromUtf8(kTemp)),
+            QStringLiteral("D:\\app\\newver\\temp\\w"));
+        EXPECT_EQ(core_.TestReplacementDefaultPath(spelling + QStringLiteral("X\\temp")),
+                  spelling + QStringLiteral("X\\temp"));
+    }
+}
 
 TEST_F(FileCoreFixture, AmbiguousValueIsLogged) {
     SetProgramFolder(QStringLiteral("D:\\app\\newver"));

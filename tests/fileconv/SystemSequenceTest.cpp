@@ -207,6 +207,29 @@ TEST_F(SystemSequenceTest, ValuesNamingAnotherOldInstallationAreListedUnderIt) {
     EXPECT_TRUE(Shortfalls().IsEmpty());
 }
 
+// A copy's settings may name folders of its original that are not there yet (one the new program
+// makes later): those values are listed under the original with the others.
+TEST_F(SystemSequenceTest, ValuesNamingFoldersOfAnotherOldInstallationNotThereYetAreListed) {
+    core_.setOldInstallation(OldInstallation(QStringLiteral("C6VmrDB.mdb")));
+    const QString original = temp_.windows() + "original";
+    fs::createFolderPath(original + "\\db");
+    fs::writeFile(original + "\\db\\C6VmrDB.mdb", "old main database");
+    addOldFile("system\\sysenv.ini", ini("[ImageFolder]\nPath=" + original + "\\db\\backup\\daily\n"));
+    Steps steps;
+    for (const auto& step : cZelkFileConvertCore::SystemSteps())
+        if (step.call == "DoSysEnv()") steps.push_back(step);
+    ASSERT_EQ(core_.RunSystemSteps(steps), ProcedureResult::True) << log_.result().toStdString();
+
+    const QStringList result = log_.result().split("\r\n", Qt::SkipEmptyParts);
+    const qsizetype head =
+        result.indexOf("次の設定は旧バージョンのフォルダ " + fs::realPath(original) +
+                       " を指したままです。旧バージョンのフォルダを削除する前に確認してください。");
+    ASSERT_GE(head, 0) << log_.result().toStdString();
+    EXPECT_EQ(result.mid(head + 1, 1),
+              QStringList({"  " + fs::displayPath(target("system\\sysenv.ini")) +
+                           " [ImageFolder] Path=" + fs::displayPath(original) + "/db/backup/daily"}));
+}
+
 // ---- the pass-through copies ----
 
 TEST_F(SystemSequenceTest, PassThroughCopiesKeepTheirPlaces) {

@@ -19,7 +19,7 @@ QString lastLines(const QByteArray& bytes, int count) {
 
 }  // namespace
 
-ChildRun ChildRun::start(const QStringList& arguments, const QString& resultFile, const QString& outputFile) {
+pid_t ChildRun::spawn(const QStringList& arguments, const QString& resultFile, const QString& outputFile) {
     QFile::remove(resultFile);
     std::vector<QByteArray> storage;
     // Another build's child (one with a mend taken out, say) where the environment names one.
@@ -36,16 +36,30 @@ ChildRun ChildRun::start(const QStringList& arguments, const QString& resultFile
     posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    ChildRun run;
     const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        run.output = QStringLiteral("cannot start ") + QString::fromUtf8(argv[0]);
+    if (started == 0) return pid;
+    QFile log(outputFile);
+    if (log.open(QIODevice::WriteOnly)) log.write("cannot start " + storage.front());
+    return -1;
+}
+
+ChildRun ChildRun::start(const QStringList& arguments, const QString& resultFile, const QString& outputFile) {
+    const pid_t pid = spawn(arguments, resultFile, outputFile);
+    if (pid < 0) {
+        ChildRun run;
+        QFile log(outputFile);
+        if (log.open(QIODevice::ReadOnly)) run.output = QString::fromUtf8(log.readAll());
         return run;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return ended(status, resultFile, outputFile);
+}
+
+ChildRun ChildRun::ended(int status, const QString& resultFile, const QString& outputFile) {
+    ChildRun run;
     run.exited = WIFEXITED(status);
     run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -220,12 +220,22 @@ QString InterruptFixture::logFile() {
            QStringLiteral(".log");
 }
 
+QStringList InterruptFixture::childArguments(const QString& newFolder, const QString& resultFile,
+                                             bool forceOverride) {
+    QStringList arguments = {root_->windows() + QStringLiteral("old"), newFolder, adminName_, adminPassword_,
+                             resultFile};
+    if (forceOverride) arguments << QStringLiteral("--override");
+    return arguments;
+}
+
+bool InterruptFixture::copyPristineTo(const QString& nativeFolder) {
+    return removeTree(nativeFolder) && copyTree(root_->native() + QStringLiteral("/pristine"), nativeFolder);
+}
+
 ChildRun InterruptFixture::runChild(const QString& cut, qint64 fileSizeLimit, const QString& traceFile,
                                     bool forceOverride, const QStringList& more) {
-    QStringList arguments = {root_->windows() + QStringLiteral("old"),
-                             root_->windows() + QStringLiteral("new"), adminName_, adminPassword_,
-                             root_->native() + QStringLiteral("/result.txt")};
-    if (forceOverride) arguments << QStringLiteral("--override");
+    QStringList arguments = childArguments(root_->windows() + QStringLiteral("new"),
+                                           root_->native() + QStringLiteral("/result.txt"), forceOverride);
     if (!cut.isEmpty()) arguments << QStringLiteral("--cut") << cut;
     if (fileSizeLimit > 0) arguments << QStringLiteral("--file-size-limit") << QString::number(fileSizeLimit);
     if (!traceFile.isEmpty()) arguments << QStringLiteral("--trace") << traceFile;

@@ -52,6 +52,13 @@ protected:
     static ChildRun runChild(const QString& cut = QString(), qint64 fileSizeLimit = 0,
                              const QString& traceFile = QString(), bool forceOverride = true,
                              const QStringList& more = {});
+    // The arguments of a whole run with the reference's choices into the new installation at newFolder
+    // (Windows form), its result page written to resultFile.
+    static QStringList childArguments(const QString& newFolder, const QString& resultFile,
+                                      bool forceOverride = true);
+    // A copy of the pristine new installation at this native folder: a second installation that the
+    // same old one is converted into.
+    static bool copyPristineTo(const QString& nativeFolder);
     // The run's log file in the new installation, where the traces find their procedures.
     static QString logFile();
 

@@ -17,8 +17,17 @@
 //   VMR_INTERRUPT_SCALE=S  the generator's scale (default 1: about 500 properties and 700 files)
 #include "tests/interrupt/InterruptFixture.h"
 
-#include <QFileInfo>
+#include "platform/fs/DisplayPath.h"
+#include "platform/text/Cp932.h"
+#include "tools/mkinstall/OldLayoutFiles.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sys/wait.h>
 #include <csignal>
 #include <iostream>
 
@@ -160,6 +169,75 @@ TEST_F(InterruptTest, ARerunAsProposedAfterACutInTheSystemStageEqualsACleanRun) 
                   iniValue(referenceSnapshot_, m.file, m.section, m.key))
             << m.file << " [" << m.section << "] " << m.key;
     EXPECT_EQ(lines(differencesFromReference()), "") << said.toStdString();
+}
+
+// One old installation converted into two new ones at the same moment (two machines, or a retry
+// while the first still runs): the first run stops between its stamp check of the preset outside
+// both installations and its replacement, the second runs meanwhile. The preset ends translated
+// once, and the run that found it converted names it as left alone.
+TEST_F(InterruptTest, TwoRunsAtOnceTranslateTheOutsidePresetOnce) {
+    resetNewInstallation();
+    const QString secondNew = root_->native() + QStringLiteral("/new2");
+    ASSERT_TRUE(copyPristineTo(secondNew));
+    const QString firstResult = root_->native() + QStringLiteral("/result.txt");
+    const QString firstOutput = root_->native() + QStringLiteral("/child.out");
+    const QString secondResult = root_->native() + QStringLiteral("/result2.txt");
+    const QString secondOutput = root_->native() + QStringLiteral("/child2.out");
+    // The backup of the preset is made after its stamp check and before it is read.
+    const pid_t first = ChildRun::spawn(childArguments(root_->windows() + QStringLiteral("new"), firstResult)
+                                            << childOptions_ << QStringLiteral("--stop-at")
+                                            << QFileInfo(outsideBackup()).fileName(),
+                                        firstResult, firstOutput);
+    ASSERT_GT(first, 0);
+    int firstStatus = 0;
+    ASSERT_EQ(::waitpid(first, &firstStatus, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(firstStatus))
+        << ChildRun::ended(firstStatus, firstResult, firstOutput).describe().toStdString();
+
+    const pid_t second = ChildRun::spawn(
+        childArguments(root_->windows() + QStringLiteral("new2"), secondResult) << childOptions_,
+        secondResult, secondOutput);
+    ASSERT_GT(second, 0);
+    // The second run either goes to its end or says in its log that it waits for the first.
+    const QString secondLog = secondNew + QStringLiteral("/conv") +
+                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral(".log");
+    const QByteArray waits = text::encodeCp932(
+        QStringLiteral("のCSV出力設定ファイルを別のコンバートが処理中のため、終わるまで待ちます。"));
+    int secondStatus = 0;
+    bool secondEnded = false;
+    for (int polls = 0; polls < 30000 && !secondEnded; ++polls) {
+        secondEnded = ::waitpid(second, &secondStatus, WNOHANG) == second;
+        QFile log(secondLog);
+        if (!secondEnded && log.open(QIODevice::ReadOnly) && log.readAll().contains(waits)) break;
+        QThread::msleep(20);
+    }
+    ::kill(first, SIGCONT);
+    while (::waitpid(first, &firstStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (!secondEnded)
+        while (::waitpid(second, &secondStatus, 0) < 0 && errno == EINTR) {
+        }
+    const ChildRun firstRun = ChildRun::ended(firstStatus, firstResult, firstOutput);
+    const ChildRun secondRun = ChildRun::ended(secondStatus, secondResult, secondOutput);
+    ASSERT_TRUE(firstRun.exited && firstRun.exitCode == 0) << firstRun.describe().toStdString();
+    ASSERT_TRUE(secondRun.exited && secondRun.exitCode == 0) << secondRun.describe().toStdString();
+    EXPECT_EQ(firstRun.resultState, referenceRun_.resultState) << firstRun.describe().toStdString();
+    EXPECT_EQ(secondRun.resultState, referenceRun_.resultState) << secondRun.describe().toStdString();
+
+    QFile preset(outsidePreset());
+    ASSERT_TRUE(preset.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text::decodeCp932(preset.readAll()), text::decodeCp932(referenceOutside_));
+    QFile backup(outsideBackup());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), referenceOutsideBackup_);
+    const QString leftAlone =
+        fs::displayPath(OldLayoutFiles::outsidePreset(root_->windows() + QStringLiteral("old\\"))) +
+        QStringLiteral(" はコンバート済みのため、その場でのコンバートをしませんでした。");
+    EXPECT_TRUE(secondRun.resultText.contains(leftAlone)) << secondRun.describe().toStdString();
+    EXPECT_FALSE(firstRun.resultText.contains(leftAlone)) << firstRun.describe().toStdString();
+    EXPECT_EQ(lines(oldInstallationChanges()), "");
+    EXPECT_TRUE(QDir(secondNew).removeRecursively());
 }
 
 }  // namespace

@@ -50,4 +50,16 @@ TEST_F(OldInstallationTest, TheEnclosingInstallationIsFoundHoweverThePathSpellsI
     EXPECT_EQ(OldInstallation().Enclosing(root_.windows() + "Original\\system\\output\\a.set"), QString());
 }
 
+// A setting may name a folder of an installation that is made later (its daily backup folder): it lies
+// in that installation all the same, however the path spells it; a missing path elsewhere does not.
+TEST_F(OldInstallationTest, APathNotThereYetLiesInTheInstallationAroundItsNearestFolder) {
+    const QString original = fs::toWindows(fs::realPath(root_.windows() + "Original"));
+    for (const char* path : {"Original\\db\\backup\\daily", "ORIGINAL\\New\\deeper",
+                             "Original\\system\\output\\a.set", "Elsewhere\\linked\\none\\x.set"})
+        EXPECT_EQ(rule_.EnclosingNamed(root_.windows() + path), original) << path;
+    for (const char* path : {"Elsewhere\\none\\x", "Missing\\db", "Elsewhere\\b.set"})
+        EXPECT_EQ(rule_.EnclosingNamed(root_.windows() + path), QString()) << path;
+    EXPECT_EQ(OldInstallation().EnclosingNamed(root_.windows() + "Original\\db\\backup"), QString());
+}
+
 }  // namespace

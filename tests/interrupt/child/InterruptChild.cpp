@@ -3,7 +3,7 @@
 //
 //   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
 //                   [--file-size-limit BYTES] [--fault MODE:N] [--faults FILE]
-//                   [--power-loss] [--timer-commit-after ROWS]
+//                   [--power-loss] [--timer-commit-after ROWS] [--stop-at NAME]
 //
 // OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
 // the result page's state on its first line and the result text after it. --override ticks the
@@ -20,7 +20,8 @@
 // loss: before the process dies, every file it wrote is put back as the disk last held it (see
 // PowerLoss.h). --timer-commit-after R1,R2,... takes the clock out of the engine's timer: its commit
 // goes off right after each of those rows is written (numbered as --cut counts them), in the same
-// places on every run.
+// places on every run. --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make
+// a file of that name, so that a test can run another conversion meanwhile and then let it go on.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
@@ -70,6 +71,7 @@ long long commits = 0;
 QSet<long long> timerCommitRows;  // rows after which the timer's commit goes off, when given
 FILE* trace = nullptr;
 QByteArray logPath;
+QString stopAt;  // the name of a file whose replacement stops the process, when given
 
 long long logOffset() {
     struct stat st;
@@ -134,6 +136,10 @@ void onEngine(jet::EngineEvent event, const QString& path) {
 }
 
 void onReplace(const QString&, const QString& target) {
+    if (!stopAt.isEmpty() && target.endsWith(QLatin1Char('/') + stopAt)) {
+        stopAt.clear();  // once: a retried replacement goes on
+        std::raise(SIGSTOP);
+    }
     if (faults.reach(replacementKind(target), target.toUtf8(), logOffset())) vb::raise(61);
     ++files;
     if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
@@ -204,6 +210,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bad --fault\n");
                 return 2;
             }
+        } else if (args[i] == QLatin1String("--stop-at") && i + 1 < args.size()) {
+            stopAt = args[++i];
         } else if (args[i] == QLatin1String("--power-loss")) {
             powerLoss = true;
             PowerLoss::install();

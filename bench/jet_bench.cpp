@@ -8,6 +8,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/DbEngine.h"
+#include "platform/vb/Conversion.h"
 
 #include <sqlite3.h>
 
@@ -52,7 +53,7 @@ std::vector<Column> columns() {
 QVariant makeValue(const Column& column, int row, int index) {
     switch (column.type) {
         case jet::dbDate:
-            return QDateTime(QDate(2020, 1, 1).addDays(row % 2000), QTime(index, row % 60, 0));
+            return vb::ZoneFree(QDate(2020, 1, 1).addDays(row % 2000), QTime(index, row % 60, 0));
         default:
             return QStringLiteral("物件%1-%2").arg(row).arg(index);
     }
@@ -313,8 +314,8 @@ double rawRead(sqlite3* db, const std::vector<Column>& list, qint64& checksum) {
                 case jet::dbDate: {
                     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(select, at));
                     auto two = [p](int i) { return (p[i] - '0') * 10 + (p[i + 1] - '0'); };
-                    const QDateTime date(QDate(two(0) * 100 + two(2), two(5), two(8)),
-                                         QTime(two(11), two(14), two(17)));
+                    const QDateTime date = vb::ZoneFree(QDate(two(0) * 100 + two(2), two(5), two(8)),
+                                                        QTime(two(11), two(14), two(17)));
                     checksum += date.date().day();
                     break;
                 }

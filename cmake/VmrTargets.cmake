@@ -70,3 +70,19 @@ function(vmr_tests name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
   endif()
 endfunction()
+
+# vmr_zone_tests(NAME ZONE [FILTER pattern]): the tests of the program NAME (those the GoogleTest
+# filter matches) registered once more, named "ZONE:Suite.Test", and run with the local time zone
+# ZONE: a stored date has no zone, and a zone whose clocks moved shows one that went through it.
+function(vmr_zone_tests name zone)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  if(NOT ARG_FILTER)
+    set(ARG_FILTER "*")
+  endif()
+  # The test main falls back to the offscreen platform, so one variable is left for each property.
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${zone}:"
+    TEST_FILTER "${ARG_FILTER}"
+    PROPERTIES ENVIRONMENT "TZ=${zone}" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+endfunction()

@@ -61,7 +61,7 @@ QVariant StoreRules::defaultFor(const ColumnInfo& column) {
     } else if (text.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) {
         literal = QDateTime::currentDateTime();
     } else if (text.compare(QLatin1String("Date()"), Qt::CaseInsensitive) == 0) {
-        literal = QDateTime(QDate::currentDate(), QTime(0, 0));
+        literal = vb::ZoneFree(QDate::currentDate());
     }
     try {
         return ValueConverter::toColumn(column, literal);

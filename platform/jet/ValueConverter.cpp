@@ -2,12 +2,12 @@
 
 #include "platform/jet/DataType.h"
 #include "platform/jet/EngineError.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 
 #include <sqlite3.h>
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cfloat>
@@ -86,12 +86,12 @@ std::optional<QDateTime> dateFromText(const QString& text) {
                          m.captured(3).toInt());
         const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
         if (!date.isValid() || !time.isValid()) return std::nullopt;
-        return QDateTime(date, time);
+        return vb::ZoneFree(date, time);
     }
     if (const auto m = timePattern.match(text); m.hasMatch()) {
         const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (!time.isValid()) return std::nullopt;
-        return QDateTime(kSerialZero, time);
+        return vb::ZoneFree(kSerialZero, time);
     }
     return std::nullopt;
 }
@@ -159,9 +159,9 @@ bool booleanOf(const QVariant& value) {
 
 QDateTime dateOf(const QVariant& value) {
     const int id = value.metaType().id();
-    if (id == QMetaType::QDateTime) return value.toDateTime();
-    if (id == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
-    if (id == QMetaType::QTime) return QDateTime(kSerialZero, value.toTime());
+    if (id == QMetaType::QDateTime) return vb::ZoneFree(*static_cast<const QDateTime*>(value.constData()));
+    if (id == QMetaType::QDate) return vb::ZoneFree(value.toDate());
+    if (id == QMetaType::QTime) return vb::ZoneFree(kSerialZero, value.toTime());
     if (id == QMetaType::QString) {
         if (auto date = dateFromText(value.toString())) return *date;
         if (auto number = numberFromText(value.toString())) return ValueConverter::dateFromSerial(*number);
@@ -191,21 +191,26 @@ QDateTime ValueConverter::dateFromStored(std::string_view text) {
     const char* p = text.data();
     if (text.size() == 19 && p[4] == '-' && p[7] == '-' && p[13] == ':') {
         const int year = twoDigits(p) * 100 + twoDigits(p + 2);
-        return QDateTime(QDate(year, twoDigits(p + 5), twoDigits(p + 8)),
-                         QTime(twoDigits(p + 11), twoDigits(p + 14), twoDigits(p + 17)));
+        const QDate date(year, twoDigits(p + 5), twoDigits(p + 8));
+        const int hour = twoDigits(p + 11);
+        const int minute = twoDigits(p + 14);
+        const int second = twoDigits(p + 17);
+        // The end of a day, as another program may store it, is the next day's midnight.
+        if (hour == 24 && minute == 0 && second == 0) return vb::ZoneFree(date.addDays(1));
+        const QTime time(hour, minute, second);
+        // A time that is none reads as no date, never as the day's midnight.
+        if (!date.isValid() || !time.isValid()) return QDateTime();
+        return vb::ZoneFree(date, time);
     }
     if (auto date = dateFromText(QString::fromUtf8(p, qsizetype(text.size())))) return *date;
     return QDateTime();
 }
 
-// Read, a stored date is a local time; where the local time never moved its clock, that time is
-// written out again as it was read. Anywhere else a time in a gap would move.
+// A date reads without a zone, so the form this layer writes, of a day and time that exist, is
+// written out again as it was read.
 bool ValueConverter::isPlainStoredDate(std::string_view text) {
-    static const bool steadyClock = !QTimeZone::systemTimeZone()
-                                         .nextTransition(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC))
-                                         .atUtc.isValid();
     static constexpr char kForm[] = "dddd-dd-dd dd:dd:dd";
-    if (!steadyClock || text.size() != sizeof kForm - 1) return false;
+    if (text.size() != sizeof kForm - 1) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (kForm[i] == 'd' ? c < '0' || c > '9' : c != kForm[i]) return false;
@@ -303,7 +308,7 @@ QDateTime ValueConverter::dateFromSerial(double serial) {
     if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) overflow();
     const double days = std::trunc(serial);
     const qint64 seconds = std::llround(std::fabs(serial - days) * 86400.0);
-    return QDateTime(kSerialZero.addDays(qint64(days)), QTime(0, 0)).addSecs(seconds);
+    return vb::ZoneFree(kSerialZero.addDays(qint64(days))).addSecs(seconds);
 }
 
 double ValueConverter::serialFromDate(const QDateTime& value) {

@@ -20,7 +20,8 @@ namespace jet {
 //   Byte, Integer, Long   INTEGER
 //   Currency, Single, Double   REAL (Currency rounded to 4 decimals)
 //   Date/Time   TEXT "yyyy-MM-dd HH:mm:ss" (always with the time; a time alone is on 1899-12-30),
-//               so dates sort and compare as text: #2024/01/05# is '2024-01-05 00:00:00'
+//               so dates sort and compare as text: #2024/01/05# is '2024-01-05 00:00:00';
+//               read as a date in no zone (vb::ZoneFree), never through local time
 //   Text, Memo  TEXT, columns declared COLLATE NOCASE
 class ValueConverter {
 public:
@@ -55,7 +56,8 @@ public:
     static QVariant read(sqlite3_stmt* stmt, int column, int type);
 
     static QString storedDate(const QDateTime& value);
-    // A Date column's stored text as the date it reads as; invalid when it reads as none.
+    // A Date column's stored text as the date it reads as; invalid when it reads as none (a time
+    // that is none included). "24:00:00" is the next day's midnight.
     static QDateTime dateFromStored(std::string_view text);
     // Whether a stored date reads back, and is written out again, as the same text: the form this
     // layer writes, digit for digit, of a day and time that exist, with a year a Date column takes.

@@ -20,8 +20,9 @@ Clock& clock();
 void setClock(Clock* clock);
 
 // Call first thing in main, before any thread starts. With TZ unset the C library checks the zone file
-// again at every local-time conversion (a stat per date value read); naming the same default zone
-// once keeps every result and spares the check. A TZ the user set stays as it is.
+// again at every local-time conversion (a stat per time of a log line or a file; stored dates have no
+// zone and need none); naming the same default zone once keeps every result and spares the check.
+// A TZ the user set stays as it is.
 void keepLocalZone();
 
 inline QDateTime Now() {

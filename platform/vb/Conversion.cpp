@@ -295,11 +295,11 @@ bool isDateType(const QVariant& value) {
 QDateTime dateOf(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::QDate:
-            return QDateTime(value.toDate(), QTime(0, 0));
+            return ZoneFree(value.toDate());
         case QMetaType::QTime:
-            return QDateTime(SerialZeroDate(), value.toTime());
+            return ZoneFree(SerialZeroDate(), value.toTime());
         default:
-            return value.toDateTime();
+            return ZoneFree(value.toDateTime());
     }
 }
 
@@ -414,6 +414,15 @@ QDateTime CDate(const QVariant& value) {
     return SerialToDate(CDbl(value));
 }
 
+QDateTime ZoneFree(QDate date, QTime time) {
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime ZoneFree(const QDateTime& value) {
+    if (value.timeSpec() == Qt::UTC || !value.isValid()) return value;
+    return ZoneFree(value.date(), value.time());
+}
+
 QDate SerialZeroDate() {
     return QDate(1899, 12, 30);
 }
@@ -435,7 +444,7 @@ QDateTime SerialToDate(double serial) {
     }
     const QDate date = SerialZeroDate().addDays(qint64(days));
     if (!date.isValid()) raise(6);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return ZoneFree(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 }  // namespace vb

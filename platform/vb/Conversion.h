@@ -32,6 +32,13 @@ double CDbl(const QVariant& value);
 qint16 CInt(const QVariant& value);
 qint32 CLng(const QVariant& value);
 
+// A date value as VB keeps it: a day and a time of day, in no zone (a QDateTime in UTC). Every date read,
+// computed or written is one, because a local time refuses or moves a time its clocks skipped
+// (Tokyo had no midnight on 1949/04/03). Local time is for "now" and file times only.
+QDateTime ZoneFree(QDate date, QTime time = QTime(0, 0));
+// The day and time a date in any zone shows, as a date value.
+QDateTime ZoneFree(const QDateTime& value);
+
 // Dates: a date value, a date serial number or a date text (see ReadDate); error 13 otherwise.
 bool IsDate(const QVariant& value);
 QDateTime CDate(const QVariant& value);

@@ -71,14 +71,14 @@ std::optional<int> WesternYear(const QString& era, int eraYear) {
 std::optional<QDateTime> ReadDate(const QString& text) {
     const QStringList parts = Trim(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() == 1) {
-        if (auto time = readTime(parts.at(0))) return QDateTime(SerialZeroDate(), *time);
-        if (auto date = readDay(parts.at(0))) return QDateTime(*date, QTime(0, 0));
+        if (auto time = readTime(parts.at(0))) return ZoneFree(SerialZeroDate(), *time);
+        if (auto date = readDay(parts.at(0))) return ZoneFree(*date);
         return std::nullopt;
     }
     if (parts.size() == 2) {
         const auto date = readDay(parts.at(0));
         const auto time = readTime(parts.at(1));
-        if (date && time) return QDateTime(*date, *time);
+        if (date && time) return ZoneFree(*date, *time);
     }
     return std::nullopt;
 }

@@ -13,6 +13,7 @@ protected:
         options.oldFolder = root_.windows() + "old";
         options.newFolder = root_.windows() + "new";
         options.branches = 3;
+        options.zoneEdges = zoneEdges_;
         report_ = InstallationGenerator::run(options);
         SetProgramFolder(options.newFolder);
         context_.initializeSettings = mSettings::InitializeSettings;
@@ -42,6 +43,7 @@ protected:
         wizard_.reset();
     }
 
+    bool zoneEdges_ = false;  // dates on the days clocks moved in the first rows of each table
     TempDir root_;
     GeneratorReport report_;
 };

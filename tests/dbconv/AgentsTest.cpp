@@ -1,5 +1,6 @@
 #include "tests/dbconv/CoreFixture.h"
 
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ TEST_F(AgentsTest, TextColumnsAreCleanedByTheirRule) {
             {"メール送信日", " 2020/01/02 "},
             {"契約", " 有 "},
             {"業者種別", 2},
-            {"編集日", QDateTime(QDate(2020, 5, 6), QTime(7, 8))}});
+            {"編集日", vb::ZoneFree(QDate(2020, 5, 6), QTime(7, 8))}});
 
     EXPECT_EQ(core_.Do業者(), ProcedureResult::True);
 
@@ -38,7 +39,7 @@ TEST_F(AgentsTest, TextColumnsAreCleanedByTheirRule) {
     EXPECT_EQ(agentValue("メール送信日", 1).toString(), "2020/01/02");
     EXPECT_EQ(agentValue("契約", 1).toString(), "有");
     EXPECT_EQ(agentValue("業者種別", 1).toInt(), 2);
-    EXPECT_EQ(agentValue("編集日", 1).toDateTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8)));
+    EXPECT_EQ(agentValue("編集日", 1).toDateTime(), vb::ZoneFree(QDate(2020, 5, 6), QTime(7, 8)));
     EXPECT_TRUE(log_.log().contains("【INFO】[cZelkDbConvertCore.Do業者]"));
     EXPECT_TRUE(log_.log().contains("業者マスタ - count:1"));
     EXPECT_EQ(captions_->captions.value(0), "コンバート中 → 業者データ");

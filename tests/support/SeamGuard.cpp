@@ -15,6 +15,7 @@
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/ProgramTitle.h"
+#include "tests/support/LocalZone.h"
 
 #include <tuple>
 
@@ -72,6 +73,7 @@ SeamGuard::Record::Record()
           {"switches (mCommon::SetSwitches)",
            byValue(switches, [](std::tuple<bool, bool, bool> s) { std::apply(mCommon::SetSwitches, s); })},
           {"clock (vb::setClock)", byValue([] { return &vb::clock(); }, vb::setClock)},
+          {"local time zone (TZ, LocalZone)", byValue(LocalZone::current, LocalZone::set)},
           {"folder reads (fs::setReadFolderHook)",
            bySetting(fs::currentReadFolderHook, fs::setReadFolderHook)},
           {"syncs (fs::setSyncHook)", bySetting(fs::currentSyncHook, fs::setSyncHook)},

@@ -45,6 +45,7 @@ public:
 
     int count() const { return static_cast<int>(columns_.size()); }
     const QString& name(int column) const { return columns_.at(column).name; }
+    Kind kind(int column) const { return columns_.at(column).kind; }
     // The value of a column for the row (0-based), or an invalid variant for a column left to the engine.
     QVariant value(int column, int row, Prng& rng) const;
 

@@ -27,12 +27,16 @@ QString windowsFolder(const QString& native) {
 QString CommandLine::usage() {
     return QStringLiteral(
         "usage: mkinstall OLD_DIR NEW_DIR [--branches N] [--scale S] [--seed K] [--overwrite] [--early]\n"
+        "                [--zone-edges]\n"
         "  writes a sample old installation into OLD_DIR and a fresh new one into NEW_DIR\n"
         "  --branches N  branch offices of the old installation (default 3)\n"
         "  --scale S     1: about 500 properties, 500 customers and 500 files; 100: a hundred times that\n"
         "  --seed K      the same seed gives the same installation (default 1)\n"
         "  --overwrite   replace installations this tool wrote before; other non-empty folders are "
-        "refused\n");
+        "refused\n"
+        "  --early       an early old version, without the tables and columns later versions added\n"
+        "  --zone-edges  dates on the days clocks moved for summer time (Japan 1948-1951, New York)\n"
+        "                in the first rows of every table\n");
 }
 
 GeneratorOptions CommandLine::parse(const QStringList& arguments) {
@@ -50,6 +54,8 @@ GeneratorOptions CommandLine::parse(const QStringList& arguments) {
             options.overwrite = true;
         else if (a == u"--early")
             options.early = true;
+        else if (a == u"--zone-edges")
+            options.zoneEdges = true;
         else if (a.startsWith(u"--"))
             throw std::runtime_error(("unknown option " + a).toStdString());
         else

@@ -13,4 +13,6 @@ struct GeneratorOptions {
     bool overwrite = false;
     // An early old version: without the tables and the column that later versions added.
     bool early = false;
+    // Dates on the days local clocks moved (summer-time gaps and folds) in the first rows of each table.
+    bool zoneEdges = false;
 };

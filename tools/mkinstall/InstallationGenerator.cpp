@@ -13,6 +13,7 @@
 #include "tools/mkinstall/SchemaSource.h"
 #include "tools/mkinstall/TableFiller.h"
 #include "tools/mkinstall/TargetFolder.h"
+#include "tools/mkinstall/ZoneEdgeRows.h"
 
 #include <QElapsedTimer>
 
@@ -56,6 +57,7 @@ void InstallationGenerator::writeOld(const QString& root, const GeneratorOptions
     schema.build(db, options.branches);
     OldMainData data(db, schema, options.branches, options.scale, rng.fork(1));
     data.fill();
+    if (options.zoneEdges) ZoneEdgeRows::place(db, schema, options.branches);
     db.Close();
     writeOldMail(root, options);
 
@@ -96,5 +98,6 @@ void InstallationGenerator::writeOldMail(const QString& root, const GeneratorOpt
                                       w.set(QStringLiteral("分割番号"), row % options.branches);
                               });
     }
+    if (options.zoneEdges) ZoneEdgeRows::place(db, schema, options.branches);
     db.Close();
 }

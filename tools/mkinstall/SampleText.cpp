@@ -1,5 +1,7 @@
 #include "tools/mkinstall/SampleText.h"
 
+#include "platform/vb/Conversion.h"
+
 namespace {
 
 const QStringList kSurnames = {"佐藤", "鈴木", "高橋", "田中", "伊藤",   "渡辺", "山本", "中村",
@@ -171,7 +173,7 @@ QString SampleText::fullWidthDigits(const QString& text) {
 }
 
 QDateTime SampleText::dateTime(Prng& rng, int days) {
-    static const QDateTime kBase(QDate(2014, 4, 1), QTime(9, 0));
+    static const QDateTime kBase = vb::ZoneFree(QDate(2014, 4, 1), QTime(9, 0));
     return kBase.addDays(rng.below(days)).addSecs(rng.below(10 * 3600));
 }
 

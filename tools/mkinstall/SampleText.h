@@ -42,7 +42,8 @@ public:
     static QString westernYearMonth(Prng& rng);
     // Digits 0-9 turned into their full-width forms.
     static QString fullWidthDigits(const QString& text);
-    // A fixed point in time plus up to the given number of days, so that one seed gives one date.
+    // A fixed day and time plus up to the given number of days, in no zone, so that one seed gives one
+    // date (and one file time) whatever zone the machine is in.
     static QDateTime dateTime(Prng& rng, int days = 3650);
     static QString dateText(Prng& rng);  // "2019/04/01"
 };

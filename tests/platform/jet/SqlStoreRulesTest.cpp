@@ -1,6 +1,7 @@
 #include "platform/jet/Database.h"
 
 #include "platform/jet/DataType.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/StoreRulesFixture.h"
@@ -108,8 +109,8 @@ const SqlCase kCases[] = {
     {"Single", "1e39", 1e39, err(6)},
     {"Real", "'1.5x'", QStringLiteral("1.5x"), err(3421)},
     {"Real", "'1.5e3'", QStringLiteral("1.5e3"), 1500.0},
-    {"When", "#2024/01/05 09:30:07#", QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7)),
-     QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7))},
+    {"When", "#2024/01/05 09:30:07#", vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30, 7)),
+     vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30, 7))},
     {"When", "'soon'", QStringLiteral("soon"), err(3421)},
     {"When", "'2024/02/30'", QStringLiteral("2024/02/30"), err(3421)},
     {"Strict", "''", QStringLiteral(""), err(3315)},

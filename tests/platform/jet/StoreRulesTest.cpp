@@ -1,6 +1,7 @@
 #include "platform/jet/Recordset.h"
 
 #include "platform/jet/DataType.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/RowLaneOff.h"
@@ -61,10 +62,10 @@ TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
         {"Single", 1e39, err(6)},
         {"Real", QStringLiteral("1.5e3"), 1500.0},
         {"Real", QStringLiteral("1.5x"), err(3421)},
-        {"When", QStringLiteral("2024/01/05 09:30:07"), QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7))},
-        {"When", QStringLiteral("2024-1-5"), QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
-        {"When", QDate(2023, 12, 31), QDateTime(QDate(2023, 12, 31), QTime(0, 0))},
-        {"When", 45296.5, QDateTime(QDate(2024, 1, 5), QTime(12, 0))},
+        {"When", QStringLiteral("2024/01/05 09:30:07"), vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30, 7))},
+        {"When", QStringLiteral("2024-1-5"), vb::ZoneFree(QDate(2024, 1, 5))},
+        {"When", QDate(2023, 12, 31), vb::ZoneFree(QDate(2023, 12, 31))},
+        {"When", 45296.5, vb::ZoneFree(QDate(2024, 1, 5), QTime(12, 0))},
         {"When", QStringLiteral("2024/02/30"), err(3421)},
         {"When", QStringLiteral("soon"), err(3421)},
         {"When", vb::Null(), vb::Null()},
@@ -75,12 +76,12 @@ TEST_F(JetStoreRules, ValuesAreConvertedWithJetsRulesAndErrors) {
         {"Code", 1.5, QStringLiteral("1.5")},
         {"Code", vb::Null(), vb::Null()},
         {"Note", QString(3000, QLatin1Char('m')), QString(3000, QLatin1Char('m'))},
-        {"Note", QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7)), QStringLiteral("2024/01/05 9:30:07")},
+        {"Note", vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30, 7)), QStringLiteral("2024/01/05 9:30:07")},
         {"Note", QDate(2024, 1, 5), QStringLiteral("2024/01/05")},
         {"Note", 0.1, QStringLiteral("0.1")},
         {"Note", 1e20, QStringLiteral("1E+20")},
-        {"When", QStringLiteral("13:05"), QDateTime(QDate(1899, 12, 30), QTime(13, 5))},
-        {"When", QStringLiteral("2024年1月5日"), QDateTime(QDate(2024, 1, 5), QTime(0, 0))},
+        {"When", QStringLiteral("13:05"), vb::ZoneFree(QDate(1899, 12, 30), QTime(13, 5))},
+        {"When", QStringLiteral("2024年1月5日"), vb::ZoneFree(QDate(2024, 1, 5))},
         {"Strict", QStringLiteral(""), err(3315)},
         {"Strict", QStringLiteral("x"), QStringLiteral("x")},
         {"Needed", vb::Null(), err(3314)},
@@ -182,8 +183,8 @@ TEST_F(JetStoreRules, YesNoIsStoredAsMinusOneForSqlComparisons) {
 }
 
 TEST_F(JetStoreRules, DatesCompareWithDateLiterals) {
-    addByRecordset("When", QDateTime(QDate(2024, 1, 5), QTime(9, 30)));
-    addByRecordset("When", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
+    addByRecordset("When", vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30)));
+    addByRecordset("When", vb::ZoneFree(QDate(2023, 12, 31), QTime(23, 59, 59)));
     jet::Recordset rs =
         scratch.db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS C FROM T WHERE [When] >= #2024/01/01#"));
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));

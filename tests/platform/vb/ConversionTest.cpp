@@ -88,9 +88,9 @@ TEST(Text, WritesValuesAsVbJoinsThemToText) {
         {QVariant(qlonglong(-9000000000)), "-9000000000"},
         {QVariant(true), "True"},
         {QVariant(false), "False"},
-        {QVariant(QDateTime(QDate(2026, 3, 4), QTime(0, 0))), "2026/03/04"},
-        {QVariant(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), "2026/03/04 5:06:07"},
-        {QVariant(QDateTime(QDate(2026, 3, 4), QTime(23, 59, 59, 999))), "2026/03/04 23:59:59"},
+        {QVariant(vb::ZoneFree(QDate(2026, 3, 4))), "2026/03/04"},
+        {QVariant(vb::ZoneFree(QDate(2026, 3, 4), QTime(5, 6, 7))), "2026/03/04 5:06:07"},
+        {QVariant(vb::ZoneFree(QDate(2026, 3, 4), QTime(23, 59, 59, 999))), "2026/03/04 23:59:59"},
         {QVariant(QDate(1998, 4, 1)), "1998/04/01"},
         {QVariant(QTime(9, 5)), "9:05:00"},
         {text(" 全角\u3000"), " 全角\u3000"},
@@ -172,8 +172,8 @@ TEST(Conversion, CDblReadsTextsAndDates) {
         {text(".5"), 0.5},
         {text("1D-2"), 0.01},
         {QVariant(qlonglong(123456789012)), 123456789012.0},
-        {QVariant(QDateTime(QDate(1900, 1, 1), QTime(6, 0))), 2.25},
-        {QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25},
+        {QVariant(vb::ZoneFree(QDate(1900, 1, 1), QTime(6, 0))), 2.25},
+        {QVariant(vb::ZoneFree(QDate(1899, 12, 29), QTime(6, 0))), -1.25},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(vb::CDbl(c.value), c.expected) << vb::Text(c.value).toStdString();
@@ -209,11 +209,11 @@ TEST(Conversion, IsNumericFollowsTheTextRules) {
 }
 
 TEST(Conversion, DatesFromTextsSerialsAndDates) {
-    const QDateTime heisei10(QDate(1998, 4, 1), QTime(0, 0));
+    const QDateTime heisei10 = vb::ZoneFree(QDate(1998, 4, 1));
     EXPECT_EQ(vb::CDate(text("H10/04")), heisei10);
     EXPECT_EQ(vb::CDate(QVariant(heisei10.date())), heisei10);
     EXPECT_EQ(vb::CDate(QVariant(vb::DateToSerial(heisei10) + 0.5)), heisei10.addSecs(12 * 3600));
-    EXPECT_EQ(vb::CDate(text("2")), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(vb::CDate(text("2")), vb::ZoneFree(QDate(1900, 1, 1)));
     expectVbError(13, [] { vb::CDate(QVariant(QStringLiteral("abc"))); });
     expectVbError(13, [] { vb::CDate(vb::Null()); });
     EXPECT_TRUE(vb::IsDate(text("S50/01")));
@@ -228,18 +228,18 @@ TEST(Conversion, DateSerialsRoundTrip) {
         QDateTime date;
         double serial;
     } cases[] = {
-        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0},
-        {QDateTime(QDate(1899, 12, 30), QTime(18, 0)), 0.75},
-        {QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
-        {QDateTime(QDate(1998, 4, 1), QTime(0, 0)), 35886},
-        {QDateTime(QDate(2026, 12, 14), QTime(12, 0)), 46370.5},
+        {vb::ZoneFree(QDate(1899, 12, 30)), 0},
+        {vb::ZoneFree(QDate(1899, 12, 30), QTime(18, 0)), 0.75},
+        {vb::ZoneFree(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+        {vb::ZoneFree(QDate(1998, 4, 1)), 35886},
+        {vb::ZoneFree(QDate(2026, 12, 14), QTime(12, 0)), 46370.5},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(vb::DateToSerial(c.date), c.serial);
         EXPECT_EQ(vb::SerialToDate(c.serial), c.date);
     }
     // A time a hair before midnight rounds to the next day, not to 24:00.
-    EXPECT_EQ(vb::SerialToDate(35886.9999999999), QDateTime(QDate(1998, 4, 2), QTime(0, 0)));
+    EXPECT_EQ(vb::SerialToDate(35886.9999999999), vb::ZoneFree(QDate(1998, 4, 2)));
 }
 
 // Qt takes the user's locale at start; numbers must still be read and written with a point.

@@ -1,5 +1,7 @@
 #include "platform/vb/Era.h"
 
+#include "platform/vb/Conversion.h"
+
 #include <gtest/gtest.h>
 
 TEST(Era, WesternYearCountsTheFirstEraYearAsTheStartYear) {
@@ -22,26 +24,26 @@ TEST(Era, ReadsEraAndWesternDateTexts) {
         const char* text;
         QDateTime expected;  // invalid: the text is no date
     } cases[] = {
-        {"H10/04", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"S50", QDateTime(QDate(1975, 1, 1), QTime(0, 0))},
-        {"S50/01", QDateTime(QDate(1975, 1, 1), QTime(0, 0))},
-        {"s50/1", QDateTime(QDate(1975, 1, 1), QTime(0, 0))},
-        {" H10-04 ", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"H10.04.15", QDateTime(QDate(1998, 4, 15), QTime(0, 0))},
-        {"H1/1/8", QDateTime(QDate(1989, 1, 8), QTime(0, 0))},
-        {"R1/05", QDateTime(QDate(2019, 5, 1), QTime(0, 0))},
-        {"M45/07", QDateTime(QDate(1912, 7, 1), QTime(0, 0))},
-        {"T2/3", QDateTime(QDate(1913, 3, 1), QTime(0, 0))},
-        {"平成元年1月8日", QDateTime(QDate(1989, 1, 8), QTime(0, 0))},
-        {"昭和50年4月", QDateTime(QDate(1975, 4, 1), QTime(0, 0))},
-        {"令和8年", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
-        {"1998/04", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"1998/4/1", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"1998-04-01", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"1998年4月1日", QDateTime(QDate(1998, 4, 1), QTime(0, 0))},
-        {"2026/12/14 9:05:07", QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7))},
-        {"2026/12/14  17:30", QDateTime(QDate(2026, 12, 14), QTime(17, 30))},
-        {"9:05", QDateTime(QDate(1899, 12, 30), QTime(9, 5))},
+        {"H10/04", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"S50", vb::ZoneFree(QDate(1975, 1, 1))},
+        {"S50/01", vb::ZoneFree(QDate(1975, 1, 1))},
+        {"s50/1", vb::ZoneFree(QDate(1975, 1, 1))},
+        {" H10-04 ", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"H10.04.15", vb::ZoneFree(QDate(1998, 4, 15))},
+        {"H1/1/8", vb::ZoneFree(QDate(1989, 1, 8))},
+        {"R1/05", vb::ZoneFree(QDate(2019, 5, 1))},
+        {"M45/07", vb::ZoneFree(QDate(1912, 7, 1))},
+        {"T2/3", vb::ZoneFree(QDate(1913, 3, 1))},
+        {"平成元年1月8日", vb::ZoneFree(QDate(1989, 1, 8))},
+        {"昭和50年4月", vb::ZoneFree(QDate(1975, 4, 1))},
+        {"令和8年", vb::ZoneFree(QDate(2026, 1, 1))},
+        {"1998/04", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"1998/4/1", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"1998-04-01", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"1998年4月1日", vb::ZoneFree(QDate(1998, 4, 1))},
+        {"2026/12/14 9:05:07", vb::ZoneFree(QDate(2026, 12, 14), QTime(9, 5, 7))},
+        {"2026/12/14  17:30", vb::ZoneFree(QDate(2026, 12, 14), QTime(17, 30))},
+        {"9:05", vb::ZoneFree(QDate(1899, 12, 30), QTime(9, 5))},
         {"S50/00", {}},
         {"S50/13", {}},
         {"H0/04", {}},

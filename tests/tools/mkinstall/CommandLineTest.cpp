@@ -9,7 +9,7 @@
 TEST(CommandLineTest, ReadsFoldersAndOptions) {
     const GeneratorOptions o =
         CommandLine::parse({"/srv/old", "rel/new", "--branches", "5", "--scale", "100", "--seed",
-                            "18446744073709551615", "--overwrite", "--early"});
+                            "18446744073709551615", "--overwrite", "--early", "--zone-edges"});
     EXPECT_EQ(o.oldFolder, "Z:\\srv\\old");
     EXPECT_TRUE(o.newFolder.endsWith("\\rel\\new"));
     EXPECT_TRUE(o.newFolder.startsWith("Z:\\"));
@@ -18,11 +18,13 @@ TEST(CommandLineTest, ReadsFoldersAndOptions) {
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_TRUE(o.overwrite);
     EXPECT_TRUE(o.early);
+    EXPECT_TRUE(o.zoneEdges);
     const GeneratorOptions d = CommandLine::parse({"/a", "/b"});
     EXPECT_EQ(d.branches, 3);
     EXPECT_EQ(d.scale, 1);
     EXPECT_FALSE(d.overwrite);
     EXPECT_FALSE(d.early);
+    EXPECT_FALSE(d.zoneEdges);
 }
 
 TEST(CommandLineTest, RefusesBadArguments) {

@@ -9,12 +9,13 @@
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
 
-GeneratedPair::GeneratedPair(quint64 seed, int branches) {
+GeneratedPair::GeneratedPair(quint64 seed, int branches, bool zoneEdges) {
     GeneratorOptions options;
     options.oldFolder = oldRoot();
     options.newFolder = newRoot();
     options.seed = seed;
     options.branches = branches;
+    options.zoneEdges = zoneEdges;
     report_ = InstallationGenerator::run(options);
 }
 

@@ -11,7 +11,8 @@
 // A pair of installations generated at scale 1 into a temporary folder, shared by the tests of a suite.
 class GeneratedPair {
 public:
-    explicit GeneratedPair(quint64 seed = 1, int branches = 3);
+    // zoneEdges: dates on the days clocks moved in the first rows of each table.
+    explicit GeneratedPair(quint64 seed = 1, int branches = 3, bool zoneEdges = false);
 
     QString oldRoot() const { return temp_.windows() + "old\\"; }
     QString newRoot() const { return temp_.windows() + "new\\"; }

@@ -1,7 +1,9 @@
 #include "app/ButtonKeys.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -32,6 +34,19 @@ namespace ButtonKeys {
 void enterClicksFocusedButton(QWidget* window) {
     auto* filter = new EnterClicks(window);
     for (QPushButton* button : window->findChildren<QPushButton*>()) button->installEventFilter(filter);
+}
+
+void runDisabled(QPushButton* button, const std::function<void()>& handler) {
+    QWidget* window = button->window();
+    const bool focused = window->focusWidget() == button;
+    button->setEnabled(false);
+    const QPointer<QWidget> pushedTo = window->focusWidget();
+    const auto restore = qScopeGuard([&] {
+        button->setEnabled(true);
+        QWidget* now = window->focusWidget();
+        if (focused && button->isVisible() && (now == nullptr || now == pushedTo)) button->setFocus();
+    });
+    handler();
 }
 
 }  // namespace ButtonKeys

@@ -148,7 +148,8 @@ QWidget* fConvertWizardEx::buildFolderPage() {
     labNeedSpace1_ = valueLabel(page, "labNeedSpace_1", 2520);
     label(page, QStringLiteral("コンバート先のファイル空き容量"), "labFreeSpace_0", 180, 2880);
     labFreeSpace1_ = valueLabel(page, "labFreeSpace_1", 2880);
-    label(page, QStringLiteral("取得できなかったファイル・フォルダ"), "labSkipped_0", 180, 3240, 3300);
+    labSkipped0_ =
+        label(page, QStringLiteral("取得できなかったファイル・フォルダ"), "labSkipped_0", 180, 3240, 3300);
     labSkipped1_ = valueLabel(page, "labSkipped_1", 3240);
     connect(cmdOldFolder_, &QPushButton::clicked, this, &fConvertWizardEx::cmdOldFolder_Click);
     return page;
@@ -285,6 +286,7 @@ void fConvertWizardEx::load() {
         move(frame.topLeft());
     }
     activatePage(1);
+    focusPage(1);
 }
 
 void fConvertWizardEx::unload() {

@@ -70,7 +70,7 @@ private:
     void setUpButtons(int page);
     void setUpFolderPage();
     void setUpResultPage();
-    void afterPageShown(int page);
+    void focusPage(int page);
     bool leavePage(int page);
     bool leaveFolderPage();
     bool leaveLoginPage();
@@ -82,6 +82,7 @@ private:
     void cmdPrevious_Click();
     void cmdCancel_Click();
     void cmdOldFolder_Click();
+    void chooseOldFolder();
     void cmdOutLog_Click();
     void openForUser(const QString& path);
     void chkAllConversion_Click();
@@ -126,6 +127,7 @@ private:
     QLabel* labFilesCount1_;
     QLabel* labNeedSpace1_;
     QLabel* labFreeSpace1_;
+    QLabel* labSkipped0_;
     QLabel* labSkipped1_;
     // Login page.
     QLineEdit* txtLogin_;

@@ -1,5 +1,6 @@
 // Pages, navigation and the checks made when a page is left.
 #include "app/AppContext.h"
+#include "app/ButtonKeys.h"
 #include "app/Twips.h"
 #include "app/fConvertWizardEx.h"
 #include "app/fSearchProcess.h"
@@ -72,6 +73,20 @@ void setTextColor(QLabel* label, const QColor& color) {
     label->setPalette(palette);
 }
 
+// The entries the scan left out, each its reason above its path, as many as a tip shows on screen.
+QString skippedTip(const QStringList& skipped) {
+    constexpr qsizetype kShown = 20;
+    QStringList lines;
+    for (const QString& entry : skipped.mid(0, kShown)) {
+        const qsizetype reasonEnd = entry.indexOf(u'：');
+        lines << (reasonEnd < 0
+                      ? entry
+                      : entry.left(reasonEnd + 1) + QStringLiteral("\n  ") + entry.mid(reasonEnd + 1));
+    }
+    if (skipped.size() > kShown) lines << QStringLiteral("ほか %1 個").arg(skipped.size() - kShown);
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 void fConvertWizardEx::activatePage(int page) {
@@ -103,7 +118,6 @@ void fConvertWizardEx::activatePage(int page) {
         default:
             break;
     }
-    afterPageShown(page);
 }
 
 void fConvertWizardEx::setUpButtons(int page) {
@@ -138,11 +152,16 @@ void fConvertWizardEx::setUpFolderPage() {
     ShowSpaceInfo(scannedFiles_, freeSpace, neededSpace);
 }
 
-void fConvertWizardEx::afterPageShown(int page) {
-    if (page == 2) txtOldFolder_->setFocus();
-    if (page == 3) {
+// Once the page's button is enabled again: a page without a box of its own keeps the focus on Next,
+// never on the cancel button, where a second Enter would ask to quit.
+void fConvertWizardEx::focusPage(int page) {
+    if (page == 2) {
+        txtOldFolder_->setFocus();
+    } else if (page == 3) {
         txtLogin_->setCursorPosition(txtLogin_->text().size());
         txtLogin_->setFocus();
+    } else if (cmdNext_->isVisibleTo(this)) {
+        cmdNext_->setFocus();
     }
 }
 
@@ -159,16 +178,19 @@ int fConvertWizardEx::previousPage(int page) const {
 
 void fConvertWizardEx::cmdNext_Click() {
     if (!cmdNext_->isEnabled()) return;  // Enter in the password box while a click is under way
-    cmdNext_->setEnabled(false);
     const int page = activePage_;
-    if (page < kPageCount && leavePage(page)) activatePage(page == 5 ? 6 : nextPage(page));
-    cmdNext_->setEnabled(true);
+    ButtonKeys::runDisabled(cmdNext_, [&] {
+        if (page < kPageCount && leavePage(page)) activatePage(page == 5 ? 6 : nextPage(page));
+    });
+    if (activePage_ != page) focusPage(activePage_);
 }
 
 void fConvertWizardEx::cmdPrevious_Click() {
-    cmdPrevious_->setEnabled(false);
-    if (activePage_ > 1) activatePage(previousPage(activePage_));
-    cmdPrevious_->setEnabled(true);
+    const int page = activePage_;
+    ButtonKeys::runDisabled(cmdPrevious_, [&] {
+        if (page > 1) activatePage(previousPage(page));
+    });
+    if (activePage_ != page) focusPage(activePage_);
 }
 
 bool fConvertWizardEx::leavePage(int page) {
@@ -230,7 +252,11 @@ bool fConvertWizardEx::leaveSummaryPage() {
 }
 
 void fConvertWizardEx::cmdOldFolder_Click() {
-    cmdOldFolder_->setEnabled(false);
+    ButtonKeys::runDisabled(cmdOldFolder_, [this] { chooseOldFolder(); });
+    FlashWindow(this);
+}
+
+void fConvertWizardEx::chooseOldFolder() {
     for (;;) {
         if (!folderDialog_->FolderBrowse()) break;
         const QString folder = folderDialog_->FolderPath();
@@ -258,8 +284,6 @@ void fConvertWizardEx::cmdOldFolder_Click() {
     }
     setEnabled(true);
     bringToFront();
-    cmdOldFolder_->setEnabled(true);
-    FlashWindow(this);
 }
 
 void fConvertWizardEx::showOldFolder(const QString& folder) {
@@ -309,8 +333,10 @@ void fConvertWizardEx::ShowSpaceInfo(const cGroupItemsPtr& list, qint64& freeSpa
     labNeedSpace1_->setText(formatBytes(neededSpace) + QStringLiteral(" ﾊﾞｲﾄ ( ") +
                             FormatKBSize(neededSpace) + QStringLiteral(" ) "));
     labFilesCount1_->setText(formatBytes(count) + QStringLiteral(" 個"));
-    // Files the scan could not list are never dropped in silence.
-    labSkipped1_->setText(formatBytes(list ? scanSkipped_.size() : 0) + QStringLiteral(" 個"));
+    // Files the scan could not list are never dropped in silence: counted, and named in the tip.
+    const QStringList skipped = list ? scanSkipped_ : QStringList();
+    labSkipped1_->setText(formatBytes(skipped.size()) + QStringLiteral(" 個"));
+    for (QLabel* label : {labSkipped0_, labSkipped1_}) label->setToolTip(skippedTip(skipped));
     setTextColor(labSkipped1_, list && !scanSkipped_.isEmpty()
                                    ? QColor(255, 0, 0)
                                    : QApplication::palette(labSkipped1_).color(QPalette::WindowText));

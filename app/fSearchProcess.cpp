@@ -19,11 +19,14 @@
 #include "services/mShlwVB.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -31,6 +34,9 @@ namespace {
 const int kMessageBytes = 75;      // a buffer of 76 with its terminator
 const int kDescriptionBytes = 79;  // a buffer of 80 with its terminator
 const QString kTitle = QStringLiteral("ファイル取得");
+// How long the scan waits for the window manager to put its window on screen, and how often it looks.
+const qint64 kMappingWait = 500;  // milliseconds
+const unsigned long kMappingPoll = 10;
 
 const char* const kDataFolders =
     R"(\\(?:b_|t_)?(?:agent|db|draw|html|icon|jpeg|log|mail\d{0,}|output|plan|reins|system|temp|placement|dyn|sns|plugin|adv|inquiry|filemanager|custfilemanager|zipup))";
@@ -149,11 +155,11 @@ bool fSearchProcess::SearchFolders(const QString& root, cGroupItemsPtr& list, co
         kMessageBytes)));
     cStopWatch watch;
     watch.StartNew();
-    vb::DoEventsNow();
+    paintNow();
     bool completed = false;
     try {
         fs::SkippedEntries skippedFolders;
-        std::vector<ReadFolder> tree = readTree(root, totalSize_, skippedFolders);
+        std::vector<ReadFolder> tree = readTree(root, skippedFolders);
         listedSize_ = 0;
         lastListed_.clear();
         display_.reset();
@@ -217,19 +223,32 @@ void fSearchProcess::showListed(bool now) {
     display_.passed();
 }
 
-std::vector<fSearchProcess::ReadFolder> fSearchProcess::readTree(const QString& root, qint64& totalSize,
+std::vector<fSearchProcess::ReadFolder> fSearchProcess::readTree(const QString& root,
                                                                  fs::SkippedEntries& skippedFolders) {
     std::vector<ReadFolder> tree;
-    totalSize = 0;
+    totalSize_ = 0;
     fs::walkContents(
         root,
         [&](const QString& folder, fs::FolderContents& contents) {
-            for (const qint64 size : contents.sizes) totalSize += size;
+            for (const qint64 size : contents.sizes) totalSize_ += size;
             tree.push_back({folder, std::move(contents)});
-            return true;
+            vb::DoEvents();
+            return !aborted_;
         },
         &skippedFolders);
     return tree;
+}
+
+void fSearchProcess::paintNow() {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        vb::DoEventsNow();
+        const QWindow* window = windowHandle();
+        if (!window || window->isExposed() || waited.elapsed() >= kMappingWait) break;
+        QThread::msleep(kMappingPoll);
+    }
+    repaint();
 }
 
 bool fSearchProcess::askStop() {

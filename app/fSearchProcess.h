@@ -59,8 +59,11 @@ private:
         QString folder;
         fs::FolderContents contents;
     };
-    static std::vector<ReadFolder> readTree(const QString& root, qint64& totalSize,
-                                            fs::SkippedEntries& skippedFolders);
+    // Window events are served from the walk, so that the window paints and the stop button answers
+    // during a long read; a stop ends the walk.
+    std::vector<ReadFolder> readTree(const QString& root, fs::SkippedEntries& skippedFolders);
+    // Waits a moment for the window manager to map the window, and paints it, before the long read.
+    void paintNow();
     bool askStop();
     void cmdAbort_Click();
 

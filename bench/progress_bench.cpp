@@ -66,8 +66,8 @@ double runLoop(cProcessProgress* progress) {
             check(sqlite3_step(insert), db);
             sqlite3_reset(insert);
             if (!progress) continue;
-            progress->UpdateSecondary(cProcessProgress::Percent(done, kRowsPerTable), QString());
             progress->SetSecondaryDescription([done] { return countText(kRowsPerTable, done); });
+            progress->UpdateSecondary(cProcessProgress::Percent(done, kRowsPerTable), QString());
         }
         if (progress) progress->EndSecondary();
     }
@@ -86,8 +86,8 @@ double runSteps(cProcessProgress& progress) {
     for (int step = 0; step < kSteps; ++step) {
         progress.BeginSecondary(0, QStringLiteral("T_表%1").arg(step));
         for (qint32 done = 1; done <= kRowsPerStep; ++done) {
-            progress.UpdateSecondary(cProcessProgress::Percent(done, kRowsPerStep), QString());
             progress.SetSecondaryDescription([done] { return countText(kRowsPerStep, done); });
+            progress.UpdateSecondary(cProcessProgress::Percent(done, kRowsPerStep), QString());
         }
         progress.EndSecondary();
         progress.StepPrimary();

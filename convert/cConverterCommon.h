@@ -135,7 +135,7 @@ private:
     bool walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                   const KeyHandler& handler);
     // Settles the keys that ran since the last settle in one commit and one sync, then counts them
-    // done (each its time record, its primary step); false when the settle failed.
+    // done (each its time record); false when the settle failed.
     bool settleKeys(const QString& stage);
     std::optional<ProcedureResult> runKey(const QString& stage, const QString& key,
                                           const KeyHandler& handler);

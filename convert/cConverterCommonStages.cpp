@@ -264,14 +264,14 @@ void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
 
 // Keys that ran within a second of the last settle are settled together: one commit and one sync
 // for many small keys instead of four syncs and a file-system sync each. The promise is kept, only
-// ordered per group: a key counts as done (its time record, its primary step, its success) once what
-// it wrote is on disk, never before. A run cut off between two settles leaves the keys since the last
-// one not done, as a run cut off inside a key does (the engine may have committed part of their rows;
-// a rerun converges). A commit lost meanwhile fails the last key that ran, and none of the group
+// ordered per group: a key counts as done (its time record, its success) once what it wrote is on
+// disk, never before. A run cut off between two settles leaves the keys since the last one not
+// done, as a run cut off inside a key does (the engine may have committed part of their rows; a
+// rerun converges). A commit lost meanwhile fails the last key that ran, and none of the group
 // counts. The keys that ran are settled first before a key is passed over, before a failure or an
 // abort is recorded and at the stage's end. In the log, the time records of a group follow its last
 // procedure (after that procedure's own messages, a failure's included): each is written when its
-// key became done.
+// key became done. The primary bar only shows the pace of the work: it steps as each procedure ends.
 bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cStopWatch& keyWatch,
                                 const KeyHandler& handler) {
     unsettled_.clear();
@@ -298,6 +298,7 @@ bool cConverterCommon::walkKeys(const QString& stage, const cSubItems& keys, cSt
                     return false;
                 }
                 case ProcedureResult::True:
+                    if (progress_) progress_->StepPrimary();
                     keyWatch.Stoped();
                     unsettled_.append({key, runningProcedure_,
                                        runningProcedure_.isEmpty() ? QString() : runningItem_,
@@ -338,7 +339,6 @@ bool cConverterCommon::settleKeys(const QString& stage) {
     fs::syncDeferred();
     for (const UnsettledKey& done : keys) {
         if (!done.procedure.isEmpty()) succeededKeys_.insert(done.key);
-        if (progress_) progress_->StepPrimary();
         logKeyTime(stage, done.key, done.milliseconds);
     }
     return true;

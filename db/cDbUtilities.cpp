@@ -209,11 +209,11 @@ qint32 cDbUtilities::copyRows(jet::Recordset& source, jet::Recordset& target, qi
 
 void cDbUtilities::reportRow(qint32 done, qint32 total) {
     if (progress_ == nullptr) return;
-    progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
     progress_->SetSecondaryDescription([total, done] {
         return QString::number(total) + QStringLiteral(" 件中 ") + QString::number(done) +
                QStringLiteral(" 件まで処理しました。");
     });
+    progress_->UpdateSecondary(cProcessProgress::Percent(done, total), QString());
 }
 
 bool cDbUtilities::ClearTable(jet::Database& db, const QString& tableName, const QString& autoField) {

@@ -138,10 +138,10 @@ void cZelkDbConvertCore::noteAborted(const QString& procedure) {
 void cZelkDbConvertCore::showRowProgress(qint32 total, qint32 done, RowBar bar) {
     const RowBarRule& rule = kRowBars[static_cast<int>(bar)];
     const double percent = total > 0 ? static_cast<double>(done) / total * 100.0 : rule.uncounted;
-    updateSecondary(vb::CInt(std::min(percent, rule.ceiling)));
     // Formatted only when the display shows it, not for every row.
     if (progress_)
         progress_->SetSecondaryDescription([total, done] { return ProgressCountText(total, done); });
+    updateSecondary(vb::CInt(std::min(percent, rule.ceiling)));
 }
 
 void cZelkDbConvertCore::endSecondary() {

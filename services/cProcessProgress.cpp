@@ -136,10 +136,11 @@ void cProcessProgress::BeginSecondary(qint16 percent, const QString& caption) {
     showSecondary();
 }
 
+// Noted before the pump: a timer tick in it shows this row's fill with the text reported before it.
 void cProcessProgress::UpdateSecondary(qint16 percent, const QString& caption) {
-    pump();
     wantedFill_ = percent;
     wantedCaption_ = caption.isEmpty() ? secondaryCaption_ : caption;
+    pump();
     showWhenDue();
 }
 
@@ -147,13 +148,18 @@ void cProcessProgress::SetSecondaryDescription(const QString& text) {
     if (!secondaryDescription_) return;
     wantedDescription_ = text;
     describe_ = nullptr;
-    showWhenDue();
+    showTextAlone();
 }
 
 void cProcessProgress::SetSecondaryDescription(Describe describe) {
     if (!secondaryDescription_) return;
     describe_ = std::move(describe);
-    showWhenDue();
+    showTextAlone();
+}
+
+// A text waits for the fill reported after it, unless every report is shown.
+void cProcessProgress::showTextAlone() {
+    if (display_.interval() == 0) showSecondary();
 }
 
 void cProcessProgress::EndSecondary() {

@@ -16,9 +16,10 @@
 // Every operation but EndPrimary and SetSecondaryDescription pumps pending window messages first, so
 // that the abort button and the timer are served.
 // The work reports every row; the panels follow at a human rate. UpdateSecondary and
-// SetSecondaryDescription only note what the panels should show, and show it once the display
-// interval has passed; every other operation (the end of a step, of a phase, of the run) shows the
-// latest state first, so what stays on screen is exactly what was reported last.
+// SetSecondaryDescription only note what the panels should show; every other operation (the end of a
+// step, of a phase, of the run) shows the latest state first, so what stays on screen is exactly what
+// was reported last. A row is reported by its text, then its fill: the fill's report shows both once
+// the display interval has passed, so that the bar and the text on screen speak of the same row.
 class cProcessProgress {
 public:
     static constexpr quint32 kWindowTextColor = 0x80000008u;
@@ -74,6 +75,7 @@ private:
     void showWhenDue();
     // Shows the noted state of the secondary panels that differs from what they show.
     void showSecondary();
+    void showTextAlone();
 
     Pump pump_;
     std::shared_ptr<IFloodPanel> primaryProgress_;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,6 +29,9 @@ bool confirmable(const QString& nativeFolder) {
         return false;
     }
 }
+
+// The space a line edit leaves on each side of its text, inside its contents.
+constexpr int kLineEditSideMargin = 2;
 
 }  // namespace
 
@@ -84,6 +89,7 @@ FolderChooserDialog::FolderChooserDialog(QWidget* owner, const QString& rootFold
     for (QObject* part :
          std::initializer_list<QObject*>{tree_, tree_->viewport(), tree_->verticalScrollBar()})
         part->installEventFilter(this);
+    status_->installEventFilter(this);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -118,6 +124,10 @@ void FolderChooserDialog::keepInSight() {
 }
 
 bool FolderChooserDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == status_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) showStatus();
+        return QDialog::eventFilter(watched, event);
+    }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
@@ -136,8 +146,25 @@ void FolderChooserDialog::showEvent(QShowEvent* event) {
 }
 
 void FolderChooserDialog::selectionChanged() {
-    const QString folder = selectedFolder();
-    status_->setText(folder);
+    statusFolder_ = selectedFolder();
+    showStatus();
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(confirmable(statusFolder_));
+}
+
+void FolderChooserDialog::showStatus() {
+    QString shown = statusFolder_;
+    // Until the dialog is laid out on screen the line has no width of its own.
+    if (status_->isVisible()) {
+        QStyleOptionFrame option;
+        option.initFrom(status_);
+        option.rect = status_->contentsRect();
+        option.lineWidth = status_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, status_);
+        const QRect area = status_->style()->subElementRect(QStyle::SE_LineEditContents, &option, status_);
+        const QMargins margins = status_->textMargins();
+        const int room = area.width() - margins.left() - margins.right() - 2 * kLineEditSideMargin;
+        shown = status_->fontMetrics().elidedText(statusFolder_, Qt::ElideMiddle, room);
+    }
+    status_->setText(shown);
     status_->setCursorPosition(0);
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(confirmable(folder));
+    status_->setToolTip(shown == statusFolder_ ? QString() : statusFolder_);
 }

@@ -11,7 +11,7 @@ class QTimer;
 class QTreeView;
 
 // The folder chooser on screen: the instruction above the tree, the folder tree below a root, the
-// selected folder's full path in a status line, and OK enabled only while that folder can be
+// selected folder's path in a status line, and OK enabled only while that folder can be
 // confirmed. The folder that is open is chosen with OK alone. Folders are native paths here; the
 // browser turns them into Windows form.
 class FolderChooserDialog : public QDialog {
@@ -32,6 +32,9 @@ protected:
 
 private:
     void selectionChanged();
+    // The selected folder's path on the status line; a path wider than the line gives way in the
+    // middle, so that its start and the folder's own name stay in sight (the whole path in its tip).
+    void showStatus();
     // Expands the path to the selected folder and scrolls it into the middle of the tree.
     void revealSelected();
     // The folders on the selection's path are read in the background, and their rows arrive and
@@ -45,5 +48,6 @@ private:
     QDialogButtonBox* buttons_;
     QFileSystemModel* model_;
     QTimer* reveal_;
+    QString statusFolder_;
     bool keepInSight_ = false;
 };

@@ -206,6 +206,7 @@ void fConvertTest::mnuFileOpen_Click() {
     statusPanel_->setText(fs::displayPath(sourceFolder_));
     if (scannedFiles_) scannedFiles_->Clear();
     scannedFiles_.reset();
+    ListView1_->clear();  // its files came from the list just dropped
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool scanned = fSearchProcess::SearchSourceFiles(this, sourceFolder_, scannedFiles_);

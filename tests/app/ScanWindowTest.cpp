@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -327,6 +328,44 @@ TEST_F(ScanWindowTest, OverLongFoldersNeitherStopTheScanNorPassUnreported) {
     EXPECT_EQ(skipped, QStringList{"読み取れないフォルダのため取得していません：" + first});
     EXPECT_EQ(listing().first(), ":");
     EXPECT_TRUE(listing().contains("\\agent: a.txt=2"));
+}
+
+// A long read of the tree (a cold cache, a slow share) happens with the window on screen, its caption
+// shown, and 中止 answered while the folders are still being read: the stop ends the read.
+TEST_F(ScanWindowTest, StopIsAnsweredWhileTheTreeIsRead) {
+    const int folders = 300;
+    for (int i = 0; i < folders; ++i)
+        makeOldFolder(QStringLiteral("agent/f%1").arg(i, 3, 10, QLatin1Char('0')));
+    int read = 0;
+    int readWhenAsked = -1;
+    bool shownBeforeTheRead = false;
+    QTimer stop;  // the user's click, at the next pass of the event loop
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<fSearchProcess*>(w); window && window->isVisible())
+                window->findChild<QPushButton*>("cmdAbort")->click();
+    });
+    fs::setReadFolderHook([&](const QString&) {
+        if (++read == 1) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<fSearchProcess*>(w); window && window->isVisible())
+                    shownBeforeTheRead = window->windowHandle()->isExposed() &&
+                                         !window->findChild<QLabel*>("pnlMessage")->text().isEmpty();
+        }
+        if (read == 5) stop.start(0);
+        QThread::msleep(2);
+        return 0;
+    });
+    box_->onShow = [&](const FakeMessageBox::Box&) { readWhenAsked = read; };
+    const bool completed = scan();
+    fs::setReadFolderHook(nullptr);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(list_, nullptr);
+    EXPECT_TRUE(shownBeforeTheRead);
+    EXPECT_GE(readWhenAsked, 5);
+    EXPECT_LT(readWhenAsked, folders) << "asked only once the whole tree was read";
+    EXPECT_LT(read, folders) << "the stop did not end the read";
 }
 
 TEST_F(ScanWindowTest, AStoppedScanReportsNothingSkipped) {

@@ -120,6 +120,15 @@ TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
     EXPECT_EQ(text("labSkipped_1"), "2 個");
     EXPECT_EQ(color("labSkipped_1"), QColor(255, 0, 0));
     ASSERT_EQ(wizard_->scanSkipped().size(), 2);
+    // Named where they are counted, before any run: each its reason above its path.
+    const QString tip = control<QLabel>("labSkipped_1")->toolTip();
+    EXPECT_TRUE(
+        tip.contains("シンボリックリンクのフォルダのため取得していません：\n  " + oldDir_.nativeFile("jpeg")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Windows のファイル名にできない名前のため取得していません：\n  " +
+                             oldDir_.nativeFile("db/a\\b.dat")))
+        << tip.toStdString();
+    EXPECT_EQ(control<QLabel>("labSkipped_0")->toolTip(), tip);
 
     next();
     control<QLineEdit>("txtLogin")->setText("admin");
@@ -142,11 +151,26 @@ TEST_F(WizardPagesTest, FilesTheScanLeftOutAreCountedAndReported) {
         << result.toStdString();
 }
 
+// A long list is named as far as a tip can show it, and the rest counted.
+TEST_F(WizardPagesTest, ManyEntriesLeftOutAreNamedUpToATipsLength) {
+    for (int i = 0; i < 25; ++i)
+        makeFile(oldDir_, QStringLiteral("db/%1\\x.dat").arg(i, 2, 10, QLatin1Char('0')), 1);
+    open();
+    next();
+    choose({oldFolder()});
+    EXPECT_EQ(text("labSkipped_1"), "25 個");
+    const QStringList lines = control<QLabel>("labSkipped_1")->toolTip().split(u'\n');
+    ASSERT_EQ(lines.size(), 41);
+    EXPECT_EQ(lines[1], "  " + oldDir_.nativeFile("db/00\\x.dat"));
+    EXPECT_EQ(lines.last(), "ほか 5 個");
+}
+
 TEST_F(WizardPagesTest, ACleanScanCountsNothingLeftOut) {
     open();
     next();
     choose({oldFolder()});
     EXPECT_EQ(text("labSkipped_1"), "0 個");
+    EXPECT_TRUE(control<QLabel>("labSkipped_1")->toolTip().isEmpty());
     EXPECT_TRUE(wizard_->scanSkipped().isEmpty());
 }
 
@@ -333,6 +357,54 @@ TEST_F(LoginTest, EnterClicksTheFocusedButtonAndEscapeCancels) {
     EXPECT_EQ(box_->boxes[0].prompt, closing);
     EXPECT_TRUE(wizard_->isVisible());
     EXPECT_EQ(wizard_->activePage(), 4);
+}
+
+// Next disables itself while it runs, which sends the focus on to the cancel button; once it is done
+// the focus is on Next again (refused or not) or in the first box of the page shown, so a second Enter
+// never asks to quit. Enter on Next, then Enter wherever the focus is, through pages 1 to 5.
+TEST_F(LoginTest, EnterAfterNextNeverAsksToQuit) {
+    const QString closing = "データコンバートを終了します。\r\nよろしいですか？";
+    answer(closing, IMessageBox::vbCancel);
+    open();
+    auto* nextButton = control<QPushButton>("cmdNext");
+    const auto enterTwice = [&] {
+        nextButton->setFocus();
+        QTest::keyClick(nextButton, Qt::Key_Return);
+        QTest::keyClick(wizard_->focusWidget(), Qt::Key_Return);
+    };
+    struct Step {
+        std::function<void()> before;
+        int page;
+        const char* focus;  // where the focus is afterwards
+    };
+    const Step steps[] = {
+        {[] {}, 2, "txtOldFolder"},
+        {[] {}, 2, "cmdNext"},  // refused twice: no folder chosen
+        {[&] { choose({oldFolder()}); }, 3, "txtPassword"},
+        {[&] {
+             control<QLineEdit>("txtLogin")->setText("admin");
+             control<QLineEdit>("txtPassword")->setText("pw");
+         },
+         5, "cmdNext"},
+    };
+    for (const Step& step : steps) {
+        step.before();
+        enterTwice();
+        EXPECT_EQ(wizard_->activePage(), step.page);
+        ASSERT_TRUE(wizard_->focusWidget());
+        EXPECT_EQ(wizard_->focusWidget()->objectName(), step.focus) << step.page;
+    }
+    EXPECT_FALSE(box_->prompts().contains(closing)) << box_->prompts().join(" / ").toStdString();
+
+    // Enter in the password box leaves the focus on Next of the options page, too.
+    previous();
+    previous();
+    ASSERT_EQ(wizard_->activePage(), 3);
+    auto* password = control<QLineEdit>("txtPassword");
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_EQ(wizard_->activePage(), 4);
+    EXPECT_EQ(wizard_->focusWidget(), nextButton);
 }
 
 struct RightsCase {

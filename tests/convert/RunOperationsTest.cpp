@@ -453,7 +453,7 @@ TEST_F(RunOperationsTest, EveryKeyAndClosingPassIsSettledBeforeItCountsAsDone) {
 }
 
 // Keys that run within a second are settled together, in one commit and one sync, and none of them
-// counts as done (time record, primary step) before that settle.
+// counts as done (time record) before that settle.
 TEST_F(RunOperationsTest, ShortKeysAreSettledTogetherBeforeAnyCountsAsDone) {
     QList<qsizetype> steppedAtSettle;
     setState->settle = [&] { steppedAtSettle.append(steppedKeys("MasterToConvert").size()); };
@@ -465,6 +465,26 @@ TEST_F(RunOperationsTest, ShortKeysAreSettledTogetherBeforeAnyCountsAsDone) {
     EXPECT_GT(keys, 1);
     // The keys, then each closing pass, then the run.
     EXPECT_EQ(steppedAtSettle, QList<qsizetype>({0, keys, keys, keys}));
+}
+
+// The primary bar moves as each procedure ends, also among keys that are settled together later: a
+// small run's master stage does not sit at 0 and then jump.
+TEST_F(RunOperationsTest, ThePrimaryBarStepsAsEachProcedureEnds) {
+    QList<size_t> fillsAtCall;
+    QList<qsizetype> doneAtCall;
+    journal->onCall = [&](const QString&) {
+        fillsAtCall.append(bar->fills.size());
+        doneAtCall.append(steppedKeys("MasterToConvert").size());
+    };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("1000"));
+
+    ASSERT_GE(fillsAtCall.size(), 20);
+    for (qsizetype i = 0; i < 20; ++i) {
+        EXPECT_EQ(fillsAtCall[i], fillsAtCall[0] + size_t(i)) << i;
+        EXPECT_EQ(doneAtCall[i], 0) << "done only at the settle, " << i;
+    }
 }
 
 // A commit lost among keys settled together may hold rows of any of them: none counts as done, the

@@ -7,6 +7,7 @@
 #include "services/cProcessProgress.h"
 #include "tests/db/DdlDatabase.h"
 #include "tests/platform/vb/ExpectError.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFakes.h"
 #include "tests/support/TempDir.h"
@@ -175,6 +176,27 @@ TEST_F(TableCopy, ProgressAfterEachRow) {
     EXPECT_EQ(flood->fills, percents);
     ASSERT_EQ(description->captions.size(), 8);
     EXPECT_EQ(description->captions[2], QStringLiteral("8 件中 3 件まで処理しました。"));
+}
+
+// At each pass of the event loop, where the window paints, the bar and the text speak of the same
+// row, while the display follows at its own pace (here every row is due).
+TEST_F(TableCopy, AtEveryPassTheBarAndTheTextShowTheSameRow) {
+    FakeClock clock;
+    QStringList unlike;
+    cProcessProgress paced{[&] {
+        const QString text = description->captions.isEmpty() ? QString() : description->shown();
+        const qint32 done = text.section(QStringLiteral(" 件中 "), 1).section(u' ', 0, 0).toInt();
+        if (flood->fills.empty() ? done != 0 : flood->shown() != cProcessProgress::Percent(done, 8))
+            unlike << QString::number(flood->shown()) + QStringLiteral(" / ") + text;
+    }};
+    paced.bindSecondaryProgress(flood);
+    paced.bindSecondaryDescription(description);
+    tools.setProcessProgress(&paced);
+    tools.setRowHook([&] { clock.advance(vb::Pace::kHumanInterval); });
+    for (int i = 1; i <= 8; ++i) addSource(vb::Empty(), QString::number(i));
+    ASSERT_TRUE(copy(QStringLiteral("ID")));
+    EXPECT_EQ(description->shown(), QStringLiteral("8 件中 8 件まで処理しました。"));
+    EXPECT_TRUE(unlike.isEmpty()) << unlike.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(TableCopy, EmptySourceEmptiesTheTargetAndRestartsItsCounter) {

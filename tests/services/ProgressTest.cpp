@@ -7,11 +7,18 @@
 #include "platform/vb/VbError.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 class ProgressTest : public ::testing::Test {
 protected:
     // Every report reaches the panels here; the display's pace has tests of its own below.
-    ProgressTest() : progress_([this] { ++pumps_; }) { progress_.setDisplayInterval(0); }
+    ProgressTest()
+        : progress_([this] {
+              ++pumps_;
+              if (pumped_) pumped_();
+          }) {
+        progress_.setDisplayInterval(0);
+    }
 
     void bindAll() {
         progress_.bindPrimaryProgress(primaryFill_);
@@ -25,6 +32,7 @@ protected:
 
     FakeClock clock_;
     int pumps_ = 0;
+    std::function<void()> pumped_;  // what else happens in a pump
     std::shared_ptr<FakeFloodPanel> primaryFill_ = std::make_shared<FakeFloodPanel>();
     std::shared_ptr<FakeCaptionPanel> primaryCaption_ = std::make_shared<FakeCaptionPanel>();
     std::shared_ptr<FakeFloodPanel> secondaryFill_ = std::make_shared<FakeFloodPanel>();
@@ -207,13 +215,14 @@ protected:
         progress_.BeginSecondary(0, "物件");
     }
 
-    // A row as the database conversion reports it; the detail text counts how often it is made.
+    // A row as the conversions report it, its text and then its fill; the detail text counts how
+    // often it is made.
     void reportRow(qint32 total, qint32 done) {
-        progress_.UpdateSecondary(cProcessProgress::Percent(done, total), "");
         progress_.SetSecondaryDescription([this, total, done] {
             ++described_;
             return QString("[%1 件中 %2 件まで処理完了]").arg(total).arg(done);
         });
+        progress_.UpdateSecondary(cProcessProgress::Percent(done, total), "");
     }
 
     int described_ = 0;
@@ -233,8 +242,8 @@ TEST_F(ProgressPaceTest, ManyReportsWithinOneIntervalGiveOneUpdate) {
     reportRow(2000, 1002);
     EXPECT_EQ(secondaryFill_->fills.size(), fills + 1);
     EXPECT_EQ(secondaryFill_->shown(), 50);
-    // A pass shows what was reported up to it; the row's own text follows at the next one.
-    EXPECT_EQ(description_->captions, QStringList({"[2000 件中 1001 件まで処理完了]"}));
+    // A pass shows the row it was made at, its text with its fill.
+    EXPECT_EQ(description_->captions, QStringList({"[2000 件中 1002 件まで処理完了]"}));
     EXPECT_EQ(described_, 1);
     for (int done = 1003; done <= 1500; ++done) reportRow(2000, done);
     EXPECT_EQ(description_->captions.size(), 1);
@@ -299,6 +308,31 @@ TEST_F(ProgressPaceTest, TheLastValueIsNeverLost) {
     EXPECT_EQ(secondaryCaption_->shown(), eagerCaption->shown());
     EXPECT_EQ(description_->shown(), "[777 件中 777 件まで処理完了]");
     EXPECT_EQ(description_->shown(), eagerDescription->shown());
+}
+
+// Whenever the panels change, the bar and the text speak of the same row, at any pace of rows: also
+// when every row is due, and when a timer tick comes in the pump of a row's fill.
+TEST_F(ProgressPaceTest, TheBarAndTheTextShowTheSameRow) {
+    const qint32 total = 7;
+    const auto agree = [&](const char* when, qint32 done) {
+        const QString text = description_->shown();
+        const qint32 shownDone = text.section(" 件中 ", 1).section(" 件", 0, 0).toInt();
+        EXPECT_EQ(secondaryFill_->shown(), cProcessProgress::Percent(shownDone, total))
+            << when << " after row " << done << ": " << text.toStdString();
+    };
+    const quint32 advances[] = {vb::Pace::kHumanInterval, 0, 1, vb::Pace::kHumanInterval, 0};
+    for (qint32 done = 1; done <= total; ++done) {
+        clock_.advance(advances[done % 5]);
+        if (done == 4) {
+            pumped_ = [&] {
+                progress_.OnIntervalTimer();
+                agree("tick", done);
+            };
+        }
+        reportRow(total, done);
+        pumped_ = nullptr;
+        agree("row", done);
+    }
 }
 
 TEST_F(ProgressPaceTest, ZeroShowsEveryReport) {

@@ -149,6 +149,27 @@ TEST(FolderChooserDialog, OkOnlyForAFolderWithAWindowsForm) {
     EXPECT_TRUE(ok->isEnabled());
 }
 
+// A path wider than the status line gives way in the middle: the chosen folder's own name stays in
+// sight, and the whole path is in the line's tip; a path that fits is shown whole.
+TEST(FolderChooserDialog, ALongStatusPathKeepsTheFoldersOwnName) {
+    TempDir dir;
+    const QString deep = QString("とても長いフォルダの名前です/").repeated(8) + "目的のフォルダ";
+    ASSERT_TRUE(QDir().mkpath(dir.nativeFile(deep)));
+    const QString folder = QDir(dir.nativeFile(deep)).absolutePath();
+    FolderChooserDialog dialog(nullptr, "/", folder, QString(), QString());
+    dialog.show();
+    auto* status = dialog.findChild<QLineEdit*>("txtStatus");
+    const QString shown = status->text();
+    EXPECT_TRUE(shown.endsWith("/目的のフォルダ")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(dir.native().left(4))) << shown.toStdString();
+    EXPECT_LT(status->fontMetrics().horizontalAdvance(shown), status->width()) << shown.toStdString();
+    EXPECT_EQ(status->toolTip(), folder);
+
+    dialog.resize(3200, dialog.height());  // wide enough for the whole path
+    EXPECT_EQ(status->text(), folder);
+    EXPECT_EQ(status->toolTip(), QString());
+}
+
 // The chooser opens with its folder selected and in sight, also deep below "/" among many
 // neighbours: the tree reads the folders on the path in the background, and the selection stays in
 // view as their rows arrive.

@@ -28,6 +28,7 @@ protected:
     }
 
     TempDir oldDir_;
+    TempDir otherDir_;
 };
 
 TEST_F(ConsoleWindowTest, WindowControlsAndCaptions) {
@@ -235,6 +236,31 @@ TEST_F(ConsoleWindowTest, ScanFillsTheTreeAndANodeShowsItsFiles) {
     }
     EXPECT_TRUE(console_->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The files shown came from the list a new scan drops: the pane is empty after it, whether the new
+// scan completed (another folder) or was stopped.
+TEST_F(ConsoleWindowTest, ARescanEmptiesTheFilesOfTheEarlierList) {
+    makeFile(oldDir_, "db/a.dat", 60);
+    makeFile(otherDir_, "db/b.dat", 70);
+    struct Case {
+        const char* what;
+        const TempDir& folder;
+        bool stop;
+    };
+    const Case cases[] = {{"another folder", otherDir_, false}, {"stopped", oldDir_, true}};
+    open();
+    for (const Case& c : cases) {
+        scan(oldDir_.windows().chopped(1));
+        clickNode(int(treeTexts().indexOf(oldDir_.native() + "/db (1)")));
+        ASSERT_EQ(fileRows().size(), 1) << c.what;
+        if (c.stop)
+            whenShown<fSearchProcess>(
+                [](fSearchProcess* w) { w->findChild<QPushButton*>("cmdAbort")->click(); });
+        scan(c.folder.windows().chopped(1));
+        EXPECT_EQ(console_->scannedFiles() == nullptr, c.stop) << c.what;
+        EXPECT_EQ(fileRows(), QStringList()) << c.what;
+    }
 }
 
 // A stopped scan leaves no file list while the tree keeps the earlier folders: a node shows no files

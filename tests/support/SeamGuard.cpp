@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/mCommon.h"
 #include "convert/ConvertFactory.h"
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"
@@ -61,6 +62,8 @@ SeamGuard::Record::Record()
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
           {"row lane (jet::RowLane::setEnabled)",
            byValue(jet::RowLane::switchedOn, jet::RowLane::setEnabled)},
+          {"copy workers (fs::CopyQueue::setWorkersEnabled)",
+           byValue(fs::CopyQueue::workersEnabled, fs::CopyQueue::setWorkersEnabled)},
           {"timer commits (jet::Connection::setTimerCommitDelay)",
            byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
           {"shell (win::IShell::setCurrent)",

@@ -26,11 +26,12 @@ struct CopyJob {
     std::exception_ptr error;
 };
 
-// Whether the pair may be copied on a worker: no test hook is set, syncs are deferred, a SoleWriter
+// Whether the pair may be copied on a worker: syncs are deferred, a SoleWriter
 // is alive, both were looked at and this layer knows the target's folder from an earlier copy in the
 // scope. Fills in what the worker needs.
 bool prepareCopy(CopyJob& job);
-// The system calls of the copy; a failure is kept in the job, nothing else is touched.
+// The system calls of the copy, the replace hook's turn among them; a failure is kept in the job,
+// nothing else is touched.
 void runCopy(CopyJob& job) noexcept;
 // Notes what a copy that succeeded changed and updates both statuses as replaceByCopy does; a job
 // that failed is left alone (its error stays for the caller to raise).

@@ -21,6 +21,11 @@ std::vector<CopyQueue*>& queues() {
     return *alive;
 }
 
+bool& workersOn() {
+    static bool on = true;
+    return on;
+}
+
 QString keyOf(const QString& path) {
     return path.toCaseFolded();
 }
@@ -61,8 +66,8 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
         entry->sourceKey = keyOf(source.path);
         entry->targetKey = keyOf(target.path);
     }
-    if (workers_ == 1 || paths_.contains(entry->targetKey) || paths_.contains(entry->sourceKey) ||
-        !prepareCopy(entry->job)) {
+    if (workers_ == 1 || !workersOn() || paths_.contains(entry->targetKey) ||
+        paths_.contains(entry->sourceKey) || !prepareCopy(entry->job)) {
         drain();
         FileStatus from = source;
         FileStatus to = target;
@@ -84,6 +89,14 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
     }
     wake_.notify_one();
     follow(false, 0);
+}
+
+void CopyQueue::setWorkersEnabled(bool on) {
+    workersOn() = on;
+}
+
+bool CopyQueue::workersEnabled() {
+    return workersOn();
 }
 
 bool CopyQueue::inFlight(const QString& path) const {

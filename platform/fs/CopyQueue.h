@@ -21,7 +21,7 @@ struct CopyJob;
 // threads overlap. The caller sees one thread: every follow-up it asks for, and what each copy
 // changes in this layer's books, runs on its own thread in the order the copies were asked for, at a
 // later call of the queue. A copy goes to a worker only where nothing of it must run on the caller's
-// thread (no test hook is set, syncs are deferred, a SoleWriter is alive, the target's folder was
+// thread (the workers are on, syncs are deferred, a SoleWriter is alive, the target's folder was
 // copied into before); any other copy is made here, after the ones in flight. Drain the queue before
 // deciding anything from a file a copy in flight reads or writes, and before relying on what it
 // copied; syncs (syncDeferred) and the end of a SoleWriter wait for the copies in flight themselves.
@@ -47,6 +47,9 @@ public:
     void drain();
     // Waits until every queue's workers have made the copies handed to them.
     static void awaitAll();
+    // Test seam; on by default. Off, every copy is made on the caller's thread (the one-thread order).
+    static void setWorkersEnabled(bool on);
+    static bool workersEnabled();
     // How many copies this queue handed to its workers so far.
     std::size_t handedOn() const { return handedOn_; }
 

@@ -31,6 +31,9 @@ namespace {
 // A replacement's temporary file: this prefix and six characters of mkostemp.
 constexpr char kTemporaryPrefix[] = ".vmr~";
 
+// For a copy made on a CopyQueue's worker the replace hook is called on that worker's thread, while
+// the caller's thread goes on (and may call the hooks meanwhile); every other call of it, and every
+// call of the sync and folder-read hooks, is on the caller's thread.
 ReplaceHook& replaceHook() {
     static ReplaceHook hook;
     return hook;
@@ -801,6 +804,7 @@ bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
         job.created = mode_t(st.st_mode & 07777);
     }
     fillFile(fd.get(), content, target, *job.created);
+    if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
     if (!linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, unnamedName(held, target))) return false;
     if (::close(fd.release()) != 0) target.fail();
     return true;
@@ -814,6 +818,7 @@ void replaceUnsynced(const Target& target, const Content& content) {
     try {
         fillFile(fd.get(), content, target, st.st_mode & 07777);
         if (::close(fd.release()) != 0) target.fail();
+        if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
     } catch (...) {
         ::unlink(temporary.constData());
@@ -824,7 +829,7 @@ void replaceUnsynced(const Target& target, const Content& content) {
 }  // namespace
 
 bool prepareCopy(CopyJob& job) {
-    if (replaceHook() || syncHook() || deferred().depth == 0) return false;
+    if (deferred().depth == 0) return false;
     const quint64 scope = SoleWriter::scope();
     if (scope == 0 || !job.source.isFile || job.source.native.isEmpty() || job.target.native.isEmpty() ||
         job.target.isFolder)

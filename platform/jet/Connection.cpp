@@ -69,6 +69,7 @@ const char* const kReadingCacheSize = "PRAGMA cache_size=-2048";
 const char* const kWritingCacheSize = "PRAGMA cache_size=-8192";
 
 void exec(sqlite3* db, const char* sql) {
+    RowLane::expectSettled(db, sql);
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
 }
@@ -211,6 +212,7 @@ void Connection::close() {
     }
     spilledPagesOfClosed() += cacheStatus(db_, SQLITE_DBSTATUS_CACHE_SPILL);
     catalogue_.close();
+    RowLane::expectSettled(db_, "jet::Connection::close");
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();

@@ -44,6 +44,8 @@ public:
 
     void write() noexcept override {
         try {
+            // On this thread, as the write it stands for: its failure is met as the insert's.
+            if (hook) hook(EngineEvent::WritingRow, path);
             const int columns = int(values.held.size());
             for (int c = 0; c < columns; ++c) cursor_.bindColumn(stmt, c + 1, c, values);
             const int rc = sqlite3_step(stmt);
@@ -75,6 +77,8 @@ public:
     }
 
     HeldRow values;
+    EngineHook hook = nullptr;
+    QString path;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     std::optional<vb::VbError> failure;
@@ -631,11 +635,12 @@ void Cursor::insertRow() {
         const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
-    connection_->beginRowWrite();
     if (RowLane::enabled()) {
+        connection_->beginWrite();
         sendRow(db);
         return;
     }
+    connection_->beginRowWrite();
     for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c, row_);
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
@@ -660,6 +665,8 @@ void Cursor::sendRow(sqlite3* db) {
     sent_->db = db;
     sent_->stmt = insert_;
     sent_->failure.reset();
+    sent_->hook = engineHook();
+    if (sent_->hook && sent_->path != connection_->path()) sent_->path = connection_->path();
     RowLane::send(*sent_);
 }
 

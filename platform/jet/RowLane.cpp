@@ -1,6 +1,5 @@
 #include "platform/jet/RowLane.h"
 
-#include "platform/jet/EngineHook.h"
 #include "platform/vb/PendingWork.h"
 
 #include <QtGlobal>
@@ -142,7 +141,7 @@ void finish(bool raise) {
 }  // namespace
 
 bool RowLane::enabled() {
-    return enabledFlag() && !engineHook();
+    return enabledFlag();
 }
 
 bool RowLane::switchedOn() {
@@ -175,6 +174,16 @@ void RowLane::settle(Row& row, bool raise) {
 
 void RowLane::settleAll() {
     if (out()) finish(true);
+}
+
+bool RowLane::isOut(sqlite3* db) {
+    return out() && out()->database() == db;
+}
+
+void RowLane::expectSettled(sqlite3* db, const char* use) {
+    Q_ASSERT_X(!isOut(db), use, "a row is still out on the row lane for this database");
+    Q_UNUSED(db);
+    Q_UNUSED(use);
 }
 
 void RowLane::settleQuietly(sqlite3* db) noexcept {

@@ -18,15 +18,15 @@ public:
     public:
         virtual ~Row() = default;
         virtual sqlite3* database() const = 0;
-        // On the lane's thread: binds and steps. Keeps a failure instead of raising it.
+        // On the lane's thread: the engine hook's turn (WritingRow), then binds and steps. Keeps a
+        // failure, the hook's included, instead of raising it.
         virtual void write() noexcept = 0;
         // Back on the caller's thread: the bookkeeping of a written row, or its failure raised
         // (raise) or kept for the next call on its database (not raise).
         virtual void written(bool raise) = 0;
     };
 
-    // Off while an engine hook is set (the fault loops see the one-thread order) or a test turned
-    // the lane off.
+    // Off only where a test turned the lane off (to see the one-thread order).
     static bool enabled();
     // Test seam; on by default. Turning it off settles what is out.
     static void setEnabled(bool on);
@@ -40,6 +40,11 @@ public:
     // Settles whatever row is out, on any database.
     static void settleAll();
     static void settleAllQuietly() noexcept;
+    // Whether a row is out on this database.
+    static bool isOut(sqlite3* db);
+    // Debug builds stop here when a row is out on this database: a raw use of its handle that
+    // skipped the settle (it would run before the row, or beside it).
+    static void expectSettled(sqlite3* db, const char* use);
     // For callers that cannot take an error: a failure is kept by the row's connection.
     static void settleQuietly(sqlite3* db) noexcept;
 };

@@ -1,9 +1,12 @@
+#include "platform/jet/RowLane.h"
 #include "tests/dbconv/CoreFixture.h"
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+
+#include <ostream>
 
 namespace {
 
@@ -95,5 +98,48 @@ TEST_F(AgentsTest, RefusedValueFailsAndKeepsEarlierRows) {
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkDbConvertCore.Do業者]"));
     EXPECT_FALSE(log_.log().contains("業者マスタ - count:"));
 }
+
+// A row the new table refuses by its key is written on the row lane and refused there: the procedure
+// meets it at its next step (the next row; after the last row, the log record of the count), fails
+// naming that row's key, and writes nothing after it; the result text and the log tell it once, after
+// what came before it.
+struct RefusedRowCase {
+    const char* name;
+    QStringList names;  // of the old rows, 業者No 1, 2, ...
+};
+
+void PrintTo(const RefusedRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AgentsRefusedOnTheLane : public AgentsTest, public ::testing::WithParamInterface<RefusedRowCase> {};
+
+TEST_P(AgentsRefusedOnTheLane, FailsTheTableNamingTheRowsKeyAndLogsInOrder) {
+    ASSERT_TRUE(jet::RowLane::enabled());
+    newDb_.Execute("CREATE UNIQUE INDEX 業者名一意 ON 業者マスタ (業者名)");
+    int agent = 0;
+    for (const QString& name : GetParam().names)
+        addRow(oldDb_, "業者マスタ", {{"業者No", ++agent}, {"業者名", name}});
+    EXPECT_EQ(core_.Do業者(), ProcedureResult::False);
+    EXPECT_EQ(count(newDb_, "業者マスタ"), 1);
+    const QString result = QString(log_.result()).remove("\r\n  ");
+    EXPECT_EQ(result.count("【Err.Number】3022"), 1) << result.toStdString();
+    EXPECT_TRUE(result.contains("（テーブル '業者マスタ'、キー 業者No = 2）")) << result.toStdString();
+    const QString log = QString(log_.log()).remove("\r\n  ");
+    const qsizetype began = log.indexOf("Do業者");
+    const qsizetype warned = log.indexOf("【WARN】[cZelkDbConvertCore.Do業者]\r\n【Err.Number】3022");
+    EXPECT_GE(began, 0) << log.toStdString();
+    EXPECT_GT(warned, began) << log.toStdString();
+    EXPECT_EQ(log.count("【Err.Number】3022"), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("業者マスタ - count:")) << log.toStdString();
+}
+
+const RefusedRowCase kRefusedRows[] = {
+    {"MetByTheNextRow", {"甲", "甲", "乙"}},
+    {"MetByTheLogRecordAfterTheLastRow", {"甲", "甲"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, AgentsRefusedOnTheLane, ::testing::ValuesIn(kRefusedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,7 +7,9 @@
 //   3. the new databases pass the integrity check and the backups hold them as before the run;
 //   4. with the fault lifted, a rerun as the wizard proposes it leaves what the reference run left.
 // The suite takes one N per kind of operation and stage (at a seeded offset among them), so every
-// kind and stage is reached; the counts reached are printed. A closing pass (run after a stage's
+// kind and stage is reached, in the order the program ships (the row lane and the copy workers on);
+// every second of those the one-thread run offers is failed in that order too. The counts reached in
+// each order are printed. A closing pass (run after a stage's
 // keys, recording its own failures) counts as a stage of its own.
 //
 // The timer's commits fall where the clock puts them. A second suite takes the clock out: the timer's
@@ -63,7 +65,7 @@ protected:
     // The operations to fail: one of each kind and stage at a seeded place among them (by its
     // number among its kind's), and with VMR_FAULT_SWEEP every K-th of all from a seeded offset;
     // only those of the kinds given, when given.
-    static std::set<std::pair<qint64, char>> chosen(const QByteArray& kinds) {
+    static std::set<std::pair<qint64, char>> chosen(const RunTrace& trace, const QByteArray& kinds) {
         if (qEnvironmentVariableIsSet("VMR_FAULT_AT")) {
             std::set<std::pair<qint64, char>> points;
             for (const QString& point : qEnvironmentVariable("VMR_FAULT_AT").split(QLatin1Char(',')))
@@ -73,8 +75,7 @@ protected:
         QRandomGenerator random(quint32(environmentNumber("VMR_FAULT_SEED", 1)));
         QMap<QString, QList<qint64>> groups;
         QHash<char, qint64> ofKind;
-        for (const RunTrace::Event& event : faultPoints_.events())
-            groups[groupOf(event)] << ++ofKind[event.kind];
+        for (const RunTrace::Event& event : trace.events()) groups[groupOf(event)] << ++ofKind[event.kind];
         std::set<std::pair<qint64, char>> points;
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             const char kind = kKinds.key(it.key().section(QStringLiteral(" / "), 0, 0));
@@ -89,7 +90,7 @@ protected:
                 points.insert({n, kind});
         };
         if (kinds.isEmpty()) {
-            sweep(0, faultPoints_.events().size());
+            sweep(0, trace.events().size());
             return points;
         }
         std::erase_if(points, [&](const auto& point) { return !kinds.contains(point.second); });
@@ -97,24 +98,20 @@ protected:
         return points;
     }
 
-    static void printCounts(const char* title, const QMap<QString, int>& counts) {
-        std::cout << title << "\n";
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            std::cout << "  " << it.key().toStdString() << ": " << it.value() << "\n";
-        std::cout << std::flush;
-    }
-
     // The run with the N-th operation failing (of the kind, given one), then the checks; the group
     // of the operation that failed, or nothing when the run never reached it.
-    static QString failAt(const QString& mode, qint64 n, char kind) {
+    static QString failAt(const QString& mode, qint64 n, char kind, const QStringList& order) {
         resetNewInstallation();
         const QString faults = root_->native() + QStringLiteral("/run.faults");
         QString fault = mode + QLatin1Char(':') + QString::number(n);
         if (kind) fault += QStringLiteral(":") + QLatin1Char(kind);
-        const ChildRun run = runChild(QString(), 0, QString(), true,
-                                      {QStringLiteral("--fault"), fault, QStringLiteral("--faults"), faults});
-        const QString said =
-            QStringLiteral("seed %1 scale %2 --fault %3").arg(seed()).arg(scale()).arg(fault);
+        const ChildRun run = runChild(
+            QString(), 0, QString(), true,
+            QStringList{QStringLiteral("--fault"), fault, QStringLiteral("--faults"), faults} + order);
+        const QString said = QStringLiteral("seed %1 scale %2 --fault %3 %4")
+                                 .arg(seed())
+                                 .arg(scale())
+                                 .arg(fault, order.join(QLatin1Char(' ')));
         EXPECT_TRUE(run.exited && run.exitCode == 0) << said.toStdString() << "\n"
                                                      << run.describe().toStdString();
         const RunTrace trace = RunTrace::read(faults, logFile(), "");
@@ -165,28 +162,64 @@ protected:
         return groupOf(failed);
     }
 
-    // The kinds to fail: those VMR_FAULT_KINDS names, or these (none: all).
-    void loop(const QString& mode, const QByteArray& ownKinds = QByteArray()) {
-        const QByteArray kinds =
-            qEnvironmentVariableIsSet("VMR_FAULT_KINDS") ? qgetenv("VMR_FAULT_KINDS") : ownKinds;
-        QMap<QString, int> reached;
-        for (const RunTrace::Event& event : faultPoints_.events()) ++reached[groupOf(event)];
-        printCounts("fault points of the reference run, by operation and stage:", reached);
-        ASSERT_FALSE(reached.isEmpty());
+    static QMap<QString, int> groupCounts(const RunTrace& trace) {
+        QMap<QString, int> counts;
+        for (const RunTrace::Event& event : trace.events()) ++counts[groupOf(event)];
+        return counts;
+    }
+
+    // Per group, the counts of the program's order and of the one-thread order.
+    static void printCounts(const char* title, const QMap<QString, int>& shipped,
+                            const QMap<QString, int>& oneThread) {
+        QStringList groups = shipped.keys() + oneThread.keys();
+        groups.removeDuplicates();
+        groups.sort();
+        std::cout << title << " (as shipped / one thread)\n";
+        for (const QString& group : std::as_const(groups))
+            std::cout << "  " << group.toStdString() << ": " << shipped.value(group) << " / "
+                      << oneThread.value(group) << "\n";
+        std::cout << std::flush;
+    }
+
+    // Fails each point in the order given; the groups failed, and how many runs ended before theirs.
+    static QMap<QString, int> failEach(const QString& mode, const std::set<std::pair<qint64, char>>& points,
+                                       const QStringList& order, int stride, int& missed) {
         QMap<QString, int> failed;
-        int missed = 0;
-        for (const auto& [n, kind] : chosen(kinds)) {
+        int place = 0;
+        for (const auto& [n, kind] : points) {
+            if (place++ % stride != 0) continue;
             std::cout << mode.toStdString() << " fault at " << n << (kind ? " " : "") << (kind ? kind : ' ')
-                      << std::endl;
-            const QString group = failAt(mode, n, kind);
+                      << (order.isEmpty() ? "" : " one thread") << std::endl;
+            const QString group = failAt(mode, n, kind, order);
             if (group.isEmpty())
                 ++missed;
             else
                 ++failed[group];
-            if (HasFatalFailure()) return;
+            if (HasFatalFailure()) break;
         }
-        printCounts(qPrintable(mode + QStringLiteral(" faults, by operation and stage:")), failed);
-        std::cout << "  runs that ended before their fault: " << missed << std::endl;
+        return failed;
+    }
+
+    // The kinds to fail: those VMR_FAULT_KINDS names, or these (none: all). Every point chosen is
+    // failed as the program ships; those chosen from the one-thread run at kOneThreadStride too.
+    void loop(const QString& mode, const QByteArray& ownKinds = QByteArray()) {
+        const QByteArray kinds =
+            qEnvironmentVariableIsSet("VMR_FAULT_KINDS") ? qgetenv("VMR_FAULT_KINDS") : ownKinds;
+        const QMap<QString, int> reached = groupCounts(faultPoints_);
+        printCounts("fault points of the reference runs, by operation and stage", reached,
+                    groupCounts(oneThreadFaultPoints_));
+        ASSERT_FALSE(reached.isEmpty());
+        int missed = 0;
+        const QMap<QString, int> failed = failEach(mode, chosen(faultPoints_, kinds), {}, 1, missed);
+        if (HasFatalFailure()) return;
+        int missedOneThread = 0;
+        const QMap<QString, int> failedOneThread = failEach(mode, chosen(oneThreadFaultPoints_, kinds),
+                                                            kOneThread, kOneThreadStride, missedOneThread);
+        if (HasFatalFailure()) return;
+        printCounts(qPrintable(mode + QStringLiteral(" faults, by operation and stage")), failed,
+                    failedOneThread);
+        std::cout << "  runs that ended before their fault: " << missed << " / " << missedOneThread
+                  << std::endl;
         if (qEnvironmentVariableIsSet("VMR_FAULT_KINDS") || qEnvironmentVariableIsSet("VMR_FAULT_AT")) return;
         if (!ownKinds.isEmpty()) {
             // Placed by the run itself, the suite's kinds failed in every stage they were reached in.
@@ -254,6 +287,7 @@ protected:
             return;
         }
         faultPoints_ = RunTrace::read(faultsFile, logFile(), "");
+        oneThreadFaultPoints_ = faultPointsOf(kOneThread, QStringLiteral("timer-one-thread"), setUpFailure_);
     }
     static void TearDownTestSuite() {
         childOptions_.clear();

@@ -26,6 +26,8 @@ QString InterruptFixture::adminPassword_;
 FolderRecord InterruptFixture::oldRecord_;
 RunTrace InterruptFixture::reference_;
 RunTrace InterruptFixture::faultPoints_;
+RunTrace InterruptFixture::oneThreadFaultPoints_;
+const QStringList InterruptFixture::kOneThread = {QStringLiteral("--one-thread")};
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
@@ -185,6 +187,24 @@ void InterruptFixture::SetUpTestSuite() {
     referenceSnapshot_ = InstallationSnapshot::take(newNative(), masks());
     referenceOutside_ = bytesOf(outsidePreset());
     referenceOutsideBackup_ = bytesOf(outsideBackup());
+    oneThreadFaultPoints_ = faultPointsOf(kOneThread, QStringLiteral("one-thread"), setUpFailure_);
+}
+
+RunTrace InterruptFixture::faultPointsOf(const QStringList& order, const QString& name, QString& failure) {
+    resetNewInstallation();
+    const QString faultsFile = root_->native() + QLatin1Char('/') + name + QStringLiteral(".faults");
+    const ChildRun run =
+        runChild(QString(), 0, QString(), true, QStringList{QStringLiteral("--faults"), faultsFile} + order);
+    if (!run.exited || run.exitCode != 0 || run.resultState != referenceRun_.resultState) {
+        failure = QStringLiteral("the %1 reference run failed: ").arg(name) + run.describe();
+        return {};
+    }
+    if (const QStringList differences = differencesFromReference(); !differences.isEmpty()) {
+        failure = QStringLiteral("the %1 run converted otherwise:\n").arg(name) +
+                  differences.join(QLatin1Char('\n'));
+        return {};
+    }
+    return RunTrace::read(faultsFile, logFile(), "");
 }
 
 void InterruptFixture::TearDownTestSuite() {

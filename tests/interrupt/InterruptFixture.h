@@ -82,6 +82,16 @@ protected:
     // differ from the reference run's.
     static QStringList differencesFromReference();
 
+    // The child's options for the one-thread order: the row lane and the copy workers off. Without
+    // them a run goes as the program ships.
+    static const QStringList kOneThread;
+    // Every second point (by its place among the loop's own) is run in the one-thread order too:
+    // it reaches places of its own (a row failing in place, a copy failing on the caller's thread).
+    static constexpr int kOneThreadStride = 2;
+    // A whole run in the order given (with childOptions_) that must convert as the reference did;
+    // its fault points, or the failure in `failure`.
+    static RunTrace faultPointsOf(const QStringList& order, const QString& name, QString& failure);
+
     static QString oldNative();
     static QString newNative();
     // The preset outside both installations that the system data file names, and its backup.
@@ -99,6 +109,8 @@ protected:
     // Every operation the fault seams reported in the reference run, numbered as the child's
     // --fault counts them.
     static RunTrace faultPoints_;
+    // The same, in the one-thread order.
+    static RunTrace oneThreadFaultPoints_;
     static ChildRun referenceRun_;
     static QString setUpFailure_;
     static InstallationSnapshot referenceSnapshot_;

@@ -7,7 +7,8 @@
 //   2. the new databases pass the integrity check, and the backup copies written before the
 //      conversion hold the new databases as they were before the run;
 //   3. a whole rerun with the same choices leaves the same new installation as the reference.
-// A power loss at the same points, and at commits, is checked the same way.
+// A power loss at the same points, and at commits, is checked the same way. Runs go as the program
+// ships (the row lane and the copy workers on); every second point is cut in the one-thread order too.
 // The points are chosen from the reference run's trace (rows, files and commits as the engine and
 // the file layer report them), so a failure repeats: its message names the seed and the point.
 //
@@ -49,6 +50,32 @@ protected:
         EXPECT_EQ(lines(oldInstallationChanges()), "") << point.toStdString() << " (after the rerun)";
         EXPECT_EQ(lines(differencesFromReference()), "") << point.toStdString();
     }
+
+    // Each point cut as the program ships, and every kOneThreadStride-th in the one-thread order too;
+    // how many each order reached is printed.
+    static void cutEach(const std::vector<CutPoint>& points, const QString& how, const QStringList& options) {
+        int reached[2] = {0, 0};
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            for (const bool oneThread : {false, true}) {
+                if (oneThread && i % kOneThreadStride != 0) continue;
+                const CutPoint& point = points[i];
+                const QString said =
+                    describe(point) + how + (oneThread ? QStringLiteral(" one thread") : QString());
+                SCOPED_TRACE(said.toStdString());
+                std::cout << said.toStdString() << std::endl;
+                resetNewInstallation();
+                const ChildRun cut = runChild(point.cut, 0, QString(), true,
+                                              options + (oneThread ? kOneThread : QStringList()));
+                ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n"
+                                               << cut.describe().toStdString();
+                ++reached[oneThread];
+                expectRestorableAndConverging(said, backupsDoneBefore(point.index));
+                if (HasFatalFailure()) return;
+            }
+        }
+        std::cout << "points cut" << how.toStdString() << " (as shipped / one thread): " << reached[0]
+                  << " / " << reached[1] << std::endl;
+    }
 };
 
 TEST_F(InterruptTest, TheReferenceRunLeavesTheOldInstallationAloneAndRestorableBackups) {
@@ -65,16 +92,7 @@ TEST_F(InterruptTest, TheReferenceRunLeavesTheOldInstallationAloneAndRestorableB
 TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
     const std::vector<CutPoint> points = cutPoints();
     ASSERT_GE(points.size(), 6u);
-    for (const CutPoint& point : points) {
-        const QString said = describe(point);
-        SCOPED_TRACE(said.toStdString());
-        std::cout << said.toStdString() << std::endl;
-        resetNewInstallation();
-        const ChildRun cut = runChild(point.cut);
-        ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
-        expectRestorableAndConverging(said, backupsDoneBefore(point.index));
-        if (HasFatalFailure()) return;
-    }
+    cutEach(points, QString(), {});
 }
 
 // The same points, and commits in every stage, as a power loss: the child puts every file back as
@@ -85,16 +103,7 @@ TEST_F(InterruptTest, APowerLossAtAnyPointLosesNothingAndARerunConverges) {
     const std::vector<CutPoint> commits = commitPoints();
     ASSERT_FALSE(commits.empty());
     points.insert(points.end(), commits.begin(), commits.end());
-    for (const CutPoint& point : points) {
-        const QString said = describe(point) + QStringLiteral(" power loss");
-        SCOPED_TRACE(said.toStdString());
-        std::cout << said.toStdString() << std::endl;
-        resetNewInstallation();
-        const ChildRun cut = runChild(point.cut, 0, QString(), true, {QStringLiteral("--power-loss")});
-        ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
-        expectRestorableAndConverging(said, backupsDoneBefore(point.index));
-        if (HasFatalFailure()) return;
-    }
+    cutEach(points, QStringLiteral(" power loss"), {QStringLiteral("--power-loss")});
 }
 
 // A full disk part way through a table: the run says it failed, reports nothing as done, and after

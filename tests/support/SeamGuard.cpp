@@ -4,6 +4,7 @@
 #include "app/mCommon.h"
 #include "convert/ConvertFactory.h"
 #include "convert/ProcedureTimer.h"
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"
@@ -81,6 +82,8 @@ SeamGuard::Record::Record()
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
           {"row lane (jet::RowLane::setEnabled)",
            byValue(jet::RowLane::switchedOn, jet::RowLane::setEnabled)},
+          {"copy workers (fs::CopyQueue::setWorkersEnabled)",
+           byValue(fs::CopyQueue::workersEnabled, fs::CopyQueue::setWorkersEnabled)},
           {"timer commits (jet::Connection::setTimerCommitDelay)",
            byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
           {"pending work (vb::setPendingWorkSettler)", pendingWorkSettler()},

@@ -3,7 +3,7 @@
 //
 //   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
 //                   [--file-size-limit BYTES] [--fault MODE:N] [--faults FILE]
-//                   [--power-loss] [--timer-commit-after ROWS] [--stop-at NAME]
+//                   [--power-loss] [--timer-commit-after ROWS] [--stop-at NAME] [--one-thread]
 //
 // OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
 // the result page's state on its first line and the result text after it. --override ticks the
@@ -22,15 +22,20 @@
 // goes off right after each of those rows is written (numbered as --cut counts them), in the same
 // places on every run. --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make
 // a file of that name, so that a test can run another conversion meanwhile and then let it go on.
+// The run goes as the program ships it, new rows written on the row lane and
+// copies made on the copy workers (the hooks are called on those threads too), unless --one-thread
+// turns both off: everything on the one thread, in the order of the code.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
 #include "compose/ProgramCores.h"
 #include "convert/mSettings.h"
+#include "platform/fs/CopyQueue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
@@ -56,6 +61,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -92,6 +98,8 @@ QByteArray nameOf(const QString& path) {
 }
 
 FaultCounter faults;
+// The hooks run on the caller's thread, the row lane's and the copy workers': one at a time.
+std::mutex hooks;
 
 // A settings file, a backup copy of a database, or any other file.
 char replacementKind(const QString& target) {
@@ -115,17 +123,22 @@ void faultEngine(jet::EngineEvent event, const QString& path) {
         case jet::EngineEvent::RowWritten:
             return;
     }
-    if (faults.reach(kind, nameOf(path), logOffset()))
+    std::unique_lock lock(hooks);
+    if (faults.reach(kind, nameOf(path), logOffset())) {
+        lock.unlock();
         jet::error::raise(jet::error::DiskFull, "DAO.Database");
+    }
 }
 
 void onEngine(jet::EngineEvent event, const QString& path) {
     faultEngine(event, path);
     if (event == jet::EngineEvent::WritingRow) return;
+    std::unique_lock lock(hooks);
     if (event == jet::EngineEvent::RowWritten) {
         ++rows;
         if (trace) std::fprintf(trace, "R %lld %lld %s\n", rows, logOffset(), nameOf(path).constData());
         if (cut.kind == 'R' && rows == cut.at) die();
+        lock.unlock();  // the commits below call this hook again
         // As if the event loop ran a second after the batch began, now that this row is in it.
         if (timerCommitRows.contains(rows)) jet::Connection::fireTimerCommits();
         return;
@@ -140,7 +153,11 @@ void onReplace(const QString&, const QString& target) {
         stopAt.clear();  // once: a retried replacement goes on
         std::raise(SIGSTOP);
     }
-    if (faults.reach(replacementKind(target), target.toUtf8(), logOffset())) vb::raise(61);
+    std::unique_lock lock(hooks);
+    if (faults.reach(replacementKind(target), target.toUtf8(), logOffset())) {
+        lock.unlock();
+        vb::raise(61);
+    }
     ++files;
     if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
     if (cut.kind == 'F' && files == cut.at) die();
@@ -148,7 +165,11 @@ void onReplace(const QString&, const QString& target) {
 }
 
 void onSync(const QString& path) {
-    if (faults.reach('S', path.toUtf8(), logOffset())) vb::raise(57);
+    std::unique_lock lock(hooks);
+    if (faults.reach('S', path.toUtf8(), logOffset())) {
+        lock.unlock();
+        vb::raise(57);
+    }
     if (powerLoss) PowerLoss::noteSync(path);
 }
 
@@ -212,6 +233,9 @@ int main(int argc, char** argv) {
             }
         } else if (args[i] == QLatin1String("--stop-at") && i + 1 < args.size()) {
             stopAt = args[++i];
+        } else if (args[i] == QLatin1String("--one-thread")) {
+            jet::RowLane::setEnabled(false);
+            fs::CopyQueue::setWorkersEnabled(false);
         } else if (args[i] == QLatin1String("--power-loss")) {
             powerLoss = true;
             PowerLoss::install();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -191,14 +192,59 @@ TEST_F(CopyQueueFiles, CopiesLeftUnfollowedAreKnownToTheListings) {
         EXPECT_EQ(fs::fileExists(win("d\\" + name(i))), QFile::exists(nat("d/" + name(i)))) << i;
 }
 
-// A replacement hook runs where the copy is made: with one set, every copy is made on the caller's
-// thread, in the order asked.
-TEST_F(CopyQueueFiles, MakesEveryCopyOnTheCallersThreadWhileAHookIsSet) {
+// The fault loops fault the order that ships: with a replacement hook set, copies still go to the
+// workers and the hook runs there, once per copy; a copy it fails is raised as any failed copy is,
+// after the copies before it are followed up, and nothing after it is.
+TEST_F(CopyQueueFiles, WithAHookSetCopiesStayOnTheWorkersAndAFailureThereIsRaisedInOrder) {
+    constexpr int kFailing = 20;
+    std::mutex seenMutex;
+    std::vector<std::pair<std::thread::id, QString>> seen;
+    fs::setReplaceHook([&](const QString&, const QString& target) {
+        const std::lock_guard lock(seenMutex);
+        seen.emplace_back(std::this_thread::get_id(), target);
+        if (target == nat("d/" + name(kFailing))) vb::raise(61);
+    });
+    const auto restore = qScopeGuard([] { fs::setReplaceHook({}); });
+    std::vector<Followed> followed;
+    std::optional<vb::VbError> raised;
+    std::size_t handedOn = 0;
+    {
+        fs::DeferredSync deferred;
+        fs::SoleWriter scope;
+        fs::CopyQueue queue(4);
+        try {
+            askAll(queue, followed);
+            queue.drain();
+        } catch (const vb::VbError& error) {
+            raised = error;
+        }
+        handedOn = queue.handedOn();
+    }
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number(), 61);
+    EXPECT_GT(handedOn, 0u);
+    ASSERT_EQ(followed.size(), std::size_t(kFailing));
+    for (int i = 0; i < kFailing; ++i) EXPECT_EQ(followed[i].index, i);
+    const auto failing = std::find_if(seen.begin(), seen.end(), [&](const auto& call) {
+        return call.second == nat("d/" + name(kFailing));
+    });
+    ASSERT_NE(failing, seen.end());
+    EXPECT_NE(failing->first, std::this_thread::get_id());
+    EXPECT_TRUE(temporariesLeft().isEmpty());
+}
+
+// With the workers switched off (the one-thread order), every copy is made on the caller's thread, in
+// the order asked, its hook called there.
+TEST_F(CopyQueueFiles, WithTheWorkersOffEveryCopyIsMadeOnTheCallersThread) {
     std::vector<std::pair<std::thread::id, QString>> seen;
     fs::setReplaceHook([&seen](const QString&, const QString& target) {
         seen.emplace_back(std::this_thread::get_id(), target);
     });
-    const auto restore = qScopeGuard([] { fs::setReplaceHook({}); });
+    fs::CopyQueue::setWorkersEnabled(false);
+    const auto restore = qScopeGuard([] {
+        fs::setReplaceHook({});
+        fs::CopyQueue::setWorkersEnabled(true);
+    });
     std::vector<Followed> followed;
     fs::DeferredSync deferred;
     fs::SoleWriter scope;

@@ -3,14 +3,17 @@
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/RowLane.h"
+#include "platform/vb/Events.h"
 #include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -75,6 +78,7 @@ const NextStep kNextSteps[] = {
      }},
     {"ALogRecordOrAPassOfTheEventLoop",
      [](jet::Recordset&, jet::Database&, jet::Database&) { vb::settlePendingWork(); }},
+    {"APassOfTheEventLoop", [](jet::Recordset&, jet::Database&, jet::Database&) { vb::DoEventsNow(); }},
 };
 
 class RowLaneNextStep : public RowLaneTest, public ::testing::WithParamInterface<NextStep> {};
@@ -143,16 +147,65 @@ TEST_F(RowLaneTest, TheNextNewRowNumbersPastARowStillOut) {
     EXPECT_EQ(count(scratch.db, QStringLiteral("A")), 2);
 }
 
-// The fault loops see the one-thread order: under the engine's fault seam a row is written in place.
-TEST_F(RowLaneTest, UnderTheFaultSeamARefusedRowIsRaisedAtItsUpdate) {
-    jet::setEngineHook([](jet::EngineEvent, const QString&) {});
+// The fault loops fault the order the program ships: under the engine's fault seam a new row still
+// goes to the lane, the hook is called there, and a write it fails is met as a refused row is: at the
+// caller's next step, with nothing after it written.
+struct FailingHook {
+    static inline int failAt = 0;
+    static inline int reached = 0;
+    static inline std::thread::id thread;
+    static void hook(jet::EngineEvent event, const QString&) {
+        if (event != jet::EngineEvent::WritingRow) return;
+        thread = std::this_thread::get_id();
+        if (++reached == failAt) throw vb::VbError(3026, QStringLiteral("disk full"), QStringLiteral("test"));
+    }
+};
+
+TEST_F(RowLaneTest, UnderTheFaultSeamAFailedRowIsMetAtTheNextStepAndNothingAfterItIsWritten) {
+    FailingHook::failAt = 3;
+    FailingHook::reached = 0;
+    jet::setEngineHook(FailingHook::hook);
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     add(rs, 1);
+    add(rs, 2);
     rs.AddNew();
-    rs.setValue(QStringLiteral("N"), 1);
-    EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3022);
-    EXPECT_EQ(rs.EditMode(), 2);
+    rs.setValue(QStringLiteral("N"), 3);
+    EXPECT_NO_THROW(rs.Update());  // out on the lane
+    EXPECT_EQ(JetScratch::errorOf([&] { add(rs, 4); }), 3026);
+    EXPECT_NE(FailingHook::thread, std::this_thread::get_id());
     jet::setEngineHook(nullptr);
+    EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+}
+
+// A full disk met by a row on the lane (SQLite's own SQLITE_FULL, not a refused key) is raised at the
+// next step like a refused row, and no row after it is written.
+TEST_F(RowLaneTest, AFullDiskMetByARowOnTheLaneIsRaisedAndNothingAfterItIsWritten) {
+    scratch.table(QStringLiteral("M"), {{"N", jet::dbLong}, {"S", jet::dbMemo}}, QStringLiteral("N"));
+    scratch.db.Close();
+    constexpr int kRows = 4000;  // 16 MB in one batch: more than the page cache holds
+    const int code = inChildProcess([&] {
+        jet::Database db = jet::OpenDatabase(scratch.path(), scratch.connect());
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM M"));
+        limitFileSize(scratch.nativePath());
+        const QString text(4000, QLatin1Char('x'));
+        int n = 1;
+        try {
+            for (; n <= kRows; ++n) {
+                rs.AddNew();
+                rs.setValue(QStringLiteral("N"), n);
+                rs.setValue(QStringLiteral("S"), text);
+                rs.Update();
+            }
+            rs.Close();
+        } catch (const vb::VbError& e) {
+            const bool full = e.number() == 3026 || e.number() == 3035 || e.number() == 3043;
+            std::printf("raised %ld at row %d: %s\n", e.number(), n, qPrintable(e.description()));
+            // Stopped at the next step: the row that failed, or the one after it.
+            return full && n < kRows ? 1 : 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 1);
 }
 
 }  // namespace

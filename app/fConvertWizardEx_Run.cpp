@@ -185,7 +185,7 @@ void fConvertWizardEx::setUpResultPage() {
                                                : QApplication::palette(panel).color(QPalette::WindowText));
     panel->setPalette(palette);
     txtConversionResult_->setVisible(row.showResult);
-    if (row.showResult) txtConversionResult_->setPlainText(fs::displayText(ResultText().Text()));
+    if (row.showResult) txtConversionResult_->setPlainText(ResultLines::Shown(ResultText().Text()));
 }
 
 void fConvertWizardEx::cmdOutLog_Click() {

@@ -1,6 +1,9 @@
 #include "services/ResultLines.h"
 
+#include "platform/fs/DisplayPath.h"
 #include "platform/text/Cp932.h"
+
+#include <vector>
 
 namespace ResultLines {
 
@@ -31,18 +34,45 @@ bool endsPhrase(QChar c) {
     return c == u'、' || c == u'。' || c == u'：';
 }
 
+bool separator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
+
+// Characters that end a path written inside a sentence.
+bool endsPath(QChar c) {
+    static const QString marks = QStringLiteral("、。：）」』】〕〉》)]");
+    return blank(c) || opening(c) || marks.contains(c);
+}
+
+// For each character, whether it belongs to a path: a run of characters between the marks that end
+// a path, holding a separator.
+std::vector<bool> pathCharacters(const QString& text) {
+    std::vector<bool> inPath(size_t(text.size()), false);
+    qsizetype begin = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !endsPath(text[at])) continue;
+        const QStringView run = QStringView(text).mid(begin, at - begin);
+        if (run.contains(u'/') || run.contains(u'\\'))
+            std::fill(inPath.begin() + begin, inPath.begin() + at, true);
+        begin = at + 1;
+    }
+    return inPath;
+}
+
 // How well the text may be cut before position `at` (0 < at < size), best last.
 enum class Cut { None, InName, Weak, Blank, Aside, Strong };
 
-Cut cutBefore(const QString& text, qsizetype at) {
+// Inside a path only after a separator: a cut inside a name is the last resort.
+Cut cutBefore(const QString& text, const std::vector<bool>& inPath, qsizetype at) {
     const QChar before = text[at - 1];
     const QChar after = text[at];
+    if (inPath[size_t(at - 1)] && inPath[size_t(at)]) return separator(before) ? Cut::InName : Cut::None;
     if (opening(after)) return Cut::Aside;
     if (blank(after) || blank(before)) return Cut::Blank;
     if (closing(after)) return Cut::None;
     if (endsPhrase(before)) return Cut::Strong;
     if (fullWidth(before) && fullWidth(after)) return Cut::Weak;
-    if (before == u'/' || before == u'\\') return Cut::InName;
+    if (separator(before)) return Cut::InName;
     return Cut::None;
 }
 
@@ -51,10 +81,11 @@ Cut cutBefore(const QString& text, qsizetype at) {
 // inside a name after its last separator that fits; else at the widest beginning that fits.
 qsizetype cutPosition(const QString& text, int room) {
     qsizetype best[6] = {1, 0, 0, 0, 0, 0};  // the last position of each kind; None: the widest beginning
+    const std::vector<bool> inPath = pathCharacters(text);
     int width = text::cp932Length(text.left(1));
     for (qsizetype at = 1; at < text.size() && Fits(text.left(at), room); ++at) {
         best[int(Cut::None)] = at;
-        Cut cut = cutBefore(text, at);
+        Cut cut = cutBefore(text, inPath, at);
         if (cut > Cut::Weak && width * 2 < room) cut = Cut::Weak;
         if (cut != Cut::None) best[int(cut)] = at;
         width += text::cp932Length(text.mid(at, 1));
@@ -91,6 +122,16 @@ QStringList Fold(const QString& text, const QString& indent, const QString& hang
     }
     lines << lead + rest;
     return lines;
+}
+
+QString Shown(const QString& text) {
+    QStringList shown;
+    for (const QString& line : fs::displayText(text).split(QStringLiteral("\r\n"))) {
+        qsizetype lead = 0;
+        while (lead < line.size() && line[lead] == u' ') ++lead;
+        shown << Fold(line.mid(lead), line.left(lead));
+    }
+    return shown.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace ResultLines

@@ -21,9 +21,14 @@ bool Fits(const QString& line, int columns = kColumns);
 // The text in lines of at most `columns` columns (as in the system code page), each beginning with
 // `indent`, and the lines after the first also with `hanging`. A line is broken after "、", "。" or "：",
 // else before an opening bracket, else at a blank, where that leaves it at least half full; else between two
-// full-width characters, never before a closing mark; a run of half-width characters (a name, a path) is
-// broken only after "/" or "\", and only when nothing else fits. A text that fits is one line.
+// full-width characters, never before a closing mark. A path, or a run of half-width characters (a name),
+// is broken only after "/" or "\", and only when nothing else fits; inside a name only when the name
+// alone is wider than the line. A text that fits is one line.
 QStringList Fold(const QString& text, const QString& indent = QString(), const QString& hanging = QString(),
                  int columns = kColumns);
+
+// The result text as its box shows it: paths in native form, each line folded to the columns with
+// its own leading blanks as its indent. Every line the run wrote is read through this, whoever wrote it.
+QString Shown(const QString& text);
 
 }  // namespace ResultLines

@@ -35,6 +35,18 @@ protected:
         return count;
     }
 
+    // The lines of the result box, each wider than its viewport's text area reported as a failure.
+    QStringList shownLines() {
+        auto* result = control<QPlainTextEdit>("txtConversionResult");
+        EXPECT_TRUE(result->isVisibleTo(wizard_.get()));
+        const QFontMetrics metrics(result->font());
+        const int room = result->viewport()->width() - 2 * int(result->document()->documentMargin());
+        const QStringList lines = result->toPlainText().split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
+        return lines;
+    }
+
     const QString firstConversion_ = QStringLiteral("初回コンバートです。強制上書きモードで実行します。");
 };
 
@@ -56,6 +68,7 @@ TEST_F(WizardEndToEndTest, ConvertsAGeneratedInstallationToTheEnd) {
         EXPECT_TRUE(ResultText().Text().contains(key + " はコンバートする処理がないため"))
             << key.toStdString();
     std::cout << "passed over: " << passedOver.join(",").toStdString() << "\n";
+    shownLines();
     const QString oldMain = root_.windows() + "old\\db\\C6VmrDB.mdb";
     const QString newMain = root_.windows() + "new\\db\\C7VmrDB.mdb";
     const long lines = rows(oldMain, Conventions::oldPassword(), "沿線マスタ");
@@ -264,7 +277,7 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     ASSERT_EQ(wizard_->activePage(), 6);
     EXPECT_EQ(wizard_->resultState(), fConvertWizardEx::Incomplete)
         << box_->prompts().join(" / ").toStdString();
-    const QString result = control<QPlainTextEdit>("txtConversionResult")->toPlainText();
+    const QString result = shownLines().join(u'\n');
     // Each left-out entry: its reason, then its path on a line of its own where both do not fit one.
     for (const auto& [reason, path] : std::initializer_list<std::pair<QString, QString>>{
              {"大文字小文字だけが違う名前と重なるため取得していません：", old + "/b_agent/Case.txt"},
@@ -278,7 +291,9 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
     for (const QString& line :
          {"  " + old + "/b_agent/000002.txt",
           QStringLiteral("顧客マスタ1 が旧データベース C6VmrDB.mdb にないため、コンバートしていません。")})
-        EXPECT_TRUE(result.contains(line)) << line.toStdString() << "\n" << result.toStdString();
+        // A line too long for the box reads on in the next.
+        EXPECT_TRUE(QString(result).remove(u'\n').contains(line)) << line.toStdString() << "\n"
+                                                                  << result.toStdString();
     EXPECT_FALSE(result.contains(old + "/work"));
 
     const QString agent = root_.native() + "/new/agent";
@@ -299,18 +314,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(toOptionsPage());
         next();
         ASSERT_EQ(wizard_->activePage(), 5) << box_->prompts().join(" / ").toStdString();
-    }
-
-    // The lines of the result box, each wider than its viewport's text area reported as a failure.
-    QStringList shownLines() {
-        auto* result = control<QPlainTextEdit>("txtConversionResult");
-        EXPECT_TRUE(result->isVisibleTo(wizard_.get()));
-        const QFontMetrics metrics(result->font());
-        const int room = result->viewport()->width() - 2 * int(result->document()->documentMargin());
-        const QStringList lines = result->toPlainText().split(u'\n');
-        for (const QString& line : lines)
-            EXPECT_LE(metrics.horizontalAdvance(line), room) << line.toStdString();
-        return lines;
     }
 
     QString newMain() const { return root_.windows() + "new\\db\\C7VmrDB.mdb"; }

@@ -58,6 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "    ",
                  "",
                  {"    /srv/office/harbel-velmor7/db/restore/", "    CNV_20260304050607123C7VmrDB.mdb"}},
+        FoldCase{
+            "AJapanesePathAfterItsSeparatorsOnly",
+            "/srv/事務所データ/バックアップ/new/db/restore/CNV_20260304050607123C7VmrDB.mdb",
+            "    ",
+            "",
+            {"    /srv/事務所データ/バックアップ/new/db/restore/", "    CNV_20260304050607123C7VmrDB.mdb"}},
+        FoldCase{"APathInASentenceAfterItsSeparators",
+                 "/srv/事務所データ/新システム/system/hbkpreset.ini をその場でコンバートしました",
+                 "",
+                 "",
+                 {"/srv/事務所データ/新システム/system/hbkpreset.ini", "をその場でコンバートしました"}},
+        FoldCase{"InsideANameOnlyWhenItAloneIsWiderThanTheLine",
+                 "/srv/あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも/a",
+                 "",
+                 "",
+                 {"/srv/", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふ", "へほまみむめも/a"}},
         FoldCase{"BeforeAnOpeningBracket",
                  "1 個の項目はコンバートされていません（上の一覧を確認してください）。",
                  "",
@@ -79,6 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふ", "へほまみむめも"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whoever wrote a line, the box reads it folded: a long line gets its own leading blanks on each part,
+// paths in native form and whole where they fit, and lines that fit are left as they are.
+TEST(ResultLinesShown, FoldsEveryLineWithItsOwnIndent) {
+    const QString text =
+        "新しいデータベースはコンバートの途中の状態です。\r\n"
+        "  システム設定ファイル Z:\\srv\\new\\system\\sysenv.ini "
+        "の次の設定は旧バージョンのフォルダを指しています。\r\n"
+        "    Z:\\srv\\事務所データ\\バックアップ\\new\\db\\restore\\CNV_20260304050607123C7VmrDB.mdb";
+    EXPECT_EQ(ResultLines::Shown(text).split("\r\n"),
+              (QStringList{"新しいデータベースはコンバートの途中の状態です。",
+                           "  システム設定ファイル /srv/new/system/sysenv.ini",
+                           "  の次の設定は旧バージョンのフォルダを指しています。",
+                           "    /srv/事務所データ/バックアップ/new/db/restore/",
+                           "    CNV_20260304050607123C7VmrDB.mdb"}));
+    EXPECT_EQ(ResultLines::Shown(""), "");
+}
 
 // An error entry keeps its shape; a description too long for its heading's line follows it in lines
 // that fit, the log keeping it whole.

@@ -215,16 +215,20 @@ void noteFolderDevice(const QString& folderNative, dev_t device) {
     folders.insert(folderNative, {scope, device});
 }
 
-// The sync hook's turn; false, with errno an I/O error, where it stands for a failed sync.
-bool hookedSync(const QString& nativePath) {
-    if (!syncHook()) return true;
-    try {
-        syncHook()(nativePath);
-        return true;
-    } catch (...) {
-        errno = EIO;
-        return false;
+// Tells the sync hook how a sync just asked of the system went; false, with errno set, where it
+// failed or the hook stands for a failure.
+bool toldSync(const QString& nativePath, bool made) {
+    const int error = made ? 0 : errno;
+    if (syncHook()) {
+        try {
+            syncHook()(nativePath, error);
+        } catch (...) {
+            errno = EIO;
+            return false;
+        }
     }
+    errno = error;
+    return made;
 }
 
 void noteRemoved(const QString& nativePath) {
@@ -241,8 +245,7 @@ void noteRemoved(const QString& nativePath) {
 // Forces what was written through the descriptor to disk. File systems that cannot sync a folder
 // say so with EINVAL; there is nothing more to do on them.
 bool syncDescriptor(int fd, const QString& nativePath) {
-    if (!hookedSync(nativePath)) return false;
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    return toldSync(nativePath, ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
 }
 
 void syncFolderOf(const QString& folderNative, const Target& target) {
@@ -1070,7 +1073,7 @@ void syncDeferred() {
     int failure = 0;
     QString failed;
     for (const auto& [fd, folder] : folders) {
-        if ((!hookedSync(folder) || ::syncfs(fd) != 0) && failure == 0) {
+        if (!toldSync(folder, ::syncfs(fd) == 0) && failure == 0) {
             failure = errno;
             failed = folder;
         }

@@ -141,7 +141,7 @@ void onReplace(const QString&, const QString& target) {
     if (powerLoss) PowerLoss::noteReplace(target);
 }
 
-void onSync(const QString& path) {
+void onSync(const QString& path, int) {
     if (faults.reach('S', path.toUtf8(), logOffset())) vb::raise(57);
     if (powerLoss) PowerLoss::noteSync(path);
 }

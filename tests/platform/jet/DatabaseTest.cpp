@@ -133,7 +133,7 @@ TEST_P(CompactionOnDisk, TheCopyIsOnDiskWhenCompactionReturns) {
     scratch.db.Close();
     EXPECT_EQ(jet::HasFreeSpace(scratch.path()), GetParam());
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
     jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
                          QStringLiteral(";pwd="));
     fs::setSyncHook({});

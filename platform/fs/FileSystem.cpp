@@ -303,6 +303,12 @@ void noteFolderMade(const QString& nativePath) {
     }
 }
 
+// A folder made outside a deferred scope is synced into its parent, which holds its entry: what is
+// then written into it and synced there would otherwise be lost with the folder at a power loss.
+void syncFolderMade(const Target& target, const QString& nativePath) {
+    if (deferred().depth == 0) syncFolderOf(native::parentOf(nativePath), target);
+}
+
 // Opens and syncs the file or folder: false when it cannot be opened; raises when its sync fails.
 bool syncOpened(const QString& nativePath, int flags) {
     Descriptor fd(::open(native::encoded(nativePath), flags));
@@ -958,6 +964,7 @@ void createFolder(const QString& path) {
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
     noteAdded(target.native);
     noteFolderMade(target.native);
+    syncFolderMade(target, target.native);
 }
 
 void createFolderPath(const QString& path) {
@@ -975,6 +982,7 @@ void createFolderPath(const QString& path) {
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
         noteAdded(prefix);
         noteFolderMade(prefix);
+        syncFolderMade(target, prefix);
     }
 }
 

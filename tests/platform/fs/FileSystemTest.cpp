@@ -383,6 +383,19 @@ TEST_F(FileSystem, LeftTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(errorOf([&] { fs::removeLeftTemporaries(win("none")); }), 76);
 }
 
+// A folder made outside a deferred scope is synced into its parent (each level of a path made), or a
+// power loss could take it, with what was synced into it, away.
+TEST_F(FileSystem, AFolderMadeIsSyncedIntoItsParent) {
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
+    fs::createFolder(win("made"));
+    EXPECT_EQ(syncs, QStringList{dir_.native()});
+    syncs.clear();
+    fs::createFolderPath(win("made\\x\\y"));
+    EXPECT_EQ(syncs, (QStringList{nat("made"), nat("made/x")}));
+    fs::setSyncHook({});
+}
+
 TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
     make("db/main.mdb", "x");
     QStringList syncs;

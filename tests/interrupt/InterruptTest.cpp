@@ -6,8 +6,10 @@
 //      file added beside them;
 //   2. the new databases pass the integrity check, and the backup copies written before the
 //      conversion hold the new databases as they were before the run;
-//   3. a whole rerun with the same choices leaves the same new installation as the reference.
-// A power loss at the same points, and at commits, is checked the same way.
+//   3. whatever the new installation's stamps say is converted is converted;
+//   4. a whole rerun with the same choices leaves the same new installation as the reference.
+// A power loss at the same points, and at commits, is checked the same way, and one right after
+// the run reported done.
 // The points are chosen from the reference run's trace (rows, files and commits as the engine and
 // the file layer report them), so a failure repeats: its message names the seed and the point.
 //
@@ -21,6 +23,8 @@
 
 #include <csignal>
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -28,10 +32,12 @@ class InterruptTest : public InterruptFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
 
-    // Checks 1 to 3 after a run that stopped part way; the rerun goes to the end.
+    // Checks 1 to 4 after a run that stopped part way; the rerun goes to the end.
     static void expectRestorableAndConverging(const QString& point, int backupsDone) {
         EXPECT_EQ(lines(oldInstallationChanges()), "") << point.toStdString();
         EXPECT_EQ(lines(restorabilityFaults(backupsDone)), "") << point.toStdString();
+        // Read after the integrity check, which rolls back what a cut left in a journal.
+        EXPECT_EQ(lines(unconvertedStamps()), "") << point.toStdString();
         const ChildRun rerun = runChild();
         ASSERT_TRUE(rerun.exited && rerun.exitCode == 0) << point.toStdString() << "\n"
                                                          << rerun.describe().toStdString();
@@ -68,23 +74,61 @@ TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
     }
 }
 
-// The same points, and commits in every stage, as a power loss: the child puts every file back as
-// the disk last held it (database writes since the file's last sync undone, replacements not yet
-// synced into their folder taken back) before it dies.
+// The child's own account of what its power loss undid.
+std::string powerLossLine(const ChildRun& run) {
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("power loss:"))) return line.toStdString();
+    return "power loss: (no account)";
+}
+
+// The same points, and commits in every stage, as a power loss: the child puts every file and name
+// back as the disk holds it then (see PowerLoss.h), each point with a seed of its own for the part
+// of the unsynced writes kept. Before the rerun, what the stamps say is converted must be so.
 TEST_F(InterruptTest, APowerLossAtAnyPointLosesNothingAndARerunConverges) {
     std::vector<CutPoint> points = cutPoints();
     const std::vector<CutPoint> commits = commitPoints();
     ASSERT_FALSE(commits.empty());
     points.insert(points.end(), commits.begin(), commits.end());
-    for (const CutPoint& point : points) {
-        const QString said = describe(point) + QStringLiteral(" power loss");
+    std::map<std::string, int> reached;  // by kind and stage
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CutPoint& point = points[i];
+        const QString seed = QString::number(i + 1);
+        const QString said = describe(point) + QStringLiteral(" power loss, seed ") + seed;
         SCOPED_TRACE(said.toStdString());
         std::cout << said.toStdString() << std::endl;
         resetNewInstallation();
-        const ChildRun cut = runChild(point.cut, 0, QString(), true, {QStringLiteral("--power-loss")});
+        const ChildRun cut = runChild(point.cut, 0, QString(), true, {QStringLiteral("--power-loss"), seed});
         ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n" << cut.describe().toStdString();
+        std::cout << "  " << powerLossLine(cut) << std::endl;
+        ++reached[point.cut.section(QLatin1Char(':'), 0, 0).toStdString() + " in " +
+                  point.where.section(QStringLiteral(" / "), 0, 0).toStdString()];
         expectRestorableAndConverging(said, backupsDoneBefore(point.index));
         if (HasFatalFailure()) return;
+    }
+    std::cout << "power-loss points reached, by kind and stage:\n";
+    for (const auto& [where, count] : reached) std::cout << "  " << where << ": " << count << "\n";
+}
+
+// Done stays done: the power goes right after the run reported done and the wizard closed (its own
+// last writes, conv.ini included, made). Without a rerun the installation is the converted one,
+// whichever part of the unsynced writes the disk keeps.
+TEST_F(InterruptTest, APowerLossRightAfterTheRunReportedDoneLeavesItConverted) {
+    for (const char* seed : {"1", "2", "3"}) {
+        const QString said = QStringLiteral("seed %1 scale %2 power loss when done, seed %3")
+                                 .arg(InterruptFixture::seed())
+                                 .arg(scale())
+                                 .arg(QLatin1String(seed));
+        SCOPED_TRACE(said.toStdString());
+        resetNewInstallation();
+        const ChildRun run = runChild(QString(), 0, QString(), true,
+                                      {QStringLiteral("--power-loss-when-done"),
+                                       QStringLiteral("--power-loss"), QString::fromLatin1(seed)});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.describe().toStdString();
+        ASSERT_EQ(run.resultState, referenceRun_.resultState) << run.describe().toStdString();
+        std::cout << said.toStdString() << "\n  " << powerLossLine(run) << std::endl;
+        EXPECT_EQ(lines(restorabilityFaults(2)), "");
+        EXPECT_EQ(lines(unconvertedStamps()), "");
+        EXPECT_EQ(lines(differencesFromReference()), "");
     }
 }
 

@@ -218,16 +218,20 @@ void noteFolderDevice(const QString& folderNative, dev_t device) {
     folders.insert(folderNative, {scope, device});
 }
 
-// The sync hook's turn; false, with errno an I/O error, where it stands for a failed sync.
-bool hookedSync(const QString& nativePath) {
-    if (!syncHook()) return true;
-    try {
-        syncHook()(nativePath);
-        return true;
-    } catch (...) {
-        errno = EIO;
-        return false;
+// Tells the sync hook how a sync just asked of the system went; false, with errno set, where it
+// failed or the hook stands for a failure.
+bool toldSync(const QString& nativePath, bool made) {
+    const int error = made ? 0 : errno;
+    if (syncHook()) {
+        try {
+            syncHook()(nativePath, error);
+        } catch (...) {
+            errno = EIO;
+            return false;
+        }
     }
+    errno = error;
+    return made;
 }
 
 void noteRemoved(const QString& nativePath) {
@@ -244,8 +248,7 @@ void noteRemoved(const QString& nativePath) {
 // Forces what was written through the descriptor to disk. File systems that cannot sync a folder
 // say so with EINVAL; there is nothing more to do on them.
 bool syncDescriptor(int fd, const QString& nativePath) {
-    if (!hookedSync(nativePath)) return false;
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    return toldSync(nativePath, ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
 }
 
 void syncFolderOf(const QString& folderNative, const Target& target) {
@@ -301,6 +304,12 @@ void noteFolderMade(const QString& nativePath) {
         state.files.clear();
         state.madeFolders.clear();
     }
+}
+
+// A folder made outside a deferred scope is synced into its parent, which holds its entry: what is
+// then written into it and synced there would otherwise be lost with the folder at a power loss.
+void syncFolderMade(const Target& target, const QString& nativePath) {
+    if (deferred().depth == 0) syncFolderOf(native::parentOf(nativePath), target);
 }
 
 // Opens and syncs the file or folder: false when it cannot be opened; raises when its sync fails.
@@ -960,6 +969,7 @@ void createFolder(const QString& path) {
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
     noteAdded(target.native);
     noteFolderMade(target.native);
+    syncFolderMade(target, target.native);
 }
 
 void createFolderPath(const QString& path) {
@@ -977,6 +987,7 @@ void createFolderPath(const QString& path) {
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
         noteAdded(prefix);
         noteFolderMade(prefix);
+        syncFolderMade(target, prefix);
     }
 }
 
@@ -1075,7 +1086,7 @@ void syncDeferred() {
     int failure = 0;
     QString failed;
     for (const auto& [fd, folder] : folders) {
-        if ((!hookedSync(folder) || ::syncfs(fd) != 0) && failure == 0) {
+        if (!toldSync(folder, ::syncfs(fd) == 0) && failure == 0) {
             failure = errno;
             failed = folder;
         }

@@ -156,10 +156,11 @@ quint64 nameChangeCount();
 // followed.
 int removeLeftTemporaries(const QString& folder);
 
-// Test seam: called with the native path of each file or folder about to be synced (for a deferred
-// sync, the folder of the first file written on that file system). A hook that throws stands for a
-// failed sync (an I/O error).
-using SyncHook = std::function<void(const QString& nativePath)>;
+// Test seam: told of each sync of a file or folder (for a deferred sync of a whole file system, the
+// folder of the first file written on it) once the system call returned, with its errno (0: made).
+// Only a sync that was asked of the system is told. A hook that throws stands for a failed sync (an
+// I/O error), whatever the call answered.
+using SyncHook = std::function<void(const QString& nativePath, int error)>;
 void setSyncHook(SyncHook hook);
 SyncHook currentSyncHook();
 

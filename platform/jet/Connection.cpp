@@ -103,7 +103,13 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     sqlite3_busy_timeout(db, 5000);
     try {
         if (!SqlFunctions::registerAll(db)) error::raise(error::ReservedError, kSource);
-        if (mode != Mode::ReadOnly) exec(db, "PRAGMA journal_mode=DELETE");
+        if (mode != Mode::ReadOnly) {
+            exec(db, "PRAGMA journal_mode=DELETE");
+            // A commit ends by deleting its journal. Until the folder is synced a power loss may bring
+            // the journal back, and the next open, finding it hot, rolls the commit back; EXTRA syncs
+            // the folder after the deletion, so a commit made is a commit kept.
+            exec(db, "PRAGMA synchronous=EXTRA");
+        }
         exec(db, mode == Mode::ReadOnly ? kReadingCacheSize : kWritingCacheSize);
         // No mapping of the file: every page read through it stays counted against the process, so
         // a large installation's two main databases would need as much memory as they are large.

@@ -155,7 +155,7 @@ TEST_F(DatabaseSet, BackupAndCompactedCopiesAreOnDiskBeforeAnythingReliesOnThem)
     const QString mainFolder = fs::toNative(dir.windows() + QStringLiteral("new\\db"));
     const QString compacted = mainFolder + QStringLiteral("/compact_C7VmrDB.mdb");
     QStringList syncs;  // each synced path, with whether the compacted copy still stood beside the database
-    fs::setSyncHook([&](const QString& path) {
+    fs::setSyncHook([&](const QString& path, int) {
         syncs << path + (QFileInfo::exists(compacted) ? QStringLiteral(" +copy") : QString());
     });
     leaveFreeSpace(set.NewDatabasePath());

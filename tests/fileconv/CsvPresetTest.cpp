@@ -330,7 +330,7 @@ TEST_F(OutsidePresetTest, ASettingsFileIsStampedOnlyOnceThePresetItHandedOnIsOnD
     addOldIni("system\\sysdat.ini", {"[OutPutCSV]", "RegulationsFile_顧客マスタ=" + outside_});
     const QString sysdat = newFolder_ + QStringLiteral("\\system\\sysdat.ini");
     QStringList events;
-    fs::setSyncHook([&](const QString& path) { events << QStringLiteral("sync ") + path; });
+    fs::setSyncHook([&](const QString& path, int) { events << QStringLiteral("sync ") + path; });
     fs::setReplaceHook(
         [&](const QString&, const QString& target) { events << QStringLiteral("replace ") + target; });
     ProcedureResult result;

@@ -39,7 +39,7 @@ TEST_P(SettingsStampTest, TheLastReplacementCarriesTheStampAndNothingIsSyncedBef
     const QString target = addNewFile(relative, ini(QString::fromUtf8(c.newText)));
     addOldFile(relative, ini(QString::fromUtf8(c.oldText)));
     QStringList events;
-    fs::setSyncHook([&](const QString& path) { events << QStringLiteral("sync ") + path; });
+    fs::setSyncHook([&](const QString& path, int) { events << QStringLiteral("sync ") + path; });
     fs::setReplaceHook([&](const QString& temporary, const QString& replaced) {
         if (replaced != fs::toNative(target)) return;
         QFile written(temporary);

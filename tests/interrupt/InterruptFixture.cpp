@@ -31,6 +31,7 @@ const QStringList InterruptFixture::kOneThread = {QStringLiteral("--one-thread")
 ChildRun InterruptFixture::referenceRun_;
 QString InterruptFixture::setUpFailure_;
 InstallationSnapshot InterruptFixture::referenceSnapshot_;
+InstallationSnapshot InterruptFixture::pristineSnapshot_;
 QByteArray InterruptFixture::savedTmpDir_;
 QByteArray InterruptFixture::generatedOutside_;
 QDateTime InterruptFixture::generatedOutsideTime_;
@@ -111,6 +112,15 @@ SnapshotMasks masks() {
     return masks;
 }
 
+// Whether the INI file's entries hold a conversion stamp ([Edition] Version_...=OK).
+bool stamped(const QList<InstallationSnapshot::IniEntry>& entries) {
+    return std::any_of(entries.cbegin(), entries.cend(), [](const InstallationSnapshot::IniEntry& e) {
+        return e.section.compare(QStringLiteral("Edition"), Qt::CaseInsensitive) == 0 &&
+               e.key.startsWith(QStringLiteral("Version_"), Qt::CaseInsensitive) &&
+               e.value == QLatin1String("OK");
+    });
+}
+
 bool isIni(const RunTrace::Event& event) {
     return event.target.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
 }
@@ -173,6 +183,7 @@ void InterruptFixture::SetUpTestSuite() {
         return;
     }
     oldRecord_ = FolderRecord::take(oldNative());
+    pristineSnapshot_ = InstallationSnapshot::take(newNative(), masks());
     generatedOutside_ = bytesOf(outsidePreset());
     generatedOutsideTime_ = QFileInfo(outsidePreset()).lastModified();
     const QString traceFile = root_->native() + QStringLiteral("/reference.trace");
@@ -399,4 +410,19 @@ QStringList InterruptFixture::differencesFromReference() {
     if (bytesOf(outsideBackup()) != referenceOutsideBackup_)
         differences << QStringLiteral("the outside preset's backup differs from the reference run's");
     return differences;
+}
+
+QStringList InterruptFixture::unconvertedStamps() {
+    const InstallationSnapshot now = InstallationSnapshot::take(newNative(), masks());
+    QStringList faults;
+    for (auto it = now.iniFiles.cbegin(); it != now.iniFiles.cend(); ++it) {
+        if (!stamped(it.value()) || stamped(pristineSnapshot_.iniFiles.value(it.key()))) continue;
+        if (it.key().compare(QStringLiteral("system/syscfg.ini"), Qt::CaseInsensitive) == 0) {
+            for (const QString& difference : SnapshotDiff::differences(referenceSnapshot_, now))
+                faults << it.key() + QStringLiteral(" says the run is done, yet: ") + difference;
+        } else if (it.value() != referenceSnapshot_.iniFiles.value(it.key())) {
+            faults << it.key() + QStringLiteral(" is stamped converted and differs from the converted one");
+        }
+    }
+    return faults;
 }

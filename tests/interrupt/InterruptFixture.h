@@ -81,6 +81,10 @@ protected:
     // Check 3: how the new installation, and the preset outside both installations with its backup,
     // differ from the reference run's.
     static QStringList differencesFromReference();
+    // What the new installation's stamps vouch for and is not so: a settings file stamped converted
+    // (that the pristine installation had unstamped) that differs from the reference run's, or,
+    // where the system settings file is stamped (the run ended done), any difference at all.
+    static QStringList unconvertedStamps();
 
     // The child's options for the one-thread order: the row lane and the copy workers off. Without
     // them a run goes as the program ships.
@@ -114,6 +118,7 @@ protected:
     static ChildRun referenceRun_;
     static QString setUpFailure_;
     static InstallationSnapshot referenceSnapshot_;
+    static InstallationSnapshot pristineSnapshot_;
     static QByteArray savedTmpDir_;
     static QByteArray generatedOutside_;
     static QDateTime generatedOutsideTime_;

@@ -6,9 +6,11 @@
 //      file added beside them;
 //   2. the new databases pass the integrity check, and the backup copies written before the
 //      conversion hold the new databases as they were before the run;
-//   3. a whole rerun with the same choices leaves the same new installation as the reference.
-// A power loss at the same points, and at commits, is checked the same way. Runs go as the program
-// ships (the row lane and the copy workers on); every second point is cut in the one-thread order too.
+//   3. whatever the new installation's stamps say is converted is converted;
+//   4. a whole rerun with the same choices leaves the same new installation as the reference.
+// A power loss at the same points, and at commits, is checked the same way, and one right after
+// the run reported done. Runs go as the program ships (the row lane and the copy workers on);
+// every second point is cut in the one-thread order too.
 // The points are chosen from the reference run's trace (rows, files and commits as the engine and
 // the file layer report them), so a failure repeats: its message names the seed and the point.
 //
@@ -31,17 +33,28 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <iostream>
+#include <map>
+#include <string>
 
 namespace {
+
+// The child's own account of what its power loss undid.
+std::string powerLossLine(const ChildRun& run) {
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("power loss:"))) return line.toStdString();
+    return "power loss: (no account)";
+}
 
 class InterruptTest : public InterruptFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(setUpFailure_.isEmpty()) << setUpFailure_.toStdString(); }
 
-    // Checks 1 to 3 after a run that stopped part way; the rerun goes to the end.
+    // Checks 1 to 4 after a run that stopped part way; the rerun goes to the end.
     static void expectRestorableAndConverging(const QString& point, int backupsDone) {
         EXPECT_EQ(lines(oldInstallationChanges()), "") << point.toStdString();
         EXPECT_EQ(lines(restorabilityFaults(backupsDone)), "") << point.toStdString();
+        // Read after the integrity check, which rolls back what a cut left in a journal.
+        EXPECT_EQ(lines(unconvertedStamps()), "") << point.toStdString();
         const ChildRun rerun = runChild();
         ASSERT_TRUE(rerun.exited && rerun.exitCode == 0) << point.toStdString() << "\n"
                                                          << rerun.describe().toStdString();
@@ -52,29 +65,40 @@ protected:
     }
 
     // Each point cut as the program ships, and every kOneThreadStride-th in the one-thread order too;
-    // how many each order reached is printed.
+    // how many each order reached, by kind and stage, is printed. A power loss takes a seed of its own
+    // at each point, for the part of the unsynced writes the disk keeps.
     static void cutEach(const std::vector<CutPoint>& points, const QString& how, const QStringList& options) {
-        int reached[2] = {0, 0};
+        const bool powerLoss = options.contains(QStringLiteral("--power-loss"));
+        std::map<std::string, int> reached[2];  // by kind and stage, as shipped and in one thread
         for (std::size_t i = 0; i < points.size(); ++i) {
             for (const bool oneThread : {false, true}) {
                 if (oneThread && i % kOneThreadStride != 0) continue;
                 const CutPoint& point = points[i];
-                const QString said =
-                    describe(point) + how + (oneThread ? QStringLiteral(" one thread") : QString());
+                const QString seed = QString::number(i + 1);
+                const QString said = describe(point) + how +
+                                     (powerLoss ? QStringLiteral(", seed ") + seed : QString()) +
+                                     (oneThread ? QStringLiteral(" one thread") : QString());
                 SCOPED_TRACE(said.toStdString());
                 std::cout << said.toStdString() << std::endl;
                 resetNewInstallation();
                 const ChildRun cut = runChild(point.cut, 0, QString(), true,
-                                              options + (oneThread ? kOneThread : QStringList()));
+                                              options + (powerLoss ? QStringList{seed} : QStringList()) +
+                                                  (oneThread ? kOneThread : QStringList()));
                 ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n"
                                                << cut.describe().toStdString();
-                ++reached[oneThread];
+                if (powerLoss) std::cout << "  " << powerLossLine(cut) << std::endl;
+                ++reached[oneThread][point.cut.section(QLatin1Char(':'), 0, 0).toStdString() + " in " +
+                                     point.where.section(QStringLiteral(" / "), 0, 0).toStdString()];
                 expectRestorableAndConverging(said, backupsDoneBefore(point.index));
                 if (HasFatalFailure()) return;
             }
         }
-        std::cout << "points cut" << how.toStdString() << " (as shipped / one thread): " << reached[0]
-                  << " / " << reached[1] << std::endl;
+        std::cout << "points cut" << how.toStdString() << ", by kind and stage (as shipped / one thread):\n";
+        std::map<std::string, std::pair<int, int>> both;
+        for (const auto& [where, count] : reached[0]) both[where].first = count;
+        for (const auto& [where, count] : reached[1]) both[where].second = count;
+        for (const auto& [where, counts] : both)
+            std::cout << "  " << where << ": " << counts.first << " / " << counts.second << "\n";
     }
 };
 
@@ -95,15 +119,45 @@ TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
     cutEach(points, QString(), {});
 }
 
-// The same points, and commits in every stage, as a power loss: the child puts every file back as
-// the disk last held it (database writes since the file's last sync undone, replacements not yet
-// synced into their folder taken back) before it dies.
+// The child's own account of what its power loss undid.
+std::string powerLossLine(const ChildRun& run) {
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("power loss:"))) return line.toStdString();
+    return "power loss: (no account)";
+}
+
+// The same points, and commits in every stage, as a power loss: the child puts every file and name
+// back as the disk holds it then (see PowerLoss.h), each point with a seed of its own for the part
+// of the unsynced writes kept. Before the rerun, what the stamps say is converted must be so.
 TEST_F(InterruptTest, APowerLossAtAnyPointLosesNothingAndARerunConverges) {
     std::vector<CutPoint> points = cutPoints();
     const std::vector<CutPoint> commits = commitPoints();
     ASSERT_FALSE(commits.empty());
     points.insert(points.end(), commits.begin(), commits.end());
     cutEach(points, QStringLiteral(" power loss"), {QStringLiteral("--power-loss")});
+}
+
+// Done stays done: the power goes right after the run reported done and the wizard closed (its own
+// last writes, conv.ini included, made). Without a rerun the installation is the converted one,
+// whichever part of the unsynced writes the disk keeps.
+TEST_F(InterruptTest, APowerLossRightAfterTheRunReportedDoneLeavesItConverted) {
+    for (const char* seed : {"1", "2", "3"}) {
+        const QString said = QStringLiteral("seed %1 scale %2 power loss when done, seed %3")
+                                 .arg(InterruptFixture::seed())
+                                 .arg(scale())
+                                 .arg(QLatin1String(seed));
+        SCOPED_TRACE(said.toStdString());
+        resetNewInstallation();
+        const ChildRun run = runChild(QString(), 0, QString(), true,
+                                      {QStringLiteral("--power-loss-when-done"),
+                                       QStringLiteral("--power-loss"), QString::fromLatin1(seed)});
+        ASSERT_TRUE(run.exited && run.exitCode == 0) << run.describe().toStdString();
+        ASSERT_EQ(run.resultState, referenceRun_.resultState) << run.describe().toStdString();
+        std::cout << said.toStdString() << "\n  " << powerLossLine(run) << std::endl;
+        EXPECT_EQ(lines(restorabilityFaults(2)), "");
+        EXPECT_EQ(lines(unconvertedStamps()), "");
+        EXPECT_EQ(lines(differencesFromReference()), "");
+    }
 }
 
 // A full disk part way through a table: the run says it failed, reports nothing as done, and after

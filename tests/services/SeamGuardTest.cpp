@@ -48,7 +48,7 @@ std::vector<Seam> seams() {
         {"setClock", [] { vb::setClock(&otherClock); }, [] { return &vb::clock() != &otherClock; }},
         {"setReadFolderHook", [] { fs::setReadFolderHook([](const QString&) { return 0; }); },
          [] { return !fs::currentReadFolderHook(); }},
-        {"setSyncHook", [] { fs::setSyncHook([](const QString&) {}); },
+        {"setSyncHook", [] { fs::setSyncHook([](const QString&, int) {}); },
          [] { return !fs::currentSyncHook(); }},
         {"setReplaceHook", [] { fs::setReplaceHook([](const QString&, const QString&) {}); },
          [] { return !fs::currentReplaceHook(); }},

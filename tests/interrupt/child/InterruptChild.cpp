@@ -3,7 +3,8 @@
 //
 //   interrupt_child OLD NEW LOGIN PASSWORD RESULT [--override] [--trace FILE] [--cut KIND:N]
 //                   [--file-size-limit BYTES] [--fault MODE:N] [--faults FILE]
-//                   [--power-loss] [--timer-commit-after ROWS] [--stop-at NAME] [--one-thread]
+//                   [--power-loss [SEED]] [--power-loss-when-done] [--timer-commit-after ROWS]
+//                   [--stop-at NAME] [--one-thread]
 //
 // OLD and NEW are the installations' Windows-form folders (NEW is the program folder). RESULT gets
 // the result page's state on its first line and the result text after it. --override ticks the
@@ -17,14 +18,16 @@
 // row or statement written, a commit, the timer's commit, a file replaced, a settings file written,
 // a backup copy, a sync), once or from there on; --faults FILE writes each one reached as
 // "KIND n log-offset target" (W, C, T, F, I, B, S in that order). --power-loss makes a cut a power
-// loss: before the process dies, every file it wrote is put back as the disk last held it (see
-// PowerLoss.h). --timer-commit-after R1,R2,... takes the clock out of the engine's timer: its commit
-// goes off right after each of those rows is written (numbered as --cut counts them), in the same
-// places on every run. --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make
-// a file of that name, so that a test can run another conversion meanwhile and then let it go on.
-// The run goes as the program ships it, new rows written on the row lane and
-// copies made on the copy workers (the hooks are called on those threads too), unless --one-thread
-// turns both off: everything on the one thread, in the order of the code.
+// loss: before the process dies, every file and name under the installations' folder is put back as
+// the disk holds it then (see PowerLoss.h), SEED (default 1) choosing what of the unsynced writes
+// stays. --power-loss-when-done cuts the power once the wizard is closed, after its last writes.
+// --timer-commit-after R1,R2,... takes the clock out of the engine's timer: its commit goes off right after
+// each of those rows is written (numbered as --cut counts them), in the same places on every run.
+// --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make a file of that
+// name, so that a test can run another conversion meanwhile and then let it go on. The run goes as
+// the program ships it, new rows written on the row lane and copies made on the copy workers (the
+// hooks are called on those threads too), unless --one-thread turns both off: everything on the one
+// thread, in the order of the code.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
@@ -85,6 +88,8 @@ long long logOffset() {
 }
 
 bool powerLoss = false;
+bool powerLossWhenDone = false;
+quint64 powerLossSeed = 1;
 
 [[noreturn]] void die() {
     if (trace) std::fflush(trace);
@@ -161,16 +166,14 @@ void onReplace(const QString&, const QString& target) {
     ++files;
     if (trace) std::fprintf(trace, "F %lld %lld %s\n", files, logOffset(), target.toUtf8().constData());
     if (cut.kind == 'F' && files == cut.at) die();
-    if (powerLoss) PowerLoss::noteReplace(target);
 }
 
-void onSync(const QString& path) {
+void onSync(const QString& path, int) {
     std::unique_lock lock(hooks);
     if (faults.reach('S', path.toUtf8(), logOffset())) {
         lock.unlock();
         vb::raise(57);
     }
-    if (powerLoss) PowerLoss::noteSync(path);
 }
 
 struct FirstInstance : IInstanceGuard {
@@ -238,7 +241,15 @@ int main(int argc, char** argv) {
             fs::CopyQueue::setWorkersEnabled(false);
         } else if (args[i] == QLatin1String("--power-loss")) {
             powerLoss = true;
-            PowerLoss::install();
+            bool given = false;
+            if (i + 1 < args.size()) powerLossSeed = args[i + 1].toULongLong(&given);
+            if (given)
+                ++i;
+            else
+                powerLossSeed = 1;
+        } else if (args[i] == QLatin1String("--power-loss-when-done")) {
+            powerLoss = true;
+            powerLossWhenDone = true;
         } else if (args[i] == QLatin1String("--faults") && i + 1 < args.size()) {
             faults.setTrace(std::fopen(QFile::encodeName(args[++i]).constData(), "w"));
         } else if (args[i] == QLatin1String("--timer-commit-after") && i + 1 < args.size()) {
@@ -259,6 +270,8 @@ int main(int argc, char** argv) {
     logPath =
         QFile::encodeName(fs::toNative(newFolder) + QStringLiteral("/conv") +
                           QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    // The disk: the folder both installations and the preset outside them lie in.
+    if (powerLoss) PowerLoss::install(QFileInfo(fs::toNative(newFolder)).absolutePath(), powerLossSeed);
     jet::setEngineHook(onEngine);
     fs::setReplaceHook(onReplace);
     fs::setSyncHook(onSync);
@@ -301,6 +314,7 @@ int main(int argc, char** argv) {
         if (wizard.activePage() == 6) state = wizard.resultState();
     }
     if (trace) std::fclose(trace);
+    if (powerLossWhenDone) PowerLoss::restore();
     QFile result(args[5]);
     if (!result.open(QIODevice::WriteOnly)) return 5;
     result.write(QByteArray::number(state) + "\n" + ResultText().Text().toUtf8());

@@ -267,7 +267,7 @@ TEST_F(FileStatusTest, ACopyFailingMidwayLeavesNoTrace) {
 // deferred scope both wait for the scope's sync, which then covers the new name.
 TEST_F(FileStatusTest, ANewCopyIsSyncedBeforeItAppearsAndItsFolderAfter) {
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) {
+    fs::setSyncHook([&](const QString& path, int) {
         syncs << path + (QFile::exists(nat("Data/Sub/new.ini")) ? QStringLiteral("+") : QStringLiteral("-"));
     });
     fs::FileStatus source = fs::fileStatus(win("Data\\a.ini"));

@@ -207,8 +207,9 @@ TEST_F(FileSystem, AReplacementIsSyncedBeforeItsRenameAndTheFolderAfterIt) {
         make("dst.txt", "old");
         // What the target held when each sync was made.
         QStringList syncs;
-        fs::setSyncHook(
-            [&](const QString& path) { syncs << path + u'=' + QString::fromLatin1(contents("dst.txt")); });
+        fs::setSyncHook([&](const QString& path, int) {
+            syncs << path + u'=' + QString::fromLatin1(contents("dst.txt"));
+        });
         replace();
         ASSERT_EQ(syncs.size(), 2);
         // First the new bytes, in a temporary file beside the target, while the target is untouched.
@@ -226,7 +227,7 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
     make("src.txt", "new");
     makeFolder("sub");
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
     {
         fs::DeferredSync outer;
         {
@@ -256,7 +257,7 @@ TEST_F(FileSystem, ADeferredScopeSyncsItsFileSystemOnceInsteadOfEachFile) {
 TEST_F(FileSystem, AFewDeferredFilesAndFoldersAreSyncedByThemselves) {
     makeFolder("sub");
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
     {
         fs::DeferredSync scope;
         fs::writeFile(win("a.txt"), "a");
@@ -351,7 +352,7 @@ TEST_F(FileSystem, OnlyPendingWritesOfOtherFilesSinceTheMarkNeedASyncFirst) {
 // memory too, and a sync of the whole file system after it would not bring it back.
 TEST_F(FileSystem, AFailedSyncOfADeferredFileRaises) {
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) {
+    fs::setSyncHook([&](const QString& path, int) {
         syncs << path;
         if (syncs.size() == 1) throw std::runtime_error("I/O error");
     });
@@ -382,10 +383,23 @@ TEST_F(FileSystem, LeftTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(errorOf([&] { fs::removeLeftTemporaries(win("none")); }), 76);
 }
 
+// A folder made outside a deferred scope is synced into its parent (each level of a path made), or a
+// power loss could take it, with what was synced into it, away.
+TEST_F(FileSystem, AFolderMadeIsSyncedIntoItsParent) {
+    QStringList syncs;
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
+    fs::createFolder(win("made"));
+    EXPECT_EQ(syncs, QStringList{dir_.native()});
+    syncs.clear();
+    fs::createFolderPath(win("made\\x\\y"));
+    EXPECT_EQ(syncs, (QStringList{nat("made"), nat("made/x")}));
+    fs::setSyncHook({});
+}
+
 TEST_F(FileSystem, SyncingAFileAlsoSyncsItsFolder) {
     make("db/main.mdb", "x");
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
     fs::syncFile(win("DB\\main.mdb"));
     fs::syncFolder(win("db"));
     EXPECT_EQ(syncs, (QStringList{nat("db/main.mdb"), nat("db"), nat("db")}));

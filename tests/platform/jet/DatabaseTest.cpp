@@ -10,6 +10,7 @@
 #include "tests/platform/jet/TimerCommitDelay.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -133,13 +134,32 @@ TEST_P(CompactionOnDisk, TheCopyIsOnDiskWhenCompactionReturns) {
     scratch.db.Close();
     EXPECT_EQ(jet::HasFreeSpace(scratch.path()), GetParam());
     QStringList syncs;
-    fs::setSyncHook([&](const QString& path) { syncs << path; });
+    fs::setSyncHook([&](const QString& path, int) { syncs << path; });
     jet::CompactDatabase(scratch.path(), scratch.path(QStringLiteral("compact.mdb")),
                          QStringLiteral(";pwd="));
     fs::setSyncHook({});
     const QString copy = scratch.nativePath(QStringLiteral("compact.mdb"));
     ASSERT_GE(syncs.size(), 2);
     EXPECT_EQ(syncs.mid(syncs.size() - 2), (QStringList{copy, copy.left(copy.lastIndexOf(u'/'))}));
+}
+
+// A commit ends by deleting its journal: a writable database syncs its folder after that too, so a
+// power loss cannot bring the journal back to roll a commit made back (SQLite's EXTRA, 3).
+TEST(JetEngine, AWritableDatabaseSyncsItsFolderAfterEachCommit) {
+    JetScratch scratch;
+    scratch.db.Close();
+    for (const auto mode : {jet::Connection::Mode::ReadWrite, jet::Connection::Mode::Create}) {
+        const QString path =
+            mode == jet::Connection::Mode::Create ? scratch.path(QStringLiteral("new.mdb")) : scratch.path();
+        const std::shared_ptr<jet::Connection> connection = jet::Connection::open(path, QString(), mode);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(connection->handle(), "PRAGMA synchronous", -1, &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(statement, 0), 3) << path.toStdString();
+        sqlite3_finalize(statement);
+        connection->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(JetEngine, CompactionOnDisk, testing::Bool(),

@@ -167,10 +167,12 @@ TEST_F(DatabaseSet, BackupAndCompactedCopiesAreOnDiskBeforeAnythingReliesOnThem)
     ASSERT_TRUE(set.Compact());
     fs::setSyncHook({});
 
-    // Each backup copy: its bytes in the restore folder, then the folder once renamed into place.
+    // The restore folder, made by the first backup, is synced into its own folder first; then each
+    // backup copy: its bytes in the restore folder, then the folder once renamed into place.
     const QString restore = mainFolder + QStringLiteral("/restore");
-    ASSERT_EQ(backupSyncs.size(), 4);
-    for (int i : {0, 2}) {
+    ASSERT_EQ(backupSyncs.size(), 5) << backupSyncs.join(u'\n').toStdString();
+    EXPECT_EQ(backupSyncs[0], mainFolder);
+    for (int i : {1, 3}) {
         EXPECT_TRUE(backupSyncs[i].startsWith(restore + u'/')) << backupSyncs[i].toStdString();
         EXPECT_EQ(backupSyncs[i + 1], restore);
     }

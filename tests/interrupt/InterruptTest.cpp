@@ -119,13 +119,6 @@ TEST_F(InterruptTest, ARunKilledAtAnyPointLosesNothingAndARerunConverges) {
     cutEach(points, QString(), {});
 }
 
-// The child's own account of what its power loss undid.
-std::string powerLossLine(const ChildRun& run) {
-    for (const QString& line : run.output.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("power loss:"))) return line.toStdString();
-    return "power loss: (no account)";
-}
-
 // The same points, and commits in every stage, as a power loss: the child puts every file and name
 // back as the disk holds it then (see PowerLoss.h), each point with a seed of its own for the part
 // of the unsynced writes kept. Before the rerun, what the stamps say is converted must be so.

@@ -47,12 +47,14 @@ const ResultRow kResults[] = {
 }  // namespace
 
 // The run writes its log, the processed-file list, the databases and their backups into the new
-// installation; a place it cannot write is named before anything starts, rather than a run that logs
-// nothing and fails part way.
+// installation, and the databases themselves; a place it cannot write is named before anything starts, rather
+// than a run that logs nothing and fails part way.
 bool fConvertWizardEx::CheckWritable() {
     const QString program = ProgramFolder();
     const QString databases = FindPathName(Converter->NewDatabasePath(), false);
     const QString log = Logger().OutputPath();
+    const QString mainDatabase = Converter->NewDatabasePath();
+    const QString mailDatabase = Converter->NewMailDatabasePath();
     const struct {
         const char* what;
         const QString& path;
@@ -62,6 +64,9 @@ bool fConvertWizardEx::CheckWritable() {
         // A missing one is for the open of the databases to report.
         {"データベースフォルダ", databases,
          !fs::folderExists(databases) || AppContext::current().canCreateIn(databases)},
+        // The databases are written in place; a missing one is, again, the open's to report.
+        {"データベース", mainDatabase, !fs::fileExists(mainDatabase) || fs::canAppendTo(mainDatabase)},
+        {"メールデータベース", mailDatabase, !fs::fileExists(mailDatabase) || fs::canAppendTo(mailDatabase)},
         {"ログファイル", log, fs::canAppendTo(log)},
     };
     QString unwritable;

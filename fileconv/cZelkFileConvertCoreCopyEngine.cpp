@@ -37,6 +37,14 @@ bool isPasswordFile(const QString& path) {
     return extension == QStringLiteral(".htpasswd") || extension == QStringLiteral(".htaccess");
 }
 
+// The box has named a folder that could not be made; the copy into it fails as the path not found,
+// naming the folder in the result too.
+void makeFolder(const QString& folder) {
+    if (!MakeSureDirectoryPathExists(folder)) return;
+    throw vb::VbError(
+        76, vb::standardDescription(76) + u'（' + fs::displayPath(RemoveBackslash(folder)) + u'）', folder);
+}
+
 }  // namespace
 
 cSubItemsPtr cZelkFileConvertCore::GetMatchFiles(const QString& pattern, cGroupItemsPtr& list) {
@@ -139,7 +147,7 @@ void cZelkFileConvertCore::logSkip(const QString& source, const QString& reason)
 void cZelkFileConvertCore::ensureFolderOf(const QString& path) const {
     const QString folder = FindPathName(path, false);
     if (fs::folderExists(folder)) return;
-    MakeSureDirectoryPathExists(folder);
+    makeFolder(folder);
     Logger().DebugOut(folder + QStringLiteral("フォルダを作成しました"));
 }
 
@@ -179,7 +187,7 @@ fs::FileStatus cZelkFileConvertCore::ensuredTarget(const QString& target) const 
     fs::FileStatus status = fs::fileStatus(target);
     if (status.folderFound) return status;
     const QString folder = FindPathName(target, false);
-    MakeSureDirectoryPathExists(folder);
+    makeFolder(folder);
     Logger().DebugOut(folder + QStringLiteral("フォルダを作成しました"));
     return fs::fileStatus(target);
 }

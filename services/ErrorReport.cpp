@@ -49,7 +49,8 @@ void ForgetReportedLabel() {
     lastLabel().clear();
 }
 
-void ShowErrorBox(const vb::VbError& error) {
-    MessageBoxService().Show(QString::number(error.number()) + QStringLiteral("\r\n") + error.description(),
-                             IMessageBox::vbCritical | IMessageBox::vbOKOnly);
+void ShowErrorBox(const vb::VbError& error, const QString& path) {
+    QString text = QString::number(error.number()) + QStringLiteral("\r\n") + error.description();
+    if (!path.isEmpty()) text += QStringLiteral("\r\n") + fs::displayPath(path);
+    MessageBoxService().Show(text, IMessageBox::vbCritical | IMessageBox::vbOKOnly);
 }

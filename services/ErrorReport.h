@@ -19,5 +19,5 @@ QString LastReportedLabel();
 void ForgetReportedLabel();
 
 // The bare error box of the operations that report failure as True: the number, CR LF and the
-// description, critical icon, OK only, the program's title.
-void ShowErrorBox(const vb::VbError& error);
+// description, critical icon, OK only, the program's title; below them the path it failed on, if given.
+void ShowErrorBox(const vb::VbError& error, const QString& path = QString());

@@ -129,7 +129,7 @@ bool MakeSureDirectoryPathExists(const QString& strPathName) {
             if (!fs::folderExists(level)) fs::createFolder(level);
         }
     } catch (const vb::VbError& e) {
-        ShowErrorBox(e);
+        ShowErrorBox(e, RemoveBackslash(level));
         return true;
     }
     return false;

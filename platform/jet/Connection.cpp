@@ -239,7 +239,7 @@ void Connection::commitSiblings() {
 void Connection::beginWrite() {
     RowLane::settleAll();  // nothing is written after a row that failed, in any database
     checkOpen(kSource);
-    if (readOnly_) error::raise(error::ReadOnly, kSource);
+    if (readOnly_) error::raiseReadOnly(kSource, fs::toNative(path_));
     if (inTransaction_) return;
     commitSiblings();
     exec(db_, "BEGIN");

@@ -54,6 +54,11 @@ void raise(long number, const QString& source, const QString& name) {
     throw vb::VbError(number, description(number, name), source);
 }
 
+void raiseReadOnly(const QString& source, const QString& file) {
+    if (file.isEmpty()) raise(ReadOnly, source);
+    throw vb::VbError(ReadOnly, description(ReadOnly) + u'（' + file + u'）', source);
+}
+
 namespace {
 
 // The name SQLite puts after "no such table: " and the like; SQLite's message holds no row value
@@ -85,7 +90,7 @@ void raiseSqlite(sqlite3* db, int rc, const QString& source) {
         case SQLITE_CORRUPT:
             raise(UnrecognizedFormat, source);
         case SQLITE_READONLY:
-            raise(ReadOnly, source);
+            raiseReadOnly(source, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
         case SQLITE_FULL:
             raise(DiskFull, source);
         case SQLITE_IOERR:

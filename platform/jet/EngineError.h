@@ -49,6 +49,9 @@ QString description(long number, const QString& name = QString());
 // Throws vb::VbError with the number, our description and the source ("DAO.Recordset" and so on).
 [[noreturn]] void raise(long number, const QString& source, const QString& name = QString());
 
+// Throws 3027 naming the database file that cannot be written.
+[[noreturn]] void raiseReadOnly(const QString& source, const QString& file);
+
 // Throws the Jet error that stands for SQLite's last error on the handle.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& source);
 

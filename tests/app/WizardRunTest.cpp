@@ -244,27 +244,41 @@ TEST_P(RunEndTest, OnlyARunThatEndedDoneOrIncompleteMarksTheInstallationConverte
 INSTANTIATE_TEST_SUITE_P(Ends, RunEndTest, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The run writes into the program folder, its db folder and the log: a place it cannot write is named
-// before anything starts, and the summary page stays for another try.
+// The run writes into the program folder, its db folder, the new databases and the log: a place it
+// cannot write is named before anything starts, and the summary page stays for another try.
 struct UnwritableCase {
     const char* name;
     bool programFolder;
     bool databaseFolder;
+    bool mainDatabase;
+    bool mailDatabase;
     bool log;
 };
 
 const UnwritableCase kUnwritableCases[] = {
-    {"ProgramFolder", true, false, false},
-    {"DatabaseFolder", false, true, false},
-    {"ReadOnlyLog", false, false, true},
-    {"Everything", true, true, true},
+    {"ProgramFolder", true, false, false, false, false},
+    {"DatabaseFolder", false, true, false, false, false},
+    {"ReadOnlyMainDatabase", false, false, true, false, false},
+    {"ReadOnlyMailDatabase", false, false, false, true, false},
+    {"ReadOnlyLog", false, false, false, false, true},
+    {"Everything", true, true, true, true, true},
 };
+
+void setReadOnly(const QString& file, bool readOnly) {
+    if (!readOnly) return;
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup));
+}
 
 class UnwritableTest : public WizardRunTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
 TEST_P(UnwritableTest, NamesWhatCannotBeWrittenAndDoesNotStart) {
     const UnwritableCase& c = GetParam();
     makeProgramFile("db/C7VmrDB.mdb");
+    makeProgramFile("db/C7VmrMailDB.mdb");
+    const QString mainDatabase = programDir_.nativeFile("db/C7VmrDB.mdb");
+    const QString mailDatabase = programDir_.nativeFile("db/C7VmrMailDB.mdb");
+    setReadOnly(mainDatabase, c.mainDatabase);
+    setReadOnly(mailDatabase, c.mailDatabase);
     const QString program = programDir_.windows().chopped(1);
     const QString databases = programDir_.windows() + "db";
     // Permission bits do not stop root: the folders are read-only as the machine answers for them.
@@ -281,6 +295,8 @@ TEST_P(UnwritableTest, NamesWhatCannotBeWrittenAndDoesNotStart) {
     QString places;
     if (c.programFolder) places += "\r\n  " + programDir_.native() + "（プログラムフォルダ）";
     if (c.databaseFolder) places += "\r\n  " + programDir_.native() + "/db（データベースフォルダ）";
+    if (c.mainDatabase) places += "\r\n  " + mainDatabase + "（データベース）";
+    if (c.mailDatabase) places += "\r\n  " + mailDatabase + "（メールデータベース）";
     if (c.log) places += "\r\n  " + log + "（ログファイル）";
     ASSERT_FALSE(box_->boxes.isEmpty());
     EXPECT_EQ(box_->boxes.last().prompt, "次の場所に書き込めないため、データコンバートを開始できません。" +
@@ -290,7 +306,8 @@ TEST_P(UnwritableTest, NamesWhatCannotBeWrittenAndDoesNotStart) {
     EXPECT_EQ(operations(), "");
     EXPECT_EQ(wizard_->activePage(), 5);
     EXPECT_EQ(progressWindow(), nullptr);
-    QFile::setPermissions(log, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& file : {log, mainDatabase, mailDatabase})
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UnwritableTest, ::testing::ValuesIn(kUnwritableCases),

@@ -93,3 +93,15 @@ TEST_F(ErrorTrapTest, VanishedFlyerIsReportedByTheFlyerConversion) {
 }
 
 }  // namespace
+
+// A folder of the new installation that cannot be made is named in the box, and the copy that then
+// fails names where it was to write.
+TEST_F(ErrorTrapTest, AFolderThatCannotBeMadeIsNamed) {
+    addOldFile(QStringLiteral("agent\\sub\\a.txt"));
+    addNewFile(QStringLiteral("agent"));  // a file where the folder goes
+    EXPECT_EQ(core_.DoAgent(), ProcedureResult::False);
+    const QString folder = temp_.nativeFile(QStringLiteral("new/agent"));
+    ASSERT_EQ(box_->boxes.size(), 1u);
+    EXPECT_TRUE(box_->boxes[0].prompt.contains(folder)) << box_->boxes[0].prompt.toStdString();
+    EXPECT_TRUE(log_.result().contains(folder)) << log_.result().toStdString();
+}

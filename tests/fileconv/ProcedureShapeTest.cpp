@@ -98,10 +98,13 @@ TEST_F(FileCoreFixture, FailureIsRecordedAndEndsTheBar) {
     addOldFile(QStringLiteral("agent\\sub\\a.txt"));
     addNewFile(QStringLiteral("agent"), "a file where the folder should be");
     EXPECT_EQ(core_.DoAgent(), ProcedureResult::False);
+    // The description names the folder, folded below its heading where it does not fit beside it.
     const QStringList lines = log_.result().split("\r\n");
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("【Err.Number】"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "【Err.Number】76");
     EXPECT_TRUE(lines[1].startsWith("【Err.Description】"));
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines.filter("【Err.").size(), 2);
     EXPECT_TRUE(log_.log().contains("【WARN】[cZelkFileConvertCore.DoAgent]\r\n【Err.Number】"));
     EXPECT_FALSE(log_.log().contains("count:"));
     EXPECT_EQ(bar_->shown(), 100);

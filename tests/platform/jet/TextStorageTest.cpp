@@ -3,6 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/ValueConverter.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/StoredColumn.h"
 
 #include <sqlite3.h>
 
@@ -26,16 +27,7 @@ QByteArray sqliteOwnHex(const QString& text) {
 
 QList<QByteArray> storedHex(const QString& nativePath,
                             const char* sql = "SELECT hex(Body) FROM Note ORDER BY ID") {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(nativePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    QList<QByteArray> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        rows << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
+    return storedColumn(nativePath, sql);
 }
 
 struct TextCase {

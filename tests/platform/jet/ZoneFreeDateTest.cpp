@@ -5,6 +5,7 @@
 #include "platform/jet/ValueConverter.h"
 #include "platform/vb/Conversion.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/StoredColumn.h"
 #include "tests/support/LocalZone.h"
 
 #include <sqlite3.h>
@@ -22,19 +23,6 @@ const char* const kStored[] = {
     "1948-05-02 00:00:00", "1949-04-03 00:00:00", "1950-05-07 00:00:00", "1951-05-06 00:00:00",
     "1949-04-03 00:30:00", "1948-09-12 00:30:00", "2021-03-14 02:30:00", "2021-11-07 01:30:00",
 };
-
-QList<QByteArray> storedTexts(const QString& nativePath, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(nativePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    QList<QByteArray> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        rows << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
 
 void storeRaw(const QString& nativePath, const char* sql) {
     sqlite3* db = nullptr;
@@ -111,7 +99,7 @@ TEST(JetZoneFreeDate, DatesInGapsAndFoldsAreStoredReadAndFoundAsTheyAre) {
             found.Close();
         }
         scratch.db.Close();
-        EXPECT_EQ(storedTexts(scratch.nativePath(), "SELECT At FROM Day ORDER BY ID"), expected);
+        EXPECT_EQ(storedColumn(scratch.nativePath(), "SELECT At FROM Day ORDER BY ID"), expected);
     }
 }
 
@@ -157,6 +145,6 @@ TEST(JetZoneFreeDate, TheEndOfADayIsTheNextMidnightAndNoTimeIsNoDate) {
     to.Close();
     from.Close();
     scratch.db.Close();
-    EXPECT_EQ(storedTexts(scratch.nativePath(), "SELECT At FROM Copy ORDER BY ID"),
+    EXPECT_EQ(storedColumn(scratch.nativePath(), "SELECT At FROM Copy ORDER BY ID"),
               QList<QByteArray>({"2020-01-03 00:00:00", "1949-04-03 00:00:00"}));
 }

@@ -2,6 +2,7 @@
 
 #include "convert/IConverter.h"
 #include "services/ProgramFolder.h"
+#include "services/RunShortfalls.h"
 #include "services/mShlwVB.h"
 
 #include <QHash>
@@ -65,8 +66,10 @@ public:
     bool Check() override { return operation("Check"); }
     bool Backup() override { return operation("Backup"); }
     bool Compact() override { return operation("Compact"); }
+    // As the driver's, each conversion starts with no shortfalls of an earlier one.
     bool Convert(const QString& selection) override {
         this->selection = selection;
+        Shortfalls().Clear();
         return operation("Convert");
     }
     bool OutProcessedfile(const QString& path) override {

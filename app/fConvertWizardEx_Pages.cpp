@@ -6,6 +6,7 @@
 #include "app/fSearchProcess.h"
 #include "app/mCommon.h"
 #include "convert/cSeriesChecker.h"
+#include "convert/common/OldInstallation.h"
 #include "convert/mSettings.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
@@ -292,16 +293,24 @@ void fConvertWizardEx::showOldFolder(const QString& folder) {
 }
 
 bool fConvertWizardEx::CheckSourceFolder(const QString& folder, const QString& databasePath) {
+    const QString otherPlace = kCrLf + QStringLiteral("正しい場所を指定してください。");
     QString message;
+    const OldInstallation rule = Converter->OldInstallationRule();
     if (AddBackslash(ProgramFolder()).compare(AddBackslash(folder), Qt::CaseInsensitive) == 0 ||
         sameNativeFolder(ProgramFolder(), folder))
-        message = QStringLiteral("コンバート元とコンバート先は同じに出来ません。");
-    else if (Converter->OldInstallationRule().Is(folder))
+        message = QStringLiteral("コンバート元とコンバート先は同じに出来ません。") + otherPlace;
+    else if (rule.Is(folder))
         return true;
+    else if (const QString unreadable = rule.Unreadable(folder); !unreadable.isEmpty())
+        // The database may well be there: a folder that cannot be read hides it.
+        message =
+            QStringLiteral("コンバート元のフォルダ ") + fs::displayPath(unreadable) +
+            QStringLiteral(" を読み取れません。") + kCrLf +
+            QStringLiteral("このフォルダのアクセス権を確認し、読み取れるようにしてから指定してください。");
     else
         message = QStringLiteral("コンバート元のデータベース ") + StripPath(databasePath) +
-                  QStringLiteral(" が見つかりません。");
-    box(message + kCrLf + QStringLiteral("正しい場所を指定してください。"), IMessageBox::vbExclamation);
+                  QStringLiteral(" が見つかりません。") + otherPlace;
+    box(message, IMessageBox::vbExclamation);
     return false;
 }
 

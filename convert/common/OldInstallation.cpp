@@ -1,6 +1,17 @@
 #include "convert/common/OldInstallation.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Listing.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+
+// 53 and 76: nothing there to read.
+bool missing(const vb::VbError& error) {
+    return error.number() == 53 || error.number() == 76;
+}
+
+}  // namespace
 
 QString OldInstallation::DatabasePath(const QString& folder, const QString& databaseFile) {
     QString path = folder;
@@ -10,6 +21,20 @@ QString OldInstallation::DatabasePath(const QString& folder, const QString& data
 
 bool OldInstallation::Is(const QString& folder) const {
     return !databaseFile_.isEmpty() && fs::fileExists(DatabasePath(folder));
+}
+
+QString OldInstallation::Unreadable(const QString& folder) const {
+    if (databaseFile_.isEmpty()) return QString();
+    const QString database = DatabasePath(folder);
+    // A folder that opens but whose files cannot be looked at (no right to enter it) is unreadable too.
+    for (const QString& place : {folder, database.left(database.lastIndexOf(QLatin1Char('\\')))}) {
+        try {
+            fs::readFolder(place);
+        } catch (const vb::VbError& error) {
+            return missing(error) ? QString() : place;
+        }
+    }
+    return QString();
 }
 
 QString OldInstallation::Enclosing(const QString& path) const {

@@ -14,6 +14,9 @@ public:
     QString DatabasePath(const QString& folder) const { return DatabasePath(folder, databaseFile_); }
     // False for every folder while no database file is known.
     bool Is(const QString& folder) const;
+    // Why Is may have said no without seeing the database: the first of the folder and its db folder
+    // that is there but cannot be read, in Windows form; empty when both could be.
+    QString Unreadable(const QString& folder) const;
     // The nearest folder on the path, its own folder first, that is an old installation, looked for
     // on the place the path names once its links are followed; empty when there is none.
     QString Enclosing(const QString& path) const;

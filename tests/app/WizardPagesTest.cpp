@@ -1,4 +1,5 @@
 #include "platform/fs/DisplayPath.h"
+#include "platform/fs/Listing.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tests/app/WizardFixture.h"
 
@@ -216,6 +217,35 @@ TEST_F(WizardPagesTest, MissingDatabaseIsNamedAndCancelKeepsTheFormerChoice) {
     EXPECT_EQ(control<QLineEdit>("txtOldFolder")->text(), fs::displayPath(oldFolder()));
     EXPECT_EQ(wizard_->scannedFiles(), former);
 }
+
+// A folder that cannot be read hides the database in it: the box says the folder cannot be read, names
+// it and asks for its access rights, instead of calling the database missing.
+class UnreadableOldFolderTest : public WizardPagesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        fs::setReadFolderHook(nullptr);
+        WizardPagesTest::TearDown();
+    }
+};
+
+TEST_P(UnreadableOldFolderTest, IsNamedAsUnreadable) {
+    const QString refused = oldDir_.nativeFile(GetParam());
+    ASSERT_TRUE(QFile::remove(oldDir_.nativeFile("db/C6VmrDB.mdb")));  // what a refused listing shows
+    fs::setReadFolderHook([refused](const QString& folder) { return folder == refused ? EACCES : 0; });
+    open();
+    next();
+    choose({oldFolder()});
+    ASSERT_EQ(box_->boxes.size(), 1);
+    EXPECT_EQ(box_->boxes[0].prompt,
+              "コンバート元のフォルダ " + QDir::cleanPath(refused) +
+                  " を読み取れません。\r\n"
+                  "このフォルダのアクセス権を確認し、読み取れるようにしてから指定してください。");
+    EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbExclamation);
+    EXPECT_EQ(wizard_->scannedFiles(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnreadableOldFolderTest, ::testing::Values("", "db"),
+                         [](const auto& info) { return *info.param ? "DbFolder" : "TheFolder"; });
 
 // Stops the source scan as soon as it shows itself.
 void stopScanOnShow() {

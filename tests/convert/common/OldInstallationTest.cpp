@@ -2,8 +2,10 @@
 
 #include "platform/fs/FileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 
@@ -61,5 +63,41 @@ TEST_F(OldInstallationTest, APathNotThereYetLiesInTheInstallationAroundItsNeares
         EXPECT_EQ(rule_.EnclosingNamed(root_.windows() + path), QString()) << path;
     EXPECT_EQ(OldInstallation().EnclosingNamed(root_.windows() + "Original\\db\\backup"), QString());
 }
+
+// What a user without the right to read a folder of the installation is told: the folder, not a
+// missing database. Asked with the system's own permissions, as a user they stop.
+struct UnreadableCase {
+    const char* name;
+    const char* folder;  // made unreadable, below the installation
+    mode_t mode;
+    const char* named;  // what Unreadable names, below the installation; nullptr: nothing
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"Readable", "db", 0755, nullptr},
+    {"NoRightsOnTheFolder", "", 0, ""},
+    {"NoRightsOnItsDbFolder", "db", 0, "\\db"},
+    {"DbFolderListedButNotEntered", "db", 0444, "\\db"},
+};
+
+class UnreadableInstallationTest : public OldInstallationTest,
+                                   public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableInstallationTest, NamesTheFolderThatCannotBeRead) {
+    const UnreadableCase& c = GetParam();
+    const QString installation = root_.windows() + "Original";
+    for (const QString& folder : {root_.native(), fs::toNative(installation)})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QString locked = fs::toNative(installation + (*c.folder ? "\\" : "") + c.folder);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), c.mode), 0);
+    const QString expected = c.named ? installation + c.named : QString();
+    EXPECT_TRUE(unprivileged([&] { return rule_.Is(installation) == !c.named; }));
+    EXPECT_TRUE(unprivileged([&] { return rule_.Unreadable(installation) == expected; }));
+    EXPECT_EQ(rule_.Unreadable(root_.windows() + "Missing"), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0755), 0);  // removable when not run as root
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, UnreadableInstallationTest, ::testing::ValuesIn(kUnreadableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

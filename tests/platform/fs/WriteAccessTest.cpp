@@ -3,32 +3,12 @@
 // unprivileged user.
 #include "platform/fs/FileSystem.h"
 #include "tests/platform/fs/FsTest.h"
+#include "tests/support/Unprivileged.h"
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-// The answer as a user without privileges gets it.
-bool unprivileged(const std::function<bool()>& ask) {
-    if (::geteuid() != 0) return ask();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-                             ::setresuid(kNobody, kNobody, kNobody) == 0;
-        ::_exit(!dropped ? 2 : ask() ? 1 : 0);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
-        ADD_FAILURE() << "no unprivileged answer";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
-}
 
 struct WriteCase {
     const char* name;

@@ -271,7 +271,8 @@ void fConvertWizardEx::load() {
     pnlDescription_[0]->setText(Converter->ApplicationDescription());
     folderDialog_ = std::make_unique<cFolderDialog>(AppContext::current().folderBrowser);
     folderDialog_->setDialogOwnerHWnd(this);
-    const QString history = historyProfile().GetString();
+    if (!checkSettings()) return;
+    const QString history = keepHistory_ ? historyProfile().GetString() : QString();
     if (!vb::Trim(history).isEmpty())
         folderDialog_->setFolderPath(history);
     else
@@ -289,11 +290,26 @@ void fConvertWizardEx::load() {
     focusPage(1);
 }
 
+// conv.ini holds the databases' passwords: without them no run can open a database, so a missing or
+// broken conv.ini is told, with its path and how to restore it, before any folder is asked for.
+bool fConvertWizardEx::checkSettings() {
+    keepHistory_ = ConvIniProblem().isEmpty();
+    const QString problem = Converter->SettingsProblem();
+    if (problem.isEmpty()) return true;
+    Logger().WarnOut(QStringLiteral("[fConvertWizardEx.Load] ") + problem);
+    box(problem, IMessageBox::vbCritical);
+    keepHistory_ = false;
+    refusedAtStart_ = true;
+    return false;
+}
+
 void fConvertWizardEx::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    // Only into the conv.ini read at the start: a stub made in place of a missing one would hide
+    // the fault from the next start.
     try {
-        historyProfile().SetString(vb::Trim(folderDialog_->FolderPath()));
+        if (keepHistory_) historyProfile().SetString(vb::Trim(folderDialog_->FolderPath()));
     } catch (const vb::VbError& error) {
         Logger().WarnOut(QStringLiteral("[fConvertWizardEx.Unload]"), error);
     }

@@ -37,6 +37,8 @@ public:
     // Asked by the progress window once the user confirmed the stop.
     void Abort() override;
 
+    // conv.ini could not serve when the window loaded (told in a box): the program ends unshown.
+    bool refusedAtStart() const { return refusedAtStart_; }
     int activePage() const { return activePage_; }
     int resultState() const { return resultState_; }
     const cGroupItemsPtr& scannedFiles() const { return scannedFiles_; }
@@ -64,6 +66,7 @@ private:
     QWidget* buildResultPage();
     QLabel* addDescription(QWidget* page, int index, int height);
     void load();
+    bool checkSettings();
     void unload();
 
     void activatePage(int page);
@@ -149,7 +152,9 @@ private:
     bool optionSync_ = false;
     bool closing_ = false;
     bool unloaded_ = false;
-    QString oldFolder_;                            // Windows form of what txtOldFolder shows
+    bool refusedAtStart_ = false;
+    bool keepHistory_ = false;  // conv.ini was there and read at the start: the history goes back into it
+    QString oldFolder_;         // Windows form of what txtOldFolder shows
     std::unique_ptr<cFolderDialog> folderDialog_;  // its current folder is the folder history
     cGroupItemsPtr scannedFiles_;
     QStringList scanSkipped_;

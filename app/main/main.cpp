@@ -23,9 +23,15 @@ int main(int argc, char** argv) {
     const QStringList tokens = mCommon::SplitArguments(arguments.join(u' '));
     QWidget* first = nullptr;
     switch (mCommon::Main(tokens)) {
-        case mCommon::StartResult::ShowWizard:
-            first = new fConvertWizardEx();
+        case mCommon::StartResult::ShowWizard: {
+            auto* wizard = new fConvertWizardEx();
+            if (wizard->refusedAtStart()) {
+                delete wizard;
+                return 0;
+            }
+            first = wizard;
             break;
+        }
         case mCommon::StartResult::ShowConsole:
             first = new fConvertTest();
             break;

@@ -1,4 +1,5 @@
 #include "platform/jet/DbEngine.h"
+#include "platform/profile/PrivateProfile.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/OldDatabaseStates.h"
 
@@ -34,6 +35,67 @@ protected:
         next();
     }
 };
+
+// A conv.ini that cannot serve is told as the wizard starts, naming its path and how to restore it,
+// and the program ends there; nothing is written in its place, so the next start tells it again.
+struct BrokenConvIni {
+    const char* name;
+    const char* content;  // nullptr: none
+    const char* problem;  // after "設定ファイル conv.ini"; "%1" is its path
+};
+
+const BrokenConvIni kBrokenConvInis[] = {
+    {"Missing", nullptr, " が見つかりません（%1）。"},
+    {"OneKeyLeftByAnEarlierClose", "[ConveterSettings]\r\nFolderHistory=/srv/old\r\n",
+     "（%1）に [DatabasePasswords] セクションがないか、空です。"},
+};
+
+class BrokenConvIniTest : public WizardLiveProfileTest,
+                          public ::testing::WithParamInterface<BrokenConvIni> {};
+
+TEST_P(BrokenConvIniTest, IsToldAtStartAndLeftAsItWas) {
+    const BrokenConvIni& c = GetParam();
+    const QString conv = programDir_.nativeFile("conv.ini");
+    ASSERT_TRUE(QFile::remove(conv));
+    if (c.content) makeFileText("conv.ini", c.content);
+    const QString expected =
+        "設定ファイル conv.ini" + QString(c.problem).arg(conv) +
+        "\r\nコンバートプログラムのインストールメディアから conv.ini をプログラムフォルダにコピーし直すか、"
+        "コンバートプログラムを再インストールしてください。";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        box_->boxes.clear();
+        open();
+        EXPECT_TRUE(wizard_->refusedAtStart());
+        ASSERT_EQ(box_->boxes.size(), 1);
+        EXPECT_EQ(box_->boxes[0].prompt, expected);
+        EXPECT_EQ(box_->boxes[0].style, IMessageBox::vbCritical);
+        wizard_.reset();
+        EXPECT_EQ(QFile::exists(conv), c.content != nullptr);
+        if (c.content) {
+            QFile file(conv);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenConvIniTest, ::testing::ValuesIn(kBrokenConvInis),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With the shipped conv.ini the start says nothing, and the folder picked goes back into it.
+TEST_F(WizardLiveProfileTest, AGoodConvIniTakesTheFolderHistory) {
+    open();
+    EXPECT_FALSE(wizard_->refusedAtStart());
+    EXPECT_TRUE(box_->boxes.isEmpty());
+    next();
+    choose({oldFolder()});
+    wizard_.reset();
+    EXPECT_EQ(profile::getString(programDir_.windows() + "conv.ini", "ConveterSettings", "FolderHistory"),
+              oldFolder());
+    EXPECT_EQ(profile::getString(programDir_.windows() + "conv.ini", "DatabasePasswords", "C6Vmr"),
+              "k8rt2wq7zm");
+}
 
 TEST_F(WizardLiveProfileTest, LogsInAgainstTheOldDatabaseAndReportsTheFailedOpen) {
     open();

@@ -470,12 +470,12 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{3, nullptr}, RightsCase{1, nullptr}),
     [](const auto& info) { return "Rights" + std::to_string(info.param.rights); });
 
-// Without its password entry in conv.ini the old database cannot be opened: the box says so, not
-// that the user is unknown.
+// Without its password entry in conv.ini (gone since the start) the old database cannot be opened:
+// the box says so, not that the user is unknown.
 TEST_F(LoginTest, AMissingConvIniEntryIsNamedInsteadOfAnUnknownUser) {
+    toLogin();
     converter_->settingsProblem =
         "設定ファイル conv.ini の [DatabasePasswords] セクションに C6Vmr の設定がありません。";
-    toLogin();
     refusedWith(converter_->settingsProblem, IMessageBox::vbCritical);
     EXPECT_TRUE(login_->asked.isEmpty());
 }
@@ -604,6 +604,7 @@ TEST_F(WizardPagesTest, SummaryListsOverwritingAndExclusions) {
 }
 
 TEST_F(WizardPagesTest, CloseBoxAsksAndHistoryKeepsTheLastPick) {
+    makeFileText("conv.ini", "[ConveterSettings]\r\nFolderHistory=\r\n");
     open();
     next();
     const QString refused = programDir_.windows();

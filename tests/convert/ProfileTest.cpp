@@ -10,8 +10,11 @@
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QFile>
 #include <functional>
 #include <memory>
 
@@ -244,10 +247,15 @@ TEST_F(ProfileFixture, TheShippedConvIniHoldsTheBuiltInPasswords) {
     EXPECT_EQ(dormant.NewDatabasePassword(), "g6wb9rn4ep");
 }
 
+// How every conv.ini problem ends: where the file comes from.
+const QString kRestore =
+    "\r\nコンバートプログラムのインストールメディアから conv.ini をプログラムフォルダにコピーし直すか、"
+    "コンバートプログラムを再インストールしてください。";
+
 struct ConvIniCase {
     const char* name;
     const char* content;  // nullptr: no conv.ini at all
-    const char* problem;  // after "設定ファイル conv.ini"
+    const char* problem;  // after "設定ファイル conv.ini（its path）"
 };
 
 class ConvIniProblemTest : public ProfileFixture, public testing::WithParamInterface<ConvIniCase> {};
@@ -267,9 +275,10 @@ TEST_P(ConvIniProblemTest, NamesConvIniAndTheMissingEntry) {
     cC7VmrConverterEx live;
     live.setOldApplicationPath(temp.windows() + "old");
 
-    const QString expected = c.content ? QString("設定ファイル conv.ini") + c.problem
-                                       : "設定ファイル conv.ini が見つかりません（" +
-                                             fs::displayPath(program + "conv.ini") + "）。";
+    const QString named = "（" + fs::displayPath(program + "conv.ini") + "）";
+    const QString expected = (c.content ? "設定ファイル conv.ini" + named + c.problem
+                                        : "設定ファイル conv.ini が見つかりません" + named + "。") +
+                             kRestore;
     EXPECT_EQ(live.SettingsProblem(), expected);
     EXPECT_FALSE(live.OpenDb());
     EXPECT_EQ(ResultText().Text(), expected + "\r\n");
@@ -283,12 +292,26 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, ConvIniProblemTest,
     testing::Values(ConvIniCase{"NoFile", nullptr, ""},
                     ConvIniCase{"NoSection", "[ConveterSettings]\r\nFolderHistory=\r\n",
-                                " に [DatabasePasswords] セクションがないか、空です。"},
+                                "に [DatabasePasswords] セクションがないか、空です。"},
                     ConvIniCase{"NoOldKey", "[DatabasePasswords]\r\nC7Vmr=pw-new-7\r\n",
-                                " の [DatabasePasswords] セクションに C6Vmr の設定がありません。"},
+                                "の [DatabasePasswords] セクションに C6Vmr の設定がありません。"},
                     ConvIniCase{"NoNewKey", "[DatabasePasswords]\r\nc6vmr = pw-old-6\r\nC2k14=pw-new-14\r\n",
-                                " の [DatabasePasswords] セクションに C7Vmr の設定がありません。"}),
+                                "の [DatabasePasswords] セクションに C7Vmr の設定がありません。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A conv.ini its user may not read is told as such, with its path, and not taken for a missing one.
+TEST_F(ProfileFixture, AnUnreadableConvIniIsNamed) {
+    for (const QString& folder : {temp.native(), fs::toNative(program)})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    const QByteArray conv = QFile::encodeName(fs::toNative(program + "conv.ini"));
+    ASSERT_EQ(::chmod(conv.constData(), 0), 0);
+    const QString expected = "設定ファイル conv.ini を読み取れません（" +
+                             fs::displayPath(program + "conv.ini") +
+                             "）。\r\nファイルのアクセス権を確認してください。" + kRestore;
+    EXPECT_TRUE(unprivileged([&] { return ConvIniProblem() == expected; }));
+    EXPECT_TRUE(unprivileged([&] { return DatabasePasswordProblem("C7Vmr") == expected; }));
+    EXPECT_EQ(ConvIniProblem(), QString());
+}
 
 TEST_F(ProfileFixture, AnEmptyPasswordEntryIsNoProblem) {
     fs::writeFile(program + "conv.ini", "[DatabasePasswords]\r\nC6Vmr=\r\nC7Vmr=pw-new-7\r\n");
@@ -296,7 +319,8 @@ TEST_F(ProfileFixture, AnEmptyPasswordEntryIsNoProblem) {
     EXPECT_EQ(live.SettingsProblem(), QString());
     // The dormant profile's old entry is not asked for while the edition does not fit it.
     EXPECT_EQ(DatabasePasswordProblem("C2k13"),
-              "設定ファイル conv.ini の [DatabasePasswords] セクションに C2k13 の設定がありません。");
+              "設定ファイル conv.ini（" + fs::displayPath(program + "conv.ini") +
+                  "）の [DatabasePasswords] セクションに C2k13 の設定がありません。" + kRestore);
 }
 
 TEST_F(ProfileFixture, SettingsPassThroughToTheDriver) {

@@ -13,6 +13,8 @@
 #include "services/cProcessProgress.h"
 #include "services/mShlwVB.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 #include <new>
 #include <utility>
@@ -31,7 +33,15 @@ cZelkFileConvertCore::cZelkFileConvertCore()
     : profile_(std::make_shared<cPrivateProfile>()),
       common_(std::make_unique<cZelkConvertCommon>()),
       utilities_(std::make_unique<cFileUtilities>()),
-      timeStamp_(std::make_unique<cFileTimeStamp>()) {}
+      timeStamp_(std::make_unique<cFileTimeStamp>()),
+      copyEngine_(processedSourceFiles_, processedTargetFiles_, *utilities_, *timeStamp_,
+                  [this](const QString& source, const QString& target, const std::function<void()>& then) {
+                      const std::optional<quint64> outer =
+                          std::exchange(conversionSince_, fs::deferredMark());
+                      const auto restore = qScopeGuard([&] { conversionSince_ = outer; });
+                      convertFlyer(source, target);
+                      then();
+                  }) {}
 
 cZelkFileConvertCore::~cZelkFileConvertCore() = default;
 
@@ -72,10 +82,10 @@ ProcedureResult cZelkFileConvertCore::runProcedure(
     Logger().InfoOut(entryLabel);
     // Each procedure reports the sources it found gone and the file it failed on; one called inside
     // another reports its own, and the outer one's file is in hand again after it.
-    QStringList vanishedBefore = std::exchange(vanished_, {});
+    QStringList vanishedBefore = copyEngine_.exchangeVanished({});
     const auto endVanished = [&] {
-        reportVanished(procedure);
-        vanished_ = std::move(vanishedBefore);
+        copyEngine_.reportVanished(label(procedure));
+        copyEngine_.exchangeVanished(std::move(vanishedBefore));
     };
     struct KeptFile {
         QString& file;

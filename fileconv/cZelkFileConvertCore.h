@@ -2,6 +2,8 @@
 
 #include "convert/IFileConvertCore.h"
 
+#include "fileconv/CopyEngine.h"
+
 #include "platform/fs/FileSystem.h"
 #include "platform/jet/Database.h"
 #include "platform/profile/FileEdits.h"
@@ -21,9 +23,6 @@ class cFileUtilities;
 class cPrivateProfile;
 class cProcessProgress;
 class cZelkConvertCommon;
-namespace fs {
-class CopyQueue;
-}
 
 // The file conversion core: copies the old installation's data folders into the program folder and
 // converts its settings files. Every file comes from the scanned-file list, never from a listing of
@@ -296,38 +295,9 @@ private:
     void rewriteCopy(const FolderCopy& folder, const QString& source, const QString& target);
     QString oldFolderPattern() const;
     QString targetOf(const cSubItem& entry) const;
-    void logSkip(const QString& source, const QString& reason) const;
-    void ensureFolderOf(const QString& path) const;
-    // A pair the copy engine looks at once: the rule decides on these statuses and the copy reuses
-    // them, so that each file is resolved and read once.
-    struct CopyPair {
-        fs::FileStatus source;
-        fs::FileStatus target;  // taken once the source passed the first tests, after ensureFolderOf
-    };
-    // A pair not looked at yet: skipCopy looks at the source first, at the target once it must.
-    static CopyPair copyPair(const QString& source, const QString& target);
-    // The target's status, its folder made first where missing, as ensureFolderOf makes it.
-    fs::FileStatus ensuredTarget(const QString& target) const;
-    // CheckCopyTarget and CopyFileOverwrite over a pair; copyOver takes a pair skipCopy passed.
-    bool skipCopy(CopyPair& pair, bool force, bool checkList);
-    // then runs once the copy is registered: at once, or with a copy queue alive, when the queue
-    // follows the copy up.
-    void copyOver(CopyPair& pair, bool registerPair, std::function<void()> then = {});
-    // Follows up every copy the loop in hand has queued: before a decision or registration that must
-    // come after theirs.
-    void drainCopies();
-    // Runs a copy loop whose copies overlap on the copy workers when overlap is true: nothing else
-    // writes to the folders meanwhile, every copy the loop asked for is followed up before this
-    // returns (the first failure raised), and what was logged of files behind a failed copy is dropped.
-    std::optional<qint32> overlappedLoop(bool overlap, const std::function<std::optional<qint32>()>& loop);
-    // RegisterProcessed with the sizes known; a size not given is read from the file.
-    void registerSized(const QString& source, std::optional<qint64> sourceSize, const QString& target,
-                       std::optional<qint64> targetSize, qint32 action);
-    void registerIn(cGroupItems* list, const QString& path, qint32 action, std::optional<qint64> size) const;
+    using CopyPair = CopyEngine::CopyPair;
     // Notes the targets that several files of the selection name.
     void noteNamesakes(const MatchedFiles& matched);
-    // The source now written to the target: a namesake it replaced is named in the log and the result.
-    void noteWritten(const QString& source, const QString& target);
     QString programFolderName() const;
 
     // ---- system settings files ----
@@ -401,6 +371,8 @@ private:
     std::unique_ptr<cZelkConvertCommon> common_;
     std::unique_ptr<cFileUtilities> utilities_;
     std::unique_ptr<cFileTimeStamp> timeStamp_;
+    // The overwrite rule, the copies and the registration behind the copy engine's procedures.
+    CopyEngine copyEngine_;
     bool forceOverride_ = false;
     bool abort_ = false;
 
@@ -412,8 +384,6 @@ private:
     using SkipTest = std::function<bool(const QString& source, const QString& target)>;
     Exit convertFiles(const QString& procedure, const cSubItems& files, const SkipTest& skip,
                       const Conversion& convert);
-    static bool isFlyer(const QString& path);
-    static bool stillACopy(const CopyPair& pair);
     // The sections of the old flyer merged into the target, image numbers renumbered, and its stamp,
     // in one replacement.
     void convertFlyer(const QString& source, const QString& target);
@@ -422,12 +392,6 @@ private:
     void rewriteSnsTemplate(const QString& source, const QString& target);
     void rewriteTweetSettings(const QString& source, const QString& target);
     void leaveDynMarker();
-    // A source listed by the scan that no longer exists: logged at info level and kept for the
-    // procedure's shortfall lines.
-    void noteVanished(const QString& source);
-    bool convertedInThisRun(const QString& target) const;
-    // The procedure's shortfall lines for the sources it found gone: the count, then each, natively.
-    void reportVanished(const QString& procedure) const;
     // What follows the old installation folder when the value begins with it; null otherwise.
     QString belowOldInstallation(const QString& path) const;
     // The old installation folder as chosen, then as its real path where that is spelled otherwise
@@ -444,17 +408,11 @@ private:
     qint32 installationCandidates(const QString& path, const QString& tail);
     bool ambiguousInstallation(const QString& procedure, const QString& path, const QString& tail);
     QString fileInHand_;
-    QStringList vanished_;
-    // Targets that more than one selected source names (agent\, b_agent\ and t_agent\ copy into
-    // one folder), case-blind, with the source last written there in this run.
-    QHash<QString, QString> namesakes_;
     // The file a conversion loop has in hand: a failure's error entry names it.
     QString convertingFile_;
     // Where the conversion in hand began among the writes whose sync is deferred; none outside a
     // conversion loop, where a stamp syncs every write before it.
     std::optional<quint64> conversionSince_;
-    // The queue of the page loop in hand, whose copies overlap on worker threads; none elsewhere.
-    fs::CopyQueue* copies_ = nullptr;
     // The target whose conversion writes the stamp into the file's own last replacement, so that no
     // cut leaves it converted without its stamp; the loop then finds it stamped already.
     QString stampWithin_;

@@ -54,7 +54,7 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::convertFiles(const QString& pro
         const quint64 since = fs::deferredMark();
         if (!skip && !lacksSettings(procedure, source)) {
             Logger().DebugOut(QStringLiteral("Processing..."));
-            ensureFolderOf(target);
+            copyEngine_.ensureFolderOf(target);
             // A conversion nested in this one (a preset a settings value names) keeps its own.
             const auto outer = std::make_pair(std::exchange(conversionSince_, since),
                                               std::exchange(stampWithin_, QString()));

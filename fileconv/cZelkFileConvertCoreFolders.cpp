@@ -201,8 +201,8 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::copyFiles(const FolderCopy& fol
     fileInHand_.clear();
     // A folder that rewrites each copy reads what the copy wrote, and one that names the file in hand
     // on a failure must know it when the failure is raised: those copy one file at a time.
-    const std::optional<qint32> done =
-        overlappedLoop(!folder.afterCopy && !folder.logFileInHand, [&] { return fileLoop(folder, files); });
+    const std::optional<qint32> done = copyEngine_.overlappedLoop(!folder.afterCopy && !folder.logFileInHand,
+                                                                  [&] { return fileLoop(folder, files); });
     if (!done) return Exit::Aborted;
     if (folder.afterLoop) (this->*folder.afterLoop)();
     Logger().InfoOut(QString::fromUtf8(folder.procedure) + QStringLiteral(" - count:") +
@@ -224,11 +224,11 @@ std::optional<qint32> cZelkFileConvertCore::fileLoop(const FolderCopy& folder, c
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        CopyPair pair = copyPair(source, target);
+        CopyPair pair = CopyEngine::copyPair(source, target);
         // The checks never look at a file a copy in flight reads or writes.
-        if (copies_ && (copies_->inFlight(source) || copies_->inFlight(target))) drainCopies();
+        if (copyEngine_.inFlight(source) || copyEngine_.inFlight(target)) copyEngine_.drainCopies();
         bool skip = !folder.quietExclusion && !folder.excludeAfterCheck && excluded(folder, *entry);
-        if (!skip) skip = skipCopy(pair, forceOverride_, true);
+        if (!skip) skip = copyEngine_.skipCopy(pair, forceOverride_, true);
         if (!skip && folder.excludeAfterCheck) skip = excluded(folder, *entry);
         ++done;
         const QString count = ProgressCountText(total, done);
@@ -237,11 +237,11 @@ std::optional<qint32> cZelkFileConvertCore::fileLoop(const FolderCopy& folder, c
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
             if (folder.afterCopy) {
-                copyOver(pair, true);
+                copyEngine_.copyOver(pair, true);
                 rewriteCopy(folder, source, target);
                 describe(count + source + QStringLiteral(" をコピーしました。"));
             } else {
-                copyOver(pair, true, [this, count, source] {
+                copyEngine_.copyOver(pair, true, [this, count, source] {
                     describe(count + source + QStringLiteral(" をコピーしました。"));
                 });
             }

@@ -51,7 +51,8 @@ bool cZelkFileConvertCore::folderPresent(const QString& suffix) const {
 // Every selected file is counted and moves the bar, also one passed over without a word.
 cZelkFileConvertCore::Exit cZelkFileConvertCore::copyPages(const PageCopy& copy, const MatchedFiles& files) {
     // A loop that rewrites each copy reads what the copy wrote: it copies one file at a time.
-    const std::optional<qint32> done = overlappedLoop(!copy.afterCopy, [&] { return pageLoop(copy, files); });
+    const std::optional<qint32> done =
+        copyEngine_.overlappedLoop(!copy.afterCopy, [&] { return pageLoop(copy, files); });
     if (!done) return Exit::Aborted;
     Logger().InfoOut(copy.procedure + QStringLiteral(" - count:") + QString::number(*done));
     return Exit::Finished;
@@ -95,10 +96,10 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
                                     const QString& count) {
     cStopWatch check;
     check.StartNew();
-    CopyPair pair = copyPair(source, target);
+    CopyPair pair = CopyEngine::copyPair(source, target);
     // The rule never looks at a file a copy in flight reads or writes.
-    if (copies_ && (copies_->inFlight(source) || copies_->inFlight(target))) drainCopies();
-    const bool skip = skipCopy(pair, forceOverride_, copy.checkList);
+    if (copyEngine_.inFlight(source) || copyEngine_.inFlight(target)) copyEngine_.drainCopies();
+    const bool skip = copyEngine_.skipCopy(pair, forceOverride_, copy.checkList);
     check.Stoped();
     if (skip) {
         describe(count + source + QStringLiteral(" を除外しました。"));
@@ -107,7 +108,7 @@ void cZelkFileConvertCore::copyPage(const PageCopy& copy, const QString& source,
     Logger().DebugOut(QStringLiteral("Processing..."));
     cStopWatch work;
     work.StartNew();
-    copyOver(pair, true, [this, &copy, source, target, count, check, work]() mutable {
+    copyEngine_.copyOver(pair, true, [this, &copy, source, target, count, check, work]() mutable {
         if (copy.afterCopy) copy.afterCopy(source, target);
         work.Stoped();
         if (!copy.checkWatch.isEmpty()) {

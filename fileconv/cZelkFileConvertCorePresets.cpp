@@ -216,7 +216,7 @@ bool cZelkFileConvertCore::skipPreset(const PresetRun& run, const QString& sourc
     // A preset converted in place carries the stamp; converting it again would translate positions
     // that are new already, so not even a forced run takes it.
     if (!run.outside) return CheckConvertTarget(source, target, forceOverride_, true);
-    const bool stampedBefore = !convertedInThisRun(target) && utilities_->HasVersionMark(target);
+    const bool stampedBefore = !copyEngine_.convertedInThisRun(target) && utilities_->HasVersionMark(target);
     const bool skipped = CheckConvertTarget(source, target, false, true);
     // Another run (this installation's earlier one, or one converting it elsewhere at the same moment)
     // converted the file outside both installations: the user is told it was left as it is.

@@ -44,7 +44,7 @@ bool cZelkFileConvertCore::seedTargets(const cSubItems& files, const QString& se
         if (abort_) return false;
         const QString target = targetOf(*entry);
         if (fs::fileExists(target) || !fs::fileExists(seedPath)) continue;
-        ensureFolderOf(target);
+        copyEngine_.ensureFolderOf(target);
         fs::copyFile(seedPath, target, true);
         Logger().DebugOut(StripPath(seedPath) + QStringLiteral(" を ") + StripPath(target) +
                           QStringLiteral(" にコピーしました。"));

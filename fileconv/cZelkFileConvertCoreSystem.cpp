@@ -121,14 +121,14 @@ cZelkFileConvertCore::Exit cZelkFileConvertCore::passThroughFiles(const QString&
         const QString target = targetOf(*entry);
         Logger().DebugOut(source);
         Logger().DebugOut(target);
-        CopyPair pair = copyPair(source, target);
-        const bool skip = skipCopy(pair, forceOverride_, true);
+        CopyPair pair = CopyEngine::copyPair(source, target);
+        const bool skip = copyEngine_.skipCopy(pair, forceOverride_, true);
         ++done;
         if (skip) {
             describe(ProgressCountText(total, done) + source + QStringLiteral(" を除外しました。"));
         } else {
             Logger().DebugOut(QStringLiteral("Processing..."));
-            copyOver(pair, true);
+            copyEngine_.copyOver(pair, true);
             Logger().DebugOut(QStringLiteral("1個のファイルをコンバートしました"));
             describe(ProgressCountText(total, done) + source + QStringLiteral(" をコンバートしました。"));
             RegisterProcessed(source, target, 1);

@@ -11,7 +11,8 @@ namespace fs {
 // One pair's replaceByCopy split for CopyQueue: prepared and finished on the caller's thread, where
 // this layer keeps its books (listings, change counts, deferred syncs, held folders), and run on a
 // worker, where it only makes system calls on what the job itself holds. The three steps live in
-// FileSystem.cpp beside the sequential copy whose helpers they share.
+// WorkerCopies.cpp and share their helpers with the sequential copy (Copies.h, UnnamedFiles.h,
+// Replacement.h).
 struct CopyJob {
     FileStatus source;
     FileStatus target;

@@ -7,6 +7,7 @@
 #   SHARDS           "Suite=N" entries: that suite runs as N tests, each a gtest shard of it
 #   TIMEOUT          seconds for each suite or shard test
 #   ENVIRONMENT      variables for every test (NAME=value;...)
+#   PREFIX           put before each test's name (may be empty)
 #   WORKING_DIR      where the tests run
 cmake_minimum_required(VERSION 3.25)
 
@@ -78,11 +79,11 @@ foreach(suite IN LISTS wanted)
   set(index 0)
   while(index LESS shards)
     if(shards EQUAL 1)
-      set(name "${suite}.*")
+      set(name "${PREFIX}${suite}.*")
       set(environment "${ENVIRONMENT}")
     else()
       math(EXPR number "${index} + 1")
-      set(name "${suite}.*/shard${number}of${shards}")
+      set(name "${PREFIX}${suite}.*/shard${number}of${shards}")
       set(environment "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${ENVIRONMENT}")
     endif()
     string(APPEND script

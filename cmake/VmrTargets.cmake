@@ -43,46 +43,66 @@ function(vmr_tests name)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
   endif()
   if(ARG_SUITES)
-    if(NOT ARG_SUITE_TIMEOUT)
-      set(ARG_SUITE_TIMEOUT 600)
-    endif()
-    set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
-    add_custom_command(TARGET ${name} POST_BUILD
-      BYPRODUCTS "${ctest_file}"
-      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-              ${CMAKE_COMMAND}
-              -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
-              -D "CTEST_FILE=${ctest_file}"
-              -D "SUITES=${ARG_SUITES}"
-              -D "SHARDS=${ARG_SHARDS}"
-              -D "TIMEOUT=${ARG_SUITE_TIMEOUT}"
-              -D "ENVIRONMENT=${environment}"
-              -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
-              -P "${PROJECT_SOURCE_DIR}/cmake/VmrSuiteTests.cmake"
-      VERBATIM)
-    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
-    file(WRITE "${include_file}"
-      "if(EXISTS \"${ctest_file}\")\n"
-      "  include(\"${ctest_file}\")\n"
-      "else()\n"
-      "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
-      "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+    vmr_whole_suites(${name} SUITES ${ARG_SUITES} SHARDS ${ARG_SHARDS} TIMEOUT "${ARG_SUITE_TIMEOUT}"
+      ENVIRONMENT ${environment})
   endif()
 endfunction()
 
-# vmr_zone_tests(NAME ZONE [FILTER pattern]): the tests of the program NAME (those the GoogleTest
-# filter matches) registered once more, named "ZONE:Suite.Test", and run with the local time zone
-# ZONE: a stored date has no zone, and a zone whose clocks moved shows one that went through it.
+# vmr_whole_suites(NAME SUITES suites... [SHARDS Suite=N...] [TIMEOUT seconds] [ENVIRONMENT vars...]
+# [PREFIX text]): the listed suites of the program NAME registered whole, once the program is built,
+# each test named "PREFIX" "Suite.*" (see vmr_tests).
+function(vmr_whole_suites name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;PREFIX" "SUITES;SHARDS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set(tag "")
+  if(ARG_PREFIX)
+    string(MAKE_C_IDENTIFIER "_${ARG_PREFIX}" tag)
+  endif()
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}${tag}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS "${ctest_file}"
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${CMAKE_COMMAND}
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+            -D "CTEST_FILE=${ctest_file}"
+            -D "SUITES=${ARG_SUITES}"
+            -D "SHARDS=${ARG_SHARDS}"
+            -D "TIMEOUT=${ARG_TIMEOUT}"
+            -D "ENVIRONMENT=${ARG_ENVIRONMENT}"
+            -D "PREFIX=${ARG_PREFIX}"
+            -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/VmrSuiteTests.cmake"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}${tag}_suites_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${ctest_file}\")\n"
+    "  include(\"${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${name}${tag}_NOT_BUILT ${name}${tag}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# vmr_zone_tests(NAME ZONE [FILTER pattern] [SUITES suites...]): the tests of the program NAME (those
+# the GoogleTest filter matches, each on its own, and the listed suites, each whole) registered once
+# more, named "ZONE:Suite.Test" or "ZONE:Suite.*", and run with the local time zone ZONE: a stored
+# date has no zone, and a zone whose clocks moved shows one that went through it.
 function(vmr_zone_tests name zone)
-  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
-  if(NOT ARG_FILTER)
+  cmake_parse_arguments(ARG "" "FILTER" "SUITES" ${ARGN})
+  if(ARG_SUITES)
+    vmr_whole_suites(${name} SUITES ${ARG_SUITES} PREFIX "${zone}:"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8" "TZ=${zone}")
+  elseif(NOT ARG_FILTER)
     set(ARG_FILTER "*")
   endif()
-  # The test main falls back to the offscreen platform, so one variable is left for each property.
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${zone}:"
-    TEST_FILTER "${ARG_FILTER}"
-    PROPERTIES ENVIRONMENT "TZ=${zone}" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+  if(ARG_FILTER)
+    # The test main falls back to the offscreen platform, so one variable is left for each property.
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_PREFIX "${zone}:"
+      TEST_FILTER "${ARG_FILTER}"
+      PROPERTIES ENVIRONMENT "TZ=${zone}" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+  endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFakes.h"
+#include "tests/support/ShownDate.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ TEST_F(TableCopy, ValuesFollowTheCopyRules) {
         EXPECT_EQ(row[6].toInt() != 0, e.shown) << i;
         EXPECT_TRUE(vb::IsNull(row[7])) << i << " a column without a default keeps its Null";
     }
-    EXPECT_EQ(rows[0][3].toDateTime(), when);
+    EXPECT_EQ(shownDate(rows[0][3].toDateTime()), shownDate(when));
     // Counters 1, 2, 7: the next one is 8.
     EXPECT_EQ(nextTargetId(), 8);
 }

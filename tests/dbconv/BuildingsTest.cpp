@@ -4,6 +4,8 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ShownDate.h"
 
 #include <QDateTime>
 
@@ -15,6 +17,7 @@ protected:
         return valueOf(newDb_,
                        "SELECT [" + name + "] FROM 棟マスタ WHERE 棟番号=" + QString::number(building));
     }
+    FakeClock clock_;
 };
 
 TEST_F(BuildingsTest, ConvertsEveryBuildingByItsColumnRules) {
@@ -35,9 +38,10 @@ TEST_F(BuildingsTest, ConvertsEveryBuildingByItsColumnRules) {
     EXPECT_EQ(column(2, "沿線番号").toInt(), 0);
     EXPECT_EQ(column(1, "沿線").toString(), " x ");
     EXPECT_EQ(column(1, "取引態様").toString(), "専任媒介");
-    EXPECT_FALSE(vb::IsNull(column(1, "更新日時")));
+    EXPECT_EQ(shownDate(column(1, "更新日時").toDateTime()), shownDate(clock_.now_))
+        << "a rewritten row is stamped with the local time shown";
     EXPECT_EQ(column(2, "取引態様").toString(), "専任媒介");
-    EXPECT_EQ(column(2, "更新日時").toDateTime(), old);
+    EXPECT_EQ(shownDate(column(2, "更新日時").toDateTime()), shownDate(old));
     EXPECT_EQ(column(3, "取引態様").toString(), "一般媒介");
     EXPECT_EQ(count(newDb_, "棟マスタ", "棟情報更新=1"), 3);
     EXPECT_TRUE(log_.log().contains("棟マスタ - count:3"));

@@ -3,6 +3,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ShownDate.h"
 
 #include <QDateTime>
 
@@ -131,7 +132,8 @@ TEST_F(PropertiesTest, ShortTransactionWordsAreWrittenOutAndStampTheEditDate) {
     for (const TransactionCase& c : cases) {
         SCOPED_TRACE(number);
         EXPECT_EQ(newValue(number, "取引態様").toString(), QString::fromUtf8(c.expected));
-        EXPECT_EQ(newValue(number, "編集日").toDateTime(), c.stamped ? clock_.now_ : edited);
+        EXPECT_EQ(shownDate(newValue(number, "編集日").toDateTime()),
+                  shownDate(c.stamped ? clock_.now_ : edited));
         ++number;
     }
 }

@@ -3,6 +3,7 @@
 #include "db/cDbUtilities.h"
 #include "platform/jet/DataType.h"
 #include "platform/vb/Variant.h"
+#include "tests/support/ShownDate.h"
 
 #include <QDateTime>
 
@@ -168,7 +169,7 @@ TEST_F(StepMailFieldTest, ScenariosFollowTheValueRules) {
     EXPECT_EQ(rs.value("配信フラグ").toBool(), true);
     EXPECT_EQ(rs.value("移行シナリオID").toInt(), 6);
     EXPECT_EQ(rs.value("分割番号").toInt(), 1);
-    EXPECT_EQ(rs.value("更新日時").toDateTime(), stamp);
+    EXPECT_EQ(shownDate(rs.value("更新日時").toDateTime()), shownDate(stamp));
     EXPECT_EQ(rs.value("更新者").toString(), "");
     EXPECT_TRUE(vb::IsNull(valueOf(newDb_, "SELECT 更新日時 FROM シナリオマスタ WHERE シナリオID=5")));
 

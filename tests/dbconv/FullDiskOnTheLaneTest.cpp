@@ -58,11 +58,13 @@ TEST_P(FullDiskOnTheLaneTest, FailsAtTheNextStepWritingNothingAfterTheRow) {
     EXPECT_EQ(LaneFullDisk::laneRows, LaneFullDisk::kFailAt) << "a row after the failed one was sent";
     EXPECT_EQ(writeOrder(newDb_, c.table, c.key), QStringList({"1", "2"}));
     const QString result = QString(log_.result()).remove("\r\n  ");
-    EXPECT_TRUE(result.startsWith("【Err.Number】3026\r\n【Err.Description】ディスクの空き領域が不足しています。"))
+    EXPECT_TRUE(
+        result.startsWith("【Err.Number】3026\r\n【Err.Description】ディスクの空き領域が不足しています。"))
         << result.toStdString();
     EXPECT_EQ(result.count("【Err.Number】"), 1) << result.toStdString();
     const QString log = QString(log_.log()).remove("\r\n  ");
-    const QString warning = QStringLiteral("【WARN】[cZelkDbConvertCore.%1]\r\n【Err.Number】3026").arg(c.label);
+    const QString warning =
+        QStringLiteral("【WARN】[cZelkDbConvertCore.%1]\r\n【Err.Number】3026").arg(c.label);
     EXPECT_EQ(log.count(warning), 1) << log.toStdString();
     EXPECT_EQ(log.count("【Err.Number】"), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("%1 - count:").arg(c.table))) << log.toStdString();

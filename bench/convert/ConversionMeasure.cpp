@@ -31,6 +31,22 @@ const TimingList kLists[] = {{"step", &ConversionMeasure::steps},
                              {"stage", &ConversionMeasure::stages},
                              {"procedure", &ConversionMeasure::procedures}};
 
+constexpr int kCostFields = 5;
+
+QString costText(const WorkCost& cost) {
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+        .arg(cost.processor.userNanoseconds)
+        .arg(cost.processor.systemNanoseconds)
+        .arg(cost.syncs.databaseSyncs)
+        .arg(cost.syncs.fileSyncs)
+        .arg(cost.syncs.commits);
+}
+
+WorkCost costFrom(const QStringList& fields, int first) {
+    const auto at = [&](int i) { return fields[first + i].toLongLong(); };
+    return {{at(0), at(1)}, {at(2), at(3), at(4)}};
+}
+
 }  // namespace
 
 qint64 ConversionMeasure::step(const QString& name) const {
@@ -39,23 +55,40 @@ qint64 ConversionMeasure::step(const QString& name) const {
     return 0;
 }
 
+qint64 ConversionMeasure::stageNanoseconds(const QStringList& names) const {
+    qint64 sum = 0;
+    for (const Timing& timing : stages)
+        if (names.contains(timing.stage)) sum += timing.nanoseconds;
+    return sum;
+}
+
+WorkCost ConversionMeasure::stageCost(const QStringList& names) const {
+    WorkCost sum;
+    for (const Timing& timing : stages)
+        if (names.contains(timing.stage)) sum = sum + timing.cost;
+    return sum;
+}
+
 QString ConversionMeasure::toText() const {
     QString out;
     for (const TimingList& list : kLists)
         for (const Timing& t : this->*list.list)
-            out += QStringLiteral("%1\t%2\t%3\t%4\n")
-                       .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name))
-                       .arg(t.nanoseconds);
-    out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncache\t%5\t%6\ncpu\t%7\nwaits\t%8\nstate\t%9\n")
+            out += QStringLiteral("%1\t%2\t%3\t%4\t")
+                       .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name),
+                            QString::number(t.nanoseconds)) +
+                   costText(t.cost) + u'\n';
+    out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncache\t%5\t%6\n")
                .arg(peakRssKilobytes)
                .arg(heapBeforeScanBytes)
                .arg(heapAfterScanBytes)
                .arg(heapPeakBytes)
                .arg(cachePeakBytes)
-               .arg(cacheSpilledPages)
-               .arg(cpuNanoseconds)
-               .arg(waitsSkipped)
-               .arg(resultState);
+               .arg(cacheSpilledPages);
+    out += QStringLiteral("cpu\t%1\t%2\nconversion\t")
+               .arg(processor.userNanoseconds)
+               .arg(processor.systemNanoseconds) +
+           costText(conversionCost) + QStringLiteral("\nwaits\t%1\n").arg(waitsSkipped);
+    out += QStringLiteral("state\t") + escaped(resultState) + u'\n';
     for (const QString& key : passedOver) out += QStringLiteral("passed\t") + escaped(key) + u'\n';
     out += QStringLiteral("result\t") + escaped(resultText) + u'\n';
     return out;
@@ -67,9 +100,10 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
         const QStringList fields = line.split(u'\t');
         const QString& tag = fields[0];
         for (const TimingList& list : kLists)
-            if (tag == QLatin1String(list.tag) && fields.size() == 4)
+            if (tag == QLatin1String(list.tag) && fields.size() == 4 + kCostFields)
                 (measure.*list.list)
-                    .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong()});
+                    .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong(),
+                             costFrom(fields, 4)});
         if (fields.size() < 2) continue;
         if (tag == u"rss") measure.peakRssKilobytes = fields[1].toLongLong();
         if (tag == u"heap" && fields.size() == 4) {
@@ -81,9 +115,12 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
             measure.cachePeakBytes = fields[1].toLongLong();
             measure.cacheSpilledPages = fields[2].toLongLong();
         }
-        if (tag == u"cpu") measure.cpuNanoseconds = fields[1].toLongLong();
+        if (tag == u"cpu" && fields.size() == 3)
+            measure.processor = {fields[1].toLongLong(), fields[2].toLongLong()};
+        if (tag == u"conversion" && fields.size() == 1 + kCostFields)
+            measure.conversionCost = costFrom(fields, 1);
         if (tag == u"waits") measure.waitsSkipped = fields[1].toInt();
-        if (tag == u"state") measure.resultState = fields[1];
+        if (tag == u"state") measure.resultState = unescaped(fields[1]);
         if (tag == u"passed") measure.passedOver.append(unescaped(fields[1]));
         if (tag == u"result") measure.resultText = unescaped(fields[1]);
     }

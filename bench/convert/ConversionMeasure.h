@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/convert/WorkCost.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,7 @@ struct ConversionMeasure {
         QString stage;  // empty for the wizard's steps and the profile's operations
         QString name;
         qint64 nanoseconds = 0;
+        WorkCost cost;  // stages only: of the whole process from the previous stage's end
     };
 
     QList<Timing> steps;       // the wizard's: scan, login, run
@@ -29,13 +32,18 @@ struct ConversionMeasure {
     qint64 cacheSpilledPages = 0;
     // Processor time of the whole child process (user and system); what the wall time has beyond
     // it is waiting, mostly for the disk.
-    qint64 cpuNanoseconds = 0;
+    ProcessorTime processor;
+    // Processor time, syncs and commits of the scan and the run.
+    WorkCost conversionCost;
     int waitsSkipped = 0;  // the wizard's pauses between operations, not waited for
     QString resultState;
     QStringList passedOver;
     QString resultText;
 
     qint64 step(const QString& name) const;
+    // The summed wall time and cost of the named stages.
+    qint64 stageNanoseconds(const QStringList& names) const;
+    WorkCost stageCost(const QStringList& names) const;
     // The scan and the run: the conversion as the user waits for it, without the login page.
     qint64 conversionNanoseconds() const {
         return step(QStringLiteral("scan")) + step(QStringLiteral("run"));

@@ -4,7 +4,9 @@
 #include "app/fConvertWizardEx.h"
 #include "app/mCommon.h"
 #include "bench/convert/HeapMeter.h"
+#include "bench/convert/SyncCounter.h"
 #include "bench/convert/TimedConverter.h"
+#include "bench/convert/WorkCost.h"
 #include "convert/ProcedureTimer.h"
 #include "convert/mSettings.h"
 #include "platform/fs/FileSystem.h"
@@ -49,6 +51,7 @@ qint64 timedClick(const QWidget& window, const char* button) {
 
 ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString& newFolder) {
     ConversionMeasure measure;
+    SyncCounter::install(true);
     const QString oldWindows = fs::toWindows(oldFolder);
     SetProgramFolder(fs::toWindows(newFolder));
     mCommon::SetSwitches(false, false, false);
@@ -70,12 +73,19 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     const auto sampleCaches = [&measure] {
         measure.cachePeakBytes = std::max(measure.cachePeakBytes, jet::Connection::cacheUse().bytes);
     };
-    ProcedureTimer::setObserver(
-        [&measure, &heap, &sampleCaches](const QString& stage, const QString& procedure, qint64 ns) {
-            heap.sample();
-            sampleCaches();
-            (procedure.isEmpty() ? measure.stages : measure.procedures).append({stage, procedure, ns});
-        });
+    WorkCost stageStart;  // the run's start, then the previous stage's end
+    ProcedureTimer::setObserver([&measure, &heap, &sampleCaches, &stageStart](
+                                    const QString& stage, const QString& procedure, qint64 ns) {
+        heap.sample();
+        sampleCaches();
+        if (!procedure.isEmpty()) {
+            measure.procedures.append({stage, procedure, ns, {}});
+            return;
+        }
+        const WorkCost now = WorkCost::now();
+        measure.stages.append({stage, procedure, ns, now - stageStart});
+        stageStart = now;
+    });
 
     auto wizard = std::make_unique<fConvertWizardEx>();
     wizard->show();
@@ -83,16 +93,21 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     const OldMainData::Login admin = OldMainData::administrator();
     control<QPushButton>(*wizard, "cmdNext")->click();
     measure.heapBeforeScanBytes = HeapMeter::inUse();
-    measure.steps.append({QString(), QStringLiteral("scan"), timedClick(*wizard, "cmdOldFolder")});
+    WorkCost cost, start = WorkCost::now();
+    measure.steps.append({QString(), QStringLiteral("scan"), timedClick(*wizard, "cmdOldFolder"), {}});
+    cost = cost + (WorkCost::now() - start);
     measure.heapAfterScanBytes = HeapMeter::inUse();
     control<QPushButton>(*wizard, "cmdNext")->click();
     control<QLineEdit>(*wizard, "txtLogin")->setText(admin.name);
     control<QLineEdit>(*wizard, "txtPassword")->setText(admin.password);
-    measure.steps.append({QString(), QStringLiteral("login"), timedClick(*wizard, "cmdNext")});
+    measure.steps.append({QString(), QStringLiteral("login"), timedClick(*wizard, "cmdNext"), {}});
     control<QPushButton>(*wizard, "cmdNext")->click();  // options kept as offered: every category
     heap.startSampling(std::chrono::milliseconds(20));
-    measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext")});
+    start = stageStart = WorkCost::now();
+    measure.steps.append({QString(), QStringLiteral("run"), timedClick(*wizard, "cmdNext"), {}});
+    cost = cost + (WorkCost::now() - start);
     heap.stopSampling();
+    measure.conversionCost = cost;
     heap.sample();
     sampleCaches();
     measure.heapPeakBytes = heap.peak();
@@ -109,7 +124,8 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
         for (const TimedConverter::Timing& t : timed->timings())
             measure.operations.append({QString(),
                                        t.operation + (t.succeeded ? QString() : QStringLiteral(" (failed)")),
-                                       t.nanoseconds});
+                                       t.nanoseconds,
+                                       {}});
     }
     measure.resultText = ResultText().Text();
     wizard.reset();
@@ -122,9 +138,6 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     measure.peakRssKilobytes = usage.ru_maxrss;
-    const auto nanoseconds = [](const timeval& t) {
-        return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000;
-    };
-    measure.cpuNanoseconds = nanoseconds(usage.ru_utime) + nanoseconds(usage.ru_stime);
+    measure.processor = ProcessorTime::self();
     return measure;
 }

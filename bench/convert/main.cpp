@@ -1,18 +1,23 @@
 // A whole conversion against the machine's floor on the same data, in one run.
-// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE]
+// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE] [--one-thread]
 //   --scale N    size of a generated pair (default 10: about 5,000 properties, customers and files)
 //   --dir DIR    the pristine pair is DIR/old and DIR/new: reused when there, else generated there
 //   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
 //                (the converted settings name DIR: compare snapshots made with the same DIR)
+//   --one-thread new rows are written by the thread that builds them, not handed to the row lane: the
+//                lane's spinning shows as the difference in processor time
 // Each repetition runs the wizard offscreen in a child process (its peak memory and heap are the child's),
 // then times three floors on the same data (see FloorMeasure): `cp -a` of the old installation's
 // files and a raw SQLite load of its databases' rows; the physical limit; the durable floor.
 #include "bench/convert/ConversionMeasure.h"
 #include "bench/convert/FloorMeasure.h"
 #include "bench/convert/HeadlessWizardRun.h"
+#include "bench/convert/SyncCounter.h"
+#include "bench/convert/WorkCost.h"
 #include "compose/ProgramCores.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/snapshot/InstallationSnapshot.h"
@@ -42,7 +47,22 @@ struct Options {
     int reps = 3;
     QString dir;
     QString dump;
+    bool oneThread = false;
 };
+
+// The stages that convert databases and the one that copies folders; the rest of a conversion is its
+// scan, its log and the opening and closing around them.
+const QStringList kDatabaseStages{QStringLiteral("MasterToConvert"), QStringLiteral("MailToConvert")};
+const QStringList kFolderStages{QStringLiteral("SystemToConvert")};
+
+// A floor's work with its wall time's cost beside.
+template <class Work>
+auto costed(WorkCost& cost, Work&& work) {
+    const WorkCost start = WorkCost::now();
+    auto result = work();
+    cost = WorkCost::now() - start;
+    return result;
+}
 
 struct Repetition {
     ConversionMeasure conversion;
@@ -52,6 +72,7 @@ struct Repetition {
     qint64 syncNanoseconds = 0;     // of the direct copy
     FloorMeasure::Load bareLoad;
     FloorMeasure::Load durableLoad;
+    WorkCost directCopyCost, syncCost, durableLoadCost;
     qint64 floor() const { return copy.nanoseconds + load.nanoseconds; }
     qint64 physicalLimit() const { return directCopy.nanoseconds + bareLoad.nanoseconds; }
     qint64 durableFloor() const { return directCopy.nanoseconds + syncNanoseconds + durableLoad.nanoseconds; }
@@ -88,6 +109,8 @@ Options parse(const QStringList& arguments) {
             options.reps = value().toInt();
         else if (a == u"--dir")
             options.dir = QDir(value()).absolutePath();
+        else if (a == u"--one-thread")
+            options.oneThread = true;
         else if (a == u"--dump")
             options.dump = QDir(value()).absolutePath();
         else
@@ -187,6 +210,85 @@ void flushFileSystemOf(const QString& folder) {
     ::close(fd);
 }
 
+// One line of the table of costs: a part of the conversion and, below it, the floor it is held to.
+struct CostRow {
+    const char* what;
+    double wall = 0;  // seconds
+    WorkCost cost;
+    double ratio = 0;           // wall time to the floor's below; 0 on a floor's line
+    double processorRatio = 0;  // processor time to the floor's below
+};
+
+QList<CostRow> costRows(const Repetition& rep) {
+    const ConversionMeasure& c = rep.conversion;
+    const qint64 databaseStage = c.stageNanoseconds(kDatabaseStages);
+    const qint64 folderStage = c.stageNanoseconds(kFolderStages);
+    const WorkCost databaseCost = c.stageCost(kDatabaseStages), folderCost = c.stageCost(kFolderStages);
+    const qint64 copyAndSync = rep.directCopy.nanoseconds + rep.syncNanoseconds;
+    const WorkCost copyAndSyncCost = rep.directCopyCost + rep.syncCost;
+    const WorkCost floorCost = copyAndSyncCost + rep.durableLoadCost;
+    const WorkCost rest = c.conversionCost - databaseCost - folderCost;
+    const auto pair = [](const char* part, qint64 partNs, const WorkCost& partCost, const char* floor,
+                         qint64 floorNs, const WorkCost& floorCost) {
+        const double ratio = double(partNs) / double(floorNs);
+        const double processor = double(partCost.processor.total()) / double(floorCost.processor.total());
+        return QList<CostRow>{{part, seconds(partNs), partCost, ratio, processor},
+                              {floor, seconds(floorNs), floorCost, 0, 0}};
+    };
+    QList<CostRow> rows = pair("conversion (scan + run)", c.conversionNanoseconds(), c.conversionCost,
+                               "  durable floor", rep.durableFloor(), floorCost);
+    rows += pair("database stage", databaseStage, databaseCost, "  durable load", rep.durableLoad.nanoseconds,
+                 rep.durableLoadCost);
+    rows +=
+        pair("folder stage", folderStage, folderCost, "  copy and its sync", copyAndSync, copyAndSyncCost);
+    rows.append({"the rest (scan, log, open, close)",
+                 seconds(c.conversionNanoseconds() - databaseStage - folderStage), rest, 0, 0});
+    return rows;
+}
+
+void printCosts(const QList<CostRow>& rows) {
+    std::printf("  %-34s %7s %6s %7s %7s %6s %6s %6s %7s\n", "", "wall s", "ratio", "user s", "sys s",
+                "ratio", "db syn", "fs syn", "commits");
+    for (const CostRow& row : rows) {
+        const auto ratio = [](double r) { return r > 0 ? QByteArray::number(r, 'f', 2) : QByteArray(); };
+        std::printf("  %-34s %7.2f %6s %7.2f %7.2f %6s %6lld %6lld %7lld\n", row.what, row.wall,
+                    ratio(row.ratio).constData(), seconds(row.cost.processor.userNanoseconds),
+                    seconds(row.cost.processor.systemNanoseconds), ratio(row.processorRatio).constData(),
+                    static_cast<long long>(row.cost.syncs.databaseSyncs),
+                    static_cast<long long>(row.cost.syncs.fileSyncs),
+                    static_cast<long long>(row.cost.syncs.commits));
+    }
+}
+
+// The median of each cell of the repetitions' tables.
+QList<CostRow> medianCosts(const QList<Repetition>& reps) {
+    QList<QList<CostRow>> tables;
+    for (const Repetition& rep : reps) tables.append(costRows(rep));
+    QList<CostRow> out = tables.front();
+    const auto median = [&tables](qsizetype row, auto field) {
+        QList<double> values;
+        for (const QList<CostRow>& table : tables) values.append(double(field(table[row])));
+        std::sort(values.begin(), values.end());
+        const qsizetype n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        CostRow& m = out[i];
+        m.wall = median(i, [](const CostRow& r) { return r.wall; });
+        m.ratio = median(i, [](const CostRow& r) { return r.ratio; });
+        m.processorRatio = median(i, [](const CostRow& r) { return r.processorRatio; });
+        m.cost.processor.userNanoseconds =
+            qint64(median(i, [](const CostRow& r) { return r.cost.processor.userNanoseconds; }));
+        m.cost.processor.systemNanoseconds =
+            qint64(median(i, [](const CostRow& r) { return r.cost.processor.systemNanoseconds; }));
+        m.cost.syncs.databaseSyncs =
+            qint64(median(i, [](const CostRow& r) { return r.cost.syncs.databaseSyncs; }));
+        m.cost.syncs.fileSyncs = qint64(median(i, [](const CostRow& r) { return r.cost.syncs.fileSyncs; }));
+        m.cost.syncs.commits = qint64(median(i, [](const CostRow& r) { return r.cost.syncs.commits; }));
+    }
+    return out;
+}
+
 Repetition repeat(const Options& options, int number) {
     const QDir dir(options.dir);
     const QString work = dir.filePath("work");
@@ -197,8 +299,9 @@ Repetition repeat(const Options& options, int number) {
 
     Repetition rep;
     const QString measured = work + "/measure.txt";
-    run(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--convert-child"), work + "/old", work + "/new", measured}, work + "/child.log");
+    QStringList child{QStringLiteral("--convert-child"), work + "/old", work + "/new", measured};
+    if (options.oneThread) child.append(QStringLiteral("--one-thread"));
+    run(QCoreApplication::applicationFilePath(), child, work + "/child.log");
     QFile file(measured);
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no measure from the conversion"));
     rep.conversion = ConversionMeasure::fromText(QString::fromUtf8(file.readAll()));
@@ -216,8 +319,13 @@ Repetition repeat(const Options& options, int number) {
     QFile::remove(work + "/floor.sqlite");
     flushFileSystemOf(work);
 
-    rep.directCopy = FloorMeasure::copyDirect(work + "/old", entries, work + "/floor-copy");
-    rep.syncNanoseconds = FloorMeasure::syncFileSystem(work + "/floor-copy");
+    rep.directCopy = costed(rep.directCopyCost, [&] {
+        return FloorMeasure::copyDirect(work + "/old", entries, work + "/floor-copy");
+    });
+    rep.syncNanoseconds = costed(rep.syncCost, [&] {
+        SyncCounter::countFileSync();
+        return FloorMeasure::syncFileSystem(work + "/floor-copy");
+    });
     QDir(work + "/floor-copy").removeRecursively();
     rep.bareLoad = FloorMeasure::load(databases, work + "/floor.sqlite", true);
     QFile::remove(work + "/floor.sqlite");
@@ -227,19 +335,20 @@ Repetition repeat(const Options& options, int number) {
         !QFile::copy(dir.filePath("new/db/C7VmrMailDB.mdb"), mail))
         fail(QStringLiteral("cannot copy the new databases for the durable floor"));
     flushFileSystemOf(work);
-    rep.durableLoad = FloorMeasure::loadDurable(durableTargets(databases, main, mail));
+    rep.durableLoad = costed(rep.durableLoadCost, [&] {
+        return FloorMeasure::loadDurable(durableTargets(databases, main, mail));
+    });
     QFile::remove(main);
     QFile::remove(mail);
 
+    std::printf("rep %d:\n", number);
+    printCosts(costRows(rep));
     std::printf(
-        "rep %d: conversion %.2f s (scan %.2f, run %.2f; login %.2f apart), floor %.2f s (copy %.2f, load "
-        "%.2f), ratio %.2f; physical limit %.2f s, ratio %.2f; durable floor %.2f s, ratio %.2f; peak RSS "
-        "%lld MB, heap per file %.0f B\n",
-        number, seconds(rep.conversion.conversionNanoseconds()), seconds(rep.conversion.step("scan")),
-        seconds(rep.conversion.step("run")), seconds(rep.conversion.step("login")), seconds(rep.floor()),
+        "  peak RSS %lld MB, heap per file %.0f B; floor %.2f s (cp -a %.2f, load %.2f), ratio %.2f; "
+        "physical limit %.2f s, ratio %.2f\n",
+        rep.conversion.peakRssKilobytes / 1024, rep.heapPerFile(), seconds(rep.floor()),
         seconds(rep.copy.nanoseconds), seconds(rep.load.nanoseconds), rep.ratio(),
-        seconds(rep.physicalLimit()), rep.ratioTo(rep.physicalLimit()), seconds(rep.durableFloor()),
-        rep.ratioTo(rep.durableFloor()), rep.conversion.peakRssKilobytes / 1024, rep.heapPerFile());
+        seconds(rep.physicalLimit()), rep.ratioTo(rep.physicalLimit()));
     std::fflush(stdout);
     return rep;
 }
@@ -297,6 +406,8 @@ void printInOrder(const char* title, const QList<Repetition>& reps,
 }
 
 void summarize(const QList<Repetition>& reps) {
+    std::printf("\nover %lld repetitions, the median of each cell:\n", static_cast<long long>(reps.size()));
+    printCosts(medianCosts(reps));
     std::printf("\nover %lld repetitions: median [min .. max]\n", static_cast<long long>(reps.size()));
     printSpread("conversion (scan + run)", spreadOf(reps, [](const Repetition& r) {
                     return seconds(r.conversion.conversionNanoseconds());
@@ -323,7 +434,7 @@ void summarize(const QList<Repetition>& reps) {
     printSpread("ratio to the durable floor",
                 spreadOf(reps, [](const Repetition& r) { return r.ratioTo(r.durableFloor()); }), "  ");
     printSpread("processor time of the conversion",
-                spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.cpuNanoseconds); }));
+                spreadOf(reps, [](const Repetition& r) { return seconds(r.conversion.processor.total()); }));
     printSpread("peak RSS of the conversion (MB)",
                 spreadOf(reps, [](const Repetition& r) { return r.conversion.peakRssKilobytes / 1024.0; }),
                 "   ");
@@ -379,6 +490,7 @@ void dump(const Options& options) {
 
 int convertChild(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 6) jet::RowLane::setEnabled(false);  // --one-thread
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const ConversionMeasure measure = HeadlessWizardRun::run(arguments[2], arguments[3]);
@@ -393,15 +505,19 @@ int main(int argc, char* argv[]) {
     vb::keepLocalZone();
     InstallProgramCores();
     QtMessageBox::install();
-    if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {
+        SyncCounter::install(false);
         const Options options = parse(app.arguments().mid(1));
         QDir().mkpath(options.dir);
         // Repetitions convert in DIR/work, whose path the converted settings name: one run at a time.
         QLockFile lock(QDir(options.dir).filePath("bench.lock"));
         if (!lock.tryLock(0)) fail(QStringLiteral("another convert_bench is using ") + options.dir);
         ensurePair(options);
+        std::printf("new rows: %s\n", options.oneThread
+                                          ? "written by the thread that builds them (--one-thread)"
+                                          : "handed to the row lane");
         QList<Repetition> reps;
         for (int n = 1; n <= options.reps; ++n) reps.append(repeat(options, n));
         summarize(reps);

@@ -30,7 +30,9 @@ void pause() {
 }
 
 // Rows come every few microseconds while a table is copied: both sides spin that long rather than
-// sleep, as waking a sleeping thread costs more than the row. Between tables they sleep.
+// sleep, as waking a sleeping thread costs more than the row. Between tables they sleep. A spinner
+// offers its processor between rounds: the other side, just woken, is often queued on the same one
+// (or the machine has none idle), and a spin that held it would wait on itself for the whole round.
 constexpr auto kSpin = std::chrono::microseconds(200);
 
 // A flag one thread raises and another waits for: spinning first, then sleeping. The raiser looks
@@ -66,6 +68,7 @@ private:
                 pause();
             }
             if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::yield();
         }
     }
 

@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/FolderCache.h"
 #include "platform/fs/HeldFolders.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/PathMap.h"
 #include "platform/fs/UnnamedFiles.h"
 #include "platform/fs/WorkerCopies.h"
 
@@ -21,7 +21,7 @@ std::atomic<quint64> nameChanges{0};  // the part of the changes that added or r
 void noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     nameChanges.fetch_add(1, std::memory_order_relaxed);
-    FolderCache::instance().added(native::parentOf(nativePath), native::nameOf(nativePath));
+    PathMap::instance().added(nativePath);
 }
 
 void noteRemoved(const QString& nativePath) {
@@ -32,7 +32,7 @@ void noteRemoved(const QString& nativePath) {
     unnamedFolders().clear();
     folderDevices().clear();
     HeldFolders::instance().drop();
-    FolderCache::instance().changed(native::parentOf(nativePath));
+    PathMap::instance().changed(native::parentOf(nativePath));
 }
 
 void noteChanged() {

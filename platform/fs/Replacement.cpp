@@ -11,8 +11,8 @@
 
 #include "platform/fs/Changes.h"
 #include "platform/fs/Descriptor.h"
-#include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/PathMap.h"
 #include "platform/fs/Syncs.h"
 #include "platform/fs/WorkerCopies.h"
 
@@ -30,7 +30,7 @@ int removeIfTemporary(const char* path, const struct stat*, int type, struct FTW
     if (type == FTW_F && std::strlen(name) == sizeof(kTemporaryPrefix) - 1 + 6 &&
         std::strncmp(name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) == 0 && ::unlink(path) == 0) {
         ++leftTemporaries;
-        FolderCache::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
+        PathMap::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
     }
     return 0;
 }

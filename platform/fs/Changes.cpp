@@ -18,24 +18,24 @@ std::atomic<quint64> nameChanges{0};  // the part of the changes that added or r
 
 }  // namespace
 
-void noteAdded(const QString& nativePath) {
+void detail::noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     nameChanges.fetch_add(1, std::memory_order_relaxed);
     PathMap::instance().added(nativePath);
 }
 
-void noteRemoved(const QString& nativePath) {
+void detail::noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     nameChanges.fetch_add(1, std::memory_order_relaxed);
     // A folder removed may come back with other rules for what is made in it, and a descriptor of
     // it (or of one below) would name the old one.
-    unnamedFolders().clear();
-    folderDevices().clear();
+    detail::unnamedFolders().clear();
+    detail::folderDevices().clear();
     HeldFolders::instance().drop();
     PathMap::instance().changed(native::parentOf(nativePath));
 }
 
-void noteChanged() {
+void detail::noteChanged() {
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -97,14 +97,11 @@ public:
         QString tagOf(const File& file, const QString& path) const;
     };
     MatchedFiles matchFiles(const QString& pattern, cGroupItemsPtr& list);
-    // True: leave the pair alone. A target at least as new is registered with action 0.
+    // The copy engine's procedures: each hands on to CopyEngine.
     bool CheckCopyTarget(const QString& source, const QString& target, bool force, bool checkList);
-    // True: leave the pair alone. A target already stamped is registered with action 0.
     bool CheckConvertTarget(const QString& source, const QString& target, bool force, bool checkList);
-    // Replaces the target by a copy keeping the source's last-write time, not read-only.
     bool CopyFileOverwrite(const QString& source, const QString& target, bool registerPair);
     bool CopyTimeStamp(const QString& source, const QString& target);
-    // Adds each path to its list once; an entry already there keeps its action and size.
     void RegisterProcessed(const QString& source, const QString& target, qint32 action);
     bool IsProcessed(const QString& source, bool byFolder);
     // An empty file at the path; failures are ignored.

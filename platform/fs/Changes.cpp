@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/FolderCache.h"
 #include "platform/fs/HeldFolders.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/PathMap.h"
 #include "platform/fs/UnnamedFiles.h"
 #include "platform/fs/WorkerCopies.h"
 
@@ -18,24 +18,24 @@ std::atomic<quint64> nameChanges{0};  // the part of the changes that added or r
 
 }  // namespace
 
-void noteAdded(const QString& nativePath) {
+void detail::noteAdded(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     nameChanges.fetch_add(1, std::memory_order_relaxed);
-    FolderCache::instance().added(native::parentOf(nativePath), native::nameOf(nativePath));
+    PathMap::instance().added(nativePath);
 }
 
-void noteRemoved(const QString& nativePath) {
+void detail::noteRemoved(const QString& nativePath) {
     changes.fetch_add(1, std::memory_order_relaxed);
     nameChanges.fetch_add(1, std::memory_order_relaxed);
     // A folder removed may come back with other rules for what is made in it, and a descriptor of
     // it (or of one below) would name the old one.
-    unnamedFolders().clear();
-    folderDevices().clear();
+    detail::unnamedFolders().clear();
+    detail::folderDevices().clear();
     HeldFolders::instance().drop();
-    FolderCache::instance().changed(native::parentOf(nativePath));
+    PathMap::instance().changed(native::parentOf(nativePath));
 }
 
-void noteChanged() {
+void detail::noteChanged() {
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -4,7 +4,7 @@
 
 // Helpers of the file layer's own sources: the change counts and the case-blind lookups kept in step
 // with this layer's own changes.
-namespace fs {
+namespace fs::detail {
 
 // Keeps the case-blind lookups and the change counts in step with this layer's own changes.
 void noteAdded(const QString& nativePath);
@@ -12,4 +12,4 @@ void noteRemoved(const QString& nativePath);
 // A file's contents changed, no name: a file lengthened.
 void noteChanged();
 
-}  // namespace fs
+}  // namespace fs::detail

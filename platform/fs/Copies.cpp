@@ -51,7 +51,7 @@ int openSource(const Target& from, struct stat& st) {
 
 }  // namespace
 
-qint64 pump(int from, int to, qint64 expected, const Target& source, const Target& target) {
+qint64 detail::pump(int from, int to, qint64 expected, const Target& source, const Target& target) {
     qint64 count = 0;
     if (kernelCopy(from, to, expected, target, count)) return count;
     QByteArray buffer(1 << 18, Qt::Uninitialized);
@@ -62,12 +62,12 @@ qint64 pump(int from, int to, qint64 expected, const Target& source, const Targe
             source.failReading();
         }
         if (got == 0) return count;
-        writeAll(to, buffer.constData(), got, target);
+        detail::writeAll(to, buffer.constData(), got, target);
         count += got;
     }
 }
 
-int openLookedAtIn(int held, const Target& from, const FileStatus& look, struct stat& st) {
+int detail::openLookedAtIn(int held, const Target& from, const FileStatus& look, struct stat& st) {
     const QString name = native::nameOf(from.native);
     const int in = held >= 0 ? ::openat(held, native::encoded(name), O_RDONLY | O_CLOEXEC)
                              : ::open(native::encoded(from.native), O_RDONLY | O_CLOEXEC);
@@ -82,12 +82,13 @@ int openLookedAtIn(int held, const Target& from, const FileStatus& look, struct 
 namespace {
 
 int openLookedAt(const Target& from, const FileStatus& look, struct stat& st) {
-    return openLookedAtIn(HeldFolders::instance().hold(native::parentOf(from.native)), from, look, st);
+    return detail::openLookedAtIn(HeldFolders::instance().hold(native::parentOf(from.native)), from, look,
+                                  st);
 }
 
 }  // namespace
 
-void noteCopied(FileStatus& source, FileStatus& target, const struct stat& st, qint64 copied) {
+void detail::noteCopied(FileStatus& source, FileStatus& target, const struct stat& st, qint64 copied) {
     source.isFile = true;
     source.size = copied;  // what the copy read, however the file changed since its look
     source.modified = st.st_mtim.tv_sec;
@@ -110,8 +111,9 @@ void copyFile(const QString& source, const QString& target, bool overwrite) {
         if (S_ISDIR(existingTarget.st_mode)) to.failWith(70L);
         if (!overwrite) to.failWith(58L);
     }
-    replaceAtomically(
-        to, {[&](int out) { pump(in.get(), out, st.st_size, from, to); }, st.st_mode, st.st_mtim, {}});
+    detail::replaceAtomically(
+        to,
+        {[&](int out) { detail::pump(in.get(), out, st.st_size, from, to); }, st.st_mode, st.st_mtim, {}});
 }
 
 void replaceByCopy(FileStatus& source, FileStatus& target) {
@@ -122,18 +124,19 @@ void replaceByCopy(FileStatus& source, FileStatus& target) {
     if (target.isFolder) to.failWith(70L);
     qint64 copied = 0;
     const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
-    const Content content{[&](int out) { copied = pump(in.get(), out, st.st_size, from, to); },
-                          st.st_mode | S_IWUSR,
-                          wholeSecond,
-                          {}};
+    const detail::Content content{
+        [&](int out) { copied = detail::pump(in.get(), out, st.st_size, from, to); },
+        st.st_mode | S_IWUSR,
+        wholeSecond,
+        {}};
     // A target missing when looked at is made without a temporary name where the folder allows it.
-    if (target.isFile || !createUnnamed(to, content)) {
+    if (target.isFile || !detail::createUnnamed(to, content)) {
         if (!target.isFile && ::lseek(in.get(), 0, SEEK_SET) != 0) from.failReading();
-        replaceAtomically(to, content);
+        detail::replaceAtomically(to, content);
     }
     source.native = from.native;
     target.native = to.native;
-    noteCopied(source, target, st, copied);
+    detail::noteCopied(source, target, st, copied);
 }
 
 }  // namespace fs

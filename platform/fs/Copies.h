@@ -7,7 +7,7 @@
 #include "platform/fs/Target.h"
 
 // Helpers of the file layer's own sources: one file's bytes copied into another.
-namespace fs {
+namespace fs::detail {
 
 // Copies everything readable from one descriptor to another, the source looked at as expected bytes
 // long; returns how many bytes.
@@ -20,4 +20,4 @@ int openLookedAtIn(int held, const Target& from, const FileStatus& look, struct 
 // What a copy of copied bytes leaves both statuses telling, st being what the source was when opened.
 void noteCopied(FileStatus& source, FileStatus& target, const struct stat& st, qint64 copied);
 
-}  // namespace fs
+}  // namespace fs::detail

@@ -75,15 +75,17 @@ std::optional<QByteArray> readFileIfExists(const QString& path) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     Target target(path);
-    Content content{
-        [&](int fd) { writeAll(fd, bytes.constData(), bytes.size(), target); }, newFileMode(), {}, {}};
+    detail::Content content{[&](int fd) { detail::writeAll(fd, bytes.constData(), bytes.size(), target); },
+                            newFileMode(),
+                            {},
+                            {}};
     struct stat st;
     if (native::statOf(target.native, st)) {
         if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) target.failWith(70L);
         content.mode = st.st_mode;
         content.owner = std::make_pair(st.st_uid, st.st_gid);
     }
-    replaceAtomically(target, content);
+    detail::replaceAtomically(target, content);
 }
 
 void appendFile(const QString& path, const QByteArray& bytes) {
@@ -96,10 +98,10 @@ void appendFile(const QString& path, const QByteArray& bytes) {
     // Lengthening a file changes its contents but no listing: a log line must not void the listings
     // a check keeps.
     if (existed)
-        noteChanged();
+        detail::noteChanged();
     else
-        noteAdded(target.native);
-    writeAll(fd.get(), bytes.constData(), bytes.size(), target);
+        detail::noteAdded(target.native);
+    detail::writeAll(fd.get(), bytes.constData(), bytes.size(), target);
     if (::close(fd.release()) != 0) target.fail();
 }
 
@@ -124,8 +126,8 @@ void moveFile(const QString& source, const QString& target, bool overwrite) {
         if (S_ISDIR(existingTarget.st_mode) || S_ISDIR(st.st_mode)) to.failWith(70L);
     }
     if (::rename(native::encoded(from.native), native::encoded(to.native)) == 0) {
-        noteRemoved(from.native);
-        noteAdded(to.native);
+        detail::noteRemoved(from.native);
+        detail::noteAdded(to.native);
         return;
     }
     if (errno != EXDEV) to.fail();
@@ -140,7 +142,7 @@ void deleteFile(const QString& path) {
     if (!native::lstatOf(target.native, st)) target.fail();
     if (S_ISDIR(st.st_mode)) target.failWith(53L);
     if (::unlink(native::encoded(target.native)) != 0) target.fail();
-    noteRemoved(target.native);
+    detail::noteRemoved(target.native);
 }
 
 void deleteFolder(const QString& path) {
@@ -150,15 +152,15 @@ void deleteFolder(const QString& path) {
     struct stat link;
     if (native::lstatOf(target.native, link) && S_ISLNK(link.st_mode)) {
         if (::unlink(native::encoded(target.native)) != 0) target.fail();
-        noteRemoved(target.native);
+        detail::noteRemoved(target.native);
         return;
     }
     if (::nftw(native::encoded(target.native), removeEntry, 32, FTW_DEPTH | FTW_PHYS) != 0) {
         const int error = errno;
-        noteRemoved(target.native);
+        detail::noteRemoved(target.native);
         native::raiseErrno(error, target.native, target.windows);
     }
-    noteRemoved(target.native);
+    detail::noteRemoved(target.native);
 }
 
 void createFolder(const QString& path) {
@@ -166,9 +168,9 @@ void createFolder(const QString& path) {
     struct stat st;
     if (native::lstatOf(target.native, st)) target.failWith(58L);
     if (::mkdir(native::encoded(target.native), 0777) != 0) target.fail();
-    noteAdded(target.native);
-    noteFolderMade(target.native);
-    syncFolderMade(target, target.native);
+    detail::noteAdded(target.native);
+    detail::noteFolderMade(target.native);
+    detail::syncFolderMade(target, target.native);
 }
 
 void createFolderPath(const QString& path) {
@@ -184,9 +186,9 @@ void createFolderPath(const QString& path) {
             continue;
         }
         if (::mkdir(native::encoded(prefix), 0777) != 0 && errno != EEXIST) target.fail();
-        noteAdded(prefix);
-        noteFolderMade(prefix);
-        syncFolderMade(target, prefix);
+        detail::noteAdded(prefix);
+        detail::noteFolderMade(prefix);
+        detail::syncFolderMade(target, prefix);
     }
 }
 
@@ -195,7 +197,7 @@ namespace {
 // Makes an empty file in the folder and removes it; named as a replacement's temporary file, so that
 // one a kill left behind is swept with those.
 bool takesNewFile(const QString& nativeFolder) {
-    QByteArray probe = temporaryPattern(nativeFolder);
+    QByteArray probe = detail::temporaryPattern(nativeFolder);
     Descriptor fd(::mkostemp(probe.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     ::unlink(probe.constData());

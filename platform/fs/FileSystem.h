@@ -17,12 +17,12 @@
 // "." and ".." folded) and "\a\b" (root of the current drive, which is Z:). Any other drive letter,
 // a UNC name or a relative path has no place on this system: error 76.
 //
-// Sources: PathMap.cpp maps paths (with FolderCache for the case-blind lookups); Looks.cpp answers
-// what is at a path, FileStates.cpp its times and read-only state, Replacement.cpp replaces a file
-// through a temporary file, UnnamedFiles.cpp makes a new one unnamed, Copies.cpp copies one,
-// WorkerCopies.cpp splits a copy for CopyQueue's workers, Syncs.cpp syncs (at once or deferred),
-// Changes.cpp keeps the change counts, and FileSystem.cpp does the rest (reads, writes, moves,
-// deletions, folders). Listing.h, Wildcard.h and TextFile.h build on these functions.
+// Sources: PathMap.cpp maps paths (PathMap owns resolution, with FolderCache's case-blind lookups
+// behind it); Looks.cpp answers what is at a path, FileStates.cpp its times and read-only state,
+// Replacement.cpp replaces a file through a temporary file, UnnamedFiles.cpp makes a new one
+// unnamed, Copies.cpp copies one, WorkerCopies.cpp splits a copy for CopyQueue's workers, Syncs.cpp
+// syncs (at once or deferred), Changes.cpp keeps the change counts, and FileSystem.cpp does the rest
+// (reads, writes, moves, deletions, folders). Listing.h, Wildcard.h and TextFile.h build on these functions.
 namespace fs {
 
 // Native path for a Windows-form path, each existing component resolved without regard to case

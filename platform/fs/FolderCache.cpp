@@ -29,11 +29,6 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
 
 }  // namespace
 
-FolderCache& FolderCache::instance() {
-    static FolderCache cache;
-    return cache;
-}
-
 bool FolderCache::sameState(const Listing& listing, const struct stat& st) {
     return !listing.racy && listing.device == st.st_dev && listing.inode == st.st_ino &&
            listing.modified.tv_sec == st.st_mtim.tv_sec && listing.modified.tv_nsec == st.st_mtim.tv_nsec;
@@ -160,12 +155,23 @@ QString FolderCache::resolvedFolder(const QString& givenNative) {
     return found->resolved;
 }
 
-QString FolderCache::trustedFolder(const QString& givenNative) {
+FolderCache::InScope FolderCache::knownInScope(const QString& nativePath) {
     QMutexLocker lock(&mutex_);
     const quint64 scope = SoleWriter::scope();
-    const auto found = resolutions_.constFind(givenNative);
-    if (scope == 0 || found == resolutions_.cend() || found->trustedIn != scope) return {};
-    return found->resolved;
+    if (scope == 0) return {};
+    QString prefix = native::parentOf(nativePath);
+    const Listing* listing = trusted(prefix);
+    if (listing && !listing->firstByFoldedName.contains(native::foldedName(native::nameOf(nativePath))))
+        return {.lacking = true, .folder = {}, .depth = 0};
+    if (resolutions_.isEmpty()) return {};
+    // From the path's own folder up to the one below the root, each by its components' count.
+    for (qsizetype depth = nativePath.count(u'/') - 1; depth > 0; --depth) {
+        const auto found = resolutions_.constFind(prefix);
+        if (found != resolutions_.cend() && found->trustedIn == scope)
+            return {.lacking = false, .folder = found->resolved, .depth = depth};
+        prefix.truncate(prefix.lastIndexOf(u'/'));
+    }
+    return {};
 }
 
 void FolderCache::rememberFolder(const QString& givenNative, const QString& resolvedNative,

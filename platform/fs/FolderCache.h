@@ -16,11 +16,9 @@ namespace fs {
 // its reading (a later change in the same clock tick would not show in the time). This layer's own
 // changes update a listing in place, so a copy of many new files into one folder does not list
 // that folder once per file. While a SoleWriter is alive, a listing or resolution checked in its
-// scope is trusted without a look at the folder.
+// scope is trusted without a look at the folder. PathMap owns the one instance and alone asks it.
 class FolderCache {
 public:
-    static FolderCache& instance();
-
     // The entry of the folder equal to name without regard to case (the first in exact sorted
     // order among several, with a warning), or empty. isFolder, where given, tells whether the folder
     // was there to look in.
@@ -36,8 +34,15 @@ public:
     // A folder path given in another case, resolved earlier, while every folder whose listing chose
     // a variant for it is unchanged; empty otherwise (then the caller walks it again).
     QString resolvedFolder(const QString& givenNative);
-    // The same, only where trusted in the current SoleWriter scope (no look at any folder).
-    QString trustedFolder(const QString& givenNative);
+    // What the current SoleWriter scope knows of a native path without a look at any folder: that a
+    // listing trusted in it lacks the path's name, or else the nearest folder above the path resolved
+    // in it (with the number of components it stands for); nothing outside a scope.
+    struct InScope {
+        bool lacking = false;
+        QString folder;
+        qsizetype depth = 0;
+    };
+    InScope knownInScope(const QString& nativePath);
     // Records a walk's result: listed are the folders in which a case variant was chosen.
     void rememberFolder(const QString& givenNative, const QString& resolvedNative, const QStringList& listed);
     // Records a walk's result for the current SoleWriter scope alone (nothing outside one).

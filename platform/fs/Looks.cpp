@@ -14,7 +14,7 @@ FileStatus fileStatus(const QString& path) {
     FileStatus status{.path = path};
     ResolvedPath resolved;
     try {
-        resolved = resolvePath(path);
+        resolved = PathMap::instance().resolve(path);
     } catch (const vb::VbError&) {
         return status;
     }
@@ -46,7 +46,7 @@ namespace {
 
 // What stat tells of a path, from the look its resolution took where that saw a plain entry.
 bool statusOf(const QString& path, struct stat& st) {
-    const ResolvedPath resolved = resolvePath(path);
+    const ResolvedPath resolved = PathMap::instance().resolve(path);
     if (resolved.entry == ResolvedPath::Entry::Missing) return false;
     if (resolved.entry == ResolvedPath::Entry::Found && !S_ISLNK(resolved.found.st_mode)) {
         st = resolved.found;

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 #include "platform/fs/PathMap.h"
@@ -99,42 +98,47 @@ ResolvedPath foundAt(const QString& native, const struct stat& st) {
     return resolved;
 }
 
-// A name not found as spelled in the folder: its case variant there, or the name as given, which is
-// then known to be missing.
-ResolvedPath variantIn(const QString& folderNative, const QString& name) {
-    bool folder = false;
-    const QString variant = FolderCache::instance().caseVariant(folderNative, name, &folder);
-    if (!variant.isEmpty()) return {joined(folderNative, variant)};
-    ResolvedPath resolved{joined(folderNative, name), ResolvedPath::Entry::Missing};
-    resolved.folderFound = folder;
-    return resolved;
-}
-
 ResolvedPath missingAt(const QString& native, bool folderFound) {
     ResolvedPath resolved{native, ResolvedPath::Entry::Missing};
     resolved.folderFound = folderFound;
     return resolved;
 }
 
+}  // namespace
+
 // A folder walked to: complete when every component is there (as spelled or in another case).
-struct Walk {
+struct PathMap::Walk {
     QString folder;
     bool complete = true;
 };
 
+PathMap& PathMap::instance() {
+    static PathMap map;
+    return map;
+}
+
+// A name not found as spelled in the folder: its case variant there, or the name as given, which is
+// then known to be missing.
+ResolvedPath PathMap::variantIn(const QString& folderNative, const QString& name) {
+    bool folder = false;
+    const QString variant = cache_.caseVariant(folderNative, name, &folder);
+    if (!variant.isEmpty()) return {joined(folderNative, variant)};
+    return missingAt(joined(folderNative, name), folder);
+}
+
 // Walks parts[from, count) down from start, the folder that parts[0, from) resolved to, each
 // component resolved by case. A complete walk that took another case somewhere is remembered, so
 // that later names in the same folder skip it.
-Walk walkFolder(const QStringList& parts, qsizetype count, qsizetype from, const QString& start) {
-    FolderCache& cache = FolderCache::instance();
+PathMap::Walk PathMap::walkFolder(const QStringList& parts, qsizetype count, qsizetype from,
+                                  const QString& start) {
     Walk walk{start};
     QStringList listed;
     for (qsizetype i = from; i < count; ++i) {
         const QString& part = parts[i];
         QString next = joined(walk.folder, part);
         struct stat st;
-        if (walk.complete && (cache.lacks(walk.folder, part) || !native::lstatOf(next, st))) {
-            const QString variant = cache.caseVariant(walk.folder, part);
+        if (walk.complete && (cache_.lacks(walk.folder, part) || !native::lstatOf(next, st))) {
+            const QString variant = cache_.caseVariant(walk.folder, part);
             if (variant.isEmpty()) {
                 walk.complete = false;
             } else {
@@ -147,17 +151,17 @@ Walk walkFolder(const QStringList& parts, qsizetype count, qsizetype from, const
     if (!walk.complete) return walk;
     // A walk from a folder resolved in this scope took another case there: kept for the scope.
     if (from > 0 && from < count)
-        cache.rememberForScope("/" + parts.mid(0, count).join('/'), walk.folder);
+        cache_.rememberForScope("/" + parts.mid(0, count).join('/'), walk.folder);
     else if (!listed.isEmpty())
-        cache.rememberFolder("/" + parts.mid(0, count).join('/'), walk.folder, listed);
+        cache_.rememberFolder("/" + parts.mid(0, count).join('/'), walk.folder, listed);
     return walk;
 }
 
 // The name in a folder walked to; below a missing component nothing is there to look at.
-ResolvedPath nameIn(const Walk& walk, const QString& name) {
+ResolvedPath PathMap::nameIn(const Walk& walk, const QString& name) {
     const QString candidate = joined(walk.folder, name);
     if (!walk.complete) return missingAt(candidate, false);
-    if (FolderCache::instance().lacks(walk.folder, name)) return missingAt(candidate, true);
+    if (cache_.lacks(walk.folder, name)) return missingAt(candidate, true);
     struct stat st;
     if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
     return variantIn(walk.folder, name);
@@ -165,32 +169,22 @@ ResolvedPath nameIn(const Walk& walk, const QString& name) {
 
 // Under a SoleWriter: a name that the trusted listing of its folder lacks, or one below a folder
 // resolved by case in this scope (which is then not there as spelled), without looking as spelled.
-// The path's components are split only for a walk.
-std::optional<ResolvedPath> resolvedInScope(const QString& direct,
-                                            const std::function<QStringList()>& parts) {
-    FolderCache& cache = FolderCache::instance();
-    const QString name = native::nameOf(direct);
-    QString prefix = native::parentOf(direct);
-    if (cache.lacks(prefix, name)) return missingAt(direct, true);
-    for (qsizetype count = direct.count(u'/') - 1; count > 0; --count, prefix = native::parentOf(prefix)) {
-        const QString known = cache.trustedFolder(prefix);
-        if (known.isEmpty()) continue;
-        const QStringList split = parts();
-        return nameIn(walkFolder(split, split.size() - 1, count, known), name);
-    }
-    return std::nullopt;
+// The cache answers both in one question; the path's components are split only for a walk.
+std::optional<ResolvedPath> PathMap::resolvedInScope(const QString& path, const QString& direct) {
+    const FolderCache::InScope known = cache_.knownInScope(direct);
+    if (known.lacking) return missingAt(direct, true);
+    if (known.folder.isEmpty()) return std::nullopt;
+    const QStringList split = components(path);
+    return nameIn(walkFolder(split, split.size() - 1, known.depth, known.folder), native::nameOf(direct));
 }
 
-}  // namespace
-
-ResolvedPath resolvePath(const QString& path) {
+ResolvedPath PathMap::resolve(const QString& path) {
     // Most paths are plain: their components are split only where a walk by case needs them.
     QString direct = plainNative(path);
     if (direct.isNull()) direct = "/" + components(path).join('/');
-    const auto parts = [&] { return components(path); };
     const bool root = direct == QStringLiteral("/");
     if (SoleWriter::scope() != 0 && !root)
-        if (std::optional<ResolvedPath> known = resolvedInScope(direct, parts)) return *std::move(known);
+        if (std::optional<ResolvedPath> known = resolvedInScope(path, direct)) return *std::move(known);
     struct stat st;
     if (lookAt(direct, st)) return foundAt(direct, st);
     if (root) return {direct};
@@ -198,7 +192,7 @@ ResolvedPath resolvePath(const QString& path) {
     const QString name = native::nameOf(direct);
     // A folder resolved before stays resolved while the folders that chose its case are unchanged,
     // and none of them has had the exact spelling added since (that changes them too).
-    const QString known = FolderCache::instance().resolvedFolder(parent);
+    const QString known = cache_.resolvedFolder(parent);
     if (!known.isEmpty()) {
         const QString candidate = joined(known, name);
         if (native::lstatOf(candidate, st)) return foundAt(candidate, st);
@@ -208,12 +202,24 @@ ResolvedPath resolvePath(const QString& path) {
     // tells whether it is there.
     ResolvedPath inParent = variantIn(parent, name);
     if (inParent.entry != ResolvedPath::Entry::Missing || inParent.folderFound) return inParent;
-    const QStringList split = parts();
+    const QStringList split = components(path);
     return nameIn(walkFolder(split, split.size() - 1, 0, QStringLiteral("/")), name);
 }
 
+void PathMap::added(const QString& nativePath) {
+    cache_.added(native::parentOf(nativePath), native::nameOf(nativePath));
+}
+
+void PathMap::changed(const QString& folderNative) {
+    cache_.changed(folderNative);
+}
+
+void PathMap::scopeEnded() {
+    cache_.scopeEnded();
+}
+
 QString toNative(const QString& path) {
-    return resolvePath(path).native;
+    return PathMap::instance().resolve(path).native;
 }
 
 QString toWindows(const QString& nativePath) {

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/fs/FolderCache.h"
 
 namespace fs {
 
@@ -15,7 +19,31 @@ struct ResolvedPath {
     bool folderFound = false;  // where Missing: its folder exists as a folder
 };
 
-// Raises as toNative raises.
-ResolvedPath resolvePath(const QString& path);
+// The one owner of path resolution. It keeps the folder cache behind it: resolving asks the cache,
+// and this layer's changes reach the cache through it, so the two never disagree on a folder.
+class PathMap {
+public:
+    static PathMap& instance();
+
+    // Raises as toNative raises.
+    ResolvedPath resolve(const QString& path);
+
+    // This layer created the native path (its name in its folder).
+    void added(const QString& nativePath);
+    // This layer removed or renamed something in the folder.
+    void changed(const QString& folderNative);
+    // The outermost SoleWriter scope ended.
+    void scopeEnded();
+
+private:
+    struct Walk;
+
+    std::optional<ResolvedPath> resolvedInScope(const QString& path, const QString& direct);
+    ResolvedPath variantIn(const QString& folderNative, const QString& name);
+    ResolvedPath nameIn(const Walk& walk, const QString& name);
+    Walk walkFolder(const QStringList& parts, qsizetype count, qsizetype from, const QString& start);
+
+    FolderCache cache_;
+};
 
 }  // namespace fs

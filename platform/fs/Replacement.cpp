@@ -11,8 +11,8 @@
 
 #include "platform/fs/Changes.h"
 #include "platform/fs/Descriptor.h"
-#include "platform/fs/FolderCache.h"
 #include "platform/fs/Native.h"
+#include "platform/fs/PathMap.h"
 #include "platform/fs/Syncs.h"
 #include "platform/fs/WorkerCopies.h"
 
@@ -30,19 +30,19 @@ int removeIfTemporary(const char* path, const struct stat*, int type, struct FTW
     if (type == FTW_F && std::strlen(name) == sizeof(kTemporaryPrefix) - 1 + 6 &&
         std::strncmp(name, kTemporaryPrefix, sizeof(kTemporaryPrefix) - 1) == 0 && ::unlink(path) == 0) {
         ++leftTemporaries;
-        FolderCache::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
+        PathMap::instance().changed(QFile::decodeName(QByteArray(path, std::max(where->base - 1, 1))));
     }
     return 0;
 }
 
 }  // namespace
 
-ReplaceHook& replaceHook() {
+ReplaceHook& detail::replaceHook() {
     static ReplaceHook hook;
     return hook;
 }
 
-void writeAll(int fd, const char* data, qint64 size, const Target& target) {
+void detail::writeAll(int fd, const char* data, qint64 size, const Target& target) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, static_cast<size_t>(size));
         if (written < 0) {
@@ -54,7 +54,7 @@ void writeAll(int fd, const char* data, qint64 size, const Target& target) {
     }
 }
 
-void fillFile(int fd, const Content& content, const Target& target, mode_t created) {
+void detail::fillFile(int fd, const detail::Content& content, const Target& target, mode_t created) {
     content.fill(fd);
     const mode_t mode = content.mode & 07777;
     if (content.owner) {
@@ -68,13 +68,14 @@ void fillFile(int fd, const Content& content, const Target& target, mode_t creat
     }
 }
 
-QByteArray temporaryPattern(const QString& folder) {
+QByteArray detail::temporaryPattern(const QString& folder) {
     return native::encoded(folder == QStringLiteral("/") ? QString() : folder) + '/' + kTemporaryPrefix +
            "XXXXXX";
 }
 
-int makeTemporary(const QString& folder, const Target& target, QByteArray& temporary, struct stat& st) {
-    temporary = temporaryPattern(folder);
+int detail::makeTemporary(const QString& folder, const Target& target, QByteArray& temporary,
+                          struct stat& st) {
+    temporary = detail::temporaryPattern(folder);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) target.fail();
     if (::fstat(fd, &st) != 0) {
@@ -85,26 +86,26 @@ int makeTemporary(const QString& folder, const Target& target, QByteArray& tempo
     return fd;
 }
 
-void replaceAtomically(const Target& target, const Content& content) {
+void detail::replaceAtomically(const Target& target, const detail::Content& content) {
     const QString folder = native::parentOf(target.native);
     QByteArray temporary;
     struct stat st;
-    Descriptor fd(makeTemporary(folder, target, temporary, st));
+    Descriptor fd(detail::makeTemporary(folder, target, temporary, st));
     try {
-        fillFile(fd.get(), content, target, st.st_mode & 07777);
-        const bool later = deferSync(folder, st.st_dev);
-        if (!later && !syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
+        detail::fillFile(fd.get(), content, target, st.st_mode & 07777);
+        const bool later = detail::deferSync(folder, st.st_dev);
+        if (!later && !detail::syncDescriptor(fd.get(), QFile::decodeName(temporary))) target.fail();
         if (::close(fd.release()) != 0) target.fail();
-        noteFolderDevice(folder, st.st_dev);
-        if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
+        detail::noteFolderDevice(folder, st.st_dev);
+        if (detail::replaceHook()) detail::replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
-        noteAdded(target.native);
-        if (later) noteDeferred(target.native);
+        detail::noteAdded(target.native);
+        if (later) detail::noteDeferred(target.native);
     } catch (...) {
         ::unlink(temporary.constData());
         throw;
     }
-    if (deferred().depth == 0) syncFolderOf(folder, target);
+    if (detail::deferred().depth == 0) detail::syncFolderOf(folder, target);
 }
 
 int removeLeftTemporaries(const QString& folder) {
@@ -117,11 +118,11 @@ int removeLeftTemporaries(const QString& folder) {
 }
 
 void setReplaceHook(ReplaceHook hook) {
-    replaceHook() = std::move(hook);
+    detail::replaceHook() = std::move(hook);
 }
 
 ReplaceHook currentReplaceHook() {
-    return replaceHook();
+    return detail::replaceHook();
 }
 
 }  // namespace fs

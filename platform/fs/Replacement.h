@@ -12,7 +12,7 @@
 #include "platform/fs/Target.h"
 
 // Helpers of the file layer's own sources: a file replaced whole through a temporary file beside it.
-namespace fs {
+namespace fs::detail {
 
 // For a copy made on a CopyQueue's worker the replace hook is called on that worker's thread, while
 // the caller's thread goes on (and may call the hooks meanwhile); every other call of it, and every
@@ -45,4 +45,4 @@ int makeTemporary(const QString& folder, const Target& target, QByteArray& tempo
 // content is on disk under the target's name (or, with a DeferredSync alive, will be at its sync).
 void replaceAtomically(const Target& target, const Content& content);
 
-}  // namespace fs
+}  // namespace fs::detail

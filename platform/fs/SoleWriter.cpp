@@ -1,7 +1,7 @@
 #include "platform/fs/SoleWriter.h"
 
-#include "platform/fs/FolderCache.h"
 #include "platform/fs/HeldFolders.h"
+#include "platform/fs/PathMap.h"
 
 namespace fs {
 
@@ -28,7 +28,7 @@ SoleWriter::~SoleWriter() {
     // Once the scope ends, others may change the folders: their descriptors go with it.
     if (--state().depth != 0) return;
     HeldFolders::instance().drop();
-    FolderCache::instance().scopeEnded();
+    PathMap::instance().scopeEnded();
 }
 
 quint64 SoleWriter::scope() {

@@ -38,7 +38,7 @@ bool toldSync(const QString& nativePath, bool made) {
     return made;
 }
 
-void countNote(Deferred& state, const QString& nativePath) {
+void countNote(detail::Deferred& state, const QString& nativePath) {
     ++state.notes;
     if (state.lastNoted != nativePath || nativePath.isEmpty()) {
         state.lastNoted = nativePath;
@@ -52,7 +52,7 @@ void countNote(Deferred& state, const QString& nativePath) {
 bool syncFewFiles(const QStringList& files, const QStringList& madeFolders) {
     QStringList folders;
     for (const QString& file : files) {
-        if (!syncOpened(file, O_RDONLY | O_CLOEXEC)) return false;
+        if (!detail::syncOpened(file, O_RDONLY | O_CLOEXEC)) return false;
         const QString folder = native::parentOf(file);
         if (!folders.contains(folder)) folders << folder;
     }
@@ -61,28 +61,28 @@ bool syncFewFiles(const QStringList& files, const QStringList& madeFolders) {
             if (!folders.contains(folder)) folders << folder;
     }
     for (const QString& folder : folders)
-        if (!syncOpened(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) return false;
+        if (!detail::syncOpened(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) return false;
     return true;
 }
 
 }  // namespace
 
-Deferred& deferred() {
-    static Deferred state;
+detail::Deferred& detail::deferred() {
+    static detail::Deferred state;
     return state;
 }
 
-bool syncDescriptor(int fd, const QString& nativePath) {
+bool detail::syncDescriptor(int fd, const QString& nativePath) {
     return toldSync(nativePath, ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
 }
 
-void syncFolderOf(const QString& folderNative, const Target& target) {
+void detail::syncFolderOf(const QString& folderNative, const Target& target) {
     Descriptor fd(::open(native::encoded(folderNative), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0 || !syncDescriptor(fd.get(), folderNative)) target.fail();
+    if (fd.get() < 0 || !detail::syncDescriptor(fd.get(), folderNative)) target.fail();
 }
 
-bool deferSync(const QString& folderNative, dev_t device) {
-    Deferred& state = deferred();
+bool detail::deferSync(const QString& folderNative, dev_t device) {
+    detail::Deferred& state = detail::deferred();
     if (state.depth == 0) return false;
     if (state.folders.contains(device)) return true;
     const int fd = ::open(native::encoded(folderNative), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -91,8 +91,8 @@ bool deferSync(const QString& folderNative, dev_t device) {
     return true;
 }
 
-void noteDeferred(const QString& nativePath) {
-    Deferred& state = deferred();
+void detail::noteDeferred(const QString& nativePath) {
+    detail::Deferred& state = detail::deferred();
     countNote(state, nativePath);
     if (state.many || state.files.contains(nativePath)) return;
     state.files << nativePath;
@@ -103,14 +103,14 @@ void noteDeferred(const QString& nativePath) {
     }
 }
 
-void noteFolderMade(const QString& nativePath) {
-    Deferred& state = deferred();
+void detail::noteFolderMade(const QString& nativePath) {
+    detail::Deferred& state = detail::deferred();
     if (state.depth == 0) return;
     countNote(state, QString());
     // Its file system is synced whole when the writes become many, even with no file written there.
     const QString parent = native::parentOf(nativePath);
     struct stat st;
-    if (native::statOf(parent, st)) deferSync(parent, st.st_dev);
+    if (native::statOf(parent, st)) detail::deferSync(parent, st.st_dev);
     if (state.many) return;
     state.madeFolders << nativePath;
     if (state.files.size() + state.madeFolders.size() > kFewFiles) {
@@ -120,35 +120,35 @@ void noteFolderMade(const QString& nativePath) {
     }
 }
 
-void syncFolderMade(const Target& target, const QString& nativePath) {
-    if (deferred().depth == 0) syncFolderOf(native::parentOf(nativePath), target);
+void detail::syncFolderMade(const Target& target, const QString& nativePath) {
+    if (detail::deferred().depth == 0) detail::syncFolderOf(native::parentOf(nativePath), target);
 }
 
-bool syncOpened(const QString& nativePath, int flags) {
+bool detail::syncOpened(const QString& nativePath, int flags) {
     Descriptor fd(::open(native::encoded(nativePath), flags));
     if (fd.get() < 0) return false;
-    if (!syncDescriptor(fd.get(), nativePath)) native::raiseErrno(errno, nativePath, nativePath);
+    if (!detail::syncDescriptor(fd.get(), nativePath)) native::raiseErrno(errno, nativePath, nativePath);
     return true;
 }
 
 void syncFile(const QString& path) {
     Target target(path);
     Descriptor fd(::open(native::encoded(target.native), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || !syncDescriptor(fd.get(), target.native)) target.fail();
-    syncFolderOf(native::parentOf(target.native), target);
+    if (fd.get() < 0 || !detail::syncDescriptor(fd.get(), target.native)) target.fail();
+    detail::syncFolderOf(native::parentOf(target.native), target);
 }
 
 void syncFolder(const QString& path) {
     Target target(path);
-    syncFolderOf(target.native, target);
+    detail::syncFolderOf(target.native, target);
 }
 
 DeferredSync::DeferredSync() {
-    ++deferred().depth;
+    ++detail::deferred().depth;
 }
 
 DeferredSync::~DeferredSync() {
-    if (--deferred().depth > 0) return;
+    if (--detail::deferred().depth > 0) return;
     try {
         syncDeferred();
     } catch (const vb::VbError&) {
@@ -157,11 +157,11 @@ DeferredSync::~DeferredSync() {
 }
 
 quint64 deferredMark() {
-    return deferred().notes;
+    return detail::deferred().notes;
 }
 
 bool deferredBesides(quint64 mark, const QString& path) {
-    const Deferred& state = deferred();
+    const detail::Deferred& state = detail::deferred();
     const quint64 from = std::max(mark, state.syncedAt);
     if (state.notes <= from) return false;
     // Every write since is of the file when the run of writes to it began at the first of them or before.
@@ -171,11 +171,11 @@ bool deferredBesides(quint64 mark, const QString& path) {
 void syncDeferred() {
     // A copy still on a worker would miss the sync that vouches for it.
     CopyQueue::awaitAll();
-    deferred().syncedAt = deferred().notes;
-    const auto folders = std::exchange(deferred().folders, {});
-    const QStringList files = std::exchange(deferred().files, {});
-    const QStringList madeFolders = std::exchange(deferred().madeFolders, {});
-    const bool many = std::exchange(deferred().many, false);
+    detail::deferred().syncedAt = detail::deferred().notes;
+    const auto folders = std::exchange(detail::deferred().folders, {});
+    const QStringList files = std::exchange(detail::deferred().files, {});
+    const QStringList madeFolders = std::exchange(detail::deferred().madeFolders, {});
+    const bool many = std::exchange(detail::deferred().many, false);
     const auto closeFolders = qScopeGuard([&folders] {
         for (const auto& [fd, folder] : folders) ::close(fd);
     });

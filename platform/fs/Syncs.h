@@ -9,7 +9,7 @@
 #include "platform/fs/Target.h"
 
 // Helpers of the file layer's own sources: syncs made at once, or deferred while a DeferredSync is alive.
-namespace fs {
+namespace fs::detail {
 
 // The file systems written while a DeferredSync is alive, each with an open folder on it to sync
 // through (held open, so that the folder may go meanwhile).
@@ -54,4 +54,4 @@ void syncFolderMade(const Target& target, const QString& nativePath);
 // Opens and syncs the file or folder: false when it cannot be opened; raises when its sync fails.
 bool syncOpened(const QString& nativePath, int flags);
 
-}  // namespace fs
+}  // namespace fs::detail

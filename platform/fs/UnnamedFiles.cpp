@@ -25,16 +25,16 @@ std::atomic<NamedBy> namedBy{NamedBy::Unknown};  // workers of a CopyQueue name 
 
 }  // namespace
 
-QHash<QString, UnnamedIn>& unnamedFolders() {
-    static QHash<QString, UnnamedIn> folders;
+QHash<QString, detail::UnnamedIn>& detail::unnamedFolders() {
+    static QHash<QString, detail::UnnamedIn> folders;
     return folders;
 }
 
-QByteArray procPath(int fd) {
+QByteArray detail::procPath(int fd) {
     return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
-bool linkUnnamed(int fd, int at, const QByteArray& name) {
+bool detail::linkUnnamed(int fd, int at, const QByteArray& name) {
     if (namedBy != NamedBy::ProcPath) {
         if (::linkat(fd, "", at, name.constData(), AT_EMPTY_PATH) == 0) {
             namedBy = NamedBy::Descriptor;
@@ -43,49 +43,52 @@ bool linkUnnamed(int fd, int at, const QByteArray& name) {
         if (namedBy == NamedBy::Descriptor || (errno != EPERM && errno != ENOENT && errno != EINVAL))
             return false;
     }
-    if (::linkat(AT_FDCWD, procPath(fd).constData(), at, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+    if (::linkat(AT_FDCWD, detail::procPath(fd).constData(), at, name.constData(), AT_SYMLINK_FOLLOW) != 0)
         return false;
     namedBy = NamedBy::ProcPath;
     return true;
 }
 
-int openUnnamed(int held, const QString& folder, mode_t mode) {
+int detail::openUnnamed(int held, const QString& folder, mode_t mode) {
     return held >= 0 ? ::openat(held, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777)
                      : ::open(native::encoded(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
 }
 
-QByteArray unnamedName(int held, const Target& target) {
+QByteArray detail::unnamedName(int held, const Target& target) {
     return native::encoded(held >= 0 ? native::nameOf(target.native) : target.native);
 }
 
-bool createUnnamed(const Target& target, const Content& content) {
+bool detail::createUnnamed(const Target& target, const detail::Content& content) {
     const QString folder = native::parentOf(target.native);
     const mode_t mode = content.mode & 07777;
     // In a held folder the file is made and named relative to it, without walking the whole path.
     const int held = HeldFolders::instance().hold(folder);
-    Descriptor fd(openUnnamed(held, folder, mode));
+    Descriptor fd(detail::openUnnamed(held, folder, mode));
     if (fd.get() < 0) return false;
     const quint64 scope = SoleWriter::scope();
-    UnnamedIn made = unnamedFolders().value(folder);
+    detail::UnnamedIn made = detail::unnamedFolders().value(folder);
     if (scope == 0 || made.scope != scope || made.asked != mode) {
         struct stat st;
         if (::fstat(fd.get(), &st) != 0) target.fail();
         made = {scope, st.st_dev, mode, mode_t(st.st_mode & 07777)};
         if (scope != 0) {
-            if (unnamedFolders().size() >= 64) unnamedFolders().clear();
-            unnamedFolders().insert(folder, made);
+            if (detail::unnamedFolders().size() >= 64) detail::unnamedFolders().clear();
+            detail::unnamedFolders().insert(folder, made);
         }
     }
-    fillFile(fd.get(), content, target, made.created);
-    noteFolderDevice(folder, made.device);
-    const bool later = deferSync(folder, made.device);
-    if (!later && !syncDescriptor(fd.get(), QFile::decodeName(procPath(fd.get())))) target.fail();
-    if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
-    if (!linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, unnamedName(held, target))) return false;
-    noteAdded(target.native);
-    if (later) noteDeferred(target.native);
+    detail::fillFile(fd.get(), content, target, made.created);
+    detail::noteFolderDevice(folder, made.device);
+    const bool later = detail::deferSync(folder, made.device);
+    if (!later && !detail::syncDescriptor(fd.get(), QFile::decodeName(detail::procPath(fd.get()))))
+        target.fail();
+    if (detail::replaceHook())
+        detail::replaceHook()(QFile::decodeName(detail::procPath(fd.get())), target.native);
+    if (!detail::linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, detail::unnamedName(held, target)))
+        return false;
+    detail::noteAdded(target.native);
+    if (later) detail::noteDeferred(target.native);
     if (::close(fd.release()) != 0) target.fail();
-    if (deferred().depth == 0) syncFolderOf(folder, target);
+    if (detail::deferred().depth == 0) detail::syncFolderOf(folder, target);
     return true;
 }
 

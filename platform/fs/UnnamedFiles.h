@@ -9,7 +9,7 @@
 #include "platform/fs/Target.h"
 
 // Helpers of the file layer's own sources: a new file made unnamed in its folder and named once whole.
-namespace fs {
+namespace fs::detail {
 
 // What an unnamed file made in a folder turned out to be, in the SoleWriter scope that made it: the
 // file system it is on and the mode it got for the mode asked (a default ACL of the folder may
@@ -43,4 +43,4 @@ QByteArray unnamedName(int held, const Target& target);
 // every failure to begin as a replacement always has. The replace hook sees the descriptor's path.
 bool createUnnamed(const Target& target, const Content& content);
 
-}  // namespace fs
+}  // namespace fs::detail

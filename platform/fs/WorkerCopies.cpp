@@ -18,15 +18,15 @@
 
 namespace fs {
 
-QHash<QString, FolderDevice>& folderDevices() {
-    static QHash<QString, FolderDevice> folders;
+QHash<QString, detail::FolderDevice>& detail::folderDevices() {
+    static QHash<QString, detail::FolderDevice> folders;
     return folders;
 }
 
-void noteFolderDevice(const QString& folderNative, dev_t device) {
+void detail::noteFolderDevice(const QString& folderNative, dev_t device) {
     const quint64 scope = SoleWriter::scope();
     if (scope == 0) return;
-    QHash<QString, FolderDevice>& folders = folderDevices();
+    QHash<QString, detail::FolderDevice>& folders = detail::folderDevices();
     if (const auto found = folders.constFind(folderNative);
         found != folders.cend() && found->scope == scope && found->device == device)
         return;
@@ -38,33 +38,35 @@ namespace {
 
 // createUnnamed's system calls on a worker: the file is made, filled and named; nothing is noted and
 // nothing synced (prepareCopy asked for a deferred sync). False, with no target made, as there.
-bool makeUnnamed(CopyJob& job, const Target& target, const Content& content) {
+bool makeUnnamed(CopyJob& job, const Target& target, const detail::Content& content) {
     const QString folder = native::parentOf(target.native);
     const mode_t mode = content.mode & 07777;
     const int held = job.targetFolder;
-    Descriptor fd(openUnnamed(held, folder, mode));
+    Descriptor fd(detail::openUnnamed(held, folder, mode));
     if (fd.get() < 0) return false;
     if (!job.created) {
         struct stat st;
         if (::fstat(fd.get(), &st) != 0) target.fail();
         job.created = mode_t(st.st_mode & 07777);
     }
-    fillFile(fd.get(), content, target, *job.created);
-    if (replaceHook()) replaceHook()(QFile::decodeName(procPath(fd.get())), target.native);
-    if (!linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, unnamedName(held, target))) return false;
+    detail::fillFile(fd.get(), content, target, *job.created);
+    if (detail::replaceHook())
+        detail::replaceHook()(QFile::decodeName(detail::procPath(fd.get())), target.native);
+    if (!detail::linkUnnamed(fd.get(), held >= 0 ? held : AT_FDCWD, detail::unnamedName(held, target)))
+        return false;
     if (::close(fd.release()) != 0) target.fail();
     return true;
 }
 
 // replaceAtomically's system calls on a worker, as makeUnnamed is createUnnamed's.
-void replaceUnsynced(const Target& target, const Content& content) {
+void replaceUnsynced(const Target& target, const detail::Content& content) {
     QByteArray temporary;
     struct stat st;
-    Descriptor fd(makeTemporary(native::parentOf(target.native), target, temporary, st));
+    Descriptor fd(detail::makeTemporary(native::parentOf(target.native), target, temporary, st));
     try {
-        fillFile(fd.get(), content, target, st.st_mode & 07777);
+        detail::fillFile(fd.get(), content, target, st.st_mode & 07777);
         if (::close(fd.release()) != 0) target.fail();
-        if (replaceHook()) replaceHook()(QFile::decodeName(temporary), target.native);
+        if (detail::replaceHook()) detail::replaceHook()(QFile::decodeName(temporary), target.native);
         if (::rename(temporary.constData(), native::encoded(target.native)) != 0) target.fail();
     } catch (...) {
         ::unlink(temporary.constData());
@@ -75,20 +77,20 @@ void replaceUnsynced(const Target& target, const Content& content) {
 }  // namespace
 
 bool prepareCopy(CopyJob& job) {
-    if (deferred().depth == 0) return false;
+    if (detail::deferred().depth == 0) return false;
     const quint64 scope = SoleWriter::scope();
     if (scope == 0 || !job.source.isFile || job.source.native.isEmpty() || job.target.native.isEmpty() ||
         job.target.isFolder)
         return false;
     const QString folder = native::parentOf(job.target.native);
-    const auto known = folderDevices().constFind(folder);
-    if (known == folderDevices().cend() || known->scope != scope ||
-        !deferred().folders.contains(known->device))
+    const auto known = detail::folderDevices().constFind(folder);
+    if (known == detail::folderDevices().cend() || known->scope != scope ||
+        !detail::deferred().folders.contains(known->device))
         return false;
     job.device = known->device;
     const mode_t mode = (job.source.permissions | S_IWUSR) & 07777;
-    if (const auto made = unnamedFolders().constFind(folder);
-        made != unnamedFolders().cend() && made->scope == scope && made->asked == mode)
+    if (const auto made = detail::unnamedFolders().constFind(folder);
+        made != detail::unnamedFolders().cend() && made->scope == scope && made->asked == mode)
         job.created = made->created;
     job.sourceFolder = HeldFolders::instance().hold(native::parentOf(job.source.native));
     job.targetFolder = HeldFolders::instance().hold(folder);
@@ -100,12 +102,13 @@ void runCopy(CopyJob& job) noexcept {
         const Target from(job.source);
         const Target to(job.target);
         struct stat st;
-        Descriptor in(openLookedAtIn(job.sourceFolder, from, job.source, st));
+        Descriptor in(detail::openLookedAtIn(job.sourceFolder, from, job.source, st));
         const struct timespec wholeSecond = {st.st_mtim.tv_sec, 0};
-        const Content content{[&](int out) { job.copied = pump(in.get(), out, st.st_size, from, to); },
-                              st.st_mode | S_IWUSR,
-                              wholeSecond,
-                              {}};
+        const detail::Content content{
+            [&](int out) { job.copied = detail::pump(in.get(), out, st.st_size, from, to); },
+            st.st_mode | S_IWUSR,
+            wholeSecond,
+            {}};
         if (!job.target.isFile && makeUnnamed(job, to, content)) {
             job.unnamed = true;
             return;
@@ -123,22 +126,22 @@ void finishCopy(CopyJob& job) {
     const quint64 scope = SoleWriter::scope();
     const mode_t mode = (job.source.permissions | S_IWUSR) & 07777;
     if (job.unnamed && scope != 0 && job.created) {
-        if (unnamedFolders().size() >= 64) unnamedFolders().clear();
-        unnamedFolders().insert(folder, {scope, job.device, mode, *job.created});
+        if (detail::unnamedFolders().size() >= 64) detail::unnamedFolders().clear();
+        detail::unnamedFolders().insert(folder, {scope, job.device, mode, *job.created});
     }
-    noteAdded(job.target.native);
+    detail::noteAdded(job.target.native);
     // The sync the copy was made for may have been made meanwhile, and the scope ended since.
-    if (deferSync(folder, job.device)) {
-        noteDeferred(job.target.native);
+    if (detail::deferSync(folder, job.device)) {
+        detail::noteDeferred(job.target.native);
     } else {
         const Target to(job.target);
-        if (!syncOpened(to.native, O_RDONLY | O_CLOEXEC)) to.fail();
-        syncFolderOf(folder, to);
+        if (!detail::syncOpened(to.native, O_RDONLY | O_CLOEXEC)) to.fail();
+        detail::syncFolderOf(folder, to);
     }
     struct stat st = {};
     st.st_mode = S_IFREG | job.source.permissions;
     st.st_mtim.tv_sec = static_cast<time_t>(job.source.modified);
-    noteCopied(job.source, job.target, st, job.copied);
+    detail::noteCopied(job.source, job.target, st, job.copied);
 }
 
 }  // namespace fs

@@ -6,7 +6,7 @@
 
 // Helpers of the file layer's own sources: what lets a copy go to a CopyQueue's worker (CopyJob.h has
 // the steps).
-namespace fs {
+namespace fs::detail {
 
 // The file system of each folder a SoleWriter scope copied into, so that the next copy there may go to
 // a worker with its deferred sync already arranged.
@@ -18,4 +18,4 @@ struct FolderDevice {
 QHash<QString, FolderDevice>& folderDevices();
 void noteFolderDevice(const QString& folderNative, dev_t device);
 
-}  // namespace fs
+}  // namespace fs::detail

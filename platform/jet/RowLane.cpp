@@ -131,7 +131,7 @@ Lane& lane() {
 }
 
 bool& enabledFlag() {
-    static bool on = true;
+    static bool on = false;
     return on;
 }
 

@@ -4,14 +4,15 @@ struct sqlite3;
 
 namespace jet {
 
-// Writes a new row on a thread of its own while the caller builds the next one: a copy spends about
-// half its time in SQLite's insert. At most one row is out at a time. How it went is learnt at the
-// caller's next step that is not building rows in memory or reading other databases: a use of that
-// database (a walk, a statement, a commit, a close of the record set), a write to any database, the
-// next row sent, a log record or a pass of the event loop (vb::settlePendingWork). A failed row is
-// raised there, named as its insert would have named it, and nothing after it is written. One that
-// nobody can be told of (error handling, a record set dropped unclosed) is kept by its connection:
-// the next call on it and its settle raise it.
+// Writes a new row on a thread of its own while the caller builds the next one. Off unless switched
+// on: handing each row over cost about as much as its insert, so the lane saved no time and took a
+// third more processor time; new rows are written by their Update. At most one row is out at a
+// time. How it went is learnt at the caller's next step that is not building rows in memory or
+// reading other databases: a use of that database (a walk, a statement, a commit, a close of the
+// record set), a write to any database, the next row sent, a log record or a pass of the event loop
+// (vb::settlePendingWork). A failed row is raised there, named as its insert would have named it,
+// and nothing after it is written. One that nobody can be told of (error handling, a record set
+// dropped unclosed) is kept by its connection: the next call on it and its settle raise it.
 class RowLane {
 public:
     class Row {
@@ -26,9 +27,8 @@ public:
         virtual void written(bool raise) = 0;
     };
 
-    // Off only where a test turned the lane off (to see the one-thread order).
     static bool enabled();
-    // Test seam; on by default. Turning it off settles what is out.
+    // Test and bench seam; off by default. Turning it off settles what is out.
     static void setEnabled(bool on);
     static bool switchedOn();
 

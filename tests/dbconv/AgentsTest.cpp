@@ -1,5 +1,6 @@
 #include "platform/jet/RowLane.h"
 #include "tests/dbconv/CoreFixture.h"
+#include "tests/platform/jet/RowLaneOn.h"
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
@@ -112,7 +113,10 @@ void PrintTo(const RefusedRowCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AgentsRefusedOnTheLane : public AgentsTest, public ::testing::WithParamInterface<RefusedRowCase> {};
+class AgentsRefusedOnTheLane : public AgentsTest, public ::testing::WithParamInterface<RefusedRowCase> {
+protected:
+    const RowLaneOn lane;
+};
 
 TEST_P(AgentsRefusedOnTheLane, FailsTheTableNamingTheRowsKeyAndLogsInOrder) {
     ASSERT_TRUE(jet::RowLane::enabled());

@@ -2,6 +2,7 @@
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/RowLane.h"
 #include "tests/dbconv/CoreFixture.h"
+#include "tests/platform/jet/RowLaneOn.h"
 
 #include <atomic>
 #include <ostream>
@@ -38,6 +39,8 @@ struct LaneFullDisk {
 class FullDiskOnTheLaneTest : public CoreFixture, public ::testing::WithParamInterface<FullDiskCase> {
 protected:
     void TearDown() override { jet::setEngineHook(nullptr); }
+
+    const RowLaneOn lane;
 };
 
 void PrintTo(const FullDiskCase& c, std::ostream* os) {

@@ -7,7 +7,7 @@
 //   3. the new databases pass the integrity check and the backups hold them as before the run;
 //   4. with the fault lifted, a rerun as the wizard proposes it leaves what the reference run left.
 // The suite takes one N per kind of operation and stage (at a seeded offset among them), so every
-// kind and stage is reached, in the order the program ships (the row lane and the copy workers on);
+// kind and stage is reached, in the order the program ships (new rows written in place, the copy workers on);
 // every second of those the one-thread run offers is failed in that order too. The counts reached in
 // each order are printed. A closing pass (run after a stage's
 // keys, recording its own failures) counts as a stage of its own.

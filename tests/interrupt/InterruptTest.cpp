@@ -9,7 +9,7 @@
 //   3. whatever the new installation's stamps say is converted is converted;
 //   4. a whole rerun with the same choices leaves the same new installation as the reference.
 // A power loss at the same points, and at commits, is checked the same way, and one right after
-// the run reported done. Runs go as the program ships (the row lane and the copy workers on);
+// the run reported done. Runs go as the program ships (new rows written in place, the copy workers on);
 // every second point is cut in the one-thread order too.
 // The points are chosen from the reference run's trace (rows, files and commits as the engine and
 // the file layer report them), so a failure repeats: its message names the seed and the point.

@@ -25,9 +25,9 @@
 // each of those rows is written (numbered as --cut counts them), in the same places on every run.
 // --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make a file of that
 // name, so that a test can run another conversion meanwhile and then let it go on. The run goes as
-// the program ships it, new rows written on the row lane and copies made on the copy workers (the
-// hooks are called on those threads too), unless --one-thread turns both off: everything on the one
-// thread, in the order of the code.
+// the program ships it, new rows written by their Update and copies made on the copy workers (the
+// hooks are called on those threads too), unless --one-thread turns the workers off (and the row
+// lane, off as shipped): everything on the one thread, in the order of the code.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"

@@ -7,6 +7,7 @@
 #include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
+#include "tests/platform/jet/RowLaneOn.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ protected:
         return rs.value(QStringLiteral("C")).toInt();
     }
 
+    const RowLaneOn lane;
     JetScratch scratch;
     JetScratch other;
 };
@@ -147,9 +149,8 @@ TEST_F(RowLaneTest, TheNextNewRowNumbersPastARowStillOut) {
     EXPECT_EQ(count(scratch.db, QStringLiteral("A")), 2);
 }
 
-// The fault loops fault the order the program ships: under the engine's fault seam a new row still
-// goes to the lane, the hook is called there, and a write it fails is met as a refused row is: at the
-// caller's next step, with nothing after it written.
+// Under the engine's fault seam a new row still goes to the lane, the hook is called there, and a
+// write it fails is met as a refused row is: at the caller's next step, with nothing after it written.
 struct FailingHook {
     static inline int failAt = 0;
     static inline int reached = 0;
@@ -175,6 +176,27 @@ TEST_F(RowLaneTest, UnderTheFaultSeamAFailedRowIsMetAtTheNextStepAndNothingAfter
     EXPECT_NE(FailingHook::thread, std::this_thread::get_id());
     jet::setEngineHook(nullptr);
     EXPECT_EQ(count(scratch.db, QStringLiteral("T")), 2);
+}
+
+// As the program ships, a new row is written by its own Update on the caller's thread: a refused row
+// is raised there, and the hook's turn for it is taken on the caller's thread.
+TEST(RowLaneUnlessSwitchedOn, ANewRowIsWrittenByItsUpdateOnTheCallersThread) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}}, QStringLiteral("N"));
+    FailingHook::failAt = 0;
+    FailingHook::reached = 0;
+    jet::setEngineHook(FailingHook::hook);
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("N"), 1);
+    rs.Update();
+    rs.AddNew();
+    rs.setValue(QStringLiteral("N"), 1);
+    EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3022);
+    JetScratch::errorOf([&] { rs.Close(); });  // settles a row a lane would still hold
+    jet::setEngineHook(nullptr);
+    EXPECT_EQ(FailingHook::reached, 2);
+    EXPECT_EQ(FailingHook::thread, std::this_thread::get_id());
 }
 
 // A full disk met by a row on the lane (SQLite's own SQLITE_FULL, not a refused key) is raised at the

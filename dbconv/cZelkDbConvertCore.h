@@ -6,6 +6,7 @@
 #include "platform/jet/Database.h"
 #include "services/cGroupItems.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -27,6 +28,9 @@ struct FlagStatement {
     QString update;
     QString changedProperties;
 };
+
+// The numbers of a property table's properties by option, 2 and 3 only, in order.
+using FlagHolders = QHash<qint32, std::vector<qint64>>;
 
 // The database conversion core: one procedure per table key, each converting one table (or its
 // per-branch copies) from the old databases into the new ones. It opens and closes no database: the
@@ -257,6 +261,10 @@ private:
     QSet<qint64> runFlagPass(const QString& procedure, const QString& word,
                              const QList<FlagStatement>& statements);
     void addProperties(const QString& sql, QSet<qint64>& numbers);
+    // The holders the last flag pass read, while the new database has had no row written since it
+    // ended: its own statements change no property row, so the next pass need not read them again.
+    QHash<QString, FlagHolders> keptHolders() const;
+    void keepHolders(QHash<QString, FlagHolders> holders);
     void runFlagStatement(const FlagStatement& statement, const std::vector<qint64>& holders,
                           QSet<qint64>& changed);
     void convertBuildings();
@@ -380,6 +388,11 @@ private:
     cGroupItemsPtr processedTargetFiles_;
     QString oldApplicationPath_;
     bool abort_ = false;
+    struct KeptHolders {
+        jet::ChangeStamp at;
+        QHash<QString, FlagHolders> tables;
+    };
+    std::optional<KeptHolders> keptHolders_;
     // Whether the frame's work has shown a caption.
     bool secondaryShown_ = false;
     // Declared in this order so that the toolkit goes first when the core ends.

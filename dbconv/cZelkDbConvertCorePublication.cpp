@@ -47,11 +47,9 @@ QList<FlagStatement> statements(FlagStatement (*make)(const QString&, bool)) {
     return result;
 }
 
-// The numbers of a table's properties by option, 2 and 3 only, in order: one read of the table.
-using Holders = QHash<qint32, std::vector<qint64>>;
-
-Holders holdersOf(jet::Database& db, const QString& table) {
-    Holders holders;
+// One read of the table.
+FlagHolders holdersOf(jet::Database& db, const QString& table) {
+    FlagHolders holders;
     jet::Recordset rows = db.OpenRecordset(QStringLiteral("SELECT 物件番号,公開オプション FROM ") + table +
                                            QStringLiteral(" WHERE 公開オプション=2 OR 公開オプション=3"));
     for (; !rows.Eof(); rows.MoveNext()) {
@@ -107,18 +105,30 @@ QSet<qint64> cZelkDbConvertCore::runFlagPass(const QString& procedure, const QSt
         const auto total = static_cast<qint32>(sqls.size());
         qint32 done = 0;
         // A table is read at its first statement, so that one not there fails where it did.
-        QHash<QString, Holders> holders;
+        QHash<QString, FlagHolders> holders = keptHolders();
+        keptHolders_.reset();
         for (const FlagStatement& sql : sqls) {
             if (!holders.contains(sql.table)) holders.insert(sql.table, holdersOf(newDb_, sql.table));
             runFlagStatement(sql, holders[sql.table].value(sql.option), changed);
             showRowProgress(total, ++done, RowBar::EmptyUncapped);
         }
+        keepHolders(std::move(holders));
         Logger().InfoOut(word + QStringLiteral("データチェック - count:") + QString::number(done));
     } catch (const vb::VbError& error) {
         ReportError(label(procedure), error);
     }
     endSecondary();
     return changed;
+}
+
+QHash<QString, FlagHolders> cZelkDbConvertCore::keptHolders() const {
+    if (!keptHolders_ || newDb_.changeStamp() != keptHolders_->at) return {};
+    return keptHolders_->tables;
+}
+
+void cZelkDbConvertCore::keepHolders(QHash<QString, FlagHolders> holders) {
+    if (const std::optional<jet::ChangeStamp> now = newDb_.changeStamp())
+        keptHolders_ = KeptHolders{*now, std::move(holders)};
 }
 
 // A few hundred properties a statement, the numbers in order: the rows are found through the index.

@@ -1,5 +1,9 @@
 #include "tests/dbconv/CoreFixture.h"
 
+#include "platform/jet/DbEngine.h"
+
+#include <functional>
+
 namespace {
 
 class PublicationFlagsTest : public CoreFixture {
@@ -157,6 +161,40 @@ TEST_F(PublicationFlagsTest, MapFlagsFollowEveryHolderWhateverTheirNumber) {
         core_.Change_緯度経度();
 
         for (int k = 1; k <= 2 * holders; ++k) EXPECT_EQ(member(k), k <= holders) << holders << " " << k;
+    }
+    EXPECT_EQ(log_.result(), "");
+}
+
+// The picture pass follows the options as they are when it runs, whatever the map pass before it
+// read: a property's option changed in between, through this connection or another, is seen.
+TEST_F(PublicationFlagsTest, PicturePassFollowsAnOptionChangedAfterTheMapPass) {
+    const QString path = newDb_.Name();
+    const struct {
+        const char* between;
+        std::function<void()> change;
+        const char* flags;
+    } cases[] = {
+        {"nothing", [] {}, "11"},
+        {"this connection", [this] { newDb_.Execute("UPDATE T_取扱物件 SET 公開オプション=3"); }, "00"},
+        {"another connection",
+         [this, path] {
+             newDb_.Commit();
+             jet::Database other = jet::OpenDatabase(path);
+             other.Execute("UPDATE T_取扱物件 SET 公開オプション=3");
+             other.Close();
+         },
+         "00"},
+    };
+    for (const auto& c : cases) {
+        for (const char* table : {"T_取扱物件", "画像マスタ", "緯度経度マスタ"})
+            newDb_.Execute(QString("DELETE FROM ") + table);
+        property("T_取扱物件", 1, 2);
+        map(1, false);
+        picture(1, 2, 0, 1);
+        core_.Change_緯度経度();
+        c.change();
+        core_.Change_画像マスタ();
+        EXPECT_EQ(flags(1, 2), c.flags) << c.between;
     }
     EXPECT_EQ(log_.result(), "");
 }

@@ -96,8 +96,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
         copy = std::make_unique<PrivateCopy>(path);
         nativePath = copy->nativePath();
     }
-    sqlite3* db = openHandle(path, nativePath, mode);
+    const bool guarded = mode != Mode::ReadOnly && RowLane::switchedOn();
+    sqlite3* db = openHandle(path, nativePath, mode, guarded);
     std::shared_ptr<Connection> connection(new Connection(db, path, nativePath, mode == Mode::ReadOnly));
+    connection->guarded_ = guarded;
     connection->copy_ = std::move(copy);
     connection->commitSiblings();
     sqlite3_busy_timeout(db, 5000);
@@ -133,14 +135,15 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     return connection;
 }
 
-sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, Mode mode) {
+sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, Mode mode, bool guarded) {
     static const int kFlags[] = {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
     sqlite3* db = nullptr;
     // An old database is walked table by table in file order: its pages are read a block at a time.
     const char* vfs = mode == Mode::ReadOnly ? SequentialReads::vfsName() : nullptr;
-    // A writable database's rows are written on the row lane's thread: SQLite guards the connection.
-    const int threading = mode == Mode::ReadOnly ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
+    // Only a connection whose rows may go to the row lane's thread is guarded by SQLite's own lock;
+    // the others are used by one thread, and the lock on every bind and step costs a few per cent.
+    const int threading = guarded ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | threading, vfs);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);

@@ -71,6 +71,8 @@ public:
     // Settles a row still out on this database (RowLane).
     void settleRow();
     const QString& path() const { return path_; }
+    // Whether its rows may be written on the row lane's thread (SQLite guards it).
+    bool rowsMayLeave() const { return guarded_; }
     bool isOpen() const { return db_ != nullptr; }
     // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
     std::optional<ChangeStamp> changeStamp() const;
@@ -167,7 +169,7 @@ public:
 
 private:
     Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly);
-    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
+    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode, bool guarded);
     void savepoint(const char* what);
     void rolledBack();
     void knowMaximum(AutoNumber& counter);
@@ -183,6 +185,7 @@ private:
     QString path_;
     QString nativePath_;
     const bool readOnly_;
+    bool guarded_ = false;  // opened while the row lane was on: its rows may be written there
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;

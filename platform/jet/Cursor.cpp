@@ -635,7 +635,7 @@ void Cursor::insertRow() {
         const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
-    if (RowLane::enabled()) {
+    if (RowLane::enabled() && connection_->rowsMayLeave()) {
         connection_->beginWrite();
         sendRow(db);
         return;

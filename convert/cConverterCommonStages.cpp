@@ -22,8 +22,10 @@
 
 namespace {
 
-// The longest keys that ran wait for their settle, as the engine's batches wait for their commit.
-constexpr quint32 kMillisecondsPerKeySettle = 1000;
+// The longest keys that ran wait for their settle, as the engine's batches wait for their commit:
+// each settle is a commit of four syncs and more, and at a second a large run settled about once a
+// second.
+constexpr quint32 kMillisecondsPerKeySettle = 5000;
 
 enum class Stage { Master, System, Mail, Log };
 
@@ -262,7 +264,7 @@ void cConverterCommon::endStage(const QString& stage, cStopWatch& stageWatch) {
                      FromTimeInterval(stageWatch.ElapsedMilliseconds()));
 }
 
-// Keys that ran within a second of the last settle are settled together: one commit and one sync
+// Keys that ran within five seconds of the last settle are settled together: one commit and one sync
 // for many small keys instead of four syncs and a file-system sync each. The promise is kept, only
 // ordered per group: a key counts as done (its time record, its success) once what it wrote is on
 // disk, never before. A run cut off between two settles leaves the keys since the last one not

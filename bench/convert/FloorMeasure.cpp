@@ -364,8 +364,11 @@ FloorMeasure::Load FloorMeasure::loadDurable(const QList<QPair<QString, QString>
     for (const auto& [database, target] : sourceIntoTarget) {
         Db out = open(target, SQLITE_OPEN_READWRITE);
         if (!jet::SqlFunctions::registerAll(out.get())) fail(out.get(), QStringLiteral("collation"));
-        // As the engine opens a database.
-        exec(out.get(), QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA cache_size=-16384"));
+        // As the engine opens a database, and as durable: its folder synced after each commit's journal
+        // is deleted, as the engine's is.
+        exec(
+            out.get(),
+            QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; PRAGMA cache_size=-16384"));
         QHash<QString, QString> targetTables = tablesOf(out.get());
         Db in = open(database, SQLITE_OPEN_READONLY);
         sqlite3_collation_needed(in.get(), nullptr, anyCollation);

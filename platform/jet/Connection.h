@@ -21,10 +21,10 @@ namespace jet {
 class PrivateCopy;
 
 // One open database file, shared by the Database handles, record sets and table definitions made
-// from it. Writes run in a transaction that is committed every many thousand rows or second, before
-// an error leaves the engine, on Commit and on Close, and when the event loop next runs a second after
-// the first write (so that an error raised by the caller's own code cannot leave rows uncommitted
-// for long). Rows written before a failure stay, and a plain copy of a flushed file is whole
+// from it. Writes run in a transaction that is committed every many thousand rows or few seconds,
+// before an error leaves the engine, on Commit and on Close, and when the event loop next runs a few
+// seconds after the first write (so that an error raised by the caller's own code cannot leave rows
+// uncommitted for long). Rows written before a failure stay, and a plain copy of a flushed file is whole
 // (rollback journal, no WAL). A commit that fails loses its batch, so it is never swallowed: the
 // caller gets the error, or, when nobody is waiting for that commit (the timer, another connection,
 // an error already on its way out), the next call on this connection and Close raise it.
@@ -45,7 +45,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // The longest a batch stays open while rows keep coming or the event loop runs.
-    static constexpr qint64 kMillisecondsPerCommit = 1000;
+    static constexpr qint64 kMillisecondsPerCommit = 5000;
 
     // Test seam: when the timer's commit, armed as a batch begins, goes off. By default the event
     // loop runs it kMillisecondsPerCommit later; a test may shorten that wait, or take the clock out

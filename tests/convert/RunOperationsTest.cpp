@@ -345,8 +345,8 @@ class LostCommitTest : public RunOperationsTest, public testing::WithParamInterf
 TEST_P(LostCommitTest, FailsTheProcedureThatRanAndTheRun) {
     const LostCommitCase& c = GetParam();
     journal->photoCheckResult = true;
-    // Each procedure runs a second: every key is settled by itself.
-    journal->onCall = [this](const QString&) { clock.advance(1000); };
+    // Each procedure runs five seconds: every key is settled by itself.
+    journal->onCall = [this](const QString&) { clock.advance(5000); };
     bool told = false;
     setState->settle = [&] {
         if (told || journal->calls.isEmpty() || journal->calls.last() != c.after) return;
@@ -443,8 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every key that wrote is settled before it counts as done, and the run once more before it ends.
 TEST_F(RunOperationsTest, EveryKeyAndClosingPassIsSettledBeforeItCountsAsDone) {
     journal->photoCheckResult = true;
-    // Each procedure runs a second: every key is settled by itself.
-    journal->onCall = [this](const QString&) { clock.advance(1000); };
+    // Each procedure runs five seconds: every key is settled by itself.
+    journal->onCall = [this](const QString&) { clock.advance(5000); };
     ASSERT_TRUE(driver->OpenDB());
     ASSERT_TRUE(driver->Backup());
     ASSERT_TRUE(driver->Convert("1111"));
@@ -465,6 +465,19 @@ TEST_F(RunOperationsTest, ShortKeysAreSettledTogetherBeforeAnyCountsAsDone) {
     EXPECT_GT(keys, 1);
     // The keys, then each closing pass, then the run.
     EXPECT_EQ(steppedAtSettle, QList<qsizetype>({0, keys, keys, keys}));
+}
+
+// Keys that take two seconds each are settled in groups too: a large run does not commit and sync
+// at every key, nor once a second.
+TEST_F(RunOperationsTest, KeysOfTwoSecondsAreSettledInGroups) {
+    journal->onCall = [this](const QString&) { clock.advance(2000); };
+    ASSERT_TRUE(driver->OpenDB());
+    ASSERT_TRUE(driver->Backup());
+    ASSERT_TRUE(driver->Convert("1000"));
+    const qsizetype calls = journal->calls.size();
+    EXPECT_GT(calls, 6);
+    // A settle at every third procedure at most, and at the stage's end, its closing passes and the run.
+    EXPECT_LE(setState->settles, calls / 2 + 4) << calls << " procedures";
 }
 
 // The primary bar moves as each procedure ends, also among keys that are settled together later: a

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <optional>
@@ -265,6 +266,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, JetTimerCommit, ::testing::ValuesIn(kTimerCommits
                          [](const ::testing::TestParamInfo<TimerCommitCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each commit syncs the disk five times: rows that keep coming for two seconds, the event loop
+// running between them, stay one batch, so a slow run does not commit about once a second.
+TEST(JetEngine, RowsKeptComingForTwoSecondsAreOneBatch) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}});
+    scratch.db.Commit();
+    static int commits = 0;
+    commits = 0;
+    jet::setEngineHook([](jet::EngineEvent event, const QString&) {
+        commits += event == jet::EngineEvent::Committing || event == jet::EngineEvent::TimerCommitting;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int rows = 0;
+    for (; clock.elapsed() < 2000; ++rows) {
+        addNumbers(scratch.db, rows + 1, rows + 1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(commits, 0) << rows << " rows";
+    scratch.db.Commit();
+    jet::setEngineHook(nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(countRows(scratch.db), rows);
+}
 
 TEST(JetEngine, TwoHandlesOnOneFileSeeEachOthersRows) {
     JetScratch scratch;

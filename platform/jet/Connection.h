@@ -185,7 +185,7 @@ private:
     QString path_;
     QString nativePath_;
     const bool readOnly_;
-    bool guarded_ = false;  // opened while the row lane was on: its rows may be written there
+    bool guarded_ = false;               // opened while the row lane was on: its rows may be written there
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;

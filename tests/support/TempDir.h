@@ -7,6 +7,10 @@
 class TempDir {
 public:
     TempDir();
+    // Every name goes, also one that is no text (QTemporaryDir would leave it and its folders).
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     QString native() const { return dir_.path(); }
     // The folder as the converter names it, with one trailing backslash.
     QString windows() const;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary folder removed at the end of the test, with its Windows-form ("Z:\...") name.
+#include <memory>
+
+// A temporary folder removed at the end of the test, with its Windows-form ("Z:\...") name; marked as
+// this process's (TempOwner), so that a later test process removes it if this one is killed.
 class TempDir {
 public:
     TempDir();
@@ -19,4 +23,5 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<QLockFile> owner_;
 };

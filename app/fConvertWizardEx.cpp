@@ -294,10 +294,7 @@ void fConvertWizardEx::load() {
 // broken conv.ini is told, with its path and how to restore it, before any folder is asked for.
 bool fConvertWizardEx::checkSettings() {
     keepHistory_ = ConvIniProblem().isEmpty();
-    const QString problem = Converter->SettingsProblem();
-    if (problem.isEmpty()) return true;
-    Logger().WarnOut(QStringLiteral("[fConvertWizardEx.Load] ") + problem);
-    box(problem, IMessageBox::vbCritical);
+    if (!mCommon::RefuseStartForSettings(*Converter, QStringLiteral("[fConvertWizardEx.Load]"))) return true;
     keepHistory_ = false;
     refusedAtStart_ = true;
     return false;

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
+#include "convert/IConverter.h"
 #include "convert/mSettings.h"
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
@@ -10,6 +11,7 @@
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
 #include "services/ProgramTitle.h"
+#include "services/cLogger2.h"
 #include "services/mShlwVB.h"
 
 #include <memory>
@@ -155,6 +157,14 @@ QString RefusalText(IInstanceGuard::Refusal refusal) {
                        " は、別のユーザーまたはログインで起動したコンバートプログラムが使用中です。");
     }
     return QString();
+}
+
+bool RefuseStartForSettings(const IConverter& converter, const QString& loadLabel) {
+    const QString problem = converter.SettingsProblem();
+    if (problem.isEmpty()) return false;
+    Logger().WarnOut(loadLabel + u' ' + problem);
+    MessageBoxService().Show(problem, IMessageBox::vbCritical, QStringLiteral("データコンバート"));
+    return true;
 }
 
 bool RunAutoUpdate(const QStringList& tokens) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class IConverter;
+
 // The program's start: command line, updater hand-off, single instance and the first window.
 namespace mCommon {
 
@@ -40,6 +42,11 @@ bool RunAutoUpdate(const QStringList& tokens);
 
 // The start-up box for a refused instance; the empty text for none.
 QString RefusalText(IInstanceGuard::Refusal refusal);
+
+// The settings every run needs (conv.ini and the database passwords in it), checked as the first window
+// loads: a problem is told in a critical box and a warning record under the window's load label, and
+// the program then ends. True when the start is refused.
+bool RefuseStartForSettings(const IConverter& converter, const QString& loadLabel);
 
 // What Main left the program to do.
 enum class StartResult { Ended, UpdaterStarted, SecondInstance, ShowWizard, ShowConsole };

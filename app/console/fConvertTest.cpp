@@ -4,6 +4,7 @@
 #include "app/Twips.h"
 #include "app/WindowFont.h"
 #include "app/fSearchProcess.h"
+#include "app/mCommon.h"
 #include "convert/IDbConvertCore.h"
 #include "convert/IFileConvertCore.h"
 #include "convert/cC7VmrConverterEx.h"
@@ -146,6 +147,11 @@ void fConvertTest::load() {
     folderDialog_->setDialogStyle(GetWindowsVersion() >= 5 ? cFolderDialog::kStatusTextUsageHintNoNewFolder
                                                            : cFolderDialog::kStatusText);
     mnuEdition_Click(1);
+    // Without conv.ini and its passwords no key can open a database: told as the wizard tells it.
+    if (Converter && mCommon::RefuseStartForSettings(*Converter, QStringLiteral("[fConvertTest.Load]"))) {
+        refusedAtStart_ = true;
+        return;
+    }
     scannedFiles_ = std::make_shared<cGroupItems>();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -40,6 +40,9 @@ public:
     explicit fConvertTest(ProfileMaker makeProfile = {});
     ~fConvertTest() override;
 
+    // The settings every run needs could not serve (told in a box as it loaded): the program ends.
+    bool refusedAtStart() const { return refusedAtStart_; }
+
     // Called by the progress window once the user confirmed the stop; reaches the running core too.
     void Abort() override;
 
@@ -99,6 +102,7 @@ private:
     cGroupItemsPtr keyLists_;
     bool abort_ = false;
     bool unloaded_ = false;
+    bool refusedAtStart_ = false;
 
     // Alive during a run only.
     std::shared_ptr<cProcessProgress> progress_;

@@ -32,9 +32,15 @@ int main(int argc, char** argv) {
             first = wizard;
             break;
         }
-        case mCommon::StartResult::ShowConsole:
-            first = new fConvertTest();
+        case mCommon::StartResult::ShowConsole: {
+            auto* console = new fConvertTest();
+            if (console->refusedAtStart()) {
+                delete console;
+                return 0;
+            }
+            first = console;
             break;
+        }
         default:
             return 0;
     }

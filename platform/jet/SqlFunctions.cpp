@@ -1,5 +1,7 @@
 #include "platform/jet/SqlFunctions.h"
 
+#include "platform/vb/Clock.h"
+
 #include <sqlite3.h>
 #include <QDateTime>
 #include <QList>
@@ -123,8 +125,9 @@ bool matchItems(const QList<PatternItem>& items, const QString& s) {
     return pi == items.size();
 }
 
+// The program's clock, which a test may replace.
 QString storedNow() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return vb::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -3,6 +3,7 @@
 #include "platform/jet/EngineError.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/ValueConverter.h"
+#include "platform/vb/Clock.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
@@ -59,9 +60,9 @@ QVariant StoreRules::defaultFor(const ColumnInfo& column) {
     if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front()) {
         literal = unquoteDefault(text);
     } else if (text.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) {
-        literal = QDateTime::currentDateTime();
+        literal = vb::Now();
     } else if (text.compare(QLatin1String("Date()"), Qt::CaseInsensitive) == 0) {
-        literal = vb::ZoneFree(QDate::currentDate());
+        literal = vb::ZoneFree(vb::Now().date());
     }
     try {
         return ValueConverter::toColumn(column, literal);

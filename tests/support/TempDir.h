@@ -1,12 +1,20 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary folder removed at the end of the test, with its Windows-form ("Z:\...") name.
+#include <memory>
+
+// A temporary folder removed at the end of the test, with its Windows-form ("Z:\...") name; marked as
+// this process's (TempOwner), so that a later test process removes it if this one is killed.
 class TempDir {
 public:
     TempDir();
+    // Every name goes, also one that is no text (QTemporaryDir would leave it and its folders).
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     QString native() const { return dir_.path(); }
     // The folder as the converter names it, with one trailing backslash.
     QString windows() const;
@@ -15,4 +23,5 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<QLockFile> owner_;
 };

@@ -41,6 +41,9 @@ protected:
         AppFixture::SetUp();
         context_.folderBrowser = browser_;
         useFakes();
+        // The shipped settings beside the program, as the live profile needs them to start.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VMR_TEST_DATA "/../../resources/conv.ini"),
+                                programDir_.nativeFile("conv.ini")));
     }
 
     void TearDown() override {

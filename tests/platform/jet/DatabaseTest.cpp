@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <optional>
 #include <ostream>
@@ -281,9 +282,11 @@ TEST(JetEngine, RowsKeptComingForTwoSecondsAreOneBatch) {
     QElapsedTimer clock;
     clock.start();
     int rows = 0;
+    // A row a millisecond: far below the rows that make a batch commit by their count.
     for (; clock.elapsed() < 2000; ++rows) {
         addNumbers(scratch.db, rows + 1, rows + 1);
         QCoreApplication::processEvents();
+        QThread::msleep(1);
     }
     EXPECT_EQ(commits, 0) << rows << " rows";
     scratch.db.Commit();

@@ -8,6 +8,18 @@
 
 #include <QApplication>
 
+namespace {
+
+// The first window, or nothing when it refused to start (it has told why).
+template <typename Window>
+QWidget* startedWindow(Window* window) {
+    if (!window->refusedAtStart()) return window;
+    delete window;
+    return nullptr;
+}
+
+}  // namespace
+
 // The converter's entry: the start procedure decides, then the first window runs the program.
 int main(int argc, char** argv) {
     vb::keepLocalZone();
@@ -23,27 +35,16 @@ int main(int argc, char** argv) {
     const QStringList tokens = mCommon::SplitArguments(arguments.join(u' '));
     QWidget* first = nullptr;
     switch (mCommon::Main(tokens)) {
-        case mCommon::StartResult::ShowWizard: {
-            auto* wizard = new fConvertWizardEx();
-            if (wizard->refusedAtStart()) {
-                delete wizard;
-                return 0;
-            }
-            first = wizard;
+        case mCommon::StartResult::ShowWizard:
+            first = startedWindow(new fConvertWizardEx());
             break;
-        }
-        case mCommon::StartResult::ShowConsole: {
-            auto* console = new fConvertTest();
-            if (console->refusedAtStart()) {
-                delete console;
-                return 0;
-            }
-            first = console;
+        case mCommon::StartResult::ShowConsole:
+            first = startedWindow(new fConvertTest());
             break;
-        }
         default:
-            return 0;
+            break;
     }
+    if (!first) return 0;
     first->setAttribute(Qt::WA_DeleteOnClose);
     first->show();
     return app.exec();

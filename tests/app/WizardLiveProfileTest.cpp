@@ -1,6 +1,7 @@
 #include "platform/jet/DbEngine.h"
 #include "platform/profile/PrivateProfile.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/BrokenConvInis.h"
 #include "tests/support/OldDatabaseStates.h"
 
 namespace {
@@ -38,17 +39,6 @@ protected:
 
 // A conv.ini that cannot serve is told as the wizard starts, naming its path and how to restore it,
 // and the program ends there; nothing is written in its place, so the next start tells it again.
-struct BrokenConvIni {
-    const char* name;
-    const char* content;  // nullptr: none
-    const char* problem;  // after "設定ファイル conv.ini"; "%1" is its path
-};
-
-const BrokenConvIni kBrokenConvInis[] = {
-    {"Missing", nullptr, " が見つかりません（%1）。"},
-    {"OneKeyLeftByAnEarlierClose", "[ConveterSettings]\r\nFolderHistory=/srv/old\r\n",
-     "（%1）に [DatabasePasswords] セクションがないか、空です。"},
-};
 
 class BrokenConvIniTest : public WizardLiveProfileTest,
                           public ::testing::WithParamInterface<BrokenConvIni> {};

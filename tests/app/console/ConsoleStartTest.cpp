@@ -1,20 +1,10 @@
 #include "tests/app/console/ConsoleFixture.h"
+#include "tests/support/BrokenConvInis.h"
 
 namespace {
 
 // A conv.ini that cannot serve is told as the console starts, as the wizard tells it: its path and how
 // to restore it, in a critical box and the log; the program ends there and leaves the file as it was.
-struct BrokenConvIni {
-    const char* name;
-    const char* content;  // nullptr: none
-    const char* problem;  // after "設定ファイル conv.ini"; "%1" is its path
-};
-
-const BrokenConvIni kBrokenConvInis[] = {
-    {"Missing", nullptr, " が見つかりません（%1）。"},
-    {"WithoutPasswords", "[ConveterSettings]\r\nFolderHistory=/srv/old\r\n",
-     "（%1）に [DatabasePasswords] セクションがないか、空です。"},
-};
 
 class ConsoleBrokenConvIniTest : public ConsoleFixture,
                                  public ::testing::WithParamInterface<BrokenConvIni> {};

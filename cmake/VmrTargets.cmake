@@ -13,8 +13,10 @@ function(vmr_library name)
 endfunction()
 
 # vmr_tests(NAME LINKS deps... [SUITES suites...] [SHARDS Suite=N...] [SUITE_TIMEOUT seconds]):
-# one GoogleTest executable of every .cpp in the calling folder. Tests run offscreen with a fresh
-# temporary folder per process. Each test is its own CTest test, except the suites listed in SUITES
+# one GoogleTest executable of every .cpp in the calling folder. Tests run offscreen; the temporary
+# folder is the caller's (TMPDIR, else /tmp): a test makes its own "vmrtest-" folders in it
+# (tests/support/TempDir) and removes them, and a later test process those a killed one left. Each
+# test is its own CTest test, except the suites listed in SUITES
 # ("*": all of them): each of those is one CTest test named "Suite.*" (or SHARDS: N tests
 # "Suite.*/shardKofN"), so that a set-up the suite's tests share runs once, not once per test.
 # SUITE_TIMEOUT bounds each of those; sanitizer builds take several times as long as plain ones.

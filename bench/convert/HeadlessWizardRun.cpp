@@ -40,7 +40,10 @@ T* control(const QWidget& window, const char* name) {
     return found;
 }
 
+// The page is on screen before the user clicks: its first paint (and the fonts it loads) is the
+// program's start, not the step the click times.
 qint64 timedClick(const QWidget& window, const char* button) {
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     control<QPushButton>(window, button)->click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/ResultLines.h"
 #include "tests/app/WizardFixture.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 
@@ -41,6 +42,13 @@ protected:
         ASSERT_EQ(wizard_->resultState(), state) << box_->prompts().join(" / ").toStdString() << "\n"
                                                  << ResultText().Text().toStdString();
         wizard_.reset();
+    }
+
+    // An entry the scan left out as the result text names it: its reason, then, where both do not fit
+    // one line, its path below it two blanks in, a path wider than that reading on in the next lines.
+    static QString leftOutEntry(const QString& reason, const QString& path, const QString& newline) {
+        if (ResultLines::Fits(reason + path)) return reason + path;
+        return reason + newline + ResultLines::Fold(path, QStringLiteral("  ")).join(newline);
     }
 
     bool zoneEdges_ = false;  // dates on the days clocks moved in the first rows of each table

@@ -211,7 +211,10 @@ TEST_F(SystemFolderEndToEndTest, SettingsFilesLinkedOutsideSteerNoLayout) {
     runWizard(fConvertWizardEx::Incomplete);
     const QString result = ResultText().Text();
     for (const auto& file : linked)
-        EXPECT_TRUE(result.contains(root_.native() + "/old/system/" + file.name)) << result.toStdString();
+        EXPECT_TRUE(result.contains(leftOutEntry("コンバート元の外へのリンクのため取得していません：",
+                                                 root_.native() + "/old/system/" + file.name, "\r\n") +
+                                    "\r\n"))
+            << result.toStdString();
     const QString grid = newFile("System\\SysGridB0.ini");
     EXPECT_EQ(profile::getString(grid, "Bukken-Valid", "物件コード"), "0");
     EXPECT_EQ(profile::getString(grid, "Bukken-Valid", "バス"), "1");

@@ -285,15 +285,15 @@ TEST_F(WizardEndToEndTest, WhatTheRunCannotConvertIsNamedAndTheRunIsIncomplete) 
              {"Windows のファイル名にできない名前のため取得していません：", old + "/b_agent/line\nfeed.txt"},
              {"コンバート元の外へのリンクのため取得していません：", old + "/b_agent/000099.txt"},
              {"読み取れないフォルダのため取得していません：", old + "/icon"}})
-        EXPECT_TRUE(result.contains(reason + "\n  " + path + "\n") || result.contains(reason + path + "\n"))
+        EXPECT_TRUE(result.contains(leftOutEntry(reason, path, "\n") + "\n"))
             << (reason + path).toStdString() << "\n"
             << result.toStdString();
-    for (const QString& line :
-         {"  " + old + "/b_agent/000002.txt",
-          QStringLiteral("顧客マスタ1 が旧データベース C6VmrDB.mdb にないため、コンバートしていません。")})
-        // A line too long for the box reads on in the next.
-        EXPECT_TRUE(QString(result).remove(u'\n').contains(line)) << line.toStdString() << "\n"
-                                                                  << result.toStdString();
+    // A line too long for the box reads on in the next: a sentence at a phrase, a path after a separator.
+    const QString gone = "\n" + ResultLines::Fold(old + "/b_agent/000002.txt", "  ").join(u'\n') + "\n";
+    EXPECT_TRUE(result.contains(gone)) << gone.toStdString() << "\n" << result.toStdString();
+    const QString missing =
+        QStringLiteral("顧客マスタ1 が旧データベース C6VmrDB.mdb にないため、コンバートしていません。");
+    EXPECT_TRUE(QString(result).remove(u'\n').contains(missing)) << result.toStdString();
     EXPECT_FALSE(result.contains(old + "/work"));
 
     const QString agent = root_.native() + "/new/agent";
@@ -338,10 +338,12 @@ TEST_F(StoppedRunTest, AnErrorIsReadWithoutScrollingAndNamesTheStepThatFailed) {
                       "  処理：[cZelkDbConvertCore.Do共通定義]\n"
                       "  エラーの箇所：[cZelkDbConvertCore.DoClear]\n"))
         << text.toStdString();
-    // The backup and the file it restores, each on lines of its own.
+    // The backup and the file it restores, each on lines of its own, a long path reading on in the next.
     const QString native = root_.native();
     EXPECT_TRUE(lines.contains("  バックアップ：")) << text.toStdString();
-    EXPECT_TRUE(lines.contains("    " + native + "/new/db/C7VmrDB.mdb")) << text.toStdString();
+    EXPECT_TRUE(text.contains("  元のファイル：\n" +
+                              ResultLines::Fold(native + "/new/db/C7VmrDB.mdb", "    ").join(u'\n') + "\n"))
+        << text.toStdString();
     const QString folder = QStringLiteral(VMR_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(wizard_->grab().save(folder + "/wizard-error-result.png"));

@@ -152,10 +152,11 @@ TEST_F(DatabaseRunTest, AFailedRunNamesTheBackupCopies) {
     // Each backup and the file it restores below their headings, a long path in lines that fit.
     for (const QString& backup : backups) {
         const QString original = backup.mid(QStringLiteral("CNV_").size() + 17);
-        const QString path = fs::displayPath(program + "db\\restore\\" + backup);
-        EXPECT_TRUE(text.contains("  バックアップ：\r\n" + ResultLines::Fold(path, "    ").join("\r\n") +
-                                  "\r\n  元のファイル：\r\n    " +
-                                  fs::displayPath(program + "db\\" + original) + "\r\n"))
+        const auto below = [](const QString& path) {
+            return ResultLines::Fold(fs::displayPath(path), "    ").join("\r\n");
+        };
+        EXPECT_TRUE(text.contains("  バックアップ：\r\n" + below(program + "db\\restore\\" + backup) +
+                                  "\r\n  元のファイル：\r\n" + below(program + "db\\" + original) + "\r\n"))
             << text.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/vb/VbError.h"
 #include "services/ErrorReport.h"
 #include "services/MessageBoxService.h"
+#include "services/ResultLines.h"
 #include "tests/fakes/FakeMessageBox.h"
 
 #include <ostream>
@@ -117,6 +118,8 @@ TEST_F(RunOperationsTest, AFailedStageNamesTheBackupsToRestoreAndEndsInError) {
     // Paths on screen are native.
     const QString newMain = fs::displayPath(temp.windows() + "new\\db\\C7VmrDB.mdb");
     const QString newMail = fs::displayPath(temp.windows() + "new\\db\\C7VmrMailDB.mdb");
+    // A path wider than the box's line reads on in the next, as the result text folds it.
+    const auto below = [](const QString& path) { return ResultLines::Fold(path, "    ").join("\r\n"); };
     // In short lines for the result box: the key in words beside the procedure, each path below its heading.
     EXPECT_EQ(ResultText().Text(),
               "データコンバートはエラーが発生したため中止しました。\r\n"
@@ -127,15 +130,13 @@ TEST_F(RunOperationsTest, AFailedStageNamesTheBackupsToRestoreAndEndsInError) {
               "次のバックアップファイルを元のファイルに戻してください。\r\n"
               "  バックアップ：\r\n"
               "    /new/db/restore/CNV_20260304050607000C7VmrDB.mdb\r\n"
-              "  元のファイル：\r\n"
-              "    " +
-                  newMain +
+              "  元のファイル：\r\n" +
+                  below(newMain) +
                   "\r\n"
                   "  バックアップ：\r\n"
                   "    /new/db/restore/CNV_20260304050607000C7VmrMailDB.mdb\r\n"
-                  "  元のファイル：\r\n"
-                  "    " +
-                  newMail + "\r\n");
+                  "  元のファイル：\r\n" +
+                  below(newMail) + "\r\n");
     // The log keeps a backup and its original to a line.
     EXPECT_TRUE(records().contains("新しいデータベースはコンバートの途中の状態です。"));
     EXPECT_TRUE(records().contains("  /new/db/restore/CNV_20260304050607000C7VmrDB.mdb → " + newMain));

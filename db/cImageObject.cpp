@@ -127,7 +127,7 @@ qint32 cImageObject::Photo_OrderNumber(qint32 Index) const {
     return slotUse(Index).order;
 }
 
-QString cImageObject::PictureFolder(qint16 intKokai, qint32 lngOrder) const {
+QString cImageObject::PictureFolder(qint16 intKokai, qint32 lngOrder) {
     switch (intKokai) {
         case 0:
             return number(0);

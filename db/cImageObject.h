@@ -44,8 +44,8 @@ public:
     qint32 Photo_GroupGet(qint32 Index) const;
     qint32 Photo_OrderNumber(qint32 Index) const;
     // The slot of a kind and display order as decimal text; the empty text for an unknown kind; error 6
-    // when an absurd display order puts the slot beyond a Long.
-    QString PictureFolder(qint16 intKokai, qint32 lngOrder) const;
+    // when an absurd display order puts the slot beyond a Long. Needs no paths: no object is made for it.
+    static QString PictureFolder(qint16 intKokai, qint32 lngOrder);
     QString PhotoFolderPath(qint32 Number, qint32 Index, qint32 Class, bool Up, qint32 Member) const;
 
     QString PlanName(qint32 Number, qint32 Index) const;

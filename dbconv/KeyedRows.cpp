@@ -1,6 +1,8 @@
 #include "dbconv/KeyedRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::optional<qint64> KeyedRows::keyOf(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return std::nullopt;
@@ -32,39 +34,53 @@ KeyedRows::KeyedRows(jet::Database db, QString sql, QString keyColumn, QStringLi
       keyColumn_(std::move(keyColumn)),
       columns_(std::move(columns)) {}
 
-const QList<KeyedRows::Row>& KeyedRows::rowsOf(qint64 key) {
-    static const QList<Row> kNone;
+std::span<const KeyedRows::Row> KeyedRows::rowsOf(qint64 key) {
     load();
-    const auto found = rows_.constFind(key);
-    return found == rows_.constEnd() ? kNone : *found;
+    const auto [first, last] = std::equal_range(keys_.cbegin(), keys_.cend(), key);
+    return {rows_.data() + (first - keys_.cbegin()), std::size_t(last - first)};
 }
 
 const KeyedRows::Row* KeyedRows::firstOf(qint64 key) {
-    const QList<Row>& rows = rowsOf(key);
-    return rows.isEmpty() ? nullptr : &rows.first();
+    const std::span<const Row> rows = rowsOf(key);
+    return rows.empty() ? nullptr : &rows.front();
 }
 
 void KeyedRows::load() {
     if (failure_) throw *failure_;
     if (loaded_) return;
     try {
-        jet::Recordset rs = db_.OpenRecordset(sql_);
-        const jet::Field key = rs.Fields(keyColumn_);
-        QList<jet::Field> fields;
-        for (const QString& column : columns_) fields.append(rs.Fields(column));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const std::optional<qint64> k = keyOf(key.Value());
-            if (!k) continue;
-            Row row;
-            row.reserve(fields.size());
-            for (const jet::Field& field : fields) row.append(field.Value());
-            rows_[*k].append(std::move(row));
-        }
-        rs.Close();
+        read();
     } catch (const vb::VbError& error) {
+        values_.clear();
+        keys_.clear();
         rows_.clear();
         failure_ = error;
         throw;
     }
     loaded_ = true;
+}
+
+void KeyedRows::read() {
+    jet::Recordset rs = db_.OpenRecordset(sql_);
+    const jet::Field key = rs.Fields(keyColumn_);
+    std::vector<jet::Field> fields;
+    for (const QString& column : columns_) fields.push_back(rs.Fields(column));
+    std::vector<std::pair<qint64, std::size_t>> keyed;  // a row's key and where its values begin
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const std::optional<qint64> k = keyOf(key.Value());
+        if (!k) continue;
+        keyed.emplace_back(*k, values_.size());
+        for (const jet::Field& field : fields) values_.push_back(field.Value());
+    }
+    rs.Close();
+    // A stable sort keeps the query's order within each key.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), byKey))
+        std::stable_sort(keyed.begin(), keyed.end(), byKey);
+    keys_.reserve(keyed.size());
+    rows_.reserve(keyed.size());
+    for (const auto& [k, at] : keyed) {
+        keys_.push_back(k);
+        rows_.push_back(Row(values_.data() + at));
+    }
 }

@@ -176,7 +176,7 @@ QString cBukkenSearchSqlConverter::ConvertPhotoCondition(const QString& where) {
 int cBukkenSearchSqlConverter::photoSlotPosition(const QString& kind, const QString& order) {
     const double number = vb::Val(order);
     if (number >= 21) return kPhotoSlots;
-    const QString slot = cImageObject().PictureFolder(vb::CInt(vb::Val(kind)), vb::CLng(number));
+    const QString slot = cImageObject::PictureFolder(vb::CInt(vb::Val(kind)), vb::CLng(number));
     if (slot.isEmpty()) vb::raise(kInvalidProcedureCall, kSource);
     const int position = slot.toInt() + 1;
     if (position < 1 || position > kPhotoSlots) vb::raise(kInvalidProcedureCall, kSource);

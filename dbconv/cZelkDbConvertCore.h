@@ -260,7 +260,7 @@ private:
     // statement says which.
     QSet<qint64> runFlagPass(const QString& procedure, const QString& word,
                              const QList<FlagStatement>& statements);
-    void addProperties(const QString& sql, QSet<qint64>& numbers);
+    std::vector<qint64> propertiesOf(const QString& sql);
     // The holders the last flag pass read, while the new database has had no row written since it
     // ended: its own statements change no property row, so the next pass need not read them again.
     QHash<QString, FlagHolders> keptHolders() const;

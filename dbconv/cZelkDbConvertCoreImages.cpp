@@ -78,12 +78,10 @@ void cZelkDbConvertCore::PhotoCodeMake(const QString& number, jet::Recordset& ta
         bool isNumber = false;
         const qint64 property = number.toLongLong(&isNumber);
         if (isNumber) {
-            std::unique_ptr<cImageObject> images;
             for (const PictureRows::Picture& picture : pictures.of(property)) {
                 const qint16 kind = picture.kind();
                 const qint32 order = picture.order();
-                if (!images) images = std::make_unique<cImageObject>();
-                const QString slot = images->PictureFolder(kind, order);
+                const QString slot = cImageObject::PictureFolder(kind, order);
                 if (slot.isEmpty()) vb::raise(kTypeMismatch, kSource);
                 if (countsForPublication(kind)) (picture.published() == 1 ? published : unpublished) = true;
                 const qint64 position = qMin<qint64>(qint64(slot.toInt()) + 1, kSlotCount);

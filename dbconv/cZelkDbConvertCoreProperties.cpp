@@ -183,29 +183,60 @@ const ColumnRule kAfterPictures[] = {
     {"フリー2", Rule::Empty},   {"フリー3", Rule::Empty},       {"フリーテキスト", Rule::Empty},
 };
 
-QString trimmedOf(const jet::Recordset& row, const QString& column) {
-    return ColumnReader::trimmed(row.value(column));
+jet::Field fieldOrNone(const jet::Recordset& rs, const QString& name) {
+    try {
+        return rs.Fields(name);
+    } catch (const vb::VbError&) {
+        return {};
+    }
 }
 
-double numberOf(const jet::Recordset& row, const QString& column) {
-    return ColumnReader::number(row.value(column));
-}
+// A source column a rule reads, its field found once before the rows are walked. A field the table
+// lacks stays unfound: the row then looks it up by name and fails as it always did.
+struct SourceColumn {
+    QString name;
+    jet::Field field;
+
+    SourceColumn(const jet::Recordset& source, const QString& column)
+        : name(column), field(fieldOrNone(source, column)) {}
+};
+
+// The current source row as the rules read it: the columns they read besides their own.
+struct SourceRow {
+    const jet::Recordset& row;
+    SourceColumn era;        // 和暦築年月
+    SourceColumn western;    // 西暦築年月
+    SourceColumn kind;       // 種別
+    SourceColumn published;  // HP公開
+
+    explicit SourceRow(const jet::Recordset& source)
+        : row(source),
+          era(source, QStringLiteral("和暦築年月")),
+          western(source, QStringLiteral("西暦築年月")),
+          kind(source, QStringLiteral("種別")),
+          published(source, QStringLiteral("HP公開")) {}
+
+    QVariant value(const SourceColumn& column) const { return value(column.field, column.name); }
+    QVariant value(const jet::Field& field, const QString& name) const {
+        return field.isValid() ? field.Value() : row.value(name);
+    }
+};
 
 bool hasEraLetter(const QString& text) {
     return text.contains(QLatin1Char('H')) || text.contains(QLatin1Char('S'));
 }
 
 // The era column takes the Western column's era text when it has none of its own.
-QString eraYearMonth(const jet::Recordset& row) {
-    const QString era = trimmedOf(row, QStringLiteral("和暦築年月"));
-    const QString western = trimmedOf(row, QStringLiteral("西暦築年月"));
+QString eraYearMonth(const SourceRow& row) {
+    const QString era = ColumnReader::trimmed(row.value(row.era));
+    const QString western = ColumnReader::trimmed(row.value(row.western));
     return era.isEmpty() && hasEraLetter(western) ? western : era;
 }
 
 // An era column that is no date falls back to the Western column's own era text; when neither reads,
 // the old Western text stays rather than the column being emptied.
-QString westernYearMonth(const jet::Recordset& row) {
-    const QString western = trimmedOf(row, QStringLiteral("西暦築年月"));
+QString westernYearMonth(const SourceRow& row) {
+    const QString western = ColumnReader::trimmed(row.value(row.western));
     if (!hasEraLetter(western)) return western;
     const QString fromEra = cZelkDbConvertCore::FormatYearMonth(eraYearMonth(row));
     if (!fromEra.isEmpty()) return fromEra;
@@ -213,8 +244,8 @@ QString westernYearMonth(const jet::Recordset& row) {
     return fromWestern.isEmpty() ? western : fromWestern;
 }
 
-bool isParkingLess(const jet::Recordset& row) {
-    return numberOf(row, QStringLiteral("種別")) == 2;
+bool isParkingLess(const SourceRow& row) {
+    return ColumnReader::number(row.value(row.kind)) == 2;
 }
 
 QString nowText() {
@@ -237,7 +268,8 @@ bool isPublished(const QVariant& value) {
 }
 
 // The value of one column of the new row; rewritten is the transaction-type flag of the row.
-QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, bool& rewritten) {
+QVariant valueFor(Rule rule, const SourceRow& row, const SourceColumn& column, bool& rewritten) {
+    const auto own = [&] { return row.value(column); };
     switch (rule) {
         case Rule::One:
             return qint16(1);
@@ -248,38 +280,28 @@ QVariant valueFor(Rule rule, const jet::Recordset& row, const QString& column, b
         case Rule::WesternYearMonth:
             return westernYearMonth(row);
         case Rule::Transaction:
-            return ColumnReader::transactionType(row.value(column), rewritten);
+            return ColumnReader::transactionType(own(), rewritten);
         case Rule::ParkingFee:
-            return isParkingLess(row) ? QVariant(qint16(-1)) : QVariant(numberOf(row, column));
+            return isParkingLess(row) ? QVariant(qint16(-1)) : QVariant(ColumnReader::number(own()));
         case Rule::ParkingPresence:
-            return isParkingLess(row) ? QString() : trimmedOf(row, column);
+            return isParkingLess(row) ? QString() : ColumnReader::trimmed(own());
         case Rule::EditDate: {
-            const QVariant edited = row.value(column);
+            const QVariant edited = own();
             if (rewritten || hasNoText(edited)) return nowText();
             return edited;
         }
         case Rule::Portal:
-            return qint16(isPublished(row.value(QStringLiteral("HP公開"))) ? 1 : 0);
+            return qint16(isPublished(row.value(row.published)) ? 1 : 0);
     }
     return {};
 }
 
-// One column of the new row with its fields found once, before the rows are walked. A field the
-// table lacks stays unfound: the row then looks it up by name and fails as it always did.
+// One column of the new row with its fields found once, before the rows are walked.
 struct PlannedColumn {
     const ColumnRule* rule;
-    QString name;
-    jet::Field source;
+    SourceColumn source;
     jet::Field target;
 };
-
-jet::Field fieldOrNone(const jet::Recordset& rs, const QString& name) {
-    try {
-        return rs.Fields(name);
-    } catch (const vb::VbError&) {
-        return {};
-    }
-}
 
 template <std::size_t N>
 std::vector<PlannedColumn> planColumns(const ColumnRule (&rules)[N], const jet::Recordset& source,
@@ -288,32 +310,25 @@ std::vector<PlannedColumn> planColumns(const ColumnRule (&rules)[N], const jet::
     plan.reserve(N);
     for (const ColumnRule& r : rules) {
         const QString name = ColumnReader::columnName(r.column);
-        const bool read = std::holds_alternative<Reading>(r.rule);
-        plan.push_back(
-            {&r, name, read ? fieldOrNone(source, name) : jet::Field(), fieldOrNone(target, name)});
+        plan.push_back({&r, SourceColumn(source, name), fieldOrNone(target, name)});
     }
     return plan;
 }
 
-QVariant sourceValue(const PlannedColumn& column, const jet::Recordset& source) {
-    return column.source.isValid() ? column.source.Value() : source.value(column.name);
-}
-
-void assignColumns(const std::vector<PlannedColumn>& plan, const jet::Recordset& source,
-                   jet::Recordset& target, bool& rewritten) {
+void assignColumns(const std::vector<PlannedColumn>& plan, const SourceRow& source, jet::Recordset& target,
+                   bool& rewritten) {
     for (const PlannedColumn& c : plan) {
-        if (c.source.isValid() && c.target.isValid() && std::holds_alternative<Reading>(c.rule->rule)) {
-            ColumnReader::store(std::get<Reading>(c.rule->rule), c.source, c.target);
+        const Reading* reading = std::get_if<Reading>(&c.rule->rule);
+        if (reading && c.source.field.isValid() && c.target.isValid()) {
+            ColumnReader::store(*reading, c.source.field, c.target);
             continue;
         }
-        const QVariant value =
-            std::holds_alternative<Reading>(c.rule->rule)
-                ? ColumnReader::read(std::get<Reading>(c.rule->rule), sourceValue(c, source))
-                : valueFor(std::get<Rule>(c.rule->rule), source, c.name, rewritten);
+        const QVariant value = reading ? ColumnReader::read(*reading, source.value(c.source))
+                                       : valueFor(std::get<Rule>(c.rule->rule), source, c.source, rewritten);
         if (c.target.isValid()) {
             c.target.setValue(value);
         } else {
-            target.setValue(c.name, value);
+            target.setValue(c.source.name, value);
         }
     }
 }
@@ -342,13 +357,16 @@ void cZelkDbConvertCore::convertProperties(const QString& table) {
     oldPictures_.begin(oldDb_);
     const std::vector<PlannedColumn> before = planColumns(kBeforePictures, source, target);
     const std::vector<PlannedColumn> after = planColumns(kAfterPictures, source, target);
+    const SourceRow row(source);
+    const jet::Field number = fieldOrNone(target, QStringLiteral("物件番号"));
     qint32 done = 0;
     while (!source.Eof()) {
         target.AddNew();
         bool rewritten = false;
-        assignColumns(before, source, target, rewritten);
-        PhotoCodeMake(vb::Text(target.value(QStringLiteral("物件番号"))), target, oldPictures_);
-        assignColumns(after, source, target, rewritten);
+        assignColumns(before, row, target, rewritten);
+        PhotoCodeMake(vb::Text(number.isValid() ? number.Value() : target.value(QStringLiteral("物件番号"))),
+                      target, oldPictures_);
+        assignColumns(after, row, target, rewritten);
         target.Update();
         source.MoveNext();
         reportRowProgress(total, ++done, RowBar::FullCapped);

@@ -132,23 +132,34 @@ void cZelkDbConvertCore::keepHolders(QHash<QString, FlagHolders> holders) {
 }
 
 // A few hundred properties a statement, the numbers in order: the rows are found through the index.
+// Where the statement names the properties whose rows it changes, those are found first and the
+// update names only them, with the same conditions: it then meets the same rows and probes no other
+// property's.
 void cZelkDbConvertCore::runFlagStatement(const FlagStatement& statement, const std::vector<qint64>& holders,
                                           QSet<qint64>& changed) {
     std::size_t from = 0;
     do {
         const std::size_t count = std::min(kSummaryKeysPerQuery, holders.size() - from);
-        const QString numbers = numberList(holders, from, count);
-        if (!statement.changedProperties.isEmpty())
-            addProperties(statement.changedProperties.arg(numbers), changed);
+        QString numbers = numberList(holders, from, count);
+        if (!statement.changedProperties.isEmpty()) {
+            const std::vector<qint64> found = propertiesOf(statement.changedProperties.arg(numbers));
+            changed.unite(QSet<qint64>(found.cbegin(), found.cend()));
+            numbers = numberList(found, 0, found.size());
+        }
         newDb_.Execute(statement.update.arg(numbers));
         from += count;
     } while (from < holders.size());
 }
 
-void cZelkDbConvertCore::addProperties(const QString& sql, QSet<qint64>& numbers) {
+// The property numbers the query gives, each once, in order.
+std::vector<qint64> cZelkDbConvertCore::propertiesOf(const QString& sql) {
+    std::vector<qint64> numbers;
     jet::Recordset rows = newDb_.OpenRecordset(sql);
     for (; !rows.Eof(); rows.MoveNext())
         if (const std::optional<qint64> number = KeyedRows::keyOf(rows.Fields(0).Value()))
-            numbers.insert(*number);
+            numbers.push_back(*number);
     rows.Close();
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }

@@ -48,6 +48,19 @@ TEST_F(KeyedRowsTest, GroupsRowsByKeyInQueryOrder) {
     EXPECT_EQ(rows.firstOf(9), nullptr);
 }
 
+// Keys met in any order still give each key's rows in the query's order, every column of each.
+TEST_F(KeyedRowsTest, InterleavedKeysKeepTheQueryOrderWithinEachKey) {
+    add(2, "b2", 1.5);
+    add(1, "a1", 2.5);
+    add(2, "b1", 3.5);
+    add(1, "a2", 4.5);
+    KeyedRows rows(db_, "SELECT * FROM T ORDER BY R DESC", "K", {"V", "R"});
+    EXPECT_EQ(values(rows, 2), QStringList({"b1", "b2"}));
+    EXPECT_EQ(values(rows, 1), QStringList({"a2", "a1"}));
+    ASSERT_NE(rows.firstOf(1), nullptr);
+    EXPECT_EQ(rows.firstOf(1)->at(1).toDouble(), 4.5);
+}
+
 // A double key is met when it holds a whole number, as "R=3" meets 3.0 and not 3.5.
 TEST_F(KeyedRowsTest, DoubleKeysMeetOnlyWholeNumbers) {
     add(1, "whole", 3.0);

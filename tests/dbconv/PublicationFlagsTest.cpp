@@ -165,6 +165,39 @@ TEST_F(PublicationFlagsTest, MapFlagsFollowEveryHolderWhateverTheirNumber) {
     EXPECT_EQ(log_.result(), "");
 }
 
+// Within a share of holders only the properties with a differing plan, photo or movie are written
+// and counted: their other kinds, and every row of the properties already right, stay as they were,
+// whether the share holds many such properties or none, and whichever statement meets them.
+TEST_F(PublicationFlagsTest, PicturePassWritesOnlyTheDifferingRowsOfAShare) {
+    const int share = int(cZelkDbConvertCore::kSummaryKeysPerQuery);
+    const int holders = 3 * share;
+    // Every fifth of the first share differs, none of the second, every one of the third; holders
+    // of option 3 (every seventh) withdraw, and so differ when their photo is published.
+    const auto differs = [share](int k) { return k <= share ? k % 5 == 0 : k > 2 * share; };
+    const auto option = [](int k) { return k % 7 == 0 ? 3 : 2; };
+    int expected = 0;
+    for (int k = 1; k <= holders; ++k) {
+        property(k % 2 ? "T_取扱物件" : "T_不要物件", k, option(k));
+        const bool publishes = option(k) == 2;
+        const int photo = publishes == differs(k) ? 0 : 1;
+        picture(k, 2, photo, photo);
+        picture(k, 3, 1 - photo, 1 - photo);
+        if (differs(k)) ++expected;
+    }
+
+    core_.Change_画像マスタ();
+
+    for (int k = 1; k <= holders; ++k) {
+        const bool publishes = option(k) == 2;
+        const int photo = publishes == differs(k) ? 0 : 1;
+        EXPECT_EQ(flags(k, 2), publishes ? QString("1") + QString::number(differs(k) ? 0 : photo) : "00")
+            << k;
+        EXPECT_EQ(flags(k, 3), QString::number(1 - photo).repeated(2)) << k;
+    }
+    EXPECT_TRUE(log_.log().contains(QString("画像公開の変わった物件 %1 件の").arg(expected)));
+    EXPECT_EQ(log_.result(), "");
+}
+
 // The picture pass follows the options as they are when it runs, whatever the map pass before it
 // read: a property's option changed in between, through this connection or another, is seen.
 TEST_F(PublicationFlagsTest, PicturePassFollowsAnOptionChangedAfterTheMapPass) {

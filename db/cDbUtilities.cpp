@@ -173,7 +173,34 @@ std::vector<ColumnCopy> copyPlan(const jet::Recordset& source, jet::Recordset& t
     return plan;
 }
 
+// A stored text (Null reading as the empty one), date, number or Yes/No value goes across without a
+// Variant where the new column stores it as its value would be stored; the Variant way does the rest.
+bool copyStored(const ColumnCopy& column) {
+    const jet::StoredCell cell = column.source.storedCell();
+    switch (column.rule) {
+        case ColumnCopy::TrimmedText:
+            return (cell.kind == jet::StoredCell::Text || cell.kind == jet::StoredCell::Null) &&
+                   column.target.setStoredText(vb::TrimUtf8(cell.text));
+        case ColumnCopy::AsIs:
+            return cell.kind == jet::StoredCell::Date && column.target.setStoredDate(cell.text);
+        case ColumnCopy::NullToDefault:
+            if (cell.kind == jet::StoredCell::Number) {
+                column.target.setNumber(cell.number);
+                return true;
+            }
+            if (cell.kind == jet::StoredCell::Flag) {
+                column.target.setFlag(cell.flag);
+                return true;
+            }
+            return false;
+        case ColumnCopy::Skip:
+            return true;
+    }
+    return false;
+}
+
 void copyValue(const ColumnCopy& column) {
+    if (copyStored(column)) return;
     switch (column.rule) {
         case ColumnCopy::TrimmedText:
             column.target.setValue(vb::Trim(vb::Text(column.source.Value())));

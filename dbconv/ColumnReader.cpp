@@ -17,41 +17,84 @@ bool hasOuterBlank(const QString& text) {
     return !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
 }
 
-// Blanks, carriage returns and line feeds are one byte each in UTF-8 too.
-bool hasOuterBlankByte(std::string_view utf8) {
-    return !utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ');
-}
-
+// Carriage returns and line feeds are one byte each in UTF-8 too.
 bool hasLineBreakByte(std::string_view utf8) {
     return utf8.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// A flag of exactly its width is neither padded nor cut.
-bool hasUnits(std::string_view utf8, int width) {
-    return jet::ValueConverter::plainUtf8Units(utf8) == width;
-}
-
-// Whether the reading gives a text back as it is.
-bool keepsText(Reading reading, std::string_view utf8) {
+bool isTextReading(Reading reading) {
     switch (reading) {
         case Reading::Raw:
         case Reading::Text:
-            return true;
         case Reading::Trimmed:
-            return !hasOuterBlankByte(utf8);
         case Reading::OneLine:
-            return !hasOuterBlankByte(utf8) && !hasLineBreakByte(utf8);
         case Reading::Flag2:
-            return hasUnits(utf8, 2);
         case Reading::Flag200:
-            return hasUnits(utf8, 200);
         case Reading::TrimmedFlag2:
-            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 2);
         case Reading::TrimmedFlag200:
-            return !hasOuterBlankByte(utf8) && hasUnits(utf8, 200);
+            return true;
         default:
             return false;
     }
+}
+
+// ColumnReader::RemoveNewLines on UTF-8; a carriage return or line feed is never part of a wider
+// character.
+std::string_view oneLineBytes(std::string_view utf8, std::string& room) {
+    if (!hasLineBreakByte(utf8)) return vb::TrimUtf8(utf8);
+    room.clear();
+    for (const char c : utf8)
+        if (c != '\r' && c != '\n') room.push_back(c);
+    return vb::TrimUtf8(room);
+}
+
+// ColumnReader::flag on a text that turns into a QString and back byte for byte, where a character
+// is one unit and starts at every byte that does not continue one.
+std::optional<std::string_view> flagBytes(std::string_view utf8, int width, std::string& room) {
+    const qsizetype units = jet::ValueConverter::plainUtf8Units(utf8);
+    if (units < 0) return std::nullopt;
+    if (units >= width) {
+        std::size_t end = 0;
+        for (int kept = 0; end < utf8.size(); ++end) {
+            if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && kept++ == width) break;
+        }
+        return utf8.substr(0, end);
+    }
+    room.assign(utf8);
+    room.append(std::size_t(width - units), '0');
+    return std::string_view(room);
+}
+
+// What a reading of texts makes of a stored text, as UTF-8; nothing where only the QString way can
+// tell (a text that does not turn into a QString and back byte for byte). The result may lie in room.
+std::optional<std::string_view> textReading(Reading reading, std::string_view utf8, std::string& room) {
+    switch (reading) {
+        case Reading::Raw:
+        case Reading::Text:
+            return utf8;
+        case Reading::Trimmed:
+            return vb::TrimUtf8(utf8);
+        case Reading::OneLine:
+            return oneLineBytes(utf8, room);
+        case Reading::Flag2:
+            return flagBytes(utf8, 2, room);
+        case Reading::Flag200:
+            return flagBytes(utf8, 200, room);
+        case Reading::TrimmedFlag2:
+            return flagBytes(vb::TrimUtf8(utf8), 2, room);
+        case Reading::TrimmedFlag200:
+            return flagBytes(vb::TrimUtf8(utf8), 200, room);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Stores the reading of a stored text (Null reads as the empty text, as vb::Text gives it) as UTF-8;
+// false, with nothing done, where the QString way must do it.
+bool storeTextReading(Reading reading, std::string_view utf8, const jet::Field& target) {
+    thread_local std::string room;  // kept from cell to cell: a padded flag allocates nothing
+    const auto text = textReading(reading, utf8, room);
+    return text && target.setStoredText(*text);
 }
 
 // The reading of a number value as a number again; nothing where it gives no number (Minutes of a
@@ -194,12 +237,13 @@ QString ColumnReader::columnName(const char* utf8) {
 }
 
 // A whole number reads as a double exactly, and every reading of numbers gives a number that stores
-// as its double would: those go across without a Variant, as does a Yes/No value taken as it is.
+// as its double would: those go across without a Variant, as does a Yes/No value taken as it is. A
+// text, or a Null a reading of texts turns into one, goes across as UTF-8 read as the QString would be.
 void ColumnReader::store(Reading reading, const jet::Field& source, const jet::Field& target) {
     const jet::StoredCell cell = source.storedCell();
     switch (cell.kind) {
         case jet::StoredCell::Text:
-            if (keepsText(reading, cell.text) && target.setStoredText(cell.text)) return;
+            if (storeTextReading(reading, cell.text, target)) return;
             break;
         case jet::StoredCell::Number:
             if (const auto number = numberReading(reading, cell.number)) {
@@ -217,6 +261,8 @@ void ColumnReader::store(Reading reading, const jet::Field& source, const jet::F
             if (reading == Reading::Raw && target.setStoredDate(cell.text)) return;
             break;
         case jet::StoredCell::Null:
+            if (reading != Reading::Raw && isTextReading(reading) && storeTextReading(reading, {}, target))
+                return;
             target.setValue(read(reading, vb::Null()));
             return;
         case jet::StoredCell::Other:

@@ -530,15 +530,16 @@ void Cursor::setFlag(int position, bool flag) {
     hold(tableColumn, HeldFlag);
 }
 
-// An empty text, one that does not fit and one SQLite would not get back byte for byte go the
-// QString way, which checks and raises as it always did.
+// An empty text where the column refuses one, a text that does not fit and one SQLite would not get
+// back byte for byte go the QString way, which checks and raises as it always did.
 bool Cursor::setStoredText(int position, std::string_view utf8) {
     checkUsable();
-    if (mode_ == Mode::None || utf8.empty()) return false;
+    if (mode_ == Mode::None) return false;
     const int tableColumn = tableColumns_[position];
     if (tableColumn < 0) return false;
     const ColumnInfo& column = table_->columns[tableColumn];
     if (!holdsText(column.type) || column.isAutoNumber()) return false;
+    if (utf8.empty() && !column.allowZeroLength) return false;
     const qsizetype units = ValueConverter::plainUtf8Units(utf8);
     if (units < 0 || !ValueConverter::fits(column, units)) return false;
     row_.texts[tableColumn].assign(utf8);
@@ -596,7 +597,8 @@ void Cursor::edit() {
     });
 }
 
-// A text stored unchanged is never empty and a number never Null, so no rule can refuse them.
+// A text stored unchanged is empty only where the column allows it, and a number is never Null, so
+// no rule can refuse them.
 void Cursor::validate(int column) const {
     const char held = row_.held[column];
     if (held != HeldDefault && held != HeldVariant) return;

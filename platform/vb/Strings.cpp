@@ -116,4 +116,10 @@ QString RTrim(const QString& s) {
     return s.left(s.size() - trailingBlanks(s));
 }
 
+std::string_view TrimUtf8(std::string_view utf8) {
+    const std::size_t first = utf8.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return utf8.substr(first, utf8.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace vb

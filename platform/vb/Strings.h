@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace vb {
 
 // VB's string functions: positions and lengths are 1-based UTF-16 units; bad arguments raise error 5.
@@ -30,5 +32,7 @@ QString String(int n, QChar c);
 QString Trim(const QString& s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
+// Trim of a text as UTF-8, where U+0020 is one byte and never part of another character.
+std::string_view TrimUtf8(std::string_view utf8);
 
 }  // namespace vb

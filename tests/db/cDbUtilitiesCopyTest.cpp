@@ -3,6 +3,8 @@
 #include "tests/db/PrintQString.h"
 
 #include "platform/jet/DbEngine.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "services/cProcessProgress.h"
 #include "tests/db/DdlDatabase.h"
@@ -146,6 +148,57 @@ TEST_F(TableCopy, ValuesFollowTheCopyRules) {
     EXPECT_EQ(shownDate(rows[0][3].toDateTime()), shownDate(when));
     // Counters 1, 2, 7: the next one is 8.
     EXPECT_EQ(nextTargetId(), 8);
+}
+
+// Texts, dates, numbers and Yes/No values at their edges arrive as the copy rules make of the old
+// values: a text trimmed of U+0020 only (Null as the empty text), a date as it was, a Null number as
+// the old column's default.
+TEST_F(TableCopy, AwkwardValuesArriveAsTheirRulesMakeThem) {
+    const QString longMemo = QString(3000, QStringLiteral("長").front()) + QStringLiteral(" ");
+    const QDateTime earliest(QDate(100, 1, 1), QTime(0, 0));
+    const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime latest(QDate(9999, 12, 31), QTime(23, 59, 59));
+    const QVariantList rows[] = {
+        {vb::Null(), vb::Null(), vb::Null(), vb::Null(), vb::Null(), vb::Null()},
+        {QString(), QString(), earliest, 0, 0.0, false},
+        {QStringLiteral(" "), QStringLiteral("   "), zero, -2147483647 - 1, -1e308, true},
+        {QStringLiteral("　全角　"), QStringLiteral(" 　 "), latest, 2147483647, 1e308, vb::Null()},
+        {QStringLiteral(" ｱｲｳ ＡＢＣ "), QStringLiteral("a\r\nb "), vb::Null(), -1, 0.1, true},
+        {QStringLiteral("①㈱髙﨑～∥－￢"), longMemo, earliest, 1, -0.0, false},
+        {QStringLiteral(" 𠮷野家 "), QStringLiteral("\t x \t"), vb::Null(), vb::Null(), 123456789.123,
+         vb::Null()},
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const QVariantList& r = rows[i];
+        addSource(i + 1, r[0], r[1], r[2], r[3], r[4], r[5]);
+    }
+    ASSERT_TRUE(copy(QString()));
+
+    const QString columns = QStringLiteral("名前, メモ, 登録日, 数, 額, 公開");
+    std::vector<QVariantList> old;
+    jet::Recordset rs =
+        source.OpenRecordset(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 物件 ORDER BY ID"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList row;
+        for (const jet::Field& f : rs.Fields()) row.append(f.Value());
+        old.push_back(row);
+    }
+    rs.Close();
+    const QVariant defaults[] = {QString(), QString(), vb::Null(), 5, 0, true};
+    const auto copied = targetRows(columns);
+    ASSERT_EQ(copied.size(), std::size(rows));
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        for (int c = 0; c < 6; ++c) {
+            const QVariant expected = c < 2    ? QVariant(vb::Trim(vb::Text(old[i][c])))
+                                      : c == 2 ? old[i][c]
+                                               : cDbUtilities::NullToDefault(old[i][c], defaults[c]);
+            const QVariant& got = copied[i][c];
+            const std::string where = "row " + std::to_string(i) + " column " + std::to_string(c);
+            EXPECT_EQ(vb::IsNull(got), vb::IsNull(expected)) << where;
+            EXPECT_EQ(vb::Text(got), vb::Text(expected)) << where;
+            EXPECT_EQ(got.typeId() == QMetaType::QString, c < 2) << where;
+        }
+    }
 }
 
 TEST_F(TableCopy, RecordsTheCopyAndTheReseed) {

@@ -416,4 +416,109 @@ TEST(ColumnReaderStore, StoresDatesAsTheirValuesWould) {
               qint64(std::size(cells) * std::size(readings)));
 }
 
+// Every reading of texts stores exactly what the reading of the cell's value stores, into columns that
+// take the text, cut it short, refuse an empty one or read it as something else: the same bytes, and
+// the same error at the store or at Update where the value is refused.
+TEST(ColumnReaderStore, StoresTextsAsTheirValuesWould) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("Old"), {{"ID", jet::dbLong}, {"Body", jet::dbMemo}});
+    const std::initializer_list<JetScratch::Column> targets = {
+        {"Row", jet::dbLong},      {"Plain", jet::dbText, 255},
+        {"Short", jet::dbText, 3}, {"Filled", jet::dbText, 255, false, nullptr, false},
+        {"Note", jet::dbMemo},     {"Whole", jet::dbLong},
+        {"When", jet::dbDate}};
+    scratch.table(QStringLiteral("ByStore"), targets);
+    scratch.table(QStringLiteral("ByValue"), targets);
+    const QString cells[] = {
+        QStringLiteral("NULL"),
+        QStringLiteral("''"),
+        QStringLiteral("' '"),
+        QStringLiteral("'   '"),
+        QStringLiteral("'  物件 A  '"),
+        QStringLiteral("'　全角の空白　'"),
+        QStringLiteral("' 　 '"),
+        QStringLiteral("'ｱｲｳｴｵ ＡＢＣ１２３'"),
+        QStringLiteral("'①㈱髙﨑～∥－￢'"),
+        QStringLiteral("'a' || char(13) || char(10) || 'b '"),
+        QStringLiteral("' ' || char(13) || ' x' || char(10)"),
+        QStringLiteral("char(10) || char(13)"),
+        QStringLiteral("'1'"),
+        QStringLiteral("'1 '"),
+        QStringLiteral("'012'"),
+        QStringLiteral("'件'"),
+        QStringLiteral("'件件件'"),
+        QStringLiteral("'-2147483648'"),
+        QStringLiteral("'2147483648'"),
+        QStringLiteral("' 1.5e3 '"),
+        QStringLiteral("'2024/01/05'"),
+        QStringLiteral("'2024-02-30 00:00:00'"),
+        QStringLiteral("'%1'").arg(QString(199, QLatin1Char('1')) + QStringLiteral("件")),
+        QStringLiteral("'%1'").arg(QString(199, QLatin1Char('1')) + QStringLiteral("件件")),
+        QStringLiteral("'%1'").arg(QString(200, QStringLiteral("物").front()) + QLatin1Char(' ')),
+        QStringLiteral("'%1'").arg(QString(5000, QStringLiteral("長").front())),
+        QStringLiteral("' 𠮷 '"),
+        QStringLiteral("'𠮷野家'"),
+        QStringLiteral("CAST(X'EFBBBF31' AS TEXT)"),
+        QStringLiteral("CAST(X'31FF32' AS TEXT)"),
+        QStringLiteral("CAST(X'E3818220' AS TEXT)"),
+    };
+    scratch.db.Close();
+    for (std::size_t i = 0; i < std::size(cells); ++i)
+        runSql(scratch, QStringLiteral("INSERT INTO Old (ID, Body) VALUES (%1, %2)").arg(i).arg(cells[i]));
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
+    const Reading readings[] = {Reading::Raw,          Reading::Text,          Reading::Trimmed,
+                                Reading::OneLine,      Reading::Flag2,         Reading::Flag200,
+                                Reading::TrimmedFlag2, Reading::TrimmedFlag200};
+    int row = 0;
+    {
+        jet::Recordset old = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Old ORDER BY ID"));
+        jet::Recordset byStore = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByStore"));
+        jet::Recordset byValue = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM ByValue"));
+        const jet::Field& source = old.Fields(QStringLiteral("Body"));
+        for (; !old.Eof(); old.MoveNext()) {
+            const QString cell = cells[old.value(QStringLiteral("ID")).toInt()].left(40);
+            for (const Reading reading : readings) {
+                for (const JetScratch::Column& to : targets) {
+                    if (qstrcmp(to.name, "Row") == 0) continue;
+                    const QString name = QString::fromLatin1(to.name);
+                    const std::string trace = QStringLiteral("%1 reading %2 into %3")
+                                                  .arg(cell)
+                                                  .arg(int(reading))
+                                                  .arg(name)
+                                                  .toStdString();
+                    byStore.AddNew();
+                    byValue.AddNew();
+                    byStore.setValue(QStringLiteral("Row"), row);
+                    byValue.setValue(QStringLiteral("Row"), row);
+                    ++row;
+                    const long valueError = JetScratch::errorOf(
+                        [&] { byValue.Fields(name).setValue(ColumnReader::read(reading, source.Value())); });
+                    EXPECT_EQ(JetScratch::errorOf(
+                                  [&] { ColumnReader::store(reading, source, byStore.Fields(name)); }),
+                              valueError)
+                        << trace;
+                    const long updateError = JetScratch::errorOf([&] { byValue.Update(); });
+                    EXPECT_EQ(JetScratch::errorOf([&] { byStore.Update(); }), updateError) << trace;
+                    if (byStore.EditMode() != 0) byStore.CancelUpdate();
+                    if (byValue.EditMode() != 0) byValue.CancelUpdate();
+                }
+            }
+        }
+    }
+    scratch.db.Close();
+    QStringList quoted;
+    for (const JetScratch::Column& to : targets) quoted << QStringLiteral("quote(\"%1\")").arg(to.name);
+    for (const char* order :
+         {"ByStore EXCEPT SELECT %1 FROM ByValue", "ByValue EXCEPT SELECT %1 FROM ByStore"}) {
+        EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2)")
+                                      .arg(quoted.join(QLatin1Char(',')),
+                                           QString::fromLatin1(order).arg(quoted.join(QLatin1Char(','))))),
+                  0)
+            << order;
+    }
+    EXPECT_EQ(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByStore")),
+              runSql(scratch, QStringLiteral("SELECT count(*) FROM ByValue")));
+    EXPECT_GT(runSql(scratch, QStringLiteral("SELECT count(*) FROM ByStore")), qint64(std::size(cells)));
+}
+
 }  // namespace

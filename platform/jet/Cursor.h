@@ -105,7 +105,6 @@ private:
     QVariant heldValue(const HeldRow& row, int column) const;
     QVariant rowValue(int column) const;
     void insertRow();
-    void sendRow(sqlite3* db);
     void noteCounters(const HeldRow& row);
     void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const;
     void updateRow();
@@ -147,8 +146,6 @@ private:
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
-    class SentRow;
-    std::unique_ptr<SentRow> sent_;        // a new row written on the row lane, with its values
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 

@@ -140,7 +140,7 @@ private:
 
     Mode mode_ = Mode::None;
     HeldRow row_;
-    std::vector<QVariant> defaults_;  // never changed once made: the lane's thread reads them
+    std::vector<QVariant> defaults_;  // never changed once made
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column

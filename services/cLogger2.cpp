@@ -3,7 +3,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Clock.h"
-#include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
@@ -25,30 +24,23 @@ QString defaultOutputPath() {
 cLogger2::cLogger2() : outputPath_(defaultOutputPath()) {}
 
 void cLogger2::DebugOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Record(Debug, msg, exnum, exdesc, exsrc);
+    Out(Debug, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::InfoOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Record(Info, msg, exnum, exdesc, exsrc);
+    Out(Info, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Record(Warn, msg, exnum, exdesc, exsrc);
+    Out(Warn, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::ErrorOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Record(Error, msg, exnum, exdesc, exsrc);
+    Out(Error, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, const vb::VbError& error) {
-    Record(Warn, msg, qint32(error.number()), error.description(), error.source());
-}
-
-// No record comes before the failure of a row still being written: it is raised here instead.
-void cLogger2::Record(qint32 lv, const QString& msg, qint32 exnum, const QString& exdesc,
-                      const QString& exsrc) {
-    vb::settlePendingWork();
-    Out(lv, msg, exnum, exdesc, exsrc);
+    Out(Warn, msg, qint32(error.number()), error.description(), error.source());
 }
 
 QString cLogger2::FormatRecord(const QString& stamp, qint32 lv, const QString& msg, qint32 exnum,

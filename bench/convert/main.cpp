@@ -1,12 +1,10 @@
 // A whole conversion against the machine's floor on the same data, in one run.
-// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE] [--lane]
+// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE]
 //   --scale N    size of a generated pair (default 10: about 5,000 properties, customers and files)
 //   --dir DIR    the pristine pair is DIR/old and DIR/new: reused when there, else generated there
 //   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
 //                (the converted settings name DIR: compare snapshots made with the same DIR)
-//   --lane       new rows are handed to the row lane instead of written by the thread that builds
-//                them (as the program does): what the lane costs shows in processor time
 // Each repetition runs the wizard offscreen in a child process (its peak memory and heap are the child's),
 // then times three floors on the same data (see FloorMeasure): `cp -a` of the old installation's
 // files and a raw SQLite load of its databases' rows; the physical limit; the durable floor.
@@ -17,7 +15,6 @@
 #include "bench/convert/WorkCost.h"
 #include "compose/ProgramCores.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
@@ -48,7 +45,6 @@ struct Options {
     int reps = 3;
     QString dir;
     QString dump;
-    bool lane = false;
 };
 
 // The stages that convert databases and the one that copies folders; the rest of a conversion is its
@@ -110,8 +106,6 @@ Options parse(const QStringList& arguments) {
             options.reps = value().toInt();
         else if (a == u"--dir")
             options.dir = QDir(value()).absolutePath();
-        else if (a == u"--lane")
-            options.lane = true;
         else if (a == u"--dump")
             options.dump = QDir(value()).absolutePath();
         else
@@ -318,7 +312,6 @@ Repetition repeat(const Options& options, int number) {
     Repetition rep;
     const QString measured = work + "/measure.txt";
     QStringList child{QStringLiteral("--convert-child"), work + "/old", work + "/new", measured};
-    if (options.lane) child.append(QStringLiteral("--lane"));
     run(QCoreApplication::applicationFilePath(), child, work + "/child.log");
     QFile file(measured);
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no measure from the conversion"));
@@ -511,7 +504,6 @@ void dump(const Options& options) {
 
 int convertChild(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 6) jet::RowLane::setEnabled(true);  // --lane
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const ConversionMeasure measure = HeadlessWizardRun::run(arguments[2], arguments[3]);
@@ -526,7 +518,7 @@ int main(int argc, char* argv[]) {
     vb::keepLocalZone();
     InstallProgramCores();
     QtMessageBox::install();
-    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {
         SyncCounter::install(false);
@@ -536,8 +528,6 @@ int main(int argc, char* argv[]) {
         QLockFile lock(QDir(options.dir).filePath("bench.lock"));
         if (!lock.tryLock(0)) fail(QStringLiteral("another convert_bench is using ") + options.dir);
         ensurePair(options);
-        std::printf("new rows: %s\n", options.lane ? "handed to the row lane (--lane)"
-                                                   : "written by the thread that builds them");
         QList<Repetition> reps;
         for (int n = 1; n <= options.reps; ++n) reps.append(repeat(options, n));
         summarize(reps);

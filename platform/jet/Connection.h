@@ -66,13 +66,8 @@ public:
     };
     static CacheUse cacheUse();
 
-    // The handle for a use of this database: a row still out on it is settled first.
-    sqlite3* handle();
-    // Settles a row still out on this database (RowLane).
-    void settleRow();
+    sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
-    // Whether its rows may be written on the row lane's thread (SQLite guards it).
-    bool rowsMayLeave() const { return guarded_; }
     bool isOpen() const { return db_ != nullptr; }
     // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
     std::optional<ChangeStamp> changeStamp() const;
@@ -94,8 +89,6 @@ public:
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
     void commitOrKeepFailure(EngineEvent event = EngineEvent::Committing) noexcept;
-    // A failure nobody could be told of when it happened: the next call, Close and settle raise it.
-    void keepFailure(const vb::VbError& failure) noexcept;
     // Commits, then raises the first commit failure since the last settle, also one that a call
     // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
     void settle();
@@ -140,7 +133,7 @@ public:
         commit();
     }
 
-    Catalogue& catalogue();
+    Catalogue& catalogue() { return catalogue_; }
     // The table's description (cached), or null when there is no such table.
     std::shared_ptr<const TableInfo> table(const QString& name);
     void schemaChanged();
@@ -169,7 +162,7 @@ public:
 
 private:
     Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly);
-    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode, bool guarded);
+    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
     void savepoint(const char* what);
     void rolledBack();
     void knowMaximum(AutoNumber& counter);
@@ -185,7 +178,6 @@ private:
     QString path_;
     QString nativePath_;
     const bool readOnly_;
-    bool guarded_ = false;               // opened while the row lane was on: its rows may be written there
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;

@@ -3,7 +3,6 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/FieldState.h"
-#include "platform/jet/RowLane.h"
 #include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/StoreRules.h"
@@ -34,58 +33,6 @@ enum Held : char {
 };
 
 }  // namespace
-
-// A new row out on the row lane, with its own copy of the values it binds.
-class Cursor::SentRow : public RowLane::Row {
-public:
-    SentRow(Cursor& cursor, int columns) : cursor_(cursor) { values.resize(columns); }
-
-    sqlite3* database() const override { return db; }
-
-    void write() noexcept override {
-        try {
-            // On this thread, as the write it stands for: its failure is met as the insert's.
-            if (hook) hook(EngineEvent::WritingRow, path);
-            const int columns = int(values.held.size());
-            for (int c = 0; c < columns; ++c) cursor_.bindColumn(stmt, c + 1, c, values);
-            const int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE) error::raiseSqlite(db, rc, kSource);
-        } catch (const vb::VbError& error) {
-            failure = error;
-        } catch (...) {
-            failure = vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
-        }
-        sqlite3_reset(stmt);
-    }
-
-    // As a row written in place: counted towards the batch, or its failure named by its values after
-    // what was written before it is committed.
-    void written(bool raise) override {
-        Connection& connection = *cursor_.connection_;
-        if (!failure) {
-            connection.rowWritten();
-            return;
-        }
-        connection.commitOrKeepFailure();
-        try {
-            StoreRules::raiseAt(*failure, *cursor_.table_, -1,
-                                [this](int c) { return cursor_.heldValue(values, c); });
-        } catch (const vb::VbError& named) {
-            if (raise) throw;
-            connection.keepFailure(named);
-        }
-    }
-
-    HeldRow values;
-    EngineHook hook = nullptr;
-    QString path;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    std::optional<vb::VbError> failure;
-
-private:
-    Cursor& cursor_;
-};
 
 QString Cursor::fieldName(const char* reported) {
     QString name = QString::fromUtf8(reported);
@@ -139,7 +86,6 @@ QVariant Cursor::rowValue(int column) const {
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
-    connection_->settleRow();  // here, not inside the opening's own fallbacks
     connection_->commitSiblings();
     try {
         open(jetSql);
@@ -180,7 +126,6 @@ void Cursor::open(const QString& jetSql) {
 }
 
 Cursor::~Cursor() {
-    if (sent_) RowLane::settle(*sent_, false);
     close();
     for (const Field& field : std::as_const(fields_)) {
         field.state_->cursor = nullptr;
@@ -256,7 +201,6 @@ void Cursor::describeFields() {
 }
 
 void Cursor::step() {
-    connection_->settleRow();
     for (;;) {
         const int rc = sqlite3_step(select_);
         if (rc == SQLITE_ROW) {
@@ -307,7 +251,6 @@ void Cursor::moveFirst() {
     if (empty_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
         leaveRow();
-        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         step();
@@ -332,7 +275,6 @@ void Cursor::moveLast() {
     guarded([&] {
         leaveRow();
         // SQLite walks forward only: count the rows, then walk again to the last one.
-        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         long rows = 0;
@@ -637,11 +579,6 @@ void Cursor::insertRow() {
         const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
-    if (RowLane::enabled() && connection_->rowsMayLeave()) {
-        connection_->beginWrite();
-        sendRow(db);
-        return;
-    }
     connection_->beginRowWrite();
     for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c, row_);
     const int rc = sqlite3_step(insert_);
@@ -656,20 +593,6 @@ void Cursor::insertRow() {
     sqlite3_reset(insert_);
     noteCounters(row_);
     connection_->rowWritten();
-}
-
-// The values go with the row; the next row is built in the buffers of the one sent before. A counter
-// moves past the row's number now, as the next AddNew may come before the row is written.
-void Cursor::sendRow(sqlite3* db) {
-    noteCounters(row_);
-    if (!sent_) sent_ = std::make_unique<SentRow>(*this, int(table_->columns.size()));
-    std::swap(row_, sent_->values);
-    sent_->db = db;
-    sent_->stmt = insert_;
-    sent_->failure.reset();
-    sent_->hook = engineHook();
-    if (sent_->hook && sent_->path != connection_->path()) sent_->path = connection_->path();
-    RowLane::send(*sent_);
 }
 
 // A counter moves past the number a new row stores.
@@ -761,21 +684,13 @@ void Cursor::deleteCurrent() {
 }
 
 Statement& Cursor::statement(const QString& sql) {
-    connection_->settleRow();
     auto it = writes_.find(sql);
     if (it == writes_.end()) it = writes_.emplace(sql, Statement(connection_->handle(), sql, kSource)).first;
     it->second.reset();
     return it->second;
 }
 
-// A failure of the last row sent is raised once all is closed.
 void Cursor::close() {
-    std::exception_ptr failure;
-    try {
-        if (sent_) RowLane::settle(*sent_, true);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     writes_.clear();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
@@ -783,7 +698,6 @@ void Cursor::close() {
     select_ = nullptr;
     mode_ = Mode::None;
     atEnd_ = true;
-    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace jet

@@ -105,7 +105,6 @@ private:
     QVariant heldValue(const HeldRow& row, int column) const;
     QVariant rowValue(int column) const;
     void insertRow();
-    void sendRow(sqlite3* db);
     void noteCounters(const HeldRow& row);
     void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const;
     void updateRow();
@@ -141,14 +140,12 @@ private:
 
     Mode mode_ = Mode::None;
     HeldRow row_;
-    std::vector<QVariant> defaults_;  // never changed once made: the lane's thread reads them
+    std::vector<QVariant> defaults_;  // never changed once made
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
-    class SentRow;
-    std::unique_ptr<SentRow> sent_;        // a new row written on the row lane, with its values
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 

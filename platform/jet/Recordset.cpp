@@ -75,10 +75,8 @@ void Recordset::CancelUpdate() {
 void Recordset::Delete() {
     cursor().deleteCurrent();
 }
-// Raises the failure of a row still being written when it is closed: nothing later would tell it.
 void Recordset::Close() {
-    const std::unique_ptr<Cursor> cursor = std::move(cursor_);
-    if (cursor) cursor->close();
+    cursor_.reset();
 }
 
 }  // namespace jet

@@ -426,8 +426,7 @@ void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stor
             break;
         }
         case QMetaType::QString: {
-            // constData, not utf16: that may make the string anew, and a column's default is
-            // bound on the row lane's thread while the caller reads it.
+            // constData, not utf16: that may make the string anew.
             const QString& text = *static_cast<const QString*>(stored.constData());
             const void* units = text.isNull() ? static_cast<const void*>(u"") : text.constData();
             sqlite3_bind_text16(stmt, position, units, int(text.size() * 2), SQLITE_STATIC);

@@ -4,7 +4,6 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
-#include "tests/platform/jet/RowLaneOff.h"
 #include "tests/platform/jet/StoreRulesFixture.h"
 
 #include <gtest/gtest.h>
@@ -190,9 +189,7 @@ TEST_F(JetStoreRules, DatesCompareWithDateLiterals) {
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
 }
 
-// Written in place; the row lane's own timing is in RowLaneTest.
 TEST_F(JetStoreRules, ADuplicateKeyIsRefusedAtUpdate) {
-    const RowLaneOff inPlace;
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.AddNew();
     rs.setValue(QStringLiteral("ID"), 10);

@@ -57,6 +57,8 @@ private:
     struct Entry;
     void follow(bool wait, std::size_t leave);
     void start();
+    // Hands the copies gathered since the last hand-over to the workers.
+    void handOver();
     void work();
     void settleWorkers();
     void abandon();
@@ -68,6 +70,7 @@ private:
     QHash<QString, int> paths_;                 // folded paths of those, with their counts
     bool following_ = false;
     std::size_t handedOn_ = 0;
+    std::vector<Entry*> batch_;  // asked for, not handed to the workers yet
     std::vector<std::thread> threads_;
     // Shared with the workers, under mutex_.
     mutable std::mutex mutex_;

@@ -28,7 +28,9 @@ struct CopyJob;
 class CopyQueue {
 public:
     using Done = std::function<void(FileStatus& source, FileStatus& target)>;
-    static constexpr int kWorkers = 4;
+    // Two keep up with the caller, which sets the pace; more only woke and spun on the one folder's
+    // lock the copies write into.
+    static constexpr int kWorkers = 2;
 
     // One worker makes every copy on the caller's thread, as replaceByCopy does.
     explicit CopyQueue(int workers = kWorkers);

@@ -11,9 +11,13 @@ namespace fs {
 
 namespace {
 
-// Copies asked for ahead of the one followed up next, per worker: enough to keep them busy while
-// the caller decides on the next files, few enough that a failure or an abort waits for little.
-constexpr std::size_t kAheadPerWorker = 4;
+// Copies handed to the workers at once, and taken by one worker at once: a worker woken per file
+// cost the caller and the workers more in the kernel's wake-ups than the copy itself.
+constexpr std::size_t kBatch = 8;
+// Copies asked for ahead of the one followed up next, per worker: two batches, enough to keep them
+// busy while the caller decides on the next files, few enough that a failure or an abort waits for
+// little.
+constexpr std::size_t kAheadPerWorker = 2 * kBatch;
 
 std::vector<CopyQueue*>& queues() {
     // Used on the caller's thread only; never destroyed, as the held folders may ask at exit.
@@ -83,12 +87,19 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
     Entry* handed = entry.get();
     ++handedOn_;
     asked_.push_back(std::move(entry));
+    batch_.push_back(handed);
+    if (batch_.size() >= kBatch) handOver();
+    follow(false, 0);
+}
+
+void CopyQueue::handOver() {
+    if (batch_.empty()) return;
     {
         std::lock_guard lock(mutex_);
-        waiting_.push_back(handed);
+        waiting_.insert(waiting_.end(), batch_.begin(), batch_.end());
     }
+    batch_.clear();
     wake_.notify_one();
-    follow(false, 0);
 }
 
 void CopyQueue::setWorkersEnabled(bool on) {
@@ -113,6 +124,7 @@ void CopyQueue::follow(bool wait, std::size_t leave) {
     if (following_) return;
     following_ = true;
     const auto done = qScopeGuard([this] { following_ = false; });
+    if (wait) handOver();
     while (asked_.size() > leave) {
         Entry& next = *asked_.front();
         {
@@ -144,6 +156,7 @@ void CopyQueue::forget(const Entry& entry) {
 // After a failure: nothing more is copied, what is on a worker lands, and what landed is noted in
 // this layer's books but not followed up.
 void CopyQueue::abandon() {
+    batch_.clear();
     {
         std::lock_guard lock(mutex_);
         waiting_.clear();
@@ -174,21 +187,27 @@ void CopyQueue::start() {
     for (int i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
 }
 
+// Takes up to a batch of copies at once and lands them together: one hand-over and one wake-up of
+// the caller per batch, not per file.
 void CopyQueue::work() {
+    std::vector<Entry*> taken;
+    taken.reserve(kBatch);
     for (;;) {
-        Entry* entry = nullptr;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
             if (waiting_.empty()) return;
-            entry = waiting_.front();
-            waiting_.pop_front();
+            const auto end = waiting_.begin() + std::ptrdiff_t(std::min(kBatch, waiting_.size()));
+            taken.assign(waiting_.begin(), end);
+            waiting_.erase(waiting_.begin(), end);
             ++running_;
+            // More than a batch waits: another worker takes the rest.
+            if (!waiting_.empty()) wake_.notify_one();
         }
-        runCopy(entry->job);
+        for (Entry* entry : taken) runCopy(entry->job);
         {
             std::lock_guard lock(mutex_);
-            entry->landed = true;
+            for (Entry* entry : taken) entry->landed = true;
             --running_;
         }
         landed_.notify_all();
@@ -201,7 +220,10 @@ void CopyQueue::settleWorkers() {
 }
 
 void CopyQueue::awaitAll() {
-    for (CopyQueue* queue : queues()) queue->settleWorkers();
+    for (CopyQueue* queue : queues()) {
+        queue->handOver();
+        queue->settleWorkers();
+    }
 }
 
 }  // namespace fs

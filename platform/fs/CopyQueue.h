@@ -28,7 +28,9 @@ struct CopyJob;
 class CopyQueue {
 public:
     using Done = std::function<void(FileStatus& source, FileStatus& target)>;
-    static constexpr int kWorkers = 4;
+    // Two keep up with the caller, which sets the pace; more only woke and spun on the one folder's
+    // lock the copies write into.
+    static constexpr int kWorkers = 2;
 
     // One worker makes every copy on the caller's thread, as replaceByCopy does.
     explicit CopyQueue(int workers = kWorkers);
@@ -57,6 +59,8 @@ private:
     struct Entry;
     void follow(bool wait, std::size_t leave);
     void start();
+    // Hands the copies gathered since the last hand-over to the workers.
+    void handOver();
     void work();
     void settleWorkers();
     void abandon();
@@ -68,6 +72,7 @@ private:
     QHash<QString, int> paths_;                 // folded paths of those, with their counts
     bool following_ = false;
     std::size_t handedOn_ = 0;
+    std::vector<Entry*> batch_;  // asked for, not handed to the workers yet
     std::vector<std::thread> threads_;
     // Shared with the workers, under mutex_.
     mutable std::mutex mutex_;

@@ -275,3 +275,24 @@ TEST_F(CopyQueueFiles, CopiesLandWhenTheHeldFoldersAreLetGo) {
     ASSERT_EQ(followed.size(), std::size_t(kFiles));
     for (int i = 0; i < kFiles; ++i) EXPECT_EQ(contents("d/" + name(i)), contents("src/" + name(i))) << i;
 }
+
+// Copies are handed to the workers a few at once: a sync still covers every copy asked for before
+// it, also those not handed over yet, without the caller following them up first.
+TEST_F(CopyQueueFiles, ASyncMakesTheCopiesAskedForBeforeIt) {
+    for (const int asked : {2, 5, 13}) {
+        SCOPED_TRACE(asked);
+        QDir(nat("d")).removeRecursively();
+        SetUp();
+        fs::DeferredSync deferred;
+        fs::SoleWriter scope;
+        fs::CopyQueue queue(4);
+        std::vector<int> followed;
+        for (int i = 0; i < asked; ++i)
+            queue.replaceByCopy(fs::fileStatus(win("src\\" + name(i))), fs::fileStatus(win("d\\" + name(i))),
+                                [&followed, i](fs::FileStatus&, fs::FileStatus&) { followed.push_back(i); });
+        fs::syncDeferred();
+        for (int i = 0; i < asked; ++i) EXPECT_EQ(contents("d/" + name(i)), contents("src/" + name(i))) << i;
+        queue.drain();
+        EXPECT_EQ(int(followed.size()), asked);
+    }
+}

@@ -124,12 +124,17 @@ void CopyQueue::follow(bool wait, std::size_t leave) {
     if (following_) return;
     following_ = true;
     const auto done = qScopeGuard([this] { following_ = false; });
-    if (wait) handOver();
     while (asked_.size() > leave) {
         Entry& next = *asked_.front();
         {
             std::unique_lock lock(mutex_);
             if (!next.landed && !wait) return;
+            if (!next.landed && !batch_.empty()) {
+                // The one waited for may still be gathered here: hand the batch over first.
+                lock.unlock();
+                handOver();
+                lock.lock();
+            }
             landed_.wait(lock, [&] { return next.landed; });
         }
         const std::unique_ptr<Entry> entry = std::move(asked_.front());

@@ -1,6 +1,5 @@
 #include "services/cLogger2.h"
 
-#include "platform/fs/FileSystem.h"
 #include "platform/text/Cp932.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
@@ -22,6 +21,11 @@ QString defaultOutputPath() {
 }  // namespace
 
 cLogger2::cLogger2() : outputPath_(defaultOutputPath()) {}
+
+void cLogger2::setOutputPath(const QString& path) {
+    outputPath_ = path;
+    file_.close();
+}
 
 void cLogger2::DebugOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
     Out(Debug, msg, exnum, exdesc, exsrc);
@@ -66,7 +70,7 @@ void cLogger2::Out(qint32 lv, const QString& msg, qint32 exnum, const QString& e
         if (held_ && direct_ == 0)
             held_->append(bytes);
         else
-            fs::appendFile(outputPath_, bytes);
+            file_.append(outputPath_, bytes);
     } catch (...) {
         // A lost record must not disturb the caller, which may be handling an error of its own.
     }
@@ -83,7 +87,7 @@ void cLogger2::Release(const Held& batch) noexcept {
     if (held_ == batch) held_.reset();
     if (batch->isEmpty()) return;
     try {
-        fs::appendFile(outputPath_, *batch);
+        file_.append(outputPath_, *batch);
     } catch (...) {
         // Lost as a record that cannot be written is lost.
     }

@@ -4,13 +4,15 @@
 #include <QString>
 #include <memory>
 
+#include "platform/fs/AppendHandle.h"
+
 namespace vb {
 class VbError;
 }
 
-// The conversion log: one dated, levelled record per call, appended in CP932. The file is opened and
-// closed for every record; a record that cannot be written is dropped without a word, so that a
-// failure path can always log the error it is handling.
+// The conversion log: one dated, levelled record per call, appended in CP932. The file stays open
+// from its first record until the path changes, each record one write; a record that cannot be
+// written is dropped without a word, so that a failure path can always log the error it is handling.
 class cLogger2 {
 public:
     enum Level { Debug = 0, Info = 1, Warn = 2, Error = 3 };
@@ -20,7 +22,7 @@ public:
     void setOutputLevel(qint32 level) { outputLevel_ = level; }
     void setAllowOutput(bool allow) { allowOutput_ = allow; }
     void setAllowConsole(bool allow) { allowConsole_ = allow; }
-    void setOutputPath(const QString& path) { outputPath_ = path; }
+    void setOutputPath(const QString& path);
     const QString& OutputPath() const { return outputPath_; }
 
     void DebugOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
@@ -59,6 +61,7 @@ private:
     bool allowOutput_ = false;
     bool allowConsole_ = false;
     QString outputPath_;
+    fs::AppendHandle file_;
     Held held_;
     int direct_ = 0;
 };

@@ -139,7 +139,9 @@ void cProcessProgress::BeginSecondary(qint16 percent, const QString& caption) {
 // Noted before the pump: a timer tick in it shows this row's fill with the text reported before it.
 void cProcessProgress::UpdateSecondary(qint16 percent, const QString& caption) {
     wantedFill_ = percent;
-    wantedCaption_ = caption.isEmpty() ? secondaryCaption_ : caption;
+    const QString& wanted = caption.isEmpty() ? secondaryCaption_ : caption;
+    // A row reports the caption it reported before: noted once, not copied per row.
+    if (!wantedCaption_ || !wantedCaption_->isSharedWith(wanted)) wantedCaption_ = wanted;
     pump();
     showWhenDue();
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <csignal>
+#include <functional>
 
 class LoggerTest : public ::testing::Test {
 protected:
@@ -24,6 +26,9 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
     QString logged() const { return text::decodeCp932(bytes()); }
+    static QByteArray record(const QString& msg) {
+        return text::encodeCp932("2026/03/04 05:06:07【INFO】" + msg + "\r\n");
+    }
 
     TempDir dir_;
     FakeClock clock_;
@@ -102,6 +107,62 @@ TEST_F(LoggerTest, AFailedWriteIsSwallowedAndLeavesTheCallersError) {
     logger_.setOutputPath(dir_.windows() + "conv.log");
     logger_.InfoOut("next");
     EXPECT_TRUE(logged().endsWith("【INFO】next\r\n"));
+}
+
+// The file stays open between records, yet each record goes where an open by its path would put it.
+TEST_F(LoggerTest, EachRecordGoesToTheFileAtThePathNow) {
+    const QString log = dir_.nativeFile("conv.log");
+    const QString aside = dir_.nativeFile("aside.log");
+    const auto replaceBy = [&](const QByteArray& content) {
+        QFile::rename(log, aside);
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        QByteArray log, aside;
+    };
+    const Case cases[] = {
+        {"left alone", [] {}, record("a") + record("b"), "<missing>"},
+        {"deleted", [&] { QFile::remove(log); }, record("b"), "<missing>"},
+        {"moved away", [&] { QFile::rename(log, aside); }, record("b"), record("a")},
+        {"replaced", [&] { replaceBy("other\r\n"); }, "other\r\n" + record("b"), record("a")},
+        {"made read-only", [&] { QFile::setPermissions(log, QFile::ReadOwner); }, record("a"), "<missing>"},
+        {"sent elsewhere and back",
+         [&] {
+             logger_.setOutputPath(dir_.windows() + "aside.log");
+             logger_.InfoOut("x");
+             logger_.setOutputPath(dir_.windows() + "CONV.LOG");
+         },
+         record("a") + record("b"), record("x")},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(log);
+        QFile::remove(aside);
+        logger_.setOutputPath(dir_.windows() + "conv.log");
+        logger_.InfoOut("a");
+        c.between();
+        logger_.InfoOut("b");
+        EXPECT_EQ(bytes(), c.log) << c.what;
+        QFile file(aside);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"), c.aside)
+            << c.what;
+    }
+}
+
+// A record is in the file once the call returns: nothing waits in a buffer for a kill to lose.
+TEST_F(LoggerTest, ARecordWrittenJustBeforeAKillIsInTheFile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    logger_.InfoOut("first");
+    EXPECT_EXIT(
+        {
+            logger_.InfoOut("last");
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(bytes(), record("first") + record("last"));
 }
 
 TEST(ProcessWide, AccessorsGiveOneObjectEach) {

@@ -328,7 +328,7 @@ QVariant Cursor::value(int position) const {
 QVariant Cursor::heldValue(const HeldRow& row, int column) const {
     switch (row.held[column]) {
         case HeldDefault:
-            return defaults_[column];
+            return defaults_[column].value;
         case HeldText:
             return QVariant(QString::fromUtf8(row.texts[column].data(), qsizetype(row.texts[column].size())));
         case HeldWhole:
@@ -493,12 +493,19 @@ void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
     defaults_.resize(columns);
     counters_.resize(columns);
+    inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];
-        defaults_[c] = StoreRules::defaultFor(column);
+        Default& made = defaults_[c];
+        made.value = StoreRules::defaultFor(column);
+        made.asText = ValueConverter::boundUtf8(made.value, made.utf8);
+        try {
+            StoreRules::check(column, made.value, inPrimaryKey_[c] != 0, kSource);
+        } catch (const vb::VbError&) {
+            made.refused = true;
+        }
         if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
     }
-    inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     row_.resize(columns);
     touched_.assign(columns, 0);
 }
@@ -540,11 +547,12 @@ void Cursor::edit() {
 }
 
 // A text stored unchanged is empty only where the column allows it, and a number is never Null, so
-// no rule can refuse them.
+// no rule can refuse them; a default was checked when it was made, and only a refused one raises.
 void Cursor::validate(int column) const {
     const char held = row_.held[column];
+    if (held == HeldDefault && !defaults_[column].refused) return;
     if (held != HeldDefault && held != HeldVariant) return;
-    const QVariant& stored = held == HeldDefault ? defaults_[column] : row_.buffer[column];
+    const QVariant& stored = held == HeldDefault ? defaults_[column].value : row_.buffer[column];
     atRow(column,
           [&] { StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource); });
 }
@@ -624,9 +632,15 @@ void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& r
         case HeldReal:
             sqlite3_bind_double(stmt, position, row.numbers[column]);
             break;
-        case HeldDefault:
-            ValueConverter::bind(stmt, position, defaults_[column], row.texts[column]);
+        case HeldDefault: {
+            const Default& made = defaults_[column];
+            if (made.asText) {
+                sqlite3_bind_text(stmt, position, made.utf8.data(), int(made.utf8.size()), SQLITE_STATIC);
+            } else {
+                ValueConverter::bind(stmt, position, made.value);
+            }
             break;
+        }
         default:
             ValueConverter::bind(stmt, position, row.buffer[column], row.texts[column]);
             break;

@@ -140,7 +140,15 @@ private:
 
     Mode mode_ = Mode::None;
     HeldRow row_;
-    std::vector<QVariant> defaults_;  // never changed once made
+    // A column's default, made, checked and written out once per record set: the rows that keep it
+    // bind it as it was made.
+    struct Default {
+        QVariant value;
+        std::string utf8;  // what SQLite is given, when asText
+        bool asText = false;
+        bool refused = false;  // the store rules refuse it: every row that keeps it raises
+    };
+    std::vector<Default> defaults_;  // never changed once made
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
     std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column

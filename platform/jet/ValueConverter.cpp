@@ -468,16 +468,17 @@ bool utf8Into(const QString& text, std::string& out) {
 
 }  // namespace
 
-void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer) {
+bool ValueConverter::boundUtf8(const QVariant& stored, std::string& out) {
     const int id = stored.metaType().id();
-    if (id == QMetaType::QString && utf8Into(*static_cast<const QString*>(stored.constData()), buffer)) {
-        sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
-        return;
-    }
-    if (id == QMetaType::QDateTime) {
-        buffer.resize(kStoredDateRoom);
-        buffer.resize(
-            std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), buffer.data())));
+    if (id == QMetaType::QString) return utf8Into(*static_cast<const QString*>(stored.constData()), out);
+    if (id != QMetaType::QDateTime) return false;
+    out.resize(kStoredDateRoom);
+    out.resize(std::size_t(storedDateInto(*static_cast<const QDateTime*>(stored.constData()), out.data())));
+    return true;
+}
+
+void ValueConverter::bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer) {
+    if (boundUtf8(stored, buffer)) {
         sqlite3_bind_text(stmt, position, buffer.data(), int(buffer.size()), SQLITE_STATIC);
         return;
     }

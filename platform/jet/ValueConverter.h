@@ -45,6 +45,9 @@ public:
     // stay untouched until the step: the database's own encoding, so SQLite need not convert it
     // into memory of its own per value. A buffer kept from row to row allocates nothing.
     static void bind(sqlite3_stmt* stmt, int position, const QVariant& stored, std::string& buffer);
+    // The UTF-8 that bind with a buffer hands SQLite for a value made by toColumn: a date's stored
+    // text, or a text without a surrogate; false for any other value, which bind binds as it is.
+    static bool boundUtf8(const QVariant& stored, std::string& out);
 
     // Whether a text of this many UTF-16 units fits the column (a Text column's size, 255 when unset).
     static bool fits(const ColumnInfo& column, qsizetype units);

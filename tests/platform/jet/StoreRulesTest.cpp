@@ -5,6 +5,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/StoreRulesFixture.h"
+#include "tests/platform/jet/StoredColumn.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,83 @@ TEST_F(JetStoreRules, EveryNewRowStartsFromTheDefaultsAgain) {
     rs.Update();
     EXPECT_EQ(read(lastId, "Needed"), QVariant(0));
     EXPECT_TRUE(vb::IsNull(read(lastId, "Code")));
+}
+
+// A record set makes, checks and writes out its defaults once: row after row it stores byte for byte
+// what an INSERT that leaves the columns out stores, and a default the rules refuse raises at every row.
+TEST(JetStoreRulesDefaults, EveryNewRowStoresTheDefaultsAsAnInsertWithoutThemDoes) {
+    JetScratch scratch;
+    const QString memo = QLatin1Char('"') + QString(3000, QChar(0x9577)) + QLatin1Char('"');
+    const QByteArray memoDefault = memo.toUtf8();
+    const std::initializer_list<JetScratch::Column> columns = {
+        {"ID", jet::dbLong},
+        {"Blank", jet::dbText, 20, false, "\"\u3000\u5168\u89d2\u3000\""},
+        {"Cp932", jet::dbText, 20, false, "'\u2460\u3231\u9ad9\ufa11\uff5e\u2225\uff0d\uffe2'"},
+        {"Astral", jet::dbText, 20, false, "\"\U00020BB7\u91ce\u5bb6\""},
+        {"Quoted", jet::dbText, 20, false, "=\"a\"\"b\""},
+        {"Empty", jet::dbText, 20, false, "\"\""},
+        {"TooLong", jet::dbText, 3, false, "\"abcd\""},
+        {"Long", jet::dbMemo, 0, false, memoDefault.constData()},
+        {"None", jet::dbText, 20},
+        {"Byte", jet::dbByte, 0, false, "255"},
+        {"Over", jet::dbByte, 0, false, "256"},
+        {"Short", jet::dbInteger, 0, false, "-32768"},
+        {"Whole", jet::dbLong, 0, false, "2147483647"},
+        {"Half", jet::dbLong, 0, false, "2.5"},
+        {"Money", jet::dbCurrency, 0, false, "0.12345"},
+        {"Real", jet::dbDouble, 0, false, "-0.1"},
+        {"Tiny", jet::dbDouble, 0, false, "4.9e-324"},
+        {"Single", jet::dbSingle, 0, false, "1.1"},
+        {"When", jet::dbDate, 0, false, "2024/02/29 23:59:59"},
+        {"Day", jet::dbDate, 0, false, "\"1900/01/01\""},
+        {"Flag", jet::dbBoolean, 0, false, "Yes"},
+        {"NoFlag", jet::dbBoolean},
+    };
+    scratch.table(QStringLiteral("T"), columns);
+    {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+        for (int id = 1; id <= 3; ++id) {
+            rs.AddNew();
+            rs.setValue(QStringLiteral("ID"), id);
+            rs.Update();
+        }
+    }
+    for (int id = 4; id <= 5; ++id)
+        scratch.db.Execute(QStringLiteral("INSERT INTO T (ID) VALUES (%1)").arg(id));
+    scratch.db.Close();
+    QStringList quoted;
+    for (const JetScratch::Column& c : columns)
+        if (qstrcmp(c.name, "ID") != 0)
+            quoted << QStringLiteral("quote(\"%1\")").arg(QString::fromLatin1(c.name));
+    const QByteArray rows =
+        QStringLiteral("SELECT %1 FROM T ORDER BY ID").arg(quoted.join(QStringLiteral("||'|'||"))).toUtf8();
+    const QList<QByteArray> stored = storedColumn(scratch.nativePath(), rows.constData());
+    ASSERT_EQ(stored.size(), 5);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(stored[i], stored[0]) << "row " << i + 1;
+    EXPECT_TRUE(stored[0].startsWith(QStringLiteral("'\u3000\u5168\u89d2\u3000'|'\u2460").toUtf8()))
+        << stored[0].left(80).constData();
+    EXPECT_TRUE(stored[0].contains(QStringLiteral("'\U00020BB7\u91ce\u5bb6'|'a\"b'|''|NULL|'").toUtf8()))
+        << stored[0].left(80).constData();
+}
+
+TEST(JetStoreRulesDefaults, ADefaultTheRulesRefuseRaisesAtEveryRow) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong},
+                                        {"Needed", jet::dbLong, 0, false, "none", true, true},
+                                        {"Strict", jet::dbText, 5, false, "\"\"", false, false}});
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    for (int id = 1; id <= 3; ++id) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("ID"), id);
+        EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3314) << "row " << id;
+        rs.setValue(QStringLiteral("Needed"), id);
+        EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3315) << "row " << id;
+        rs.setValue(QStringLiteral("Strict"), QStringLiteral("x"));
+        EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 0) << "row " << id;
+    }
+    EXPECT_EQ(
+        JetScratch::errorOf([&] { scratch.db.Execute(QStringLiteral("INSERT INTO T (ID) VALUES (9)")); }),
+        3314);
 }
 
 }  // namespace

@@ -48,9 +48,15 @@ std::string_view oneLineBytes(std::string_view utf8, std::string& room) {
     return vb::TrimUtf8(room);
 }
 
+// A reading's UTF-8, with its UTF-16 length where the reading found it (-1 where it did not).
+struct TextBytes {
+    std::string_view utf8;
+    qsizetype units = -1;
+};
+
 // ColumnReader::flag on a text that turns into a QString and back byte for byte, where a character
-// is one unit and starts at every byte that does not continue one.
-std::optional<std::string_view> flagBytes(std::string_view utf8, int width, std::string& room) {
+// is one unit and starts at every byte that does not continue one: width units of plain UTF-8.
+std::optional<TextBytes> flagBytes(std::string_view utf8, int width, std::string& room) {
     const qsizetype units = jet::ValueConverter::plainUtf8Units(utf8);
     if (units < 0) return std::nullopt;
     if (units >= width) {
@@ -58,24 +64,24 @@ std::optional<std::string_view> flagBytes(std::string_view utf8, int width, std:
         for (int kept = 0; end < utf8.size(); ++end) {
             if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && kept++ == width) break;
         }
-        return utf8.substr(0, end);
+        return TextBytes{utf8.substr(0, end), width};
     }
     room.assign(utf8);
     room.append(std::size_t(width - units), '0');
-    return std::string_view(room);
+    return TextBytes{std::string_view(room), width};
 }
 
 // What a reading of texts makes of a stored text, as UTF-8; nothing where only the QString way can
 // tell (a text that does not turn into a QString and back byte for byte). The result may lie in room.
-std::optional<std::string_view> textReading(Reading reading, std::string_view utf8, std::string& room) {
+std::optional<TextBytes> textReading(Reading reading, std::string_view utf8, std::string& room) {
     switch (reading) {
         case Reading::Raw:
         case Reading::Text:
-            return utf8;
+            return TextBytes{utf8};
         case Reading::Trimmed:
-            return vb::TrimUtf8(utf8);
+            return TextBytes{vb::TrimUtf8(utf8)};
         case Reading::OneLine:
-            return oneLineBytes(utf8, room);
+            return TextBytes{oneLineBytes(utf8, room)};
         case Reading::Flag2:
             return flagBytes(utf8, 2, room);
         case Reading::Flag200:
@@ -90,11 +96,13 @@ std::optional<std::string_view> textReading(Reading reading, std::string_view ut
 }
 
 // Stores the reading of a stored text (Null reads as the empty text, as vb::Text gives it) as UTF-8;
-// false, with nothing done, where the QString way must do it.
+// false, with nothing done, where the QString way must do it. A text the reading checked is not
+// checked again.
 bool storeTextReading(Reading reading, std::string_view utf8, const jet::Field& target) {
     thread_local std::string room;  // kept from cell to cell: a padded flag allocates nothing
     const auto text = textReading(reading, utf8, room);
-    return text && target.setStoredText(*text);
+    if (!text) return false;
+    return text->units >= 0 ? target.setPlainText(text->utf8, text->units) : target.setStoredText(text->utf8);
 }
 
 // The reading of a number value as a number again; nothing where it gives no number (Minutes of a

@@ -475,6 +475,10 @@ void Cursor::setFlag(int position, bool flag) {
 // An empty text where the column refuses one, a text that does not fit and one SQLite would not get
 // back byte for byte go the QString way, which checks and raises as it always did.
 bool Cursor::setStoredText(int position, std::string_view utf8) {
+    return setPlainText(position, utf8, -1);
+}
+
+bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) {
     checkUsable();
     if (mode_ == Mode::None) return false;
     const int tableColumn = tableColumns_[position];
@@ -482,7 +486,7 @@ bool Cursor::setStoredText(int position, std::string_view utf8) {
     const ColumnInfo& column = table_->columns[tableColumn];
     if (!holdsText(column.type) || column.isAutoNumber()) return false;
     if (utf8.empty() && !column.allowZeroLength) return false;
-    const qsizetype units = ValueConverter::plainUtf8Units(utf8);
+    if (units < 0) units = ValueConverter::plainUtf8Units(utf8);
     if (units < 0 || !ValueConverter::fits(column, units)) return false;
     row_.texts[tableColumn].assign(utf8);
     hold(tableColumn, HeldText);

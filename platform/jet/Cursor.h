@@ -55,6 +55,9 @@ public:
     // Stores a text given as UTF-8 unchanged, as setValue would store its QString, without making
     // one; false, with nothing done, for anything setValue would treat otherwise or refuse.
     bool setStoredText(int position, std::string_view utf8);
+    // setStoredText of a text known to be plain UTF-8 (ValueConverter::plainUtf8Units) of this many
+    // UTF-16 units, not checked again; units below 0 are found as setStoredText finds them.
+    bool setPlainText(int position, std::string_view utf8, qsizetype units);
     // The current row's value of a whole-number, Double or Currency field holding a number, as
     // value() gives it, as a double; nothing otherwise (Null included). Never reads a Single.
     std::optional<double> storedNumber(int position) const;

@@ -137,6 +137,12 @@ bool Field::setStoredText(std::string_view utf8) const {
     return s.cursor->setStoredText(s.index, utf8);
 }
 
+bool Field::setPlainText(std::string_view utf8, qsizetype units) const {
+    const FieldState& s = state();
+    if (s.detached || !s.cursor) return false;
+    return s.cursor->setPlainText(s.index, utf8, units);
+}
+
 std::optional<double> Field::storedNumber() const {
     const FieldState& s = state();
     if (s.detached || !s.cursor) return std::nullopt;

@@ -47,6 +47,9 @@ public:
     // store of such a text, false (nothing done) whenever setValue must do it instead.
     std::optional<std::string_view> storedText() const;
     bool setStoredText(std::string_view utf8) const;
+    // setStoredText of a text already found plain (ValueConverter::plainUtf8Units) with this many
+    // units, which is not checked again.
+    bool setPlainText(std::string_view utf8, qsizetype units) const;
     // A number between record sets without a Variant on the way: the current row's value of a
     // whole-number, Double or Currency field as a double, nothing for any other; and setValue of a
     // Double.

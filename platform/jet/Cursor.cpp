@@ -554,9 +554,14 @@ void Cursor::edit() {
 // no rule can refuse them; a default was checked when it was made, and only a refused one raises.
 void Cursor::validate(int column) const {
     const char held = row_.held[column];
-    if (held == HeldDefault && !defaults_[column].refused) return;
-    if (held != HeldDefault && held != HeldVariant) return;
-    const QVariant& stored = held == HeldDefault ? defaults_[column].value : row_.buffer[column];
+    if (held == HeldVariant) {
+        check(column, row_.buffer[column]);
+    } else if (held == HeldDefault && defaults_[column].refused) {
+        check(column, defaults_[column].value);
+    }
+}
+
+void Cursor::check(int column, const QVariant& stored) const {
     atRow(column,
           [&] { StoreRules::check(table_->columns[column], stored, inPrimaryKey_[column] != 0, kSource); });
 }

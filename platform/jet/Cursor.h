@@ -103,6 +103,7 @@ private:
     void leaveRow();
     void prepareDefaults();
     void validate(int column) const;
+    void check(int column, const QVariant& stored) const;
     int writableColumn(int position) const;  // the table column a store goes to; raises as Jet does
     void hold(int column, char where);
     QVariant heldValue(const HeldRow& row, int column) const;

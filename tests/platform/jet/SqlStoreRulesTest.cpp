@@ -149,6 +149,50 @@ TEST_F(JetSqlStoreRules, AnUpdateStoresWhatARecordsetEditStoresAndRefusesWhatItR
     }
 }
 
+// Several columns in one UPDATE, in another order than the table's, each named as the statement
+// names it: each stores what it stores alone.
+TEST_F(JetSqlStoreRules, AnUpdateOfSeveralColumnsStoresWhatEachStoresAlone) {
+    const qint64 id = freshRow();
+    db().Execute(
+        QStringLiteral("UPDATE T SET Whole = '12', [Code] = 12, Money = 1.23456, Flag = (TRUE), "
+                       "Note = '長い,文', [When] = #2024/01/05 09:30:07#, Real = '1.5e3', Whole = 3.5 "
+                       "WHERE ID = %1")
+            .arg(id));
+    EXPECT_EQ(read(id, "Whole"), QVariant(4));
+    EXPECT_EQ(read(id, "Code"), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(read(id, "Money"), QVariant(1.2346));
+    EXPECT_EQ(read(id, "Flag"), QVariant(true));
+    EXPECT_EQ(read(id, "Note"), QVariant(QStringLiteral("長い,文")));
+    EXPECT_EQ(read(id, "When"), QVariant(vb::ZoneFree(QDate(2024, 1, 5), QTime(9, 30, 7))));
+    EXPECT_EQ(read(id, "Real"), QVariant(1500.0));
+    db().Execute(QStringLiteral("UPDATE T SET T.Short = '5', T.Code = 'q' WHERE ID = %1").arg(id));
+    EXPECT_EQ(read(id, "Short"), QVariant(5));
+    EXPECT_EQ(read(id, "Code"), QVariant(QStringLiteral("q")));
+    const qint64 other = freshRow();
+    EXPECT_EQ(JetScratch::errorOf([&] {
+                  db().Execute(
+                      QStringLiteral("UPDATE T SET Code = 'abc', Whole = 'oops' WHERE ID = %1").arg(other));
+              }),
+              3421);
+    EXPECT_TRUE(vb::IsNull(read(other, "Code")));
+}
+
+// An UPDATE whose words up to a "where" inside a name mislead the reading of its columns is still
+// held to the rules in every column it sets.
+TEST_F(JetSqlStoreRules, AnUpdateWhoseWordsMisleadIsStillHeldToTheRules) {
+    scratch.table(
+        QStringLiteral("W"),
+        {{"ID", jet::dbLong}, {"Nowhere", jet::dbText, 5}, {"Note", jet::dbText, 5}, {"Whole", jet::dbLong}});
+    db().Execute(QStringLiteral("INSERT INTO W (ID, Nowhere, Whole) VALUES (1, 'x', 7)"));
+    EXPECT_EQ(JetScratch::errorOf([&] {
+                  db().Execute(QStringLiteral("UPDATE W SET Note = Nowhere, Whole = 'oops' WHERE ID = 1"));
+              }),
+              3421);
+    jet::Recordset back = db().OpenRecordset(QStringLiteral("SELECT * FROM W"));
+    EXPECT_EQ(back.value(QStringLiteral("Whole")), QVariant(7));
+    EXPECT_TRUE(vb::IsNull(back.value(QStringLiteral("Note"))));
+}
+
 TEST_F(JetSqlStoreRules, AnInsertThatLeavesTheAutonumberOutGetsTheNextOneOfTheSameCounter) {
     db().Execute(QStringLiteral("INSERT INTO T (Code) VALUES ('a')"));
     EXPECT_EQ(lastId(), 1);

@@ -63,6 +63,8 @@ QStringList CopyEngine::exchangeVanished(QStringList vanished) {
 
 // The rule stays: the file copied last is the one kept. The user hears which file gave way to which.
 void CopyEngine::noteWritten(const QString& source, const QString& target) {
+    // Few selections name a target twice: most runs fold no path here.
+    if (namesakes_.isEmpty()) return;
     const auto it = namesakes_.find(target.toCaseFolded());
     if (it == namesakes_.end()) return;
     const QString replaced = std::exchange(*it, source);

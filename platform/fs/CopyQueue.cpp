@@ -31,7 +31,7 @@ bool& workersOn() {
 }
 
 QString keyOf(const QString& path) {
-    return path.toCaseFolded();
+    return native::foldedName(path);
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ void CopyQueue::replaceByCopy(const FileStatus& source, const FileStatus& target
     entry->job.target = target;
     entry->done = std::move(done);
     if (workers_ > 1) {
-        entry->sourceKey = keyOf(source.path);
-        entry->targetKey = keyOf(target.path);
+        entry->sourceKey = keyFor(source.path);
+        entry->targetKey = keyFor(target.path);
     }
     if (workers_ == 1 || !workersOn() || paths_.contains(entry->targetKey) ||
         paths_.contains(entry->sourceKey) || !prepareCopy(entry->job)) {
@@ -111,7 +111,17 @@ bool CopyQueue::workersEnabled() {
 }
 
 bool CopyQueue::inFlight(const QString& path) const {
-    return !paths_.isEmpty() && paths_.contains(keyOf(path));
+    return !paths_.isEmpty() && paths_.contains(keyFor(path));
+}
+
+// A caller asks whether a pair is in flight before it asks for its copy: each path is folded once.
+const QString& CopyQueue::keyFor(const QString& path) const {
+    for (const auto& [asked, key] : recentKeys_)
+        if (asked == path) return key;
+    auto& recent = recentKeys_[nextKey_];
+    nextKey_ = (nextKey_ + 1) % recentKeys_.size();
+    recent = {path, keyOf(path)};
+    return recent.second;
 }
 
 void CopyQueue::drain() {

@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/FileSystem.h"
@@ -66,10 +68,14 @@ private:
     void abandon();
     void noteLanded() noexcept;
     void forget(const Entry& entry);
+    const QString& keyFor(const QString& path) const;
 
     int workers_;
     std::deque<std::unique_ptr<Entry>> asked_;  // in the order asked, until followed up
     QHash<QString, int> paths_;                 // folded paths of those, with their counts
+    // The paths last asked about, with their folded keys.
+    mutable std::array<std::pair<QString, QString>, 2> recentKeys_;
+    mutable std::size_t nextKey_ = 0;
     bool following_ = false;
     std::size_t handedOn_ = 0;
     std::vector<Entry*> batch_;  // asked for, not handed to the workers yet

@@ -412,6 +412,22 @@ QStringList InterruptFixture::differencesFromReference() {
     return differences;
 }
 
+QStringList InterruptFixture::namedBeforeWhole(const CutPoint& point) {
+    if (!point.cut.startsWith(QStringLiteral("file:"))) return {};
+    const QString target = reference_.events().at(point.index).target;
+    if (!target.startsWith(newNative() + QLatin1Char('/'))) return {};
+    const QString relative = target.mid(newNative().size() + 1);
+    if (pristineSnapshot_.files.contains(relative) || pristineSnapshot_.databases.contains(relative))
+        return {};
+    const auto& events = reference_.events();
+    const auto writes = std::count_if(events.cbegin(), events.cend(), [&target](const RunTrace::Event& e) {
+        return e.kind == 'F' && e.target == target;
+    });
+    if (writes != 1 || !QFileInfo::exists(target)) return {};
+    return {relative +
+            QStringLiteral(" is there under its name, though the run was cut before it was named")};
+}
+
 QStringList InterruptFixture::unconvertedStamps() {
     const InstallationSnapshot now = InstallationSnapshot::take(newNative(), masks());
     QStringList faults;

@@ -85,6 +85,9 @@ protected:
     // (that the pristine installation had unstamped) that differs from the reference run's, or,
     // where the system settings file is stamped (the run ended done), any difference at all.
     static QStringList unconvertedStamps();
+    // Check 5: a file is there under its name only once whole. A cut at the replace hook of a file
+    // that the reference run made once, new, leaves no file under that name.
+    static QStringList namedBeforeWhole(const CutPoint& point);
 
     // The child's options for the one-thread order: the copy workers off. Without them a run goes as
     // the program ships.

@@ -87,6 +87,7 @@ protected:
                 ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n"
                                                << cut.describe().toStdString();
                 if (powerLoss) std::cout << "  " << powerLossLine(cut) << std::endl;
+                EXPECT_EQ(lines(namedBeforeWhole(point)), "") << said.toStdString();
                 ++reached[oneThread][point.cut.section(QLatin1Char(':'), 0, 0).toStdString() + " in " +
                                      point.where.section(QStringLiteral(" / "), 0, 0).toStdString()];
                 expectRestorableAndConverging(said, backupsDoneBefore(point.index));

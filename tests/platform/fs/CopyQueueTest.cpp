@@ -296,3 +296,38 @@ TEST_F(CopyQueueFiles, ASyncMakesTheCopiesAskedForBeforeIt) {
         EXPECT_EQ(int(followed.size()), asked);
     }
 }
+
+// A copy is in flight, from and to any spelling of its paths, from the moment it is asked for until it
+// is followed up; a path asked about before its copy is asked for is known by the copy all the same.
+TEST_F(CopyQueueFiles, APathIsInFlightInAnyCaseUntilItsCopyIsFollowedUp) {
+    const QString names[] = {QStringLiteral("Photo.JPG"), QStringLiteral("Ärger.txt"),
+                             QStringLiteral("ＡＢ.html")};
+    for (const QString& file : names) make("src/" + file, "bytes");
+    fs::DeferredSync deferred;
+    fs::SoleWriter scope;
+    fs::CopyQueue queue(2);
+    // The first copy into a folder is made on the caller's thread; the next ones go to the workers.
+    make("src/first.txt");
+    queue.replaceByCopy(fs::fileStatus(win("src\\first.txt")), fs::fileStatus(win("d\\first.txt")),
+                        [](fs::FileStatus&, fs::FileStatus&) {});
+    for (const QString& file : names) {
+        SCOPED_TRACE(file.toStdString());
+        const QString source = win("src\\" + file);
+        const QString target = win("d\\" + file);
+        EXPECT_FALSE(queue.inFlight(source));
+        EXPECT_FALSE(queue.inFlight(target));
+        queue.replaceByCopy(fs::fileStatus(source), fs::fileStatus(target),
+                            [](fs::FileStatus&, fs::FileStatus&) {});
+        for (const QString& spelling :
+             {source, source.toUpper(), source.toLower(), target.toUpper(), target.toLower()})
+            EXPECT_TRUE(queue.inFlight(spelling)) << spelling.toStdString();
+        EXPECT_FALSE(queue.inFlight(win("src\\other.txt")));
+    }
+    EXPECT_EQ(queue.handedOn(), std::size(names));
+    queue.drain();
+    for (const QString& file : names) {
+        EXPECT_FALSE(queue.inFlight(win("src\\" + file).toUpper()));
+        EXPECT_FALSE(queue.inFlight(win("d\\" + file)));
+        EXPECT_EQ(contents("d/" + file), "bytes");
+    }
+}

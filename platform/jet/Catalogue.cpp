@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace jet {
 
@@ -255,74 +256,67 @@ std::optional<TableInfo> Catalogue::table(const QString& name) const {
     return info;
 }
 
-namespace {
-
-// What the catalogue's rows add to the columns SQLite has. Each reads a statement's row from its
-// column first (the table's name stands before it where the statement reads several tables).
-void applyColumnRow(TableInfo& info, const QHash<QString, int>& at, const Statement& row, int first) {
-    const auto position = at.constFind(Catalogue::folded(row.text(first)));
-    if (position == at.constEnd() || row.isNull(first + 1)) return;
-    ColumnInfo& column = info.columns[*position];
-    column.type = int(row.integer(first + 1));
-    column.size = int(row.integer(first + 2));
-    column.attributes = row.integer(first + 3);
-    column.defaultValue = row.text(first + 4);
-    column.allowZeroLength = row.integer(first + 5) != 0;
-    column.required = row.integer(first + 6) != 0;
-}
-
-void applyPropertyRow(TableInfo& info, const Statement& row, int first) {
-    const int column = info.column(row.text(first));
-    if (column < 0) return;
-    const int type = int(row.integer(first + 2));
-    info.columns[column].properties.append(
-        {row.text(first + 1), type, ValueConverter::read(row.handle(), first + 3, type)});
-}
-
-void applyIndexRow(TableInfo& info, const Statement& row, int first) {
-    info.indexes.append({row.text(first), row.text(first + 3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
-                         row.integer(first + 1) != 0, row.integer(first + 2) != 0});
-}
-
-QHash<QString, int> columnPositions(const TableInfo& info) {
-    QHash<QString, int> at;
-    for (int i = 0; i < info.columns.size(); ++i) at.insert(Catalogue::folded(info.columns[i].name), i);
-    return at;
-}
-
-const QString kColumnRows = QStringLiteral(
-    "name, type, size, attributes, default_value, allow_zero_length, required FROM MSysJetColumns");
-const QString kPropertyRows = QStringLiteral("col, name, type, value FROM MSysJetProperties");
-const QString kIndexRows = QStringLiteral("name, primary_key, is_unique, fields FROM MSysJetIndexes");
-
-}  // namespace
-
 void Catalogue::describe(TableInfo& info) const {
     // The columns SQLite has, in their order, then what the catalogue keeps of each: two plain
     // reads cost less than one joined (and less again to prepare anew after the schema changed).
+    // A column the catalogue keeps nothing of is described from its declared type.
+    QStringList declared;
     {
         auto columns = kept_.take(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
         columns->bind(1, info.name);
-        while (columns->step())
-            info.columns.append(columnFromDeclaration(columns->text(0), columns->text(1)));
+        while (columns->step()) {
+            info.columns.append(ColumnInfo{});
+            info.columns.back().name = columns->text(0);
+            declared.append(columns->text(1));
+        }
     }
-    const QHash<QString, int> at = columnPositions(info);
+    QHash<QString, int> at;
+    for (int i = 0; i < info.columns.size(); ++i) at.insert(folded(info.columns[i].name), i);
+    std::vector<char> kept(info.columns.size(), 0);
     {
-        auto columns = kept_.take(QStringLiteral("SELECT ") + kColumnRows + QStringLiteral(" WHERE tbl = ?"));
-        columns->bind(1, info.name);
-        while (columns->step()) applyColumnRow(info, at, *columns, 0);
+        auto rows = kept_.take(
+            QStringLiteral("SELECT name, type, size, attributes, default_value, allow_zero_length, required"
+                           " FROM MSysJetColumns WHERE tbl = ?"));
+        rows->bind(1, info.name);
+        while (rows->step()) {
+            const auto position = at.constFind(folded(rows->text(0)));
+            if (position == at.constEnd() || rows->isNull(1)) continue;
+            ColumnInfo& column = info.columns[*position];
+            column.type = int(rows->integer(1));
+            column.size = int(rows->integer(2));
+            column.attributes = rows->integer(3);
+            column.defaultValue = rows->text(4);
+            column.allowZeroLength = rows->integer(5) != 0;
+            column.required = rows->integer(6) != 0;
+            kept[*position] = 1;
+        }
     }
+    for (int i = 0; i < info.columns.size(); ++i) {
+        if (!kept[i]) info.columns[i] = columnFromDeclaration(info.columns[i].name, declared[i]);
+    }
+
     {
-        auto properties = kept_.take(QStringLiteral("SELECT ") + kPropertyRows +
-                                     QStringLiteral(" WHERE tbl = ? ORDER BY seq"));
+        auto properties = kept_.take(QStringLiteral(
+            "SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"));
         properties->bind(1, info.name);
-        while (properties->step()) applyPropertyRow(info, *properties, 0);
+        while (properties->step()) {
+            const int column = info.column(properties->text(0));
+            if (column < 0) continue;
+            const int type = int(properties->integer(2));
+            info.columns[column].properties.append(
+                {properties->text(1), type, ValueConverter::read(properties->handle(), 3, type)});
+        }
     }
     {
-        auto indexes = kept_.take(QStringLiteral("SELECT ") + kIndexRows +
-                                  QStringLiteral(" WHERE tbl = ? ORDER BY seq"));
+        auto indexes = kept_.take(
+            QStringLiteral("SELECT name, primary_key, is_unique, fields FROM MSysJetIndexes WHERE tbl = ?"
+                           " ORDER BY seq"));
         indexes->bind(1, info.name);
-        while (indexes->step()) applyIndexRow(info, *indexes, 0);
+        while (indexes->step()) {
+            info.indexes.append({indexes->text(0),
+                                 indexes->text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                                 indexes->integer(1) != 0, indexes->integer(2) != 0});
+        }
     }
     if (info.indexes.isEmpty()) info.indexes = sqliteIndexes(info.name);
 }

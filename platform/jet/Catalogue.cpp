@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace jet {
 
@@ -92,6 +93,23 @@ ColumnInfo columnFromDeclaration(const QString& name, const QString& declared) {
     return column;
 }
 
+// Reads with the file held once for all the statements of a description, not once per statement;
+// inside a transaction already open it adds nothing.
+class OneRead {
+public:
+    explicit OneRead(sqlite3* db) : db_(sqlite3_get_autocommit(db) ? db : nullptr) {
+        if (db_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) db_ = nullptr;
+    }
+    ~OneRead() {
+        if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    OneRead(const OneRead&) = delete;
+    OneRead& operator=(const OneRead&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 QString sqliteIndexName(const QString& table, const QString& index) {
     return table + QLatin1Char('$') + index;
 }
@@ -125,12 +143,32 @@ void Catalogue::close() {
 
 void Catalogue::forgetSchema() {
     wholeAt_.reset();
-    names_.reset();
+    listing_.reset();
 }
 
 qint64 Catalogue::schemaVersion() const {
     auto st = kept_.take(QStringLiteral("PRAGMA schema_version"));
     return st->step() ? st->integer(0) : -1;
+}
+
+qint64 Catalogue::dataVersion() const {
+    auto st = kept_.take(QStringLiteral("PRAGMA data_version"));
+    return st->step() ? st->integer(0) : -1;
+}
+
+bool Catalogue::changedElsewhere() {
+    const qint64 version = dataVersion();
+    const bool changed = seenData_ && *seenData_ != version;
+    seenData_ = version;
+    return changed;
+}
+
+QString Catalogue::folded(const QString& name) {
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
 }
 
 bool Catalogue::isCatalogueTable(const QString& name) {
@@ -168,24 +206,35 @@ void Catalogue::setPassword(const QString& password) {
 }
 
 QStringList Catalogue::tableNames() const {
+    return listing().names;
+}
+
+const Catalogue::Listing& Catalogue::listing() const {
     // Tables the catalogue knows come in their creation order; tables made by plain SQL follow in
     // SQLite's own order; the catalogue's tables come last.
     // The list stays good while the schema does: every table made, dropped or renamed, by any
-    // connection, moves the file's schema version; a rollback of this connection's own forgets it.
-    const qint64 version = schemaVersion();
-    if (names_ && names_->first == version) return names_->second;
-    auto st = kept_.take(
-        QStringLiteral("SELECT m.name FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
-                       " WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"
-                       " ORDER BY t.seq IS NULL, t.seq, m.rowid"));
-    QStringList user;
+    // connection, moves the file's schema version, and a table's attributes change only with
+    // another connection's commit (the data version) or this one's own table made; a rollback of
+    // this connection's own forgets it.
+    const std::pair<qint64, qint64> version{schemaVersion(), dataVersion()};
+    if (listing_ && listing_->version == version) return *listing_;
+    auto st = kept_.take(QStringLiteral(
+        "SELECT m.name, t.attributes FROM sqlite_master m LEFT JOIN MSysJetTables t ON t.name = m.name"
+        " WHERE m.type = 'table' ORDER BY t.seq IS NULL, t.seq, m.rowid"));
+    Listing fresh;
+    fresh.version = version;
     QStringList system;
     while (st->step()) {
         const QString name = st->text(0);
-        (isCatalogueTable(name) ? system : user).append(name);
+        const bool catalogue = isCatalogueTable(name);
+        const long attributes = st->isNull(1) ? (catalogue ? dbSystemObject : 0) : long(st->integer(1));
+        fresh.byName.insert(folded(name), {name, attributes});
+        if (name.startsWith(QLatin1String("sqlite_"))) continue;
+        (catalogue ? system : fresh.names).append(name);
     }
-    names_.emplace(version, user + system);
-    return names_->second;
+    fresh.names += system;
+    listing_ = std::move(fresh);
+    return *listing_;
 }
 
 bool Catalogue::isView(const QString& name) const {
@@ -196,67 +245,80 @@ bool Catalogue::isView(const QString& name) const {
 }
 
 std::optional<TableInfo> Catalogue::table(const QString& name) const {
+    const OneRead read(db_);
+    const Listing& tables = listing();
+    const auto found = tables.byName.constFind(folded(name));
+    if (found == tables.byName.constEnd()) return std::nullopt;
     TableInfo info;
-    {
-        // SQLite finds the name in the schema it holds in memory, without regard to ASCII case as
-        // NOCASE compares; reading sqlite_master would decode every object of the schema.
-        auto master = kept_.take(
-            QStringLiteral("SELECT name FROM pragma_table_list(?) WHERE schema = 'main' AND type <> 'view'"
-                           " AND name <> 'sqlite_schema'"));
-        master->bind(1, name);
-        if (!master->step()) return std::nullopt;
-        info.name = master->text(0);
-    }
-    if (isCatalogueTable(info.name)) info.attributes = dbSystemObject;
+    info.name = found->first;
+    info.attributes = found->second;
+    describe(info);
+    return info;
+}
 
+void Catalogue::describe(TableInfo& info) const {
+    // The columns SQLite has, in their order, then what the catalogue keeps of each: two plain
+    // reads cost less than one joined (and less again to prepare anew after the schema changed).
+    // A column the catalogue keeps nothing of is described from its declared type.
+    QStringList declared;
     {
-        auto attributes = kept_.take(QStringLiteral("SELECT attributes FROM MSysJetTables WHERE name = ?"));
-        attributes->bind(1, info.name);
-        if (attributes->step()) info.attributes = attributes->integer(0);
-    }
-
-    auto kept = kept_.take(
-        QStringLiteral("SELECT p.name, p.type, c.type, c.size, c.attributes, c.default_value,"
-                       " c.allow_zero_length, c.required FROM pragma_table_info(?) p"
-                       " LEFT JOIN MSysJetColumns c ON c.tbl = ? AND c.name = p.name ORDER BY p.cid"));
-    Statement& columns = *kept;
-    columns.bind(1, info.name).bind(2, info.name);
-    while (columns.step()) {
-        ColumnInfo column = columnFromDeclaration(columns.text(0), columns.text(1));
-        if (!columns.isNull(2)) {
-            column.type = int(columns.integer(2));
-            column.size = int(columns.integer(3));
-            column.attributes = columns.integer(4);
-            column.defaultValue = columns.text(5);
-            column.allowZeroLength = columns.integer(6) != 0;
-            column.required = columns.integer(7) != 0;
+        auto columns = kept_.take(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+        columns->bind(1, info.name);
+        while (columns->step()) {
+            info.columns.append(ColumnInfo{});
+            info.columns.back().name = columns->text(0);
+            declared.append(columns->text(1));
         }
-        info.columns.append(column);
+    }
+    QHash<QString, int> at;
+    for (int i = 0; i < info.columns.size(); ++i) at.insert(folded(info.columns[i].name), i);
+    std::vector<char> kept(info.columns.size(), 0);
+    {
+        auto rows = kept_.take(
+            QStringLiteral("SELECT name, type, size, attributes, default_value, allow_zero_length, required"
+                           " FROM MSysJetColumns WHERE tbl = ?"));
+        rows->bind(1, info.name);
+        while (rows->step()) {
+            const auto position = at.constFind(folded(rows->text(0)));
+            if (position == at.constEnd() || rows->isNull(1)) continue;
+            ColumnInfo& column = info.columns[*position];
+            column.type = int(rows->integer(1));
+            column.size = int(rows->integer(2));
+            column.attributes = rows->integer(3);
+            column.defaultValue = rows->text(4);
+            column.allowZeroLength = rows->integer(5) != 0;
+            column.required = rows->integer(6) != 0;
+            kept[*position] = 1;
+        }
+    }
+    for (int i = 0; i < info.columns.size(); ++i) {
+        if (!kept[i]) info.columns[i] = columnFromDeclaration(info.columns[i].name, declared[i]);
     }
 
-    auto keptProperties = kept_.take(
-        QStringLiteral("SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"));
-    Statement& properties = *keptProperties;
-    properties.bind(1, info.name);
-    while (properties.step()) {
-        const int at = info.column(properties.text(0));
-        if (at < 0) continue;
-        const int type = int(properties.integer(2));
-        info.columns[at].properties.append(
-            {properties.text(1), type, ValueConverter::read(properties.handle(), 3, type)});
+    {
+        auto properties = kept_.take(QStringLiteral(
+            "SELECT col, name, type, value FROM MSysJetProperties WHERE tbl = ? ORDER BY seq"));
+        properties->bind(1, info.name);
+        while (properties->step()) {
+            const int column = info.column(properties->text(0));
+            if (column < 0) continue;
+            const int type = int(properties->integer(2));
+            info.columns[column].properties.append(
+                {properties->text(1), type, ValueConverter::read(properties->handle(), 3, type)});
+        }
     }
-
-    auto keptIndexes = kept_.take(
-        QStringLiteral("SELECT name, primary_key, is_unique, fields FROM MSysJetIndexes WHERE tbl = ?"
-                       " ORDER BY seq"));
-    Statement& indexes = *keptIndexes;
-    indexes.bind(1, info.name);
-    while (indexes.step()) {
-        info.indexes.append({indexes.text(0), indexes.text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
-                             indexes.integer(1) != 0, indexes.integer(2) != 0});
+    {
+        auto indexes = kept_.take(
+            QStringLiteral("SELECT name, primary_key, is_unique, fields FROM MSysJetIndexes WHERE tbl = ?"
+                           " ORDER BY seq"));
+        indexes->bind(1, info.name);
+        while (indexes->step()) {
+            info.indexes.append({indexes->text(0),
+                                 indexes->text(3).split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                                 indexes->integer(1) != 0, indexes->integer(2) != 0});
+        }
     }
     if (info.indexes.isEmpty()) info.indexes = sqliteIndexes(info.name);
-    return info;
 }
 
 QList<IndexInfo> Catalogue::sqliteIndexes(const QString& table) const {

@@ -3,6 +3,7 @@
 #include "platform/jet/StatementCache.h"
 #include "platform/jet/TableInfo.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -37,8 +38,13 @@ public:
 
     // User tables in creation order, then the catalogue's own tables.
     QStringList tableNames() const;
+    // True when another connection committed to the file since the last call (SQLite's
+    // data_version): what was read of its tables before may be stale.
+    bool changedElsewhere();
     // The table's description, or nothing when no table has that name (a view is no table).
     std::optional<TableInfo> table(const QString& name) const;
+    // A name as SQLite finds a table by it (NOCASE folds ASCII letters only).
+    static QString folded(const QString& name);
     bool isView(const QString& name) const;
 
     void createTable(const TableInfo& table);
@@ -58,6 +64,17 @@ public:
     static QString declaredType(const ColumnInfo& column);
 
 private:
+    // The file's tables as last listed, with their attributes, kept while the schema and the file
+    // stay as they were then.
+    struct Listing {
+        std::pair<qint64, qint64> version;  // schema version, data version
+        QStringList names;
+        QHash<QString, std::pair<QString, long>> byName;  // folded as NOCASE does: name, attributes
+    };
+    const Listing& listing() const;
+    // Reads the catalogue's rows of a table SQLite has (under its stored name) into info.
+    void describe(TableInfo& info) const;
+    qint64 dataVersion() const;
     // The indexes SQLite has on a table the catalogue keeps none for, a rowid primary key included.
     QList<IndexInfo> sqliteIndexes(const QString& table) const;
     void insertColumn(const QString& table, const ColumnInfo& column);
@@ -70,7 +87,8 @@ private:
     mutable StatementCache kept_;
     // The schema version at which no catalogue row was left of a dropped table.
     std::optional<qint64> wholeAt_;
-    mutable std::optional<std::pair<qint64, QStringList>> names_;
+    mutable std::optional<Listing> listing_;
+    std::optional<qint64> seenData_;
 };
 
 }  // namespace jet

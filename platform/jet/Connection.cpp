@@ -362,7 +362,9 @@ vb::VbError Connection::commitFailure(const vb::VbError& cause) const {
 
 std::shared_ptr<const TableInfo> Connection::table(const QString& name) {
     checkOpen(kSource);
-    const QString k = key(name);
+    if (catalogue_.changedElsewhere()) forgetChangesElsewhere();
+    // As SQLite finds a table by its name.
+    const QString k = Catalogue::folded(name);
     auto it = tables_.constFind(k);
     if (it != tables_.constEnd()) return *it;
     std::shared_ptr<const TableInfo> info;
@@ -382,8 +384,22 @@ void Connection::rolledBack() {
     catalogue_.forgetSchema();
 }
 
+// Another connection committed: its tables, rows and counters may have changed in any way. A counter
+// not yet saved stays (nobody else can have written while this connection held its batch).
+void Connection::forgetChangesElsewhere() {
+    schemaChanged();
+    for (const auto& counter : std::as_const(counters_)) {
+        counter->maximumKnown = false;
+        if (counter->dirty) continue;
+        const Catalogue::Counter stored = catalogue_.counter(counter->table, counter->column);
+        if (stored.next == 0) continue;
+        counter->next = stored.next;
+        counter->step = stored.step;
+    }
+}
+
 void Connection::schemaChanged(const QString& table) {
-    tables_.remove(key(table));
+    tables_.remove(Catalogue::folded(table));
 }
 
 std::shared_ptr<Connection::AutoNumber> Connection::autoNumber(const QString& table, const QString& column) {

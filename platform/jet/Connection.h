@@ -134,7 +134,8 @@ public:
     }
 
     Catalogue& catalogue() { return catalogue_; }
-    // The table's description (cached), or null when there is no such table.
+    // The table's description, or null when there is no such table. Kept until this connection
+    // changes the table or another one commits.
     std::shared_ptr<const TableInfo> table(const QString& name);
     void schemaChanged();
     // Only this table's description changed: the others stay cached.
@@ -165,6 +166,7 @@ private:
     static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
     void savepoint(const char* what);
     void rolledBack();
+    void forgetChangesElsewhere();
     void knowMaximum(AutoNumber& counter);
     void saveCounters();
     void commitAs(EngineEvent event);
@@ -184,7 +186,7 @@ private:
     int heldCommits_ = 0;  // commits wait while work runs in one batch
     int pendingRows_ = 0;
     QElapsedTimer sinceBegin_;
-    QHash<QString, std::shared_ptr<const TableInfo>> tables_;
+    QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by the name folded as SQLite does
     QHash<QString, std::shared_ptr<AutoNumber>> counters_;
     bool countersDirty_ = false;
     std::optional<vb::VbError> keptFailure_;

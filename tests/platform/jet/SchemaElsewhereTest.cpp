@@ -1,5 +1,6 @@
 // What the engine knows of a file's tables follows changes made by other handles and by plain
 // SQLite, and what it keeps prepared to read its catalogue never holds the file against them.
+// A handle keeps what it read of a table; those tests read first, then change it elsewhere.
 #include "platform/jet/DataType.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/TableDef.h"
@@ -106,6 +107,97 @@ TEST(JetSchemaElsewhere, ATableDroppedBehindTheCatalogueCanBeMadeAgain) {
     EXPECT_EQ(td.Fields(QStringLiteral("Code")).Size(), 5);
     EXPECT_EQ(td.Fields(QStringLiteral("Code")).Attributes() & jet::dbAutoIncrField, 0);
 }
+
+// A table as a handle sees it: its fields (type, required) through its definition and through a
+// record set, and the number a new row gets (a row begun takes its number, kept or not).
+QString seen(jet::Database& db) {
+    QStringList parts;
+    for (const jet::Field& field : db.TableDefs(QStringLiteral("T")).Fields()) {
+        parts
+            << QStringLiteral("%1:%2%3").arg(field.Name()).arg(field.Type()).arg(field.Required() ? "!" : "");
+    }
+    jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    QStringList opened;
+    for (const jet::Field& field : rs.Fields()) opened << field.Name();
+    parts << QStringLiteral("| ") + opened.join(QLatin1Char(','));
+    if (rs.Fields().size() > 0 && rs.Fields(0).Name() == QLatin1String("ID")) {
+        rs.AddNew();
+        parts << QStringLiteral("| new ID %1").arg(rs.Fields(0).Value().toLongLong());
+        rs.CancelUpdate();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+struct DescribedCase {
+    const char* name;
+    std::function<void(JetScratch&)> change;
+    const char* expected;
+};
+
+void run(JetScratch& scratch, const char* sql) {
+    ASSERT_EQ(PlainHandle(scratch.nativePath()).run(sql), SQLITE_OK) << sql;
+}
+
+const DescribedCase kDescribed[] = {
+    {"AnotherHandleAddsAField",
+     [](JetScratch& scratch) {
+         jet::Database other = jet::OpenDatabase(scratch.path());
+         jet::TableDef td = other.TableDefs(QStringLiteral("T"));
+         td.AppendField(td.CreateField(QStringLiteral("Extra"), jet::dbLong));
+         other.Close();
+     },
+     "ID:4 Name:10 Extra:4 | ID,Name,Extra | new ID 4"},
+    {"AnotherHandleMakesAFieldRequired",
+     [](JetScratch& scratch) {
+         jet::Database other = jet::OpenDatabase(scratch.path());
+         other.TableDefs(QStringLiteral("T")).Fields(QStringLiteral("Name")).setRequired(true);
+         other.Close();
+     },
+     "ID:4 Name:10! | ID,Name | new ID 4"},
+    {"AnotherHandleEmptiesTheTable",
+     [](JetScratch& scratch) {
+         jet::Database other = jet::OpenDatabase(scratch.path());
+         other.Execute(QStringLiteral("DELETE FROM T"));
+         other.Execute(QStringLiteral("ALTER TABLE T ALTER COLUMN ID COUNTER(1, 1)"));
+         other.Close();
+     },
+     "ID:4 Name:10 | ID,Name | new ID 1"},
+    {"PlainSqliteAddsAColumn",
+     [](JetScratch& scratch) { run(scratch, "ALTER TABLE T ADD COLUMN Extra INTEGER"); },
+     "ID:4 Name:10 Extra:4 | ID,Name,Extra | new ID 4"},
+    {"PlainSqliteMakesTheTableAnew",
+     [](JetScratch& scratch) { run(scratch, "DROP TABLE T; CREATE TABLE T (Code VARCHAR(5))"); },
+     "Code:10 | Code"},
+};
+
+void PrintTo(const DescribedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TableChangedElsewhere : public ::testing::TestWithParam<DescribedCase> {};
+
+TEST_P(TableChangedElsewhere, IsSeenByAHandleThatReadItBefore) {
+    JetScratch scratch;
+    scratch.table(QStringLiteral("T"), {{"ID", jet::dbLong, 0, true}, {"Name", jet::dbText, 20}},
+                  QStringLiteral("ID"));
+    jet::Recordset rows = scratch.db.OpenRecordset(QStringLiteral("T"));
+    for (const char* name : {"a", "b"}) {
+        rows.AddNew();
+        rows.setValue(QStringLiteral("Name"), QString::fromLatin1(name));
+        rows.Update();
+    }
+    rows.Close();
+    scratch.db.Commit();
+    ASSERT_EQ(seen(scratch.db).toStdString(), "ID:4 Name:10 | ID,Name | new ID 3");
+    scratch.db.Commit();
+    GetParam().change(scratch);
+    EXPECT_EQ(seen(scratch.db).toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, TableChangedElsewhere, ::testing::ValuesIn(kDescribed),
+                         [](const ::testing::TestParamInfo<DescribedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct ReadCase {
     const char* name;

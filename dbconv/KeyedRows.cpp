@@ -51,7 +51,7 @@ void KeyedRows::load() {
     try {
         read();
     } catch (const vb::VbError& error) {
-        values_.clear();
+        blocks_.clear();
         keys_.clear();
         rows_.clear();
         failure_ = error;
@@ -65,12 +65,13 @@ void KeyedRows::read() {
     const jet::Field key = rs.Fields(keyColumn_);
     std::vector<jet::Field> fields;
     for (const QString& column : columns_) fields.push_back(rs.Fields(column));
-    std::vector<std::pair<qint64, std::size_t>> keyed;  // a row's key and where its values begin
+    std::vector<std::pair<qint64, const QVariant*>> keyed;  // a row's key and where its values begin
     for (; !rs.Eof(); rs.MoveNext()) {
         const std::optional<qint64> k = keyOf(key.Value());
         if (!k) continue;
-        keyed.emplace_back(*k, values_.size());
-        for (const jet::Field& field : fields) values_.push_back(field.Value());
+        std::vector<QVariant>& block = blockFor(fields.size());
+        keyed.emplace_back(*k, block.data() + block.size());
+        for (const jet::Field& field : fields) block.push_back(field.Value());
     }
     rs.Close();
     // A stable sort keeps the query's order within each key.
@@ -81,6 +82,15 @@ void KeyedRows::read() {
     rows_.reserve(keyed.size());
     for (const auto& [k, at] : keyed) {
         keys_.push_back(k);
-        rows_.push_back(Row(values_.data() + at));
+        rows_.push_back(Row(at));
     }
+}
+
+std::vector<QVariant>& KeyedRows::blockFor(std::size_t values) {
+    constexpr std::size_t kBlockValues = 8192;
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < values) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(kBlockValues, values));
+    }
+    return blocks_.back();
 }

@@ -15,7 +15,8 @@
 // loop that needs "the rows whose key is n" then costs a hash probe instead of a query per row.
 // Within a key the rows keep the query's order; a row whose key is Null or not a whole number is
 // met by no lookup, as "key=n" never meets it. Only for tables the loop does not write to.
-// The values of all rows lie in one array: a table of many rows costs no list of its own per row.
+// The values of all rows lie in a few large blocks: a table of many rows costs no list of its own per
+// row.
 class KeyedRows {
 public:
     // The values of one row's columns, in the order given.
@@ -42,6 +43,8 @@ public:
 private:
     void load();
     void read();
+    // Where the next row of the given number of values goes.
+    std::vector<QVariant>& blockFor(std::size_t values);
 
     jet::Database db_;
     QString sql_;
@@ -49,7 +52,10 @@ private:
     QStringList columns_;
     bool loaded_ = false;
     std::optional<vb::VbError> failure_;
-    std::vector<QVariant> values_;  // row after row, in the query's order
-    std::vector<qint64> keys_;      // ascending; the key of the row of rows_ at the same place
-    std::vector<Row> rows_;         // by key, and within a key in the query's order
+    // Row after row, in the query's order, in blocks that never grow past what they reserved: a row's
+    // values lie together, and no value is moved again once read (a growing vector of Variants
+    // copies all of them at each growth).
+    std::vector<std::vector<QVariant>> blocks_;
+    std::vector<qint64> keys_;  // ascending; the key of the row of rows_ at the same place
+    std::vector<Row> rows_;     // by key, and within a key in the query's order
 };

@@ -99,4 +99,28 @@ TEST_F(KeyedRowsTest, AFailingQueryRaisesAtEveryLookup) {
     EXPECT_THROW(badColumn.rowsOf(1), vb::VbError);
 }
 
+// A table of more values than a block holds, with rows of three: each row's values stay its own,
+// also the rows that begin a new block.
+TEST_F(KeyedRowsTest, ManyRowsKeepTheirOwnValues) {
+    constexpr int kRows = 6000;
+    jet::Recordset rs = db_.OpenRecordset("SELECT * FROM T");
+    for (int i = 0; i < kRows; ++i) {
+        rs.AddNew();
+        rs.setValue("K", kRows - i);
+        rs.setValue("V", QString::number(i));
+        rs.setValue("R", i + 0.5);
+        rs.Update();
+    }
+    rs.Close();
+    KeyedRows rows(db_, "SELECT * FROM T", "K", {"V", "R", "K"});
+    int wrong = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const KeyedRows::Row* row = rows.firstOf(kRows - i);
+        const bool same = row && row->at(0).toString() == QString::number(i) &&
+                          row->at(1).toDouble() == i + 0.5 && row->at(2).toInt() == kRows - i;
+        if (!same) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace

@@ -412,9 +412,28 @@ QStringList InterruptFixture::differencesFromReference() {
     return differences;
 }
 
+QString InterruptFixture::cutTraceFile() {
+    return root_->native() + QStringLiteral("/cut.trace");
+}
+
+// The file the cut run died at, from its own trace: with two copy workers the n-th file replaced is
+// not always the reference run's n-th.
+QString InterruptFixture::fileCutAt() {
+    QFile file(cutTraceFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString target;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 4 || parts[0] != "F") continue;
+        target = QString::fromUtf8(line.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3));
+    }
+    return target;
+}
+
 QStringList InterruptFixture::namedBeforeWhole(const CutPoint& point) {
     if (!point.cut.startsWith(QStringLiteral("file:"))) return {};
-    const QString target = reference_.events().at(point.index).target;
+    const QString target = fileCutAt();
+    if (target.isEmpty()) return {QStringLiteral("the cut run's trace names no file replaced")};
     if (!target.startsWith(newNative() + QLatin1Char('/'))) return {};
     const QString relative = target.mid(newNative().size() + 1);
     if (pristineSnapshot_.files.contains(relative) || pristineSnapshot_.databases.contains(relative))

@@ -86,8 +86,11 @@ protected:
     // where the system settings file is stamped (the run ended done), any difference at all.
     static QStringList unconvertedStamps();
     // Check 5: a file is there under its name only once whole. A cut at the replace hook of a file
-    // that the reference run made once, new, leaves no file under that name.
+    // that the reference run made once, new, leaves no file under that name; the file is the one the
+    // cut run died at, read from the run's own trace (cutTraceFile).
     static QStringList namedBeforeWhole(const CutPoint& point);
+    static QString cutTraceFile();
+    static QString fileCutAt();
 
     // The child's options for the one-thread order: the copy workers off. Without them a run goes as
     // the program ships.

@@ -81,7 +81,7 @@ protected:
                 SCOPED_TRACE(said.toStdString());
                 std::cout << said.toStdString() << std::endl;
                 resetNewInstallation();
-                const ChildRun cut = runChild(point.cut, 0, QString(), true,
+                const ChildRun cut = runChild(point.cut, 0, cutTraceFile(), true,
                                               options + (powerLoss ? QStringList{seed} : QStringList()) +
                                                   (oneThread ? kOneThread : QStringList()));
                 ASSERT_EQ(cut.signal, SIGKILL) << "the point was not reached\n"

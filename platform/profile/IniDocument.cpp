@@ -71,11 +71,6 @@ void checkKeyForWrite(const QString& key) {
     refuseIf(key.contains(u'=') || startsWithAny(trim(key), u"[;"));
 }
 
-void checkSectionLine(const QString& line) {
-    checkText(line);
-    refuseIf(startsWithAny(trim(line), u"["));
-}
-
 int parseNumber(QStringView s) {
     qsizetype i = 0;
     bool negative = false;
@@ -207,20 +202,24 @@ IniDocument::Line IniDocument::makeLine(const QByteArray& raw, const QString& te
 
 // A character the code page lacks is written as "?": keep the text as the file will hold it.
 IniDocument::Line IniDocument::newLine(const QString& text) const {
-    const Encoded& line = encoded(text);
-    return makeLine(line.raw, line.text, newline_);
+    Line line = made(text).line;
+    line.ending = newline_;
+    return line;
 }
 
-// The layouts rewrite the same column lines again and again: each text's bytes and the text they read
-// back as are kept, up to a bound, rather than run through the code page twice per line written.
-const IniDocument::Encoded& IniDocument::encoded(const QString& text) {
+// The layouts rewrite the same column lines again and again: each text's line (its bytes, the text
+// they read back as, its kind and name) is kept, up to a bound, rather than run through the code page
+// twice and parsed again per line written.
+const IniDocument::Made& IniDocument::made(const QString& text) {
     constexpr qsizetype kKept = 2048;
-    thread_local QHash<QString, Encoded> kept;
+    thread_local QHash<QString, Made> kept;
     if (const auto it = kept.constFind(text); it != kept.constEnd()) return *it;
     if (kept.size() >= kKept) kept.clear();
-    QByteArray raw = text::encodeCp932(text);
-    QString back = text::decodeCp932(raw);
-    return *kept.insert(text, Encoded{std::move(raw), std::move(back)});
+    const QByteArray raw = text::encodeCp932(text);
+    const QStringView trimmed = trim(text);
+    Made m{makeLine(raw, text::decodeCp932(raw), QByteArray()), text.contains(u'\r') || text.contains(u'\n'),
+           startsWithAny(trimmed, u"["), trimmed.isEmpty()};
+    return *kept.insert(text, std::move(m));
 }
 
 qsizetype IniDocument::findSection(const QString& name, qsizetype from) const {
@@ -378,33 +377,29 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 bool IniDocument::setSectionLines(const QString& section, const QStringList& lines) {
     checkSectionForWrite(section);
     // The texts are compared before lines are made of them: a layout writes most sections again as
-    // they stand.
-    QVector<Encoded> texts;
-    texts.reserve(lines.size());
+    // they stand. Each is checked as given, in order, before anything changes.
+    QVector<Line> made;
+    made.reserve(lines.size());
     for (const QString& text : lines) {
-        checkSectionLine(text);
-        if (!trim(text).isEmpty()) texts.append(encoded(text));
+        const Made& m = IniDocument::made(text);
+        refuseIf(m.breaks || m.bracket);
+        if (m.blank) continue;
+        made.append(m.line);
+        made.back().ending = newline_;
     }
     QString name = trim(section).toString();
     qsizetype h = findSection(name);
     if (h < 0) {
-        appendSection(name, linesOf(texts));
+        appendSection(name, made);
         return true;
     }
     qsizetype last = sectionEnd(h);
     while (last > h + 1 && lines_[last - 1].kind == Kind::Blank) --last;
-    bool same = last - (h + 1) == texts.size();
-    for (qsizetype i = 0; same && i < texts.size(); ++i) same = lines_[h + 1 + i].text == texts[i].text;
+    bool same = last - (h + 1) == made.size();
+    for (qsizetype i = 0; same && i < made.size(); ++i) same = lines_[h + 1 + i].text == made[i].text;
     if (same) return false;
-    replaceLines(h + 1, last, linesOf(texts));
+    replaceLines(h + 1, last, std::move(made));
     return true;
-}
-
-QVector<IniDocument::Line> IniDocument::linesOf(const QVector<Encoded>& texts) const {
-    QVector<Line> made;
-    made.reserve(texts.size());
-    for (const Encoded& text : texts) made.append(makeLine(text.raw, text.text, newline_));
-    return made;
 }
 
 bool IniDocument::removeKey(const QString& section, const QString& key) {

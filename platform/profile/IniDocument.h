@@ -77,12 +77,15 @@ private:
     void appendRead(const QByteArray& raw, const QString& text, const QByteArray& ending);
     static Line makeLine(const QByteArray& raw, const QString& text, const QByteArray& ending);
     Line newLine(const QString& text) const;
-    struct Encoded {
-        QByteArray raw;
-        QString text;
+    // A text as a line of the file (without its ending), and what a section line's checks need of the
+    // text as given.
+    struct Made {
+        Line line;
+        bool breaks = false;   // holds CR or LF
+        bool bracket = false;  // starts with "[" after blanks
+        bool blank = false;    // nothing but blanks
     };
-    static const Encoded& encoded(const QString& text);
-    QVector<Line> linesOf(const QVector<Encoded>& texts) const;
+    static const Made& made(const QString& text);
 
     qsizetype findSection(const QString& name, qsizetype from = 0) const;
     qsizetype sectionEnd(qsizetype header) const;

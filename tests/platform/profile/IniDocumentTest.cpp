@@ -270,6 +270,30 @@ TEST(Edit, RefusesWhatWouldReadBackAsAnotherLine) {
     }
 }
 
+// Lines once made are kept for later writes: a text is refused, or skipped as blank, each time it
+// comes, also when an earlier write made the same text a line of the file ("[b]" as b's header).
+TEST(Edit, AKeptLineIsCheckedAsTheFirstTime) {
+    const QByteArray before = "[a]\r\nx=1\r\n";
+    IniDocument doc = IniDocument::fromBytes(before);
+    ASSERT_TRUE(doc.setValue("b", "k", "v"));
+    const QByteArray written = doc.toBytes();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : {"[b]", " [c]", "k=v\r\n[evil]", "x=2\n"}) {
+            try {
+                doc.setSectionLines("a", {"x=1", text});
+                ADD_FAILURE() << "round " << round << ": " << text << " was not refused";
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.number(), 5) << text;
+            }
+            EXPECT_EQ(doc.toBytes(), written) << text;
+        }
+        EXPECT_TRUE(doc.setSectionLines("a", {"y=1", " \t ", "k=v"}));
+        EXPECT_EQ(doc.sectionLines("a"), QStringList({"y=1", "k=v"}));
+        EXPECT_TRUE(doc.setSectionLines("a", {"x=1"}));
+        EXPECT_EQ(doc.toBytes(), written);
+    }
+}
+
 // A lone CR ends a line as LF and CR LF do. A rewrite ends the lines it adds, and the lone CRs it
 // keeps, with CR LF, the line end of every file this system writes.
 TEST(LineEnds, ALoneCrEndsALineAndIsWrittenBackAsCrLf) {

@@ -284,9 +284,13 @@ int IniDocument::parseInt(QStringView s) {
     return parseNumber(s);
 }
 
+// A key with nothing to trim or fold is its own folded form, without a copy: most names of a layout.
 QString IniDocument::foldedKey(const QString& key) {
     checkText(key);
-    QString folded = trim(key).toString();
+    const QStringView trimmed = trim(key);
+    const bool lower = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return foldAscii(c) != c; });
+    if (!lower && trimmed.size() == key.size()) return key;
+    QString folded = trimmed.toString();
     for (QChar& c : folded) c = foldAscii(c);
     return folded;
 }
@@ -299,13 +303,15 @@ SectionValues IniDocument::sectionValues(const QString& section) const {
     const qsizetype h = findSection(trim(section).toString());
     if (h < 0) return values;
     const qsizetype end = sectionEnd(h);
+    values.values_.reserve(end - h - 1);
     for (qsizetype i = h + 1; i < end; ++i) {
         const Line& line = lines_[i];
         if (line.kind != Kind::Entry) continue;
-        QString key = line.name;
-        for (QChar& c : key) c = foldAscii(c);
-        if (!values.values_.contains(key))
-            values.values_.insert(key, unquote(trim(QStringView(line.text).mid(line.valueAt))).toString());
+        // The name is trimmed already and holds no line break.
+        const QString key = foldedKey(line.name);
+        if (values.values_.contains(key)) continue;
+        const QStringView value = unquote(trim(QStringView(line.text).mid(line.valueAt)));
+        values.values_.insert(key, {line.text, value.data() - line.text.data(), value.size()});
     }
     return values;
 }

@@ -19,8 +19,18 @@ private:
     friend class IniDocument;
     friend SectionValues getSectionValues(const QString& file, const QString& section);
 
+    // Where a value lies in the text of its line: taking a section copies no value, and a number is
+    // read where it stands.
+    struct Value {
+        QString line;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QStringView view() const { return QStringView(line).mid(from, length); }
+    };
+    const Value* find(const QString& key) const;
+
     // Keys trimmed and with ASCII letters in upper case; the first occurrence of a key is kept.
-    QHash<QString, QString> values_;
+    QHash<QString, Value> values_;
     QString file_;
     QString section_;
 };

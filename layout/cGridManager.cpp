@@ -11,6 +11,9 @@
 #include "services/cStopWatch.h"
 #include "services/mShlwVB.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,6 +51,25 @@ qint32 mergeValidAll(qint32 current, qint32 fromFile) {
     if (fromFile <= kNoValue) return current;
     if (fromFile == -1) return current < 0 ? -1 : 0;
     return current == -1 ? current : fromFile;
+}
+
+// "key=value" as QString::number writes the value, made in one allocation: every layout saved writes
+// five sections of all its columns.
+QString columnLine(const QString& key, qint32 value) {
+    char16_t digits[12];
+    char16_t* const end = std::end(digits);
+    char16_t* first = end;
+    quint32 rest = value < 0 ? 0u - quint32(value) : quint32(value);
+    do {
+        *--first = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) *--first = u'-';
+    QString line(key.size() + 1 + (end - first), Qt::Uninitialized);
+    QChar* out = std::copy(key.cbegin(), key.cend(), line.data());
+    *out++ = u'=';
+    std::copy(first, end, out);
+    return line;
 }
 
 void logElapsed(cStopWatch& watch, const QString& label, const QString& unit) {
@@ -334,11 +356,7 @@ QStringList cGridManager::GetColumnValues(qint32 setting, cGridColumns& columns)
                 value = column->Width();
                 break;
         }
-        // One allocation per line: every layout saved writes five sections of all its columns.
-        QString line;
-        line.reserve(column->Key().size() + 12);
-        line.append(column->Key()).append(u'=').append(QString::number(value));
-        AppendToArray(lines, line);
+        AppendToArray(lines, columnLine(column->Key(), value));
     }
     return lines;
 }

@@ -200,6 +200,32 @@ TEST_F(GridManagerTest, SavedFileFormat) {
     EXPECT_EQ(column(g, "物件番号")->Valid(), 0) << "only the file carries the forced 1";
 }
 
+// Each value is written back as QString::number writes it, the extremes of a 32-bit value included.
+TEST_F(GridManagerTest, SavedNumbersAreWrittenAsTheyRead) {
+    const struct {
+        const char* column;
+        const char* inFile;
+        qint32 saved;
+    } cases[] = {
+        {"賃料", "2147483647", 2147483647},
+        {"物件名", "-2147483648", -2147483647 - 1},
+        {"号室", "99999999999", 2147483647},
+        {"間取", "-7", -7},
+        {"住所1", "0", 0},
+        {"YoutubeID", "-0", 0},
+        {"沿線", "10", 10},
+        {"駅名", "-1000000000", -1000000000},
+    };
+    QStringList widths;
+    for (const auto& c : cases) widths << QString(c.column) + "=" + c.inFile;
+    writeLayout({{"Bukken-Width", widths}});
+    read(0);
+    save();
+    const QStringList saved = section(file(), "Bukken-Width");
+    for (const auto& c : cases)
+        EXPECT_TRUE(saved.contains(QString(c.column) + "=" + QString::number(c.saved))) << c.column;
+}
+
 TEST_F(GridManagerTest, SaveFileWritesOnlyTheSectionsAskedFor) {
     writeLayout(
         {{"Bukken-Valid", {"旧=5"}}, {"Bukken-ValidAll", {"旧=6"}}, {"Edition", {"Version_C7Vmr=OK"}}});

@@ -174,7 +174,7 @@ QByteArray IniDocument::toBytes() const {
     qsizetype size = 0;
     for (const Line& line : lines_) size += line.raw.size() + line.ending.size();
     out.reserve(size);
-    for (const Line& line : lines_) out += line.raw + line.ending;
+    for (const Line& line : lines_) out.append(line.raw).append(line.ending);
     return out;
 }
 
@@ -323,7 +323,11 @@ QStringList IniDocument::sectionLines(const QString& section) const {
     if (h < 0) return result;
     qsizetype end = sectionEnd(h);
     for (qsizetype i = h + 1; i < end; ++i) {
-        if (lines_[i].kind != Kind::Blank) result.append(trim(lines_[i].text).toString());
+        if (lines_[i].kind == Kind::Blank) continue;
+        // A line with nothing to trim is shared, not copied.
+        const QString& text = lines_[i].text;
+        const QStringView trimmed = trim(text);
+        result.append(trimmed.size() == text.size() ? text : trimmed.toString());
     }
     return result;
 }

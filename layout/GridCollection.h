@@ -96,12 +96,19 @@ protected:
     }
     const QString& collectionKey(qsizetype pos) const { return keys_[pos]; }
 
-    // Empties the collection, keeping the counter, and hands back its elements with their keys.
-    std::vector<std::pair<QString, Ptr>> takeAll() {
-        std::vector<std::pair<QString, Ptr>> taken;
-        for (size_t i = 0; i < items_.size(); ++i) taken.emplace_back(keys_[i], items_[i]);
-        Clear();
-        return taken;
+    // Puts the elements in a new order: the element at 0-based position from[i] goes to i, with its
+    // key. The keys stay the ones held, so the index of keys stays as it is.
+    void reorder(const std::vector<qsizetype>& from) {
+        std::vector<Ptr> items;
+        std::vector<QString> keys;
+        items.reserve(from.size());
+        keys.reserve(from.size());
+        for (const qsizetype i : from) {
+            items.push_back(std::move(items_[i]));
+            keys.push_back(std::move(keys_[i]));
+        }
+        items_ = std::move(items);
+        keys_ = std::move(keys);
     }
 
     void eraseAt(qsizetype pos) {

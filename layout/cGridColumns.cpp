@@ -63,12 +63,15 @@ void cGridColumns::RebuildOrder() {
     if (Count() == 0) return;
     // The sort carries each column's former position beside its Order, so that a column is found
     // again even when a caller gave two columns the same Index.
-    auto aside = takeAll();
     std::vector<cSorts::Column> pairs;
-    for (qsizetype i = 0; i < qsizetype(aside.size()); ++i)
-        pairs.push_back({qint32(i), aside[i].second->Order()});
+    pairs.reserve(Count());
+    qint32 position = 0;
+    for (const cGridColumnPtr& c : *this) pairs.push_back({position++, c->Order()});
     cSorts().ShellSortNumbers2Dimension(pairs, 1, 0);
-    for (const cSorts::Column& pair : pairs) append(aside[pair[0]].second, aside[pair[0]].first);
+    std::vector<qsizetype> from;
+    from.reserve(pairs.size());
+    for (const cSorts::Column& pair : pairs) from.push_back(pair[0]);
+    reorder(from);
     numberByPosition();
 }
 

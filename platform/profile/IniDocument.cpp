@@ -308,10 +308,12 @@ SectionValues IniDocument::sectionValues(const QString& section) const {
         const Line& line = lines_[i];
         if (line.kind != Kind::Entry) continue;
         // The name is trimmed already and holds no line break.
-        const QString key = foldedKey(line.name);
-        if (values.values_.contains(key)) continue;
+        // One look-up per entry: a key found there already keeps its first value.
+        const qsizetype held = values.values_.size();
+        SectionValues::Value& slot = values.values_[foldedKey(line.name)];
+        if (values.values_.size() == held) continue;
         const QStringView value = unquote(trim(QStringView(line.text).mid(line.valueAt)));
-        values.values_.insert(key, {line.text, value.data() - line.text.data(), value.size()});
+        slot = {line.text, value.data() - line.text.data(), value.size()};
     }
     return values;
 }

@@ -208,9 +208,14 @@ void cGridManager::readLayoutFile(cGridGroup& group, const QString& file, const 
 
 void cGridManager::readColumn(const ColumnSections& sections, cGridColumn& column, qint32& unordered) const {
     const QString& key = column.Key();
+    // The key is checked and folded once for its five sections; one the file cannot hold is refused
+    // as its first read would refuse it.
+    const profile::SectionValues::Key folded = key.isEmpty()
+                                                   ? profile::SectionValues::Key()
+                                                   : sections[isAlwaysShown(key) ? kOrder : kValid].key(key);
     // A column without key has no entries in the file: it reads as missing everywhere.
     const auto value = [&](qint32 section, qint32 defaultValue) {
-        return key.isEmpty() ? defaultValue : sections[section].intValue(key, defaultValue);
+        return key.isEmpty() ? defaultValue : sections[section].intValue(folded, defaultValue);
     };
     if (!isAlwaysShown(key)) {
         column.setValid(mergeValid(column.Valid(), value(kValid, kNoValue)));

@@ -22,4 +22,15 @@ int SectionValues::intValue(const QString& key, int defaultValue) const {
     return !value || value->length == 0 ? defaultValue : IniDocument::parseInt(value->view());
 }
 
+SectionValues::Key SectionValues::key(const QString& key) const {
+    Key made;
+    made.folded_ = RefusalNaming::run(file_, section_, key, [&] { return IniDocument::foldedKey(key); });
+    return made;
+}
+
+int SectionValues::intValue(const Key& key, int defaultValue) const {
+    const auto it = values_.constFind(key.folded_);
+    return it == values_.constEnd() || it->length == 0 ? defaultValue : IniDocument::parseInt(it->view());
+}
+
 }  // namespace profile

@@ -15,6 +15,15 @@ public:
     QString stringValue(const QString& key, const QString& defaultValue) const;
     int intValue(const QString& key, int defaultValue) const;
 
+    // A key checked and folded once, for reads of the same key in several sections of one file; a key
+    // holding CR or LF is refused here as a read of this section would refuse it.
+    class Key {
+        friend class SectionValues;
+        QString folded_;
+    };
+    Key key(const QString& key) const;
+    int intValue(const Key& key, int defaultValue) const;
+
 private:
     friend class IniDocument;
     friend SectionValues getSectionValues(const QString& file, const QString& section);

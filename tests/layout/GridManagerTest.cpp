@@ -226,6 +226,33 @@ TEST_F(GridManagerTest, SavedNumbersAreWrittenAsTheyRead) {
         EXPECT_TRUE(saved.contains(QString(c.column) + "=" + QString::number(c.saved))) << c.column;
 }
 
+// A column is read under its key in any ASCII case and with blanks around it, the first entry of the
+// key winning in each section; a key the file cannot hold is refused, named with the first section read.
+TEST_F(GridManagerTest, ColumnKeysAreMatchedAsTheProfileMatchesThem) {
+    writeLayout({{"Bukken-ValidAll", {"YOUTUBEid=1"}},
+                 {"Bukken-Order", {"youtubeid=1"}},
+                 {"Bukken-Align", {" YOUTUBEID =3", "YoutubeID=4"}},
+                 {"Bukken-Width", {"webコメント=1500", "Webコメント=1"}}});
+    const cGridGroupPtr g = read(0);
+    EXPECT_EQ(column(g, "YoutubeID")->ValidAll(), 1);
+    EXPECT_EQ(column(g, "YoutubeID")->Order(), 1);
+    EXPECT_EQ(column(g, "YoutubeID")->Align(), 3);
+    EXPECT_EQ(column(g, "Webコメント")->Width(), 1500);
+
+    cGridManager broken;
+    broken.setGridFileDirectory(win("System"));
+    broken.setGridFileBase("SysGrid.ini");
+    broken.setUniqueName("u01");
+    broken.SetMasterColumnsForString(QString::fromUtf8("賃料,改行\nあり"));
+    try {
+        broken.Readfile(kKey, kBase, 0, false, false, QString());
+        ADD_FAILURE() << "a key with a line break was read";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_TRUE(e.description().contains("[Bukken-Valid] 改行\\nあり")) << e.description();
+    }
+}
+
 TEST_F(GridManagerTest, SaveFileWritesOnlyTheSectionsAskedFor) {
     writeLayout(
         {{"Bukken-Valid", {"旧=5"}}, {"Bukken-ValidAll", {"旧=6"}}, {"Edition", {"Version_C7Vmr=OK"}}});

@@ -162,14 +162,11 @@ void cGridManager::applyDefaults(cGridColumns& columns, qint32 Syubetu, bool Use
         return;
     }
     // Both settings of each master column at once, without making lines of them and parsing them back:
-    // every layout read starts here. A new layout of master names that never share a column gets one
-    // column for each, without looking them up.
-    const bool fresh = columns.Count() == 0 && masterNamesDistinct_;
-    QHash<QString, cGridColumnPtr> byName = fresh ? QHash<QString, cGridColumnPtr>() : columnsByName(columns);
+    // every layout read starts here.
+    QHash<QString, cGridColumnPtr> byName = columnsByName(columns);
     for (qsizetype i = 0; i < masterColumns_.size(); ++i) {
         const QString& name = masterColumns_.at(i);
-        cGridColumnPtr added;
-        cGridColumnPtr& column = fresh ? added : byName[masterColumnNames_.at(i)];
+        cGridColumnPtr& column = byName[masterColumnNames_.at(i)];
         if (!column) column = columns.Add(name, QString());
         column->setValid(defaultValue(name, Syubetu, false, UserMode));
         column->setValidAll(defaultValue(name, Syubetu, true, UserMode));
@@ -275,8 +272,6 @@ void cGridManager::setMasterColumns(const QStringList& names) {
     foldedMasterColumns_.clear();
     masterColumnNames_.clear();
     masterNameHasEquals_ = false;
-    masterNamesDistinct_ = true;
-    QSet<QString> compared;
     for (const QString& name : names) {
         const QString folded = name.toCaseFolded();
         if (foldedMasterColumns_.contains(folded)) vb::raise(457, u"cGridManager"_s);
@@ -284,8 +279,6 @@ void cGridManager::setMasterColumns(const QStringList& names) {
         masterColumns_.append(name);
         masterColumnNames_.append(cGridColumns::comparedKey(name));
         if (name.contains(u'=')) masterNameHasEquals_ = true;
-        if (compared.contains(masterColumnNames_.back())) masterNamesDistinct_ = false;
-        compared.insert(masterColumnNames_.back());
     }
 }
 
@@ -307,7 +300,6 @@ void cGridManager::SetMasterColumnsForInner() {
     foldedMasterColumns_ = kInner.foldedMasterColumns_;
     masterColumnNames_ = kInner.masterColumnNames_;
     masterNameHasEquals_ = kInner.masterNameHasEquals_;
-    masterNamesDistinct_ = kInner.masterNamesDistinct_;
 }
 
 QString cGridManager::SetInnerMasterColumns() const {

@@ -119,7 +119,6 @@ private:
     QSet<QString> foldedMasterColumns_;
     QStringList masterColumnNames_;  // each master column's name as Find compares it
     bool masterNameHasEquals_ = false;
-    bool masterNamesDistinct_ = true;  // no two master names are one column's (see comparedKey)
     // Kept by StoreCursorPos.
     qint32 cursorLeftCol_ = 0;
     qint32 cursorTopRow_ = 0;

@@ -307,7 +307,6 @@ SectionValues IniDocument::sectionValues(const QString& section) const {
     for (qsizetype i = h + 1; i < end; ++i) {
         const Line& line = lines_[i];
         if (line.kind != Kind::Entry) continue;
-        // The name is trimmed already and holds no line break.
         // One look-up per entry: a key found there already keeps its first value.
         const qsizetype held = values.values_.size();
         SectionValues::Value& slot = values.values_[foldedKey(line.name)];

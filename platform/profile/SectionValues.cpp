@@ -5,21 +5,13 @@
 
 namespace profile {
 
-const SectionValues::Value* SectionValues::find(const QString& key) const {
-    return RefusalNaming::run(file_, section_, key, [&]() -> const Value* {
-        const auto it = values_.constFind(IniDocument::foldedKey(key));
-        return it == values_.constEnd() ? nullptr : &*it;
-    });
-}
-
 QString SectionValues::stringValue(const QString& key, const QString& defaultValue) const {
-    const Value* value = find(key);
+    const Value* value = find(this->key(key));
     return value ? value->view().toString() : defaultValue;
 }
 
 int SectionValues::intValue(const QString& key, int defaultValue) const {
-    const Value* value = find(key);
-    return !value || value->length == 0 ? defaultValue : IniDocument::parseInt(value->view());
+    return intValue(this->key(key), defaultValue);
 }
 
 SectionValues::Key SectionValues::key(const QString& key) const {
@@ -29,8 +21,13 @@ SectionValues::Key SectionValues::key(const QString& key) const {
 }
 
 int SectionValues::intValue(const Key& key, int defaultValue) const {
+    const Value* value = find(key);
+    return !value || value->length == 0 ? defaultValue : IniDocument::parseInt(value->view());
+}
+
+const SectionValues::Value* SectionValues::find(const Key& key) const {
     const auto it = values_.constFind(key.folded_);
-    return it == values_.constEnd() || it->length == 0 ? defaultValue : IniDocument::parseInt(it->view());
+    return it == values_.constEnd() ? nullptr : &*it;
 }
 
 }  // namespace profile

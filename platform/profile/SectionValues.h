@@ -36,7 +36,7 @@ private:
         qsizetype length = 0;
         QStringView view() const { return QStringView(line).mid(from, length); }
     };
-    const Value* find(const QString& key) const;
+    const Value* find(const Key& key) const;
 
     // Keys trimmed and with ASCII letters in upper case; the first occurrence of a key is kept.
     QHash<QString, Value> values_;

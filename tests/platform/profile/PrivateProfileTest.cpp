@@ -218,3 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A key holding a line break, read from a section taken whole, is refused as a single read of it is:
+// the same number and the same description, naming the file, the section and the key.
+TEST_F(PrivateProfile, SectionValuesRefuseAKeyAsASingleReadDoes) {
+    const QString file = copyFixture("basic.ini");
+    const profile::SectionValues values = profile::getSectionValues(file, "Window");
+    const QString key = QStringLiteral("Ne\ng");
+    const auto description = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const vb::VbError& e) {
+            return QString::number(e.number()) + u' ' + e.description();
+        }
+        return QStringLiteral("no error");
+    };
+    const QString single = description([&] { profile::getInt(file, "Window", key, 5); });
+    ASSERT_NE(single, QStringLiteral("no error"));
+    EXPECT_TRUE(single.contains(QStringLiteral("[Window] Ne\\ng"))) << single.toStdString();
+    EXPECT_EQ(description([&] { values.intValue(key, 5); }), single);
+    EXPECT_EQ(description([&] { values.stringValue(key, QString()); }), single);
+}
+
+}  // namespace

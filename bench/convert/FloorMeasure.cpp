@@ -233,9 +233,10 @@ QString targetTableFor(sqlite3* source, sqlite3* target, QHash<QString, QString>
 }
 
 // The rows of a table into the target's open transaction, which commits at each batch of the engine's
-// size; returns how many rows were loaded so far in the transaction's batches.
+// size; returns how many rows were loaded so far in the transaction's batches. Adds the time its
+// commits took to committing.
 qint64 loadTable(sqlite3* source, sqlite3* target, const QString& sourceTable, const QString& targetTable,
-                 qint64& batch, qint64& rejected) {
+                 qint64& batch, qint64& rejected, qint64& committing) {
     const QStringList targetColumns = columnsOf(target, targetTable);
     QStringList shared, marks;
     for (const QString& column : columnsOf(source, sourceTable))
@@ -264,7 +265,12 @@ qint64 loadTable(sqlite3* source, sqlite3* target, const QString& sourceTable, c
         sqlite3_reset(insert.get());
         ++rows;
         // The engine's batch; its commits at each step's end are the converter's own and not counted.
-        if (++batch % 100000 == 0) exec(target, QStringLiteral("COMMIT; BEGIN"));
+        if (++batch % 100000 == 0) {
+            QElapsedTimer commit;
+            commit.start();
+            exec(target, QStringLiteral("COMMIT; BEGIN"));
+            committing += commit.nsecsElapsed();
+        }
     }
     if (rc != SQLITE_DONE) fail(source, QStringLiteral("read ") + sourceTable);
     return rows;
@@ -375,11 +381,19 @@ FloorMeasure::Load FloorMeasure::loadDurable(const QList<QPair<QString, QString>
         exec(out.get(), QStringLiteral("BEGIN"));
         qint64 batch = 0;
         for (const QString& table : dataTables(in.get())) {
+            QElapsedTimer tableTimer;
+            tableTimer.start();
+            qint64 committing = 0;
             const QString into = targetTableFor(in.get(), out.get(), targetTables, table);
-            result.rows += loadTable(in.get(), out.get(), table, into, batch, result.rejected);
+            result.rows += loadTable(in.get(), out.get(), table, into, batch, result.rejected, committing);
+            result.tableNanoseconds[table] += tableTimer.nsecsElapsed() - committing;
+            result.commitNanoseconds += committing;
             ++result.tables;
         }
+        QElapsedTimer commit;
+        commit.start();
         exec(out.get(), QStringLiteral("COMMIT"));
+        result.commitNanoseconds += commit.nsecsElapsed();
     }
     result.nanoseconds = timer.nsecsElapsed();
     return result;

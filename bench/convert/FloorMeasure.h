@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ public:
         qint64 tables = 0;
         qint64 rows = 0;
         qint64 rejected = 0;  // rows a key of the target refused (durable load only)
+        // Durable load only: what each source table's rows took, without the commits of the batches
+        // (which fall inside whichever table reaches a batch's end).
+        QMap<QString, qint64> tableNanoseconds;
+        qint64 commitNanoseconds = 0;  // durable load only: its commits, the closing ones included
     };
 
     // Copies the entries (names right below the source folder) into the target folder with `cp -a`.

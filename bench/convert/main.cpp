@@ -30,6 +30,7 @@
 #include <QLockFile>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -419,6 +420,95 @@ void printInOrder(const char* title, const QList<Repetition>& reps,
     }
 }
 
+// The old table a database procedure's timing names ("Stage [Class.Procedure] table"): empty for a
+// procedure of another stage or one that names none.
+QString tableOfProcedure(const ConversionMeasure::Timing& t) {
+    if (!kDatabaseStages.contains(t.stage)) return QString();
+    const qsizetype end = t.name.lastIndexOf(QStringLiteral("] "));
+    return end < 0 ? QString() : t.name.mid(end + 2).trimmed();
+}
+
+// Whether the durable load's source table is the procedure's table or one of its per-branch copies
+// (the name followed by a number).
+bool isLoadedAs(const QString& source, const QString& table) {
+    if (!source.startsWith(table, Qt::CaseInsensitive)) return false;
+    const QStringView rest = QStringView(source).mid(table.size());
+    return rest.size() <= 3 && std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// What the durable load took for the rows of a procedure's tables; 0 where it names none loaded. A
+// table already in counted (when given) adds nothing, and each one added goes into it.
+qint64 tableLoadOf(const Repetition& rep, const QString& table, QSet<QString>* counted = nullptr) {
+    qint64 sum = 0;
+    if (table.isEmpty()) return sum;
+    const QMap<QString, qint64>& loaded = rep.durableLoad.tableNanoseconds;
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        if (!isLoadedAs(it.key(), table)) continue;
+        if (counted && counted->contains(it.key())) continue;
+        if (counted) counted->insert(it.key());
+        sum += it.value();
+    }
+    return sum;
+}
+
+// The database procedures split in two: those whose tables the durable load copies too (their time
+// and that copy's), and the others (passes over rows already converted, look-ups, settings).
+struct DatabaseSplit {
+    double withTables = 0, theirLoad = 0, without = 0;
+};
+
+DatabaseSplit databaseSplit(const Repetition& rep) {
+    DatabaseSplit split;
+    QSet<QString> counted;
+    for (const ConversionMeasure::Timing& t : rep.conversion.procedures) {
+        if (!kDatabaseStages.contains(t.stage)) continue;
+        const QString table = tableOfProcedure(t);
+        if (tableLoadOf(rep, table) == 0) {
+            split.without += seconds(t.nanoseconds);
+            continue;
+        }
+        split.withTables += seconds(t.nanoseconds);
+        split.theirLoad += seconds(tableLoadOf(rep, table, &counted));
+    }
+    return split;
+}
+
+// The slowest procedures; beside a database procedure, the durable load of the rows of its tables and
+// the ratio, so that what a procedure does above copying its rows shows apart from the rest.
+void printSlowestProcedures(const QList<Repetition>& reps) {
+    std::printf("slowest procedures (median s; a database procedure's tables in the durable load, ratio):\n");
+    QMap<QString, QString> tables;  // label -> its table
+    for (const Repetition& rep : reps)
+        for (const ConversionMeasure::Timing& t : rep.conversion.procedures)
+            tables.insert(t.stage.isEmpty() ? t.name : t.stage + " " + t.name, tableOfProcedure(t));
+    const QList<std::pair<QString, double>> procedures = medians(reps, &ConversionMeasure::procedures);
+    for (int i = 0; i < std::min<qsizetype>(10, procedures.size()); ++i) {
+        const auto& [label, time] = procedures[i];
+        const QString table = tables.value(label);
+        const double load =
+            spreadOf(reps, [&table](const Repetition& r) { return seconds(tableLoadOf(r, table)); }).median;
+        if (load > 0)
+            std::printf("  %2d. %-60s %9.3f %9.3f %6.2f\n", i + 1, qPrintable(label), time, load,
+                        time / load);
+        else
+            std::printf("  %2d. %-60s %9.3f\n", i + 1, qPrintable(label), time);
+    }
+    const Spread with = spreadOf(reps, [](const Repetition& r) { return databaseSplit(r).withTables; });
+    const Spread load = spreadOf(reps, [](const Repetition& r) { return databaseSplit(r).theirLoad; });
+    const Spread ratio = spreadOf(reps, [](const Repetition& r) {
+        const DatabaseSplit split = databaseSplit(r);
+        return split.theirLoad > 0 ? split.withTables / split.theirLoad : 0;
+    });
+    const Spread without = spreadOf(reps, [](const Repetition& r) { return databaseSplit(r).without; });
+    const Spread commits =
+        spreadOf(reps, [](const Repetition& r) { return seconds(r.durableLoad.commitNanoseconds); });
+    std::printf(
+        "database procedures (median s): those whose tables the durable load copies %.2f against "
+        "%.2f for that copy (ratio %.2f [%.2f .. %.2f]); the others %.2f. The durable load's "
+        "commits, %.2f, are in no table's time\n",
+        with.median, load.median, ratio.median, ratio.low, ratio.high, without.median, commits.median);
+}
+
 void summarize(const QList<Repetition>& reps) {
     std::printf("\nover %lld repetitions, the median of each cell:\n", static_cast<long long>(reps.size()));
     printCosts(medianCosts(reps));
@@ -480,10 +570,7 @@ void summarize(const QList<Repetition>& reps) {
     printInOrder("wizard steps", reps, &ConversionMeasure::steps);
     printInOrder("operations", reps, &ConversionMeasure::operations);
     printInOrder("stages", reps, &ConversionMeasure::stages);
-    std::printf("slowest procedures (median s):\n");
-    const QList<std::pair<QString, double>> procedures = medians(reps, &ConversionMeasure::procedures);
-    for (int i = 0; i < std::min<qsizetype>(10, procedures.size()); ++i)
-        std::printf("  %2d. %-60s %9.3f\n", i + 1, qPrintable(procedures[i].first), procedures[i].second);
+    printSlowestProcedures(reps);
     std::printf(
         "result: %s; wizard pauses not waited: %d; passed over: %s\n",
         qPrintable(first.conversion.resultState), first.conversion.waitsSkipped,

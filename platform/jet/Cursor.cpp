@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace jet {
 
 namespace {
@@ -198,6 +200,21 @@ void Cursor::describeFields() {
         fields_.append(Field(std::move(state)));
     }
     if (!updatable_) table_.reset();
+    describeSlots();
+}
+
+void Cursor::describeSlots() {
+    slots_.assign(tableColumns_.size(), Slot());
+    for (std::size_t i = 0; i < tableColumns_.size(); ++i) {
+        if (tableColumns_[i] < 0) continue;
+        const ColumnInfo& column = table_->columns[tableColumns_[i]];
+        Slot& slot = slots_[i];
+        slot.type = column.type;
+        slot.text = column.type == dbText || column.type == dbMemo;
+        slot.most = ValueConverter::mostUnits(column);
+        slot.emptyAllowed = column.allowZeroLength;
+        slot.counter = column.isAutoNumber();
+    }
 }
 
 void Cursor::step() {
@@ -349,15 +366,9 @@ int Cursor::writableColumn(int position) const {
     if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
     const int tableColumn = tableColumns_[position];
     if (tableColumn < 0) error::raise(error::FieldNotUpdatable, kSource, fields_[position].Name());
-    const ColumnInfo& column = table_->columns[tableColumn];
-    if (mode_ == Mode::Editing && column.isAutoNumber())
-        error::raise(error::FieldNotUpdatable, kSource, column.name);
+    if (mode_ == Mode::Editing && slots_[position].counter)
+        error::raise(error::FieldNotUpdatable, kSource, table_->columns[tableColumn].name);
     return tableColumn;
-}
-
-void Cursor::hold(int column, char where) {
-    row_.held[column] = where;
-    touched_[column] = 1;
 }
 
 // A value the column refuses leaves the row as it was.
@@ -374,12 +385,13 @@ void Cursor::setValue(int position, const QVariant& value) {
 void Cursor::setNumber(int position, double number) {
     const int tableColumn = writableColumn(position);
     guarded([&] {
-        const ColumnInfo& column = table_->columns[tableColumn];
-        if (const auto stored = ValueConverter::storedNumber(column.type, number)) {
+        if (const auto stored = ValueConverter::storedNumber(slots_[position].type, number)) {
             row_.numbers[tableColumn] = stored->value;
             hold(tableColumn, stored->whole ? HeldWhole : HeldReal);
         } else {
-            atRow(tableColumn, [&] { row_.buffer[tableColumn] = ValueConverter::toColumn(column, number); });
+            atRow(tableColumn, [&] {
+                row_.buffer[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], number);
+            });
             hold(tableColumn, HeldVariant);
         }
     });
@@ -454,9 +466,7 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
     checkUsable();
     if (mode_ == Mode::None) return false;
     const int tableColumn = tableColumns_[position];
-    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate ||
-        !ValueConverter::isPlainStoredDate(text))
-        return false;
+    if (slots_[position].type != dbDate || !ValueConverter::isPlainStoredDate(text)) return false;
     row_.texts[tableColumn].assign(text);
     hold(tableColumn, HeldDate);
     return true;
@@ -464,7 +474,7 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
 
 void Cursor::setFlag(int position, bool flag) {
     const int tableColumn = writableColumn(position);
-    if (table_->columns[tableColumn].type != dbBoolean) {
+    if (slots_[position].type != dbBoolean) {
         setValue(position, QVariant(flag));
         return;
     }
@@ -481,13 +491,12 @@ bool Cursor::setStoredText(int position, std::string_view utf8) {
 bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) {
     checkUsable();
     if (mode_ == Mode::None) return false;
-    const int tableColumn = tableColumns_[position];
-    if (tableColumn < 0) return false;
-    const ColumnInfo& column = table_->columns[tableColumn];
-    if (!holdsText(column.type) || column.isAutoNumber()) return false;
-    if (utf8.empty() && !column.allowZeroLength) return false;
+    const Slot& slot = slots_[position];
+    if (!slot.text) return false;
+    if (utf8.empty() && !slot.emptyAllowed) return false;
     if (units < 0) units = ValueConverter::plainUtf8Units(utf8);
-    if (units < 0 || !ValueConverter::fits(column, units)) return false;
+    if (units < 0 || units > slot.most) return false;
+    const int tableColumn = tableColumns_[position];
     row_.texts[tableColumn].assign(utf8);
     hold(tableColumn, HeldText);
     return true;

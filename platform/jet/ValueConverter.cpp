@@ -222,7 +222,12 @@ bool ValueConverter::isPlainStoredDate(std::string_view text) {
 }
 
 bool ValueConverter::fits(const ColumnInfo& column, qsizetype units) {
-    return column.type != dbText || units <= (column.size > 0 ? column.size : 255);
+    return units <= mostUnits(column);
+}
+
+qsizetype ValueConverter::mostUnits(const ColumnInfo& column) {
+    if (column.type != dbText) return std::numeric_limits<qsizetype>::max();
+    return column.size > 0 ? column.size : 255;
 }
 
 qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {

@@ -505,7 +505,6 @@ bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) 
 void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
     defaults_.resize(columns);
-    counters_.resize(columns);
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];
@@ -517,7 +516,8 @@ void Cursor::prepareDefaults() {
         } catch (const vb::VbError&) {
             made.refused = true;
         }
-        if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
+        if (column.isAutoNumber())
+            counters_.push_back({c, connection_->autoNumber(table_->name, column.name)});
     }
     row_.resize(columns);
     touched_.assign(columns, 0);
@@ -530,12 +530,11 @@ void Cursor::addNew() {
         if (defaults_.empty()) prepareDefaults();
         std::fill(row_.held.begin(), row_.held.end(), HeldDefault);
         std::fill(touched_.begin(), touched_.end(), 0);
-        for (size_t c = 0; c < counters_.size(); ++c) {
-            if (!counters_[c]) continue;
-            const qint64 id = connection_->takeAutoNumber(*counters_[c]);
+        for (const Counter& counter : counters_) {
+            const qint64 id = connection_->takeAutoNumber(*counter.number);
             if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
-            row_.numbers[c] = double(id);
-            row_.held[c] = HeldWhole;
+            row_.numbers[counter.column] = double(id);
+            row_.held[counter.column] = HeldWhole;
         }
         mode_ = Mode::Adding;
     });
@@ -561,7 +560,7 @@ void Cursor::edit() {
 
 // A text stored unchanged is empty only where the column allows it, and a number is never Null, so
 // no rule can refuse them; a default was checked when it was made, and only a refused one raises.
-void Cursor::validate(int column) const {
+inline void Cursor::validate(int column) const {
     const char held = row_.held[column];
     if (held == HeldVariant) {
         check(column, row_.buffer[column]);
@@ -623,8 +622,12 @@ void Cursor::insertRow() {
 
 // A counter moves past the number a new row stores.
 void Cursor::noteCounters(const HeldRow& row) {
-    for (int c = 0; c < int(counters_.size()); ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row, c).toLongLong());
+    for (const Counter& counter : counters_) {
+        const int c = counter.column;
+        // A counter's own number is held whole: no Variant to read it back.
+        const qint64 stored =
+            row.held[c] == HeldWhole ? qint64(int(row.numbers[c])) : heldValue(row, c).toLongLong();
+        connection_->noteAutoNumber(*counter.number, stored);
     }
 }
 

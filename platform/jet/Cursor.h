@@ -169,7 +169,11 @@ private:
     std::vector<Default> defaults_;  // never changed once made
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
-    std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
+    struct Counter {
+        int column;
+        std::shared_ptr<Connection::AutoNumber> number;
+    };
+    std::vector<Counter> counters_;  // the table's autonumber columns, in column order
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts

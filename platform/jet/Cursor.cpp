@@ -78,6 +78,12 @@ void Cursor::atRow(int column, Work&& work) const {
     }
 }
 
+// Asked at every cell: inlined where it is asked.
+inline void Cursor::checkUsable() const {
+    if (!select_) error::raise(error::ObjectClosed, kSource);
+    connection_->checkOpen(kSource);
+}
+
 // A value of the row being stored, to name it: a new row's as held, an edited row's as stored (the
 // columns it did not select hold nothing of it). Nothing when it cannot be read.
 QVariant Cursor::rowValue(int column) const {
@@ -240,11 +246,6 @@ void Cursor::step() {
             throw;
         }
     }
-}
-
-void Cursor::checkUsable() const {
-    if (!select_) error::raise(error::ObjectClosed, kSource);
-    connection_->checkOpen(kSource);
 }
 
 void Cursor::checkRow() const {

@@ -362,7 +362,7 @@ QVariant Cursor::heldValue(const HeldRow& row, int column) const {
     }
 }
 
-int Cursor::writableColumn(int position) const {
+inline int Cursor::writableColumn(int position) const {
     checkUsable();
     if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
     const int tableColumn = tableColumns_[position];
@@ -639,7 +639,7 @@ void Cursor::HeldRow::resize(int columns) {
     numbers.resize(columns);
 }
 
-void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
+inline void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
     switch (row.held[column]) {
         case HeldText:
         case HeldDate: {

@@ -506,6 +506,7 @@ bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) 
 void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
     defaults_.resize(columns);
+    counters_.clear();
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];

@@ -99,6 +99,10 @@ std::optional<TextBytes> textReading(Reading reading, std::string_view utf8, std
 // false, with nothing done, where the QString way must do it. A text the reading checked is not
 // checked again.
 bool storeTextReading(Reading reading, std::string_view utf8, const jet::Field& target) {
+    // Most readings store the text or a part of it: no room needed, and none looked up (a
+    // thread's own variable costs a call to find).
+    if (reading == Reading::Raw || reading == Reading::Text) return target.setStoredText(utf8);
+    if (reading == Reading::Trimmed) return target.setStoredText(vb::TrimUtf8(utf8));
     thread_local std::string room;  // kept from cell to cell: a padded flag allocates nothing
     const auto text = textReading(reading, utf8, room);
     if (!text) return false;

@@ -183,13 +183,11 @@ std::optional<ChangeStamp> Connection::changeStamp() const {
     return stamp;
 }
 
-void Connection::checkOpen(const QString& source) {
+void Connection::raiseNotOpen(const QString& source) {
     if (!db_) error::raise(error::ObjectClosed, source);
-    if (keptFailure_) {
-        const vb::VbError failure = std::move(*keptFailure_);
-        keptFailure_.reset();
-        throw failure;
-    }
+    const vb::VbError failure = std::move(*keptFailure_);
+    keptFailure_.reset();
+    throw failure;
 }
 
 void Connection::close() {

@@ -71,8 +71,12 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
     std::optional<ChangeStamp> changeStamp() const;
-    // 3420 once closed; a commit failure kept since the last call is raised here, once.
-    void checkOpen(const QString& source);
+    // 3420 once closed; a commit failure kept since the last call is raised here, once. Record sets
+    // ask at every cell: the usual answer costs a test.
+    void checkOpen(const QString& source) {
+        if (!db_ || keptFailure_) [[unlikely]]
+            raiseNotOpen(source);
+    }
     // Commits and closes; the handle is closed even when the commit fails, then the failure (or
     // one kept from before) is raised.
     void close();
@@ -174,6 +178,7 @@ private:
     void abandonBatch();
     vb::VbError commitFailure(const vb::VbError& cause) const;
     void noteFailure(const vb::VbError& failure);
+    [[noreturn]] void raiseNotOpen(const QString& source);
 
     sqlite3* db_;
     const qint64 serial_;  // this opening among all of the process

@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace jet {
 
 namespace {
@@ -74,6 +76,12 @@ void Cursor::atRow(int column, Work&& work) const {
     } catch (const vb::VbError& error) {
         StoreRules::raiseAt(error, *table_, column, [this](int c) { return rowValue(c); });
     }
+}
+
+// Asked at every cell: inlined where it is asked.
+inline void Cursor::checkUsable() const {
+    if (!select_) error::raise(error::ObjectClosed, kSource);
+    connection_->checkOpen(kSource);
 }
 
 // A value of the row being stored, to name it: a new row's as held, an edited row's as stored (the
@@ -198,6 +206,21 @@ void Cursor::describeFields() {
         fields_.append(Field(std::move(state)));
     }
     if (!updatable_) table_.reset();
+    describeSlots();
+}
+
+void Cursor::describeSlots() {
+    slots_.assign(tableColumns_.size(), Slot());
+    for (std::size_t i = 0; i < tableColumns_.size(); ++i) {
+        if (tableColumns_[i] < 0) continue;
+        const ColumnInfo& column = table_->columns[tableColumns_[i]];
+        Slot& slot = slots_[i];
+        slot.type = column.type;
+        slot.text = column.type == dbText || column.type == dbMemo;
+        slot.most = ValueConverter::mostUnits(column);
+        slot.emptyAllowed = column.allowZeroLength;
+        slot.counter = column.isAutoNumber();
+    }
 }
 
 void Cursor::step() {
@@ -223,11 +246,6 @@ void Cursor::step() {
             throw;
         }
     }
-}
-
-void Cursor::checkUsable() const {
-    if (!select_) error::raise(error::ObjectClosed, kSource);
-    connection_->checkOpen(kSource);
 }
 
 void Cursor::checkRow() const {
@@ -344,20 +362,14 @@ QVariant Cursor::heldValue(const HeldRow& row, int column) const {
     }
 }
 
-int Cursor::writableColumn(int position) const {
+inline int Cursor::writableColumn(int position) const {
     checkUsable();
     if (mode_ == Mode::None) error::raise(error::UpdateWithoutAddNew, kSource);
     const int tableColumn = tableColumns_[position];
     if (tableColumn < 0) error::raise(error::FieldNotUpdatable, kSource, fields_[position].Name());
-    const ColumnInfo& column = table_->columns[tableColumn];
-    if (mode_ == Mode::Editing && column.isAutoNumber())
-        error::raise(error::FieldNotUpdatable, kSource, column.name);
+    if (mode_ == Mode::Editing && slots_[position].counter)
+        error::raise(error::FieldNotUpdatable, kSource, table_->columns[tableColumn].name);
     return tableColumn;
-}
-
-void Cursor::hold(int column, char where) {
-    row_.held[column] = where;
-    touched_[column] = 1;
 }
 
 // A value the column refuses leaves the row as it was.
@@ -374,12 +386,13 @@ void Cursor::setValue(int position, const QVariant& value) {
 void Cursor::setNumber(int position, double number) {
     const int tableColumn = writableColumn(position);
     guarded([&] {
-        const ColumnInfo& column = table_->columns[tableColumn];
-        if (const auto stored = ValueConverter::storedNumber(column.type, number)) {
+        if (const auto stored = ValueConverter::storedNumber(slots_[position].type, number)) {
             row_.numbers[tableColumn] = stored->value;
             hold(tableColumn, stored->whole ? HeldWhole : HeldReal);
         } else {
-            atRow(tableColumn, [&] { row_.buffer[tableColumn] = ValueConverter::toColumn(column, number); });
+            atRow(tableColumn, [&] {
+                row_.buffer[tableColumn] = ValueConverter::toColumn(table_->columns[tableColumn], number);
+            });
             hold(tableColumn, HeldVariant);
         }
     });
@@ -454,9 +467,7 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
     checkUsable();
     if (mode_ == Mode::None) return false;
     const int tableColumn = tableColumns_[position];
-    if (tableColumn < 0 || table_->columns[tableColumn].type != dbDate ||
-        !ValueConverter::isPlainStoredDate(text))
-        return false;
+    if (slots_[position].type != dbDate || !ValueConverter::isPlainStoredDate(text)) return false;
     row_.texts[tableColumn].assign(text);
     hold(tableColumn, HeldDate);
     return true;
@@ -464,7 +475,7 @@ bool Cursor::setStoredDate(int position, std::string_view text) {
 
 void Cursor::setFlag(int position, bool flag) {
     const int tableColumn = writableColumn(position);
-    if (table_->columns[tableColumn].type != dbBoolean) {
+    if (slots_[position].type != dbBoolean) {
         setValue(position, QVariant(flag));
         return;
     }
@@ -481,13 +492,12 @@ bool Cursor::setStoredText(int position, std::string_view utf8) {
 bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) {
     checkUsable();
     if (mode_ == Mode::None) return false;
-    const int tableColumn = tableColumns_[position];
-    if (tableColumn < 0) return false;
-    const ColumnInfo& column = table_->columns[tableColumn];
-    if (!holdsText(column.type) || column.isAutoNumber()) return false;
-    if (utf8.empty() && !column.allowZeroLength) return false;
+    const Slot& slot = slots_[position];
+    if (!slot.text) return false;
+    if (utf8.empty() && !slot.emptyAllowed) return false;
     if (units < 0) units = ValueConverter::plainUtf8Units(utf8);
-    if (units < 0 || !ValueConverter::fits(column, units)) return false;
+    if (units < 0 || units > slot.most) return false;
+    const int tableColumn = tableColumns_[position];
     row_.texts[tableColumn].assign(utf8);
     hold(tableColumn, HeldText);
     return true;
@@ -496,7 +506,7 @@ bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) 
 void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
     defaults_.resize(columns);
-    counters_.resize(columns);
+    counters_.clear();
     inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];
@@ -508,7 +518,8 @@ void Cursor::prepareDefaults() {
         } catch (const vb::VbError&) {
             made.refused = true;
         }
-        if (column.isAutoNumber()) counters_[c] = connection_->autoNumber(table_->name, column.name);
+        if (column.isAutoNumber())
+            counters_.push_back({c, connection_->autoNumber(table_->name, column.name)});
     }
     row_.resize(columns);
     touched_.assign(columns, 0);
@@ -521,12 +532,11 @@ void Cursor::addNew() {
         if (defaults_.empty()) prepareDefaults();
         std::fill(row_.held.begin(), row_.held.end(), HeldDefault);
         std::fill(touched_.begin(), touched_.end(), 0);
-        for (size_t c = 0; c < counters_.size(); ++c) {
-            if (!counters_[c]) continue;
-            const qint64 id = connection_->takeAutoNumber(*counters_[c]);
+        for (const Counter& counter : counters_) {
+            const qint64 id = connection_->takeAutoNumber(*counter.number);
             if (id > std::numeric_limits<qint32>::max()) error::raise(error::Overflow, kSource);
-            row_.numbers[c] = double(id);
-            row_.held[c] = HeldWhole;
+            row_.numbers[counter.column] = double(id);
+            row_.held[counter.column] = HeldWhole;
         }
         mode_ = Mode::Adding;
     });
@@ -552,7 +562,7 @@ void Cursor::edit() {
 
 // A text stored unchanged is empty only where the column allows it, and a number is never Null, so
 // no rule can refuse them; a default was checked when it was made, and only a refused one raises.
-void Cursor::validate(int column) const {
+inline void Cursor::validate(int column) const {
     const char held = row_.held[column];
     if (held == HeldVariant) {
         check(column, row_.buffer[column]);
@@ -614,8 +624,12 @@ void Cursor::insertRow() {
 
 // A counter moves past the number a new row stores.
 void Cursor::noteCounters(const HeldRow& row) {
-    for (int c = 0; c < int(counters_.size()); ++c) {
-        if (counters_[c]) connection_->noteAutoNumber(*counters_[c], heldValue(row, c).toLongLong());
+    for (const Counter& counter : counters_) {
+        const int c = counter.column;
+        // A counter's own number is held whole: no Variant to read it back.
+        const qint64 stored =
+            row.held[c] == HeldWhole ? qint64(int(row.numbers[c])) : heldValue(row, c).toLongLong();
+        connection_->noteAutoNumber(*counter.number, stored);
     }
 }
 
@@ -626,7 +640,7 @@ void Cursor::HeldRow::resize(int columns) {
     numbers.resize(columns);
 }
 
-void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
+inline void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
     switch (row.held[column]) {
         case HeldText:
         case HeldDate: {

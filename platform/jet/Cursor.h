@@ -96,6 +96,7 @@ private:
     void open(const QString& jetSql);
     void prepare(const QString& sql);
     void describeFields();
+    void describeSlots();
     void step();
     void checkUsable() const;
     void checkRow() const;
@@ -105,7 +106,10 @@ private:
     void validate(int column) const;
     void check(int column, const QVariant& stored) const;
     int writableColumn(int position) const;  // the table column a store goes to; raises as Jet does
-    void hold(int column, char where);
+    void hold(int column, char where) {
+        row_.held[column] = where;
+        touched_[column] = 1;
+    }
     QVariant heldValue(const HeldRow& row, int column) const;
     QVariant rowValue(int column) const;
     void insertRow();
@@ -131,6 +135,16 @@ private:
     QList<Field> fields_;
     std::vector<int> types_;         // Jet type per field, 0 for a computed column
     std::vector<int> tableColumns_;  // table column per field, -1 for a computed column
+    // What a store into a field checks of its table column, read once when the fields are described
+    // rather than asked of the column at every cell.
+    struct Slot {
+        int type = 0;        // the column's Jet type; 0 for a computed column
+        qsizetype most = 0;  // the most UTF-16 units a Text or Memo column holds
+        bool text = false;   // a Text or Memo column of the table
+        bool emptyAllowed = false;
+        bool counter = false;  // an autonumber
+    };
+    std::vector<Slot> slots_;  // per field
     QStringList names_;
     mutable int nextGuess_ = 0;
     QHash<QString, int> byName_;
@@ -155,7 +169,11 @@ private:
     std::vector<Default> defaults_;  // never changed once made
     std::vector<char> touched_;
     std::vector<QVariant> overlay_;  // per field, the current row after an edit was saved
-    std::vector<std::shared_ptr<Connection::AutoNumber>> counters_;  // per table column
+    struct Counter {
+        int column;
+        std::shared_ptr<Connection::AutoNumber> number;
+    };
+    std::vector<Counter> counters_;  // the table's autonumber columns, in column order
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts

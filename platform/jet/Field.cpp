@@ -60,9 +60,8 @@ void change(FieldState& state, Change&& apply) {
 
 }  // namespace
 
-FieldState& Field::state() const {
-    if (!state_) error::raise(error::ObjectClosed, kSource);
-    return *state_;
+void Field::raiseClosed() {
+    error::raise(error::ObjectClosed, kSource);
 }
 
 QString Field::Name() const {

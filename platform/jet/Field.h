@@ -71,7 +71,13 @@ private:
     friend class Index;
     friend class Cursor;
     explicit Field(std::shared_ptr<FieldState> state) : state_(std::move(state)) {}
-    FieldState& state() const;
+    // Asked at every cell a record set copies: inline.
+    FieldState& state() const {
+        if (!state_) [[unlikely]]
+            raiseClosed();
+        return *state_;
+    }
+    [[noreturn]] static void raiseClosed();
 
     std::shared_ptr<FieldState> state_;
 };

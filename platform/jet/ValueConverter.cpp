@@ -222,7 +222,12 @@ bool ValueConverter::isPlainStoredDate(std::string_view text) {
 }
 
 bool ValueConverter::fits(const ColumnInfo& column, qsizetype units) {
-    return column.type != dbText || units <= (column.size > 0 ? column.size : 255);
+    return units <= mostUnits(column);
+}
+
+qsizetype ValueConverter::mostUnits(const ColumnInfo& column) {
+    if (column.type != dbText) return std::numeric_limits<qsizetype>::max();
+    return column.size > 0 ? column.size : 255;
 }
 
 qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
@@ -246,6 +251,21 @@ qsizetype ValueConverter::plainUtf8Units(std::string_view utf8) {
             }
             ++p;
         } else if ((lead & 0xF0) == 0xE0) {
+            // Japanese text runs of three-byte characters: two of them tested at once where eight bytes
+            // can be read. The low nibble of each lead and the 0x20 bit of its first trail byte tell
+            // an overlong form (E0 80-9F) and a surrogate (ED A0-BF).
+            if (end - p >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                if ((word & 0xC0C0F0C0C0F0ULL) == 0x8080E08080E0ULL) {
+                    const unsigned first = unsigned(word) & 0x200F;
+                    const unsigned second = unsigned(word >> 24) & 0x200F;
+                    if (first == 0 || first == 0x200D || second == 0 || second == 0x200D) return -1;
+                    p += 6;
+                    units += 2;
+                    continue;
+                }
+            }
             // Three bytes, the usual case of a non-ASCII character here: both trail bytes tested at once.
             if (end - p < 3) return -1;
             std::uint16_t trail;

@@ -49,8 +49,11 @@ public:
     // text, or a text without a surrogate; false for any other value, which bind binds as it is.
     static bool boundUtf8(const QVariant& stored, std::string& out);
 
-    // Whether a text of this many UTF-16 units fits the column (a Text column's size, 255 when unset).
+    // Whether a text of this many UTF-16 units fits the column: no more than mostUnits.
     static bool fits(const ColumnInfo& column, qsizetype units);
+    // The most UTF-16 units a column's text holds: a Text column's size, 255 when unset; no limit for
+    // any other column.
+    static qsizetype mostUnits(const ColumnInfo& column);
     // The UTF-16 length of a UTF-8 text that turns into a QString and back byte for byte: well-formed,
     // no byte-order mark in front, nothing outside the Basic Multilingual Plane. -1 for any other.
     static qsizetype plainUtf8Units(std::string_view utf8);

@@ -15,11 +15,13 @@ protected:
                       QStringLiteral("ID"));
     }
 
-    // Adds a row; an explicit id when given. Returns the id the row got.
-    int add(const QVariant& explicitId = QVariant()) {
+    // Adds a row; an explicit id when given, as a Variant or as a number. Returns the id the row got.
+    int add(const QVariant& explicitId = QVariant(), bool asNumber = false) {
         jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
         rs.AddNew();
-        if (explicitId.isValid()) rs.setValue(QStringLiteral("ID"), explicitId);
+        if (explicitId.isValid() && asNumber)
+            rs.Fields(QStringLiteral("ID")).setNumber(explicitId.toDouble());
+        if (explicitId.isValid() && !asNumber) rs.setValue(QStringLiteral("ID"), explicitId);
         const int id = rs.value(QStringLiteral("ID")).toInt();
         rs.Update();
         return id;
@@ -45,15 +47,17 @@ TEST_F(JetAutoNumber, TheIdIsThereAtAddNewAndStaysAtUpdate) {
 
 TEST_F(JetAutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
     struct Step {
-        // "add", "add N" (explicit id), "seed N", "delete". An id handed out at AddNew is used up
-        // even when the row then takes an explicit id; deleting rows does not lower the counter.
+        // "add", "add N" (explicit id), "number N" (explicit id stored as a number), "seed N",
+        // "delete". An id handed out at AddNew is used up even when the row then takes an explicit
+        // id; deleting rows does not lower the counter.
         const char* action;
         int expected;  // the id of an added row
     };
     const Step steps[] = {
-        {"add", 1},     {"add 10", 10}, {"add", 11},   {"seed 100", 0}, {"add", 100},  {"add", 101},
-        {"seed 50", 0}, {"add", 102},   {"add 7", 7},  {"add", 104},    {"delete", 0}, {"seed 1", 0},
-        {"add", 1},     {"add", 2},     {"delete", 0}, {"add", 3},
+        {"add", 1},    {"add 10", 10},    {"add", 11},  {"seed 100", 0}, {"add", 100},
+        {"add", 101},  {"seed 50", 0},    {"add", 102}, {"add 7", 7},    {"add", 104},
+        {"delete", 0}, {"seed 1", 0},     {"add", 1},   {"add", 2},      {"delete", 0},
+        {"add", 3},    {"number 40", 40}, {"add", 41},  {"number 8", 8}, {"add", 43},
     };
     for (const Step& step : steps) {
         const QString action = QString::fromUtf8(step.action);
@@ -65,6 +69,8 @@ TEST_F(JetAutoNumber, CountersFollowSeedsExplicitIdsAndTheLargestValue) {
             scratch.db.Execute(QStringLiteral("DELETE FROM T"));
         } else if (action == QLatin1String("add")) {
             EXPECT_EQ(add(), step.expected);
+        } else if (action.startsWith(QLatin1String("number"))) {
+            EXPECT_EQ(add(action.mid(7).toInt(), true), step.expected);
         } else {
             EXPECT_EQ(add(action.mid(4).toInt()), step.expected);
         }

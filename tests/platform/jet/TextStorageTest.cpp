@@ -247,6 +247,39 @@ const QList<Utf8Case> kUtf8 = {
      "A",
      -1},
     {"surrogate after three-byte", "\xE7\x89\xA9\xED\xB0\x80", -1},
+    // Three-byte characters pass two at a time where eight bytes remain: each of the two is checked.
+    {"three-byte pairs",
+     "\xE7\x89\xA9\xE4\xBB\xB6\xE7\x89\xA9\xE4\xBB\xB6\xE3\x81\x82"
+     "xy",
+     7},
+    {"hangul and the last of the plane in a pair",
+     "\xED\x9F\xBF\xEF\xBF\xBD\xE0\xA0\x80"
+     "ab",
+     5},
+    {"surrogate first in a pair",
+     "\xED\xA0\x80\xE7\x89\xA9"
+     "ab",
+     -1},
+    {"surrogate second in a pair",
+     "\xE7\x89\xA9\xED\xBF\xBF"
+     "ab",
+     -1},
+    {"overlong first in a pair",
+     "\xE0\x9F\xBF\xE7\x89\xA9"
+     "ab",
+     -1},
+    {"overlong second in a pair",
+     "\xE7\x89\xA9\xE0\x80\x80"
+     "ab",
+     -1},
+    {"trail missing second in a pair",
+     "\xE7\x89\xA9\xE4\xBB"
+     "xyz",
+     -1},
+    {"four-byte second in a pair",
+     "\xE7\x89\xA9\xF0\x9F\x98\x80"
+     "x",
+     -1},
 };
 
 // A text counts as plain only when it turns into a QString and back byte for byte, and then its

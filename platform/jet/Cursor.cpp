@@ -503,26 +503,31 @@ bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) 
     return true;
 }
 
+// Made whole or not at all: a counter that cannot be read (the catalogue fails) leaves nothing
+// prepared, so the next AddNew tries again and raises again rather than fill a row never sized.
 void Cursor::prepareDefaults() {
     const int columns = int(table_->columns.size());
-    defaults_.resize(columns);
-    counters_.clear();
-    inPrimaryKey_ = StoreRules::primaryKeyColumns(*table_);
+    std::vector<Default> defaults(columns);
+    std::vector<Counter> counters;
+    std::vector<char> inPrimaryKey = StoreRules::primaryKeyColumns(*table_);
     for (int c = 0; c < columns; ++c) {
         const ColumnInfo& column = table_->columns[c];
-        Default& made = defaults_[c];
+        Default& made = defaults[c];
         made.value = StoreRules::defaultFor(column);
         made.asText = ValueConverter::boundUtf8(made.value, made.utf8);
         try {
-            StoreRules::check(column, made.value, inPrimaryKey_[c] != 0, kSource);
+            StoreRules::check(column, made.value, inPrimaryKey[c] != 0, kSource);
         } catch (const vb::VbError&) {
             made.refused = true;
         }
         if (column.isAutoNumber())
-            counters_.push_back({c, connection_->autoNumber(table_->name, column.name)});
+            counters.push_back({c, connection_->autoNumber(table_->name, column.name)});
     }
     row_.resize(columns);
     touched_.assign(columns, 0);
+    inPrimaryKey_ = std::move(inPrimaryKey);
+    counters_ = std::move(counters);
+    defaults_ = std::move(defaults);
 }
 
 void Cursor::addNew() {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 namespace {
 
 class JetAutoNumber : public ::testing::Test {
@@ -118,6 +122,25 @@ TEST_F(JetAutoNumber, AnAutonumberCannotBeEdited) {
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), 3164);
     }
+}
+
+// A counter the catalogue cannot give (its column gone from a damaged file) fails the first new row
+// of a record set, and every one after it alike: the row is never half prepared.
+TEST_F(JetAutoNumber, ACounterThatCannotBeReadFailsEveryNewRow) {
+    scratch.db.Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(scratch.nativePath()).constData(), &raw), SQLITE_OK);
+    const int renamed =
+        sqlite3_exec(raw, "ALTER TABLE MSysJetColumns RENAME COLUMN next_value TO next_value_lost", nullptr,
+                     nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(renamed, SQLITE_OK);
+    scratch.db = jet::OpenDatabase(scratch.path(), scratch.connect());
+    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_THROW(rs.AddNew(), vb::VbError) << "attempt " << attempt;
+    }
+    rs.Close();
 }
 
 }  // namespace

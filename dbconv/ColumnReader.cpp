@@ -71,9 +71,16 @@ std::optional<TextBytes> flagBytes(std::string_view utf8, int width, std::string
     return TextBytes{std::string_view(room), width};
 }
 
+// Where a reading that builds its text keeps it, from cell to cell so that a padded flag allocates
+// nothing. Found only by the readings that build one: a thread's own variable costs a call to find.
+std::string& room() {
+    thread_local std::string kept;
+    return kept;
+}
+
 // What a reading of texts makes of a stored text, as UTF-8; nothing where only the QString way can
-// tell (a text that does not turn into a QString and back byte for byte). The result may lie in room.
-std::optional<TextBytes> textReading(Reading reading, std::string_view utf8, std::string& room) {
+// tell (a text that does not turn into a QString and back byte for byte). The result may lie in room().
+std::optional<TextBytes> textReading(Reading reading, std::string_view utf8) {
     switch (reading) {
         case Reading::Raw:
         case Reading::Text:
@@ -81,15 +88,15 @@ std::optional<TextBytes> textReading(Reading reading, std::string_view utf8, std
         case Reading::Trimmed:
             return TextBytes{vb::TrimUtf8(utf8)};
         case Reading::OneLine:
-            return TextBytes{oneLineBytes(utf8, room)};
+            return TextBytes{oneLineBytes(utf8, room())};
         case Reading::Flag2:
-            return flagBytes(utf8, 2, room);
+            return flagBytes(utf8, 2, room());
         case Reading::Flag200:
-            return flagBytes(utf8, 200, room);
+            return flagBytes(utf8, 200, room());
         case Reading::TrimmedFlag2:
-            return flagBytes(vb::TrimUtf8(utf8), 2, room);
+            return flagBytes(vb::TrimUtf8(utf8), 2, room());
         case Reading::TrimmedFlag200:
-            return flagBytes(vb::TrimUtf8(utf8), 200, room);
+            return flagBytes(vb::TrimUtf8(utf8), 200, room());
         default:
             return std::nullopt;
     }
@@ -99,12 +106,7 @@ std::optional<TextBytes> textReading(Reading reading, std::string_view utf8, std
 // false, with nothing done, where the QString way must do it. A text the reading checked is not
 // checked again.
 bool storeTextReading(Reading reading, std::string_view utf8, const jet::Field& target) {
-    // Most readings store the text or a part of it: no room needed, and none looked up (a
-    // thread's own variable costs a call to find).
-    if (reading == Reading::Raw || reading == Reading::Text) return target.setStoredText(utf8);
-    if (reading == Reading::Trimmed) return target.setStoredText(vb::TrimUtf8(utf8));
-    thread_local std::string room;  // kept from cell to cell: a padded flag allocates nothing
-    const auto text = textReading(reading, utf8, room);
+    const auto text = textReading(reading, utf8);
     if (!text) return false;
     return text->units >= 0 ? target.setPlainText(text->utf8, text->units) : target.setStoredText(text->utf8);
 }

@@ -216,7 +216,6 @@ void Cursor::describeSlots() {
         const ColumnInfo& column = table_->columns[tableColumns_[i]];
         Slot& slot = slots_[i];
         slot.type = column.type;
-        slot.text = column.type == dbText || column.type == dbMemo;
         slot.most = ValueConverter::mostUnits(column);
         slot.emptyAllowed = column.allowZeroLength;
         slot.counter = column.isAutoNumber();
@@ -493,7 +492,7 @@ bool Cursor::setPlainText(int position, std::string_view utf8, qsizetype units) 
     checkUsable();
     if (mode_ == Mode::None) return false;
     const Slot& slot = slots_[position];
-    if (!slot.text) return false;
+    if (!holdsText(slot.type)) return false;
     if (utf8.empty() && !slot.emptyAllowed) return false;
     if (units < 0) units = ValueConverter::plainUtf8Units(utf8);
     if (units < 0 || units > slot.most) return false;

@@ -140,7 +140,6 @@ private:
     struct Slot {
         int type = 0;        // the column's Jet type; 0 for a computed column
         qsizetype most = 0;  // the most UTF-16 units a Text or Memo column holds
-        bool text = false;   // a Text or Memo column of the table
         bool emptyAllowed = false;
         bool counter = false;  // an autonumber
     };

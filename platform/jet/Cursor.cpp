@@ -165,9 +165,11 @@ void Cursor::describeFields() {
     std::shared_ptr<const TableInfo> table;
     bool sameTable = false;
     int guess = 0;
+    // One block for all of them: a copy that walks the fields row after row finds them side by side.
+    const auto states = std::make_shared<FieldState[]>(std::size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const int column = i + offset_;
-        auto state = std::make_shared<FieldState>();
+        std::shared_ptr<FieldState> state(states, &states[i]);
         const QString name = fieldName(sqlite3_column_name(select_, column));
         state->column.name = name;
         state->ordinal = i;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -242,6 +243,22 @@ TEST_F(JetRecordset, AClosedSetRefusesWork) {
     rs.Close();
     EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), 3420);
     EXPECT_EQ(errorOf([&] { name.Value(); }), 3420);
+}
+
+// The fields of a record set share one block: a handle kept after its record set is gone still
+// answers for itself, and the last one let go frees them.
+TEST_F(JetRecordset, FieldsOutliveTheirRecordSet) {
+    std::optional<jet::Field> first, last;
+    {
+        jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM Item"));
+        first = rs.Fields(0);
+        last = rs.Fields(int(rs.Fields().size()) - 1);
+    }
+    EXPECT_EQ(first->Name(), QStringLiteral("ID"));
+    EXPECT_EQ(errorOf([&] { first->Value(); }), 3420);
+    first.reset();
+    EXPECT_EQ(last->Name(), QStringLiteral("Name"));
+    EXPECT_EQ(errorOf([&] { last->Value(); }), 3420);
 }
 
 }  // namespace

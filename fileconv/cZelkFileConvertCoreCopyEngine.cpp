@@ -31,7 +31,8 @@ QString cZelkFileConvertCore::MatchedFiles::tagOf(const File& file, const QStrin
 cZelkFileConvertCore::MatchedFiles cZelkFileConvertCore::matchFiles(const QString& pattern,
                                                                     cGroupItemsPtr& list) {
     if (!list) list = oldApplicationFiles_;
-    regExp_.setGlobal(true);
+    // Only the first match of a name is read: a search for more after it finds none it would use.
+    regExp_.setGlobal(false);
     regExp_.setIgnoreCase(true);
     regExp_.setPattern(pattern);
     MatchedFiles result;

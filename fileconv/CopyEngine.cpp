@@ -6,6 +6,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
 #include "platform/vb/VbError.h"
+#include "services/FoldedTextIndex.h"
 #include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
@@ -65,7 +66,7 @@ QStringList CopyEngine::exchangeVanished(QStringList vanished) {
 void CopyEngine::noteWritten(const QString& source, const QString& target) {
     // Few selections name a target twice: most runs fold no path here.
     if (namesakes_.isEmpty()) return;
-    const auto it = namesakes_.find(target.toCaseFolded());
+    const auto it = namesakes_.find(FoldedTextIndex::folded(target));
     if (it == namesakes_.end()) return;
     const QString replaced = std::exchange(*it, source);
     if (replaced.isEmpty() || replaced == source) return;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -26,6 +27,21 @@ constexpr long kOutOfMemory = 7;
 constexpr long kInternalError = 51;
 const QString kSource = QStringLiteral("cZelkFileConvertCore");
 const QString kInternalErrorText = QStringLiteral("内部エラーです。");
+
+// As QString::number writes it, without a string of its own.
+void appendNumber(QString& text, qint32 number) {
+    if (number < 0) {
+        text += QString::number(number);
+        return;
+    }
+    char16_t digits[10];
+    qsizetype at = std::size(digits);
+    do {
+        digits[--at] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    text.append(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
+}
 
 }  // namespace
 
@@ -58,8 +74,15 @@ void cZelkFileConvertCore::setVersionMark(const QString& mark) {
 }
 
 QString cZelkFileConvertCore::ProgressCountText(qint32 total, qint32 done) {
-    return QLatin1Char('[') + QString::number(total) + QStringLiteral(" 個中 ") + QString::number(done) +
-           QStringLiteral(" 個まで処理完了] ");
+    // Made for every file a folder copy passes: one string, filled in place.
+    QString text;
+    text.reserve(40);
+    text += u'[';
+    appendNumber(text, total);
+    text += u" 個中 ";
+    appendNumber(text, done);
+    text += u" 個まで処理完了] ";
+    return text;
 }
 
 QString cZelkFileConvertCore::label(const QString& procedure) {

@@ -4,6 +4,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/vb/VbError.h"
+#include "services/FoldedTextIndex.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/mShlwVB.h"
@@ -30,7 +31,8 @@ QString cZelkFileConvertCore::MatchedFiles::tagOf(const File& file, const QStrin
 cZelkFileConvertCore::MatchedFiles cZelkFileConvertCore::matchFiles(const QString& pattern,
                                                                     cGroupItemsPtr& list) {
     if (!list) list = oldApplicationFiles_;
-    regExp_.setGlobal(true);
+    // Only the first match of a name is read: a search for more after it finds none it would use.
+    regExp_.setGlobal(false);
     regExp_.setIgnoreCase(true);
     regExp_.setPattern(pattern);
     MatchedFiles result;
@@ -77,12 +79,12 @@ void cZelkFileConvertCore::noteNamesakes(const MatchedFiles& matched) {
     QSet<QString> seen;
     seen.reserve(qsizetype(matched.files.size()));
     for (const MatchedFiles::File& file : matched.files) {
-        const QString tag = matched.tagOf(file, file.entry->Name()).toCaseFolded();
+        const QString tag = FoldedTextIndex::folded(matched.tagOf(file, file.entry->Name()));
         if (tag.isEmpty()) continue;
         const qsizetype before = seen.size();
         seen.insert(tag);
         if (seen.size() > before) continue;
-        const QString target = folder.toCaseFolded() + tag;
+        const QString target = FoldedTextIndex::folded(folder) + tag;
         copyEngine_.expectNamesake(target);
     }
 }

@@ -33,7 +33,8 @@ QString watchLine(const QString& label, const cStopWatch& watch) {
 
 QString cZelkFileConvertCore::belowProgramFolder(const QString& path) {
     const QString program = AddBackslash(ProgramFolder());
-    if (!path.startsWith(program, Qt::CaseInsensitive)) return path;
+    // A target made from the program folder starts with it as spelled: no comparison without case.
+    if (!path.startsWith(program) && !path.startsWith(program, Qt::CaseInsensitive)) return path;
     return path.mid(program.size() - 1);
 }
 

@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+QString FoldedTextIndex::folded(const QString& text) {
+    qsizetype upper = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) return text.toCaseFolded();
+        if (upper < 0 && c >= u'A' && c <= u'Z') upper = i;
+    }
+    if (upper < 0) return text;
+    QString result = text;
+    for (QChar* c = result.data() + upper; c != result.data() + result.size(); ++c)
+        if (c->unicode() >= u'A' && c->unicode() <= u'Z') *c = QChar(char16_t(c->unicode() + (u'a' - u'A')));
+    return result;
+}
+
 void FoldedTextIndex::add(size_t hash, Ref ref) {
     // At most three slots in four taken: a search for a text not held stops after a few slots.
     if ((used_ + 1) * 4 > slots_.size() * 3) grow();

@@ -224,7 +224,7 @@ public:
         }
         if (T* item = lastNamed(sought)) return {ptr(item), false};
         if (!indexValid_) rebuildIndex();
-        const size_t hash = Index::hashOf(sought.toCaseFolded());
+        const size_t hash = Index::hashOf(Index::folded(sought));
         if (T* item =
                 made(byName_.find(hash, [&](Ref ref) { return vb::Trim(made(ref)->Name()) == sought; })))
             return {ptr(remember(sought, item)), false};
@@ -239,7 +239,7 @@ public:
         return ptr(item);
     }
     Ptr Item(const QString& key) {
-        T* item = keyed_.value(key.toCaseFolded());
+        T* item = keyed_.value(Index::folded(key));
         if (!item) vb::raise(5, source_);
         lastAccessKey_ = item->Key();
         return ptr(item);
@@ -275,7 +275,7 @@ public:
         T* item = at(pos);
         const Ref ref = madeAt(pos);
         const QString collectionKey = collectionKeys_.take(item);
-        if (!collectionKey.isEmpty()) keyed_.remove(collectionKey.toCaseFolded());
+        if (!collectionKey.isEmpty()) keyed_.remove(Index::folded(collectionKey));
         leaveMadeOrder();
         items_.erase(items_.begin() + pos);
         --count_;
@@ -285,7 +285,7 @@ public:
         if (count_ == 0) counter_ = 0;
     }
     void Remove(const QString& key) {
-        T* item = keyed_.value(key.toCaseFolded());
+        T* item = keyed_.value(Index::folded(key));
         if (!item) vb::raise(5, source_);
         Remove(IndexOf(ptr(item)));
     }
@@ -332,7 +332,7 @@ private:
 
     // Add without the name index.
     T* append(const QString& sKey, const QString& sName) {
-        const QString folded = sKey.isEmpty() ? QString() : sKey.toCaseFolded();
+        const QString folded = sKey.isEmpty() ? QString() : Index::folded(sKey);
         ++counter_;
         if (!sKey.isEmpty() && keyed_.contains(folded)) vb::raise(457, source_);
         T* item = storage_->make();
@@ -394,7 +394,7 @@ private:
     }
 
     static QString foldedField(const T& item, int keySearch) {
-        return vb::Trim(keySearch == 0 ? item.Key() : item.Name()).toCaseFolded();
+        return Index::folded(vb::Trim(keySearch == 0 ? item.Key() : item.Name()));
     }
 
     // A field that trims to nothing is not indexed: every unkeyed item would share one entry,
@@ -432,7 +432,7 @@ private:
         if (!indexValid_) rebuildIndex();
         const Index& index = keySearch == 0 ? byKey_ : byName_;
         const vb::Compare how = compare == 0 ? vb::Compare::Binary : vb::Compare::Text;
-        T* item = made(index.find(Index::hashOf(sought.toCaseFolded()), [&](Ref ref) {
+        T* item = made(index.find(Index::hashOf(Index::folded(sought)), [&](Ref ref) {
             const T* p = made(ref);
             return vb::StrComp(vb::Trim(keySearch == 0 ? p->Key() : p->Name()), sought, how) == 0;
         }));

@@ -8,12 +8,14 @@
 #include "platform/vb/Events.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 const char* const kSource = "cFileUtilities";
 const int kNoObject = 91;  // an object argument that was not given
+const size_t kKeptTests = 16;
 
 struct KeyValue {
     QString key;
@@ -318,8 +320,14 @@ void cFileUtilities::ClearFileAttribute(const QString& filePath, qint32 bits) co
 }
 
 bool cFileUtilities::RegExpTest(const QString& text, const QString& pattern) const {
+    auto regExp = std::find_if(tests_.begin(), tests_.end(),
+                               [&](const rx::RegExp& test) { return test.Pattern() == pattern; });
+    if (regExp == tests_.end()) {
+        if (tests_.size() == kKeptTests) tests_.clear();
+        regExp = tests_.insert(tests_.end(), searchFor(pattern));
+    }
     try {
-        return searchFor(pattern).Test(text);
+        return regExp->Test(text);
     } catch (const vb::VbError&) {
         return false;
     }

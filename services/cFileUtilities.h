@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/profile/FileEdits.h"
+#include "platform/regexp/RegExp.h"
 #include "services/cGroupItems.h"
 #include "services/cPrivateProfile.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 // The service class of the settings conversion: INI sections merged in memory as item lists, the
 // conversion stamp, pattern tests, listings and whole text files. Item lists are the caller's; a null
@@ -88,4 +90,7 @@ private:
 
     std::shared_ptr<cPrivateProfile> profile_;
     QString versionMark_;
+    // The expressions RegExpTest was given last, each compiled once: a copy's rules test every file
+    // against the same few patterns.
+    mutable std::vector<rx::RegExp> tests_;
 };

@@ -9,8 +9,20 @@ namespace {
 using Procedure = ProcedureResult (cZelkFileConvertCore::*)();
 
 TEST(FileProgressCountTextTest, WritesTotalDoneAndATrailingBlank) {
-    EXPECT_EQ(cZelkFileConvertCore::ProgressCountText(8, 3), "[8 個中 3 個まで処理完了] ");
-    EXPECT_EQ(cZelkFileConvertCore::ProgressCountText(12000, 0), "[12000 個中 0 個まで処理完了] ");
+    const struct {
+        qint32 total;
+        qint32 done;
+        const char* text;
+    } cases[] = {
+        {8, 3, "[8 個中 3 個まで処理完了] "},
+        {12000, 0, "[12000 個中 0 個まで処理完了] "},
+        {10, 9, "[10 個中 9 個まで処理完了] "},
+        {2147483647, 1000000000, "[2147483647 個中 1000000000 個まで処理完了] "},
+        {-1, -2147483647 - 1, "[-1 個中 -2147483648 個まで処理完了] "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cZelkFileConvertCore::ProgressCountText(c.total, c.done), QString::fromUtf8(c.text))
+            << c.text;
 }
 
 TEST_F(FileCoreFixture, EditionNotSetRaises17BeforeTheLabel) {

@@ -44,6 +44,21 @@ TEST(FileUtilitiesPatterns, TestAndReplace) {
     EXPECT_EQ(util.RegExpReplace(QString("x"), "(", "y"), "");
 }
 
+// One object tests many patterns in turn, more than it keeps compiled: each text is tested against
+// the pattern given, never one given before it.
+TEST(FileUtilitiesPatterns, TestsEachTextAgainstThePatternGiven) {
+    const cFileUtilities util;
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 0; n < 20; ++n) {
+            const QString pattern = QStringLiteral("^p%1$").arg(n);
+            EXPECT_TRUE(util.RegExpTest(QStringLiteral("P%1").arg(n), pattern)) << round << " " << n;
+            EXPECT_FALSE(util.RegExpTest(QStringLiteral("p%1").arg((n + 1) % 20), pattern))
+                << round << " " << n;
+            EXPECT_FALSE(util.RegExpTest(QStringLiteral("p%1").arg(n), QStringLiteral("(p%1").arg(n)));
+        }
+    }
+}
+
 TEST(FileUtilitiesPatterns, GroupFilters) {
     const cFileUtilities util;
     cGroupItems list;

@@ -5,8 +5,8 @@
 #include "platform/fs/DisplayPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SoleWriter.h"
+#include "platform/text/CaseFold.h"
 #include "platform/vb/VbError.h"
-#include "services/FoldedTextIndex.h"
 #include "services/ProgramFolder.h"
 #include "services/RunShortfalls.h"
 #include "services/cFastAddStringEx.h"
@@ -66,7 +66,7 @@ QStringList CopyEngine::exchangeVanished(QStringList vanished) {
 void CopyEngine::noteWritten(const QString& source, const QString& target) {
     // Few selections name a target twice: most runs fold no path here.
     if (namesakes_.isEmpty()) return;
-    const auto it = namesakes_.find(FoldedTextIndex::folded(target));
+    const auto it = namesakes_.find(text::caseFolded(target));
     if (it == namesakes_.end()) return;
     const QString replaced = std::exchange(*it, source);
     if (replaced.isEmpty() || replaced == source) return;

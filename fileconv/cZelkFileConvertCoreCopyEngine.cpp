@@ -3,8 +3,8 @@
 #include "fileconv/cZelkFileConvertCore.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/text/CaseFold.h"
 #include "platform/vb/VbError.h"
-#include "services/FoldedTextIndex.h"
 #include "services/ProgramFolder.h"
 #include "services/cFastAddStringEx.h"
 #include "services/mShlwVB.h"
@@ -79,12 +79,12 @@ void cZelkFileConvertCore::noteNamesakes(const MatchedFiles& matched) {
     QSet<QString> seen;
     seen.reserve(qsizetype(matched.files.size()));
     for (const MatchedFiles::File& file : matched.files) {
-        const QString tag = FoldedTextIndex::folded(matched.tagOf(file, file.entry->Name()));
+        const QString tag = text::caseFolded(matched.tagOf(file, file.entry->Name()));
         if (tag.isEmpty()) continue;
         const qsizetype before = seen.size();
         seen.insert(tag);
         if (seen.size() > before) continue;
-        const QString target = FoldedTextIndex::folded(folder) + tag;
+        const QString target = text::caseFolded(folder) + tag;
         copyEngine_.expectNamesake(target);
     }
 }

@@ -1,19 +1,11 @@
 #include "services/FoldedTextIndex.h"
 
+#include "platform/text/CaseFold.h"
+
 #include <algorithm>
 
-QString FoldedTextIndex::folded(const QString& text) {
-    qsizetype upper = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c >= 0x80) return text.toCaseFolded();
-        if (upper < 0 && c >= u'A' && c <= u'Z') upper = i;
-    }
-    if (upper < 0) return text;
-    QString result = text;
-    for (QChar* c = result.data() + upper; c != result.data() + result.size(); ++c)
-        if (c->unicode() >= u'A' && c->unicode() <= u'Z') *c = QChar(char16_t(c->unicode() + (u'a' - u'A')));
-    return result;
+QString FoldedTextIndex::folded(const QString& key) {
+    return text::caseFolded(key);
 }
 
 void FoldedTextIndex::add(size_t hash, Ref ref) {

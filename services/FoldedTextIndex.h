@@ -16,9 +16,8 @@ public:
     using Ref = quint32;
 
     static size_t hashOf(const QString& folded) { return qHash(QStringView(folded)); }
-    // What QString::toCaseFolded makes. Paths are mostly ASCII, where folding only lowers A to Z: no
-    // look-up in Unicode's tables, and no new string where nothing is upper case.
-    static QString folded(const QString& text);
+    // The text in the form in which texts that differ only in letter case are one.
+    static QString folded(const QString& key);
 
     void add(size_t hash, Ref ref);
     void remove(size_t hash, Ref ref);

@@ -6,6 +6,7 @@
 
 #include "platform/fs/CopyJob.h"
 #include "platform/fs/Native.h"
+#include "platform/text/CaseFold.h"
 
 namespace fs {
 
@@ -31,7 +32,7 @@ bool& workersOn() {
 }
 
 QString keyOf(const QString& path) {
-    return native::foldedName(path);
+    return text::caseFolded(path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/fs/Native.h"
 #include "platform/fs/SoleWriter.h"
+#include "platform/text/CaseFold.h"
 
 namespace fs {
 
@@ -42,7 +43,7 @@ void FolderCache::takeState(Listing& listing, const struct stat& st) {
 }
 
 void FolderCache::insert(Listing& listing, const QString& name) {
-    const QString folded = native::foldedName(name);
+    const QString folded = text::caseFolded(name);
     const std::optional<QString> later = listing.firstByFoldedName.add(folded, name);
     if (!later) return;
     QStringList& more = listing.moreByFoldedName[folded];
@@ -86,7 +87,7 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
     } else if (isFolder) {
         *isFolder = true;
     }
-    const QString folded = native::foldedName(name);
+    const QString folded = text::caseFolded(name);
     const QString first = listing->firstByFoldedName.first(folded);
     const auto more = listing->moreByFoldedName.constFind(folded);
     if (more != listing->moreByFoldedName.cend() && !warned_.contains(folderNative + '/' + folded)) {
@@ -100,7 +101,7 @@ QString FolderCache::caseVariant(const QString& folderNative, const QString& nam
 bool FolderCache::lacks(const QString& folderNative, const QString& name) {
     QMutexLocker lock(&mutex_);
     const Listing* listing = trusted(folderNative);
-    return listing && !listing->firstByFoldedName.contains(native::foldedName(name));
+    return listing && !listing->firstByFoldedName.contains(text::caseFolded(name));
 }
 
 void FolderCache::added(const QString& folderNative, const QString& name) {
@@ -161,7 +162,7 @@ FolderCache::InScope FolderCache::knownInScope(const QString& nativePath) {
     if (scope == 0) return {};
     QString prefix = native::parentOf(nativePath);
     const Listing* listing = trusted(prefix);
-    if (listing && !listing->firstByFoldedName.contains(native::foldedName(native::nameOf(nativePath))))
+    if (listing && !listing->firstByFoldedName.contains(text::caseFolded(native::nameOf(nativePath))))
         return {.lacking = true, .folder = {}, .depth = 0};
     if (resolutions_.isEmpty()) return {};
     // From the path's own folder up to the one below the root, each by its components' count.

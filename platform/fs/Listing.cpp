@@ -12,6 +12,7 @@
 #include "platform/fs/Native.h"
 #include "platform/fs/TrustedListings.h"
 #include "platform/fs/Wildcard.h"
+#include "platform/text/CaseFold.h"
 #include "platform/vb/VbError.h"
 
 namespace fs {
@@ -125,7 +126,7 @@ std::optional<SkippedEntry::Reason> leftOutBecause(const Entry& entry, const QBy
     using Reason = SkippedEntry::Reason;
     if (!native::hasWindowsForm(entry.name) || QFile::encodeName(entry.name) != raw)
         return Reason::UnrepresentableName;
-    if (folded.value(native::foldedName(entry.name)) > 1) return Reason::FoldedName;
+    if (folded.value(text::caseFolded(entry.name)) > 1) return Reason::FoldedName;
     if (entry.kind == Kind::LinkedFolder) return Reason::LinkedFolder;
     if (entry.kind == Kind::LinkedFile && !tree.isEmpty() && !inside(entry.path, tree))
         return Reason::LinkedOutside;
@@ -147,7 +148,7 @@ FolderContents contentsOf(const OpenFolder& open, const QString& folder, Wanted 
         bool statted = false;
         const Kind kind = kindOf(path, found->d_type, st, statted);
         if (kind == Kind::Other) continue;
-        ++folded[native::foldedName(name)];
+        ++folded[text::caseFolded(name)];
         const bool file = kind == Kind::File || kind == Kind::LinkedFile;
         if (file ? !wanted.files : !wanted.folders) continue;
         qint64 size = 0;

@@ -66,22 +66,6 @@ bool hasWindowsForm(const QString& name) {
     return std::none_of(name.begin(), name.end(), [](QChar c) { return c == u'\\' || c.unicode() < 0x20; });
 }
 
-QString foldedName(const QString& name) {
-    // Most paths are ASCII, where folding only lowers A to Z: no look-up in Unicode's tables, and no
-    // new string where nothing is upper case.
-    qsizetype upper = -1;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (c >= 0x80) return name.toCaseFolded();
-        if (upper < 0 && c >= u'A' && c <= u'Z') upper = i;
-    }
-    if (upper < 0) return name;
-    QString folded = name;
-    for (QChar* c = folded.data() + upper; c != folded.data() + folded.size(); ++c)
-        if (c->unicode() >= u'A' && c->unicode() <= u'Z') *c = QChar(char16_t(c->unicode() + (u'a' - u'A')));
-    return folded;
-}
-
 mode_t creationMask() {
     static const mode_t mask = [] {
         mode_t current = ::umask(0);

@@ -24,8 +24,6 @@ long errorNumber(int error, const QString& nativePath);
 [[noreturn]] void raiseReadErrno(int error, const QString& nativePath, const QString& windowsPath);
 // Whether a native name has a Windows form: no "\" and no control character (Windows allows neither).
 bool hasWindowsForm(const QString& name);
-// The form in which names that differ only in letter case are one name.
-QString foldedName(const QString& name);
 // The process's file-creation mask.
 mode_t creationMask();
 

@@ -5,8 +5,6 @@
 #include <map>
 #include <vector>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 using Ref = FoldedTextIndex::Ref;
@@ -87,27 +85,4 @@ TEST(FoldedTextIndex, ItemsOfAHashStayInTheOrderAdded) {
         index.clear();
         for (const auto& [hash, refs] : expected) EXPECT_TRUE(under(index, hash).empty()) << c.what;
     }
-}
-
-// The fold is the one QString::toCaseFolded makes, also where a string is only partly ASCII or
-// holds a letter whose fold lies elsewhere.
-TEST(FoldedTextIndex, FoldsAsQtDoes) {
-    QString everyAscii;
-    for (char16_t c = 1; c < 0x80; ++c) everyAscii.append(QChar(c));
-    const QString cases[] = {
-        QString(),
-        everyAscii,
-        u"c:\\program files\\data\\a.ini"_s,
-        u"C:\\Program Files\\DATA\\A.INI"_s,
-        u"Z"_s,
-        u"CAFÉ ÀLA"_s,
-        u"@[`{"_s,
-        u"C:\\物件\\画像\\Ａ１.JPG"_s,
-        u"\\\\SERVER\\ŞİRKET\\ǅ"_s,
-        u"KELVIN \u212A ß ẞ ΣΑΣ"_s,
-        u"A\U0001041C\U00010400B"_s,
-        u"ABC\xD801"_s,
-    };
-    for (const QString& text : cases)
-        EXPECT_EQ(FoldedTextIndex::folded(text), text.toCaseFolded()) << text.toStdString();
 }

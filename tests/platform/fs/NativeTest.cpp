@@ -87,24 +87,3 @@ TEST_F(NativeErrors, ReadingASocketSaysItCouldNotBeRead) {
 TEST(DiskFull, WriteToAFullDeviceRaises61) {
     EXPECT_EQ(errorOf([] { fs::appendFile("Z:\\dev\\full", "x"); }), 61);
 }
-
-// Names that differ only in case are one name: ASCII, accented, full-width, Greek and Cyrillic letters
-// alike, and a name with nothing to fold stays as it is.
-TEST(FoldedName, FoldsAsUnicodeCaseFoldingDoes) {
-    const QString names[] = {
-        QString(),
-        QStringLiteral("plain.jpg"),
-        QStringLiteral("1282P4.JPG"),
-        QStringLiteral("/Work/System/SysDat.ini"),
-        QStringLiteral("C:\\VMR\\Jpeg\\0\\A.jpg"),
-        QStringLiteral("@[`{AZaz"),
-        QStringLiteral("ÄÖÜ.txt"),
-        QStringLiteral("Straße"),
-        QStringLiteral("ＡＢＣ.html"),
-        QStringLiteral("ΣΊΣΥΦΟΣ"),
-        QStringLiteral("Ёлка"),
-        QStringLiteral("物件A.jpg"),
-    };
-    for (const QString& name : names)
-        EXPECT_EQ(fs::native::foldedName(name), name.toCaseFolded()) << name.toStdString();
-}

@@ -17,9 +17,7 @@ namespace profile {
 // until the file layer changes something, so that a run's many reads cost no file access.
 class ProfileCache {
 public:
-    // Room for every settings file of an installation: the folder stage reads them all again at its end,
-    // and a file parsed anew costs far more than keeping its small text.
-    explicit ProfileCache(int capacity = 256);
+    explicit ProfileCache(int capacity = 32);
 
     // The one cache of the process, used by the private-profile functions.
     static ProfileCache& shared();

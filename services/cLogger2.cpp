@@ -2,6 +2,7 @@
 
 #include "platform/text/Cp932.h"
 #include "platform/vb/Clock.h"
+#include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "services/ProgramFolder.h"
 #include "services/mShlwVB.h"
@@ -28,23 +29,30 @@ void cLogger2::setOutputPath(const QString& path) {
 }
 
 void cLogger2::DebugOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Out(Debug, msg, exnum, exdesc, exsrc);
+    Record(Debug, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::InfoOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Out(Info, msg, exnum, exdesc, exsrc);
+    Record(Info, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Out(Warn, msg, exnum, exdesc, exsrc);
+    Record(Warn, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::ErrorOut(const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc) {
-    Out(Error, msg, exnum, exdesc, exsrc);
+    Record(Error, msg, exnum, exdesc, exsrc);
 }
 
 void cLogger2::WarnOut(const QString& msg, const vb::VbError& error) {
-    Out(Warn, msg, qint32(error.number()), error.description(), error.source());
+    Record(Warn, msg, qint32(error.number()), error.description(), error.source());
+}
+
+// No record comes before the failure of a row still being written: it is raised here instead.
+void cLogger2::Record(qint32 lv, const QString& msg, qint32 exnum, const QString& exdesc,
+                      const QString& exsrc) {
+    vb::settlePendingWork();
+    Out(lv, msg, exnum, exdesc, exsrc);
 }
 
 QString cLogger2::FormatRecord(const QString& stamp, qint32 lv, const QString& msg, qint32 exnum,

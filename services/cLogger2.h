@@ -25,6 +25,8 @@ public:
     void setOutputPath(const QString& path);
     const QString& OutputPath() const { return outputPath_; }
 
+    // Each of these first settles work still out (vb::settlePendingWork), so that no record comes
+    // before the failure of a row written earlier: raised here, as its write would have raised it.
     void DebugOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {},
                   const QString& exsrc = {});
     void InfoOut(const QString& msg, qint32 exnum = 0, const QString& exdesc = {}, const QString& exsrc = {});
@@ -57,6 +59,8 @@ public:
                                 const QString& exdesc, const QString& exsrc);
 
 private:
+    void Record(qint32 lv, const QString& msg, qint32 exnum, const QString& exdesc, const QString& exsrc);
+
     qint32 outputLevel_ = Error;
     bool allowOutput_ = false;
     bool allowConsole_ = false;

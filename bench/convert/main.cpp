@@ -1,10 +1,13 @@
 // A whole conversion against the machine's floor on the same data, in one run.
-// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE]
+// Usage: convert_bench [--scale N] [--dir DIR] [--reps N] [--dump FILE] [--one-thread]
 //   --scale N    size of a generated pair (default 10: about 5,000 properties, customers and files)
 //   --dir DIR    the pristine pair is DIR/old and DIR/new: reused when there, else generated there
 //   --reps N     repetitions (default 3); each converts a fresh copy of the pair in DIR/work
 //   --dump FILE  writes the snapshot of the last converted new installation, for before/after checks
 //                (the converted settings name DIR: compare snapshots made with the same DIR)
+//   --one-thread new rows are written by the thread that builds them instead of the row lane (as
+//                the program does): what the lane saves shows in wall time, what it costs in
+//                processor time
 // Each repetition runs the wizard offscreen in a child process (its peak memory and heap are the child's),
 // then times three floors on the same data (see FloorMeasure): `cp -a` of the old installation's
 // files and a raw SQLite load of its databases' rows; the physical limit; the durable floor.
@@ -15,6 +18,7 @@
 #include "bench/convert/WorkCost.h"
 #include "compose/ProgramCores.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "tools/mkinstall/InstallationGenerator.h"
 #include "tools/mkinstall/OldLayoutFiles.h"
@@ -46,6 +50,7 @@ struct Options {
     int reps = 3;
     QString dir;
     QString dump;
+    bool oneThread = false;
 };
 
 // The stages that convert databases and the one that copies folders; the rest of a conversion is its
@@ -107,6 +112,8 @@ Options parse(const QStringList& arguments) {
             options.reps = value().toInt();
         else if (a == u"--dir")
             options.dir = QDir(value()).absolutePath();
+        else if (a == u"--one-thread")
+            options.oneThread = true;
         else if (a == u"--dump")
             options.dump = QDir(value()).absolutePath();
         else
@@ -313,6 +320,7 @@ Repetition repeat(const Options& options, int number) {
     Repetition rep;
     const QString measured = work + "/measure.txt";
     QStringList child{QStringLiteral("--convert-child"), work + "/old", work + "/new", measured};
+    if (options.oneThread) child.append(QStringLiteral("--one-thread"));
     run(QCoreApplication::applicationFilePath(), child, work + "/child.log");
     QFile file(measured);
     if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("no measure from the conversion"));
@@ -591,6 +599,7 @@ void dump(const Options& options) {
 
 int convertChild(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 6) jet::RowLane::setEnabled(false);  // --one-thread
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const ConversionMeasure measure = HeadlessWizardRun::run(arguments[2], arguments[3]);
@@ -605,7 +614,7 @@ int main(int argc, char* argv[]) {
     vb::keepLocalZone();
     InstallProgramCores();
     QtMessageBox::install();
-    if (argc == 5 && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "--convert-child") == 0) return convertChild(argc, argv);
     QCoreApplication app(argc, argv);
     try {
         SyncCounter::install(false);
@@ -615,6 +624,9 @@ int main(int argc, char* argv[]) {
         QLockFile lock(QDir(options.dir).filePath("bench.lock"));
         if (!lock.tryLock(0)) fail(QStringLiteral("another convert_bench is using ") + options.dir);
         ensurePair(options);
+        std::printf("new rows: %s\n", options.oneThread
+                                          ? "written by the thread that builds them (--one-thread)"
+                                          : "handed to the row lane");
         QList<Repetition> reps;
         for (int n = 1; n <= options.reps; ++n) reps.append(repeat(options, n));
         summarize(reps);

@@ -4,6 +4,7 @@
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
 #include "platform/jet/PrivateCopy.h"
+#include "platform/jet/RowLane.h"
 #include "platform/jet/SequentialReads.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
@@ -70,6 +71,7 @@ const char* const kReadingCacheSize = "PRAGMA cache_size=-2048";
 const char* const kWritingCacheSize = "PRAGMA cache_size=-8192";
 
 void exec(sqlite3* db, const char* sql) {
+    RowLane::expectSettled(db, sql);
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
 }
@@ -96,8 +98,10 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
         copy = std::make_unique<PrivateCopy>(path);
         nativePath = copy->nativePath();
     }
-    sqlite3* db = openHandle(path, nativePath, mode);
+    const bool guarded = mode != Mode::ReadOnly && RowLane::switchedOn();
+    sqlite3* db = openHandle(path, nativePath, mode, guarded);
     std::shared_ptr<Connection> connection(new Connection(db, path, nativePath, mode == Mode::ReadOnly));
+    connection->guarded_ = guarded;
     connection->copy_ = std::move(copy);
     connection->commitSiblings();
     sqlite3_busy_timeout(db, 5000);
@@ -133,16 +137,16 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
     return connection;
 }
 
-sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, Mode mode) {
+sqlite3* Connection::openHandle(const QString& path, const QString& nativePath, Mode mode, bool guarded) {
     static const int kFlags[] = {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
     sqlite3* db = nullptr;
     // An old database is walked table by table in file order: its pages are read a block at a time.
     const char* vfs = mode == Mode::ReadOnly ? SequentialReads::vfsName() : nullptr;
-    // Every connection is used by the one thread that opened it: SQLite's own lock on every bind and
-    // step would cost a few per cent for nothing.
-    const int rc =
-        sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | SQLITE_OPEN_NOMUTEX, vfs);
+    // Only a connection whose rows may go to the row lane's thread is guarded by SQLite's own lock;
+    // the others are used by one thread, and the lock on every bind and step costs a few per cent.
+    const int threading = guarded ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(nativePath.toUtf8().constData(), &db, kFlags[int(mode)] | threading, vfs);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         error::raise(rc == SQLITE_NOTADB ? error::UnrecognizedFormat : error::FileNotFound, kSource, path);
@@ -173,6 +177,7 @@ Connection::~Connection() {
 // version, which moves with every commit of another connection.
 std::optional<ChangeStamp> Connection::changeStamp() const {
     if (!db_) return std::nullopt;
+    RowLane::settleQuietly(db_);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
         return std::nullopt;
@@ -190,8 +195,23 @@ void Connection::raiseNotOpen(const QString& source) {
     throw failure;
 }
 
+sqlite3* Connection::handle() {
+    settleRow();
+    return db_;
+}
+
+void Connection::settleRow() {
+    RowLane::settle(db_);
+}
+
+Catalogue& Connection::catalogue() {
+    settleRow();
+    return catalogue_;
+}
+
 void Connection::close() {
     if (!db_) return;
+    RowLane::settleQuietly(db_);  // a row still out that fails is kept, and raised below
     std::optional<vb::VbError> failure = std::move(keptFailure_);
     keptFailure_.reset();
     try {
@@ -201,6 +221,7 @@ void Connection::close() {
     }
     spilledPagesOfClosed() += cacheStatus(db_, SQLITE_DBSTATUS_CACHE_SPILL);
     catalogue_.close();
+    RowLane::expectSettled(db_, "jet::Connection::close");
     sqlite3_close_v2(db_);  // statements still held by record sets finish the close when finalized
     db_ = nullptr;
     auto& connections = openConnections();
@@ -219,6 +240,17 @@ void Connection::commitSiblings() {
 }
 
 void Connection::beginWrite() {
+    RowLane::settleAll();  // nothing is written after a row that failed, in any database
+    startWrite();
+}
+
+// A new row for the row lane: rows already out on this database go before it there.
+void Connection::beginLaneWrite() {
+    RowLane::settleOthers(db_);
+    startWrite();
+}
+
+void Connection::startWrite() {
     checkOpen(kSource);
     if (readOnly_) error::raiseReadOnly(kSource, fs::toNative(path_));
     if (inTransaction_) return;
@@ -289,6 +321,7 @@ void Connection::commit() {
 }
 
 void Connection::commitAs(EngineEvent event) {
+    settleRow();
     // A read-only connection has nothing to commit; a counter taken for a row it refused stays unsaved.
     if (!db_ || readOnly_ || (!inTransaction_ && !countersDirty_)) return;
     if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
@@ -311,6 +344,7 @@ void Connection::noteFailure(const vb::VbError& failure) {
 }
 
 void Connection::commitOrKeepFailure(EngineEvent event) noexcept {
+    if (db_) RowLane::settleQuietly(db_);
     try {
         commitAs(event);
     } catch (const vb::VbError& e) {
@@ -323,8 +357,14 @@ void Connection::commitOrKeepFailure(EngineEvent event) noexcept {
     }
 }
 
+void Connection::keepFailure(const vb::VbError& failure) noexcept {
+    noteFailure(failure);
+    if (!keptFailure_) keptFailure_ = failure;
+}
+
 void Connection::settle() {
     if (db_) {
+        RowLane::settleQuietly(db_);  // a row's failure joins the unsettled ones
         try {
             commit();
         } catch (const vb::VbError&) {

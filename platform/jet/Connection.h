@@ -66,8 +66,15 @@ public:
     };
     static CacheUse cacheUse();
 
-    sqlite3* handle() const { return db_; }
+    // The handle for a use of this database: a row still out on it is settled first.
+    sqlite3* handle();
+    // The handle to name, not to use: rows out on the lane stay out.
+    sqlite3* unsettledHandle() const { return db_; }
+    // Settles a row still out on this database (RowLane).
+    void settleRow();
     const QString& path() const { return path_; }
+    // Whether its rows may be written on the row lane's thread (SQLite guards it).
+    bool rowsMayLeave() const { return guarded_; }
     bool isOpen() const { return db_ != nullptr; }
     // Nothing when closed or unreadable; it neither raises nor takes a kept commit failure.
     std::optional<ChangeStamp> changeStamp() const;
@@ -86,6 +93,8 @@ public:
     void commitSiblings();
 
     void beginWrite();
+    // As beginWrite, for a row handed to the row lane.
+    void beginLaneWrite();
     // Before a row or a statement is written: the fault seam's turn, then beginWrite.
     void beginRowWrite();
     void rowWritten();
@@ -93,6 +102,8 @@ public:
     void commit();
     // Commits for a caller that cannot take an error: a failure is kept for the next call.
     void commitOrKeepFailure(EngineEvent event = EngineEvent::Committing) noexcept;
+    // A failure nobody could be told of when it happened: the next call, Close and settle raise it.
+    void keepFailure(const vb::VbError& failure) noexcept;
     // Commits, then raises the first commit failure since the last settle, also one that a call
     // already raised to a caller that only recorded it: whoever settles learns of every lost batch.
     void settle();
@@ -137,7 +148,7 @@ public:
         commit();
     }
 
-    Catalogue& catalogue() { return catalogue_; }
+    Catalogue& catalogue();
     // The table's description, or null when there is no such table. Kept until this connection
     // changes the table or another one commits.
     std::shared_ptr<const TableInfo> table(const QString& name);
@@ -167,7 +178,8 @@ public:
 
 private:
     Connection(sqlite3* db, const QString& path, const QString& nativePath, bool readOnly);
-    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode);
+    static sqlite3* openHandle(const QString& path, const QString& nativePath, Mode mode, bool guarded);
+    void startWrite();
     void savepoint(const char* what);
     void rolledBack();
     void forgetChangesElsewhere();
@@ -185,6 +197,7 @@ private:
     QString path_;
     QString nativePath_;
     const bool readOnly_;
+    bool guarded_ = false;               // opened while the row lane was on: its rows may be written there
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;

@@ -3,6 +3,7 @@
 #include "platform/jet/DataType.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/FieldState.h"
+#include "platform/jet/RowLane.h"
 #include "platform/jet/SqlTranslator.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/StoreRules.h"
@@ -35,6 +36,65 @@ enum Held : char {
 };
 
 }  // namespace
+
+// A new row out on the row lane, with its own copy of the values it binds. Once settled it goes back
+// to its record set's spare rows.
+class Cursor::SentRow : public RowLane::Row {
+public:
+    SentRow(Cursor& cursor, int columns) : cursor_(cursor) { values.resize(columns); }
+
+    sqlite3* database() const override { return db; }
+
+    bool write() noexcept override {
+        try {
+            // On this thread, as the write it stands for: its failure is met as the insert's.
+            if (hook) hook(EngineEvent::WritingRow, path);
+            const int columns = int(values.held.size());
+            for (int c = 0; c < columns; ++c) bindColumn(stmt, c + 1, c, values, defaults);
+            const int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE) error::raiseSqlite(db, rc, kSource);
+        } catch (const vb::VbError& error) {
+            failure = error;
+        } catch (...) {
+            failure = vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
+        }
+        sqlite3_reset(stmt);
+        return !failure;
+    }
+
+    // As a row written in place: counted towards the batch, or its failure named by its values after
+    // what was written before it is committed.
+    void written(bool raise) override {
+        cursor_.spareRows_.push_back(this);
+        Connection& connection = *cursor_.connection_;
+        if (!failure) {
+            connection.rowWritten();
+            return;
+        }
+        const vb::VbError met = *std::exchange(failure, std::nullopt);
+        connection.commitOrKeepFailure();
+        try {
+            StoreRules::raiseAt(met, *cursor_.table_, -1,
+                                [this](int c) { return cursor_.heldValue(values, c); });
+        } catch (const vb::VbError& named) {
+            if (raise) throw;
+            connection.keepFailure(named);
+        }
+    }
+
+    void dropped() noexcept override { cursor_.spareRows_.push_back(this); }
+
+    HeldRow values;
+    const Default* defaults = nullptr;  // the record set's, never changed once made
+    EngineHook hook = nullptr;
+    QString path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::optional<vb::VbError> failure;
+
+private:
+    Cursor& cursor_;
+};
 
 QString Cursor::fieldName(const char* reported) {
     QString name = QString::fromUtf8(reported);
@@ -94,6 +154,7 @@ QVariant Cursor::rowValue(int column) const {
 Cursor::Cursor(std::shared_ptr<Connection> connection, const QString& jetSql)
     : connection_(std::move(connection)) {
     connection_->checkOpen(kSource);
+    connection_->settleRow();  // here, not inside the opening's own fallbacks
     connection_->commitSiblings();
     try {
         open(jetSql);
@@ -134,6 +195,7 @@ void Cursor::open(const QString& jetSql) {
 }
 
 Cursor::~Cursor() {
+    if (rowsOut()) RowLane::settleAllQuietly();
     close();
     for (const Field& field : std::as_const(fields_)) {
         field.state_->cursor = nullptr;
@@ -225,6 +287,7 @@ void Cursor::describeSlots() {
 }
 
 void Cursor::step() {
+    connection_->settleRow();
     for (;;) {
         const int rc = sqlite3_step(select_);
         if (rc == SQLITE_ROW) {
@@ -270,6 +333,7 @@ void Cursor::moveFirst() {
     if (empty_) error::raise(error::NoCurrentRecord, kSource);
     guarded([&] {
         leaveRow();
+        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         step();
@@ -294,6 +358,7 @@ void Cursor::moveLast() {
     guarded([&] {
         leaveRow();
         // SQLite walks forward only: count the rows, then walk again to the last one.
+        connection_->settleRow();
         sqlite3_reset(select_);
         edited_.clear();
         long rows = 0;
@@ -598,7 +663,8 @@ void Cursor::update() {
 void Cursor::insertRow() {
     const int columns = int(table_->columns.size());
     for (int c = 0; c < columns; ++c) validate(c);
-    sqlite3* db = connection_->handle();
+    // Rows already out on the lane go before this one: naming the handle settles nothing.
+    sqlite3* db = insert_ ? connection_->unsettledHandle() : connection_->handle();
     if (!insert_) {
         QStringList names;
         QStringList marks;
@@ -612,8 +678,13 @@ void Cursor::insertRow() {
         const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &insert_, nullptr);
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
+    if (RowLane::enabled() && connection_->rowsMayLeave()) {
+        connection_->beginLaneWrite();
+        sendRow(db);
+        return;
+    }
     connection_->beginRowWrite();
-    for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c, row_);
+    for (int c = 0; c < columns; ++c) bindColumn(insert_, c + 1, c, row_, defaults_.data());
     const int rc = sqlite3_step(insert_);
     if (rc != SQLITE_DONE) {
         try {
@@ -626,6 +697,33 @@ void Cursor::insertRow() {
     sqlite3_reset(insert_);
     noteCounters(row_);
     connection_->rowWritten();
+}
+
+// The values go with the row; the next row is built in the buffers of the one sent before. A counter
+// moves past the row's number now, as the next AddNew may come before the row is written.
+void Cursor::sendRow(sqlite3* db) {
+    noteCounters(row_);
+    SentRow* sent = nullptr;
+    if (spareRows_.empty()) {
+        sentRows_.push_back(std::make_unique<SentRow>(*this, int(table_->columns.size())));
+        sent = sentRows_.back().get();
+    } else {
+        sent = spareRows_.back();
+        spareRows_.pop_back();
+    }
+    std::swap(row_, sent->values);
+    sent->db = db;
+    sent->stmt = insert_;
+    sent->defaults = defaults_.data();
+    sent->failure.reset();
+    sent->hook = engineHook();
+    if (sent->hook && sent->path != connection_->path()) sent->path = connection_->path();
+    try {
+        RowLane::send(*sent);
+    } catch (...) {
+        spareRows_.push_back(sent);
+        throw;
+    }
 }
 
 // A counter moves past the number a new row stores.
@@ -646,7 +744,8 @@ void Cursor::HeldRow::resize(int columns) {
     numbers.resize(columns);
 }
 
-inline void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const {
+inline void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row,
+                               const Default* defaults) {
     switch (row.held[column]) {
         case HeldText:
         case HeldDate: {
@@ -662,7 +761,7 @@ inline void Cursor::bindColumn(sqlite3_stmt* stmt, int position, int column, Hel
             sqlite3_bind_double(stmt, position, row.numbers[column]);
             break;
         case HeldDefault: {
-            const Default& made = defaults_[column];
+            const Default& made = defaults[column];
             if (made.asText) {
                 sqlite3_bind_text(stmt, position, made.utf8.data(), int(made.utf8.size()), SQLITE_STATIC);
             } else {
@@ -691,7 +790,8 @@ void Cursor::updateRow() {
         connection_->beginRowWrite();
         Statement& st = statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                       .arg(quoteName(table_->name), assignments.join(", ")));
-        for (int k = 0; k < changed.size(); ++k) bindColumn(st.handle(), k + 1, changed[k], row_);
+        for (int k = 0; k < changed.size(); ++k)
+            bindColumn(st.handle(), k + 1, changed[k], row_, defaults_.data());
         st.bind(int(changed.size()) + 1, currentRowid());
         atRow(-1, [&] { st.run(); });
         edited_.insert(currentRowid());
@@ -727,13 +827,21 @@ void Cursor::deleteCurrent() {
 }
 
 Statement& Cursor::statement(const QString& sql) {
+    connection_->settleRow();
     auto it = writes_.find(sql);
     if (it == writes_.end()) it = writes_.emplace(sql, Statement(connection_->handle(), sql, kSource)).first;
     it->second.reset();
     return it->second;
 }
 
+// A failure of the last row sent is raised once all is closed.
 void Cursor::close() {
+    std::exception_ptr failure;
+    try {
+        if (rowsOut()) RowLane::settleAll();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     writes_.clear();
     sqlite3_finalize(insert_);
     insert_ = nullptr;
@@ -741,6 +849,7 @@ void Cursor::close() {
     select_ = nullptr;
     mode_ = Mode::None;
     atEnd_ = true;
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace jet

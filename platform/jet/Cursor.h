@@ -113,8 +113,11 @@ private:
     QVariant heldValue(const HeldRow& row, int column) const;
     QVariant rowValue(int column) const;
     void insertRow();
+    void sendRow(sqlite3* db);
     void noteCounters(const HeldRow& row);
-    void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row) const;
+    struct Default;
+    static void bindColumn(sqlite3_stmt* stmt, int position, int column, HeldRow& row,
+                           const Default* defaults);
     void updateRow();
     qint64 currentRowid() const;
     Statement& statement(const QString& sql);  // prepared once per record set
@@ -175,6 +178,10 @@ private:
     std::vector<Counter> counters_;  // the table's autonumber columns, in column order
     std::vector<char> inPrimaryKey_;
     sqlite3_stmt* insert_ = nullptr;
+    class SentRow;
+    std::vector<std::unique_ptr<SentRow>> sentRows_;  // new rows for the row lane, with their values
+    std::vector<SentRow*> spareRows_;                 // those of them not out
+    bool rowsOut() const { return spareRows_.size() != sentRows_.size(); }
     std::map<QString, Statement> writes_;  // UPDATE and DELETE texts
 };
 

@@ -75,8 +75,10 @@ void Recordset::CancelUpdate() {
 void Recordset::Delete() {
     cursor().deleteCurrent();
 }
+// Raises the failure of a row still being written when it is closed: nothing later would tell it.
 void Recordset::Close() {
-    cursor_.reset();
+    const std::unique_ptr<Cursor> cursor = std::move(cursor_);
+    if (cursor) cursor->close();
 }
 
 }  // namespace jet

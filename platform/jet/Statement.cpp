@@ -1,6 +1,7 @@
 #include "platform/jet/Statement.h"
 
 #include "platform/jet/EngineError.h"
+#include "platform/jet/RowLane.h"
 #include "platform/jet/ValueConverter.h"
 #include "platform/vb/Variant.h"
 
@@ -9,6 +10,7 @@
 namespace jet {
 
 Statement::Statement(sqlite3* db, const QString& sql, const QString& source) : db_(db), source_(source) {
+    RowLane::settle(db);
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
@@ -57,6 +59,7 @@ Statement& Statement::bindVariant(int position, const QVariant& value) {
 }
 
 bool Statement::step() {
+    RowLane::settle(db_);
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

@@ -1,4 +1,6 @@
+#include "platform/jet/RowLane.h"
 #include "tests/dbconv/CoreFixture.h"
+#include "tests/platform/jet/RowLaneOn.h"
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
@@ -98,9 +100,10 @@ TEST_F(AgentsTest, RefusedValueFailsAndKeepsEarlierRows) {
     EXPECT_FALSE(log_.log().contains("業者マスタ - count:"));
 }
 
-// A row the new table refuses by its key is refused by its own Update: the procedure fails naming
-// that row's key and writes nothing after it; the result text and the log tell it once, after what
-// came before it.
+// A row the new table refuses by its key is written on the row lane and refused there: the procedure
+// meets it at its next step (the next row; after the last row, the log record of the count), fails
+// naming that row's key, and writes nothing after it; the result text and the log tell it once, after
+// what came before it.
 struct RefusedRowCase {
     const char* name;
     QStringList names;  // of the old rows, 業者No 1, 2, ...
@@ -110,9 +113,13 @@ void PrintTo(const RefusedRowCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AgentsRefusedRow : public AgentsTest, public ::testing::WithParamInterface<RefusedRowCase> {};
+class AgentsRefusedOnTheLane : public AgentsTest, public ::testing::WithParamInterface<RefusedRowCase> {
+protected:
+    const RowLaneOn lane;
+};
 
-TEST_P(AgentsRefusedRow, FailsTheTableNamingTheRowsKeyAndLogsInOrder) {
+TEST_P(AgentsRefusedOnTheLane, FailsTheTableNamingTheRowsKeyAndLogsInOrder) {
+    ASSERT_TRUE(jet::RowLane::enabled());
     newDb_.Execute("CREATE UNIQUE INDEX 業者名一意 ON 業者マスタ (業者名)");
     int agent = 0;
     for (const QString& name : GetParam().names)
@@ -132,11 +139,11 @@ TEST_P(AgentsRefusedRow, FailsTheTableNamingTheRowsKeyAndLogsInOrder) {
 }
 
 const RefusedRowCase kRefusedRows[] = {
-    {"BeforeOtherRows", {"甲", "甲", "乙"}},
-    {"TheLastRow", {"甲", "甲"}},
+    {"MetByTheNextRow", {"甲", "甲", "乙"}},
+    {"MetByTheLogRecordAfterTheLastRow", {"甲", "甲"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, AgentsRefusedRow, ::testing::ValuesIn(kRefusedRows),
+INSTANTIATE_TEST_SUITE_P(Rows, AgentsRefusedOnTheLane, ::testing::ValuesIn(kRefusedRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 // The process-wide setters the program's headers declare: a free function or a static member named
 // set... (or Set...), qualified by its namespace and class ("fs::setSyncHook",
-// "fs::CopyQueue::setWorkersEnabled"). Each is a seam a test may replace, unless it is listed as none.
+// "jet::RowLane::setEnabled"). Each is a seam a test may replace, unless it is listed as none.
 class SeamSetters {
 public:
     // The setters one header declares.

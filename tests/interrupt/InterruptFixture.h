@@ -92,8 +92,8 @@ protected:
     static QString cutTraceFile();
     static QString fileCutAt();
 
-    // The child's options for the one-thread order: the copy workers off. Without them a run goes as
-    // the program ships.
+    // The child's options for the one-thread order: the row lane and the copy workers off. Without
+    // them a run goes as the program ships.
     static const QStringList kOneThread;
     // Every second point (by its place among the loop's own) is run in the one-thread order too:
     // it reaches places of its own (a row failing in place, a copy failing on the caller's thread).

@@ -9,7 +9,9 @@
 #include "platform/fs/Listing.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
+#include "platform/vb/PendingWork.h"
 #include "platform/win/IShell.h"
 #include "services/MessageBoxService.h"
 #include "services/ProgramFolder.h"
@@ -41,6 +43,22 @@ std::function<bool()> bySetting(Get get, Set set) {
     };
 }
 
+// The row lane registers its settler with its first row, which may fall inside any test: the first
+// settler registered in the process is the lane's and stays; any other left behind is put back.
+std::function<bool()> pendingWorkSettler() {
+    return [was = vb::pendingWorkSettler()] {
+        static vb::PendingWorkSettler lanes = nullptr;
+        const vb::PendingWorkSettler now = vb::pendingWorkSettler();
+        if (now == was) return false;
+        if (!was && (!lanes || now == lanes)) {
+            lanes = now;
+            return false;
+        }
+        vb::setPendingWorkSettler(was);
+        return true;
+    };
+}
+
 std::tuple<bool, bool, bool> switches() {
     return {mCommon::DebugSwitch(), mCommon::OptionSwitch(), mCommon::TestSwitch()};
 }
@@ -62,10 +80,13 @@ SeamGuard::Record::Record()
           {"syncs (fs::setSyncHook)", bySetting(fs::currentSyncHook, fs::setSyncHook)},
           {"replacements (fs::setReplaceHook)", bySetting(fs::currentReplaceHook, fs::setReplaceHook)},
           {"engine faults (jet::setEngineHook)", byValue(jet::engineHook, jet::setEngineHook)},
+          {"row lane (jet::RowLane::setEnabled)",
+           byValue(jet::RowLane::switchedOn, jet::RowLane::setEnabled)},
           {"copy workers (fs::CopyQueue::setWorkersEnabled)",
            byValue(fs::CopyQueue::workersEnabled, fs::CopyQueue::setWorkersEnabled)},
           {"timer commits (jet::Connection::setTimerCommitDelay)",
            byValue(jet::Connection::timerCommitDelay, jet::Connection::setTimerCommitDelay)},
+          {"pending work (vb::setPendingWorkSettler)", pendingWorkSettler()},
           {"procedure timings (ProcedureTimer::setObserver)",
            bySetting(ProcedureTimer::currentObserver, ProcedureTimer::setObserver)},
           {"shell (win::IShell::setCurrent)",

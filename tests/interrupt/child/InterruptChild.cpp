@@ -26,8 +26,8 @@
 // --stop-at NAME stops the process (SIGSTOP) when it is about to replace or make a file of that
 // name, so that a test can run another conversion meanwhile and then let it go on. The run goes as
 // the program ships it, new rows written by their Update and copies made on the copy workers (the
-// hooks are called on those threads too), unless --one-thread turns the workers off: everything on
-// the one thread, in the order of the code.
+// hooks are called on those threads too), unless --one-thread turns the workers off (and the row
+// lane, off as shipped): everything on the one thread, in the order of the code.
 #include "app/AppContext.h"
 #include "app/IInstanceGuard.h"
 #include "app/fConvertWizardEx.h"
@@ -38,6 +38,7 @@
 #include "platform/jet/Connection.h"
 #include "platform/jet/EngineError.h"
 #include "platform/jet/EngineHook.h"
+#include "platform/jet/RowLane.h"
 #include "platform/vb/Clock.h"
 #include "platform/vb/VbError.h"
 #include "services/MessageBoxService.h"
@@ -102,7 +103,7 @@ QByteArray nameOf(const QString& path) {
 }
 
 FaultCounter faults;
-// The hooks run on the caller's thread and the copy workers': one at a time.
+// The hooks run on the caller's thread, the row lane's and the copy workers': one at a time.
 std::mutex hooks;
 
 // A settings file, a backup copy of a database, or any other file.
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
         } else if (args[i] == QLatin1String("--stop-at") && i + 1 < args.size()) {
             stopAt = args[++i];
         } else if (args[i] == QLatin1String("--one-thread")) {
+            jet::RowLane::setEnabled(false);
             fs::CopyQueue::setWorkersEnabled(false);
         } else if (args[i] == QLatin1String("--power-loss")) {
             powerLoss = true;

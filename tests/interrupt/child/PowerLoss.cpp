@@ -330,7 +330,7 @@ void install(const QString& diskFolder, quint64 seed) {
 
 void restore() {
     if (!model || inside) return;
-    // The lock is kept: the power is gone, so a change another thread (a copy worker)
+    // The lock is kept: the power is gone, so a change another thread (the row lane, a copy worker)
     // is about to make waits here until the process dies instead of landing after the cut.
     mutex.lock();
     inside = true;

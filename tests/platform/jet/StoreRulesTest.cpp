@@ -4,6 +4,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Variant.h"
 #include "platform/vb/VbError.h"
+#include "tests/platform/jet/RowLaneOff.h"
 #include "tests/platform/jet/StoreRulesFixture.h"
 #include "tests/platform/jet/StoredColumn.h"
 
@@ -190,7 +191,9 @@ TEST_F(JetStoreRules, DatesCompareWithDateLiterals) {
     EXPECT_EQ(rs.value(QStringLiteral("C")), QVariant(1));
 }
 
+// Written in place; the row lane's own timing is in RowLaneTest.
 TEST_F(JetStoreRules, ADuplicateKeyIsRefusedAtUpdate) {
+    const RowLaneOff inPlace;
     jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
     rs.AddNew();
     rs.setValue(QStringLiteral("ID"), 10);

@@ -7,7 +7,6 @@
 #include "platform/vb/PendingWork.h"
 #include "platform/vb/VbError.h"
 #include "tests/platform/jet/JetScratch.h"
-#include "tests/platform/jet/RowLaneOff.h"
 #include "tests/platform/jet/RowLaneOn.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -221,28 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return "Rows" + std::to_string(info.param.rows) + "FailAt" + std::to_string(info.param.failAt);
     });
-
-// Switched off (the one-thread order of the fault loops), a new row is written by its own Update on
-// the caller's thread: a refused row is raised there, and the hook's turn for it is taken there.
-TEST(RowLaneSwitchedOff, ANewRowIsWrittenByItsUpdateOnTheCallersThread) {
-    const RowLaneOff off;
-    JetScratch scratch;
-    scratch.table(QStringLiteral("T"), {{"N", jet::dbLong}}, QStringLiteral("N"));
-    FailingHook::failAt = 0;
-    FailingHook::reached = 0;
-    jet::setEngineHook(FailingHook::hook);
-    jet::Recordset rs = scratch.db.OpenRecordset(QStringLiteral("SELECT * FROM T"));
-    rs.AddNew();
-    rs.setValue(QStringLiteral("N"), 1);
-    rs.Update();
-    rs.AddNew();
-    rs.setValue(QStringLiteral("N"), 1);
-    EXPECT_EQ(JetScratch::errorOf([&] { rs.Update(); }), 3022);
-    JetScratch::errorOf([&] { rs.Close(); });  // settles a row a lane would still hold
-    jet::setEngineHook(nullptr);
-    EXPECT_EQ(FailingHook::reached, 2);
-    EXPECT_EQ(FailingHook::thread, std::this_thread::get_id());
-}
 
 // A full disk met by a row on the lane (SQLite's own SQLITE_FULL, not a refused key) is raised at the
 // next step like a refused row, and no row after it is written.

@@ -23,13 +23,6 @@ namespace jet {
 namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
-// Each commit syncs the journal twice, the folder twice (after the new journal's first sync and after
-// its deletion) and the file once, and journals again the pages that the previous batch already
-// changed (index and inner pages): a few seconds' batch costs a fraction of many short ones. At one
-// second a conversion committed about as often as it ran seconds, and more the slower the machine.
-// What a crash can lose grows to that batch, which the step, recorded only after its own commit,
-// writes again on the next run.
-constexpr int kRowsPerCommit = 100000;
 
 QString key(const QString& table, const QString& column = QString()) {
     return (table + QLatin1Char('\n') + column).toCaseFolded();

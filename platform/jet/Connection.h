@@ -44,8 +44,16 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Each commit syncs the journal twice, the folder twice (after the new journal's first sync and
+    // after its deletion) and the file once, and journals again the pages that the previous batch
+    // already changed (index and inner pages): a few seconds' batch costs a fraction of many short
+    // ones. At one second a conversion committed about as often as it ran seconds, and more the slower
+    // the machine. What a crash can lose grows to that batch, which the step, recorded only after its
+    // own commit, writes again on the next run.
     // The longest a batch stays open while rows keep coming or the event loop runs.
     static constexpr qint64 kMillisecondsPerCommit = 5000;
+    // The most rows a batch takes before it commits.
+    static constexpr int kRowsPerCommit = 100000;
 
     // Test seam: when the timer's commit, armed as a batch begins, goes off. By default the event
     // loop runs it kMillisecondsPerCommit later; a test may shorten that wait, or take the clock out

@@ -679,6 +679,9 @@ void Cursor::insertRow() {
         if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
     }
     if (RowLane::enabled() && connection_->rowsMayLeave()) {
+        // Rows written before may commit their batch as they are taken: the batch this row joins is
+        // begun after that.
+        RowLane::makeRoom(db);
         connection_->beginLaneWrite();
         sendRow(db);
         return;

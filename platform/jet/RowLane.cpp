@@ -198,13 +198,13 @@ void RowLane::setEnabled(bool on) {
     enabledFlag() = on;
 }
 
-void RowLane::send(Row& row) {
+void RowLane::makeRoom(sqlite3* db) {
     static const bool registered = [] {
         vb::setPendingWorkSettler([](bool raise) { raise ? settleAll() : settleAllQuietly(); });
         return true;
     }();
     Q_UNUSED(registered);
-    settleOthers(row.database());
+    settleOthers(db);
     Lane& l = lane();
     // A row that failed is raised at the next row sent after the writer met it; the rows after it are
     // passed over, and the lane starts afresh for the caller's next rows.
@@ -218,6 +218,12 @@ void RowLane::send(Row& row) {
         finish(false);
         throw;
     }
+}
+
+void RowLane::send(Row& row) {
+    Lane& l = lane();
+    Q_ASSERT_X(!l.full() && (!l.anyOut() || l.database() == row.database()), "jet::RowLane::send",
+               "a row sent without makeRoom");
     l.post(&row);
 }
 

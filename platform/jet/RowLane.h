@@ -37,7 +37,11 @@ public:
     static void setEnabled(bool on);
     static bool switchedOn();
 
-    // Hands the row over; rows of another database still out are settled first.
+    // Before a new row on this database is built into its batch: settles rows of another database,
+    // takes the outcome of those written (a failure is raised here; a written row's bookkeeping may
+    // commit its batch) and waits for room. Only then may the row's transaction be begun.
+    static void makeRoom(sqlite3* db);
+    // Hands the row over, right after makeRoom and the beginning of its transaction.
     static void send(Row& row);
     // Settles every row out if one of them is on this database, or is this row.
     static void settle(sqlite3* db);

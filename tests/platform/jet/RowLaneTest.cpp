@@ -1,3 +1,4 @@
+#include "platform/jet/Connection.h"
 #include "platform/jet/DataType.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/EngineHook.h"
@@ -153,6 +154,23 @@ TEST_F(RowLaneTest, TheNextNewRowNumbersPastARowStillOut) {
     rs.Update();
     rs.Close();
     EXPECT_EQ(count(scratch.db, QStringLiteral("A")), 2);
+}
+
+// A batch that reaches its rows commits as their outcome is taken, which happens as the next row is
+// sent: that row joins the next batch, begun after the commit, not the one just ended (debug builds
+// stop at the BEGIN of a batch with a row still out). Every row is there after a reopen.
+TEST_F(RowLaneTest, TheRowSentAsItsBatchCommitsJoinsTheNextOne) {
+    constexpr int kRows = jet::Connection::kRowsPerCommit + 3 * jet::RowLane::kRowsOut;
+    jet::Recordset rs = other.db.OpenRecordset(QStringLiteral("SELECT * FROM U"));
+    for (int n = 1; n <= kRows; ++n) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("N"), n);
+        rs.Update();
+    }
+    rs.Close();
+    other.db.Settle();
+    other.reopen();
+    EXPECT_EQ(count(other.db, QStringLiteral("U")), kRows);
 }
 
 // Under the engine's fault seam a new row still goes to the lane, the hook is called there, and a

@@ -237,9 +237,9 @@ void Connection::beginWrite() {
     startWrite();
 }
 
-// A new row for the row lane: rows already out on this database go before it there.
+// A new row for the row lane: RowLane::makeRoom has settled the rows of other databases, and rows
+// already out on this one go before it there.
 void Connection::beginLaneWrite() {
-    RowLane::settleOthers(db_);
     startWrite();
 }
 

@@ -721,12 +721,7 @@ void Cursor::sendRow(sqlite3* db) {
     sent->failure.reset();
     sent->hook = engineHook();
     if (sent->hook && sent->path != connection_->path()) sent->path = connection_->path();
-    try {
-        RowLane::send(*sent);
-    } catch (...) {
-        spareRows_.push_back(sent);
-        throw;
-    }
+    RowLane::send(*sent);
 }
 
 // A counter moves past the number a new row stores.

@@ -231,18 +231,6 @@ void RowLane::settle(sqlite3* db) {
     if (isOut(db)) finish(true);
 }
 
-void RowLane::settle(Row& row, bool raise) {
-    if (!anyOut()) return;
-    // Cheaper to settle all than to look for the row: a record set settles its own rows only when
-    // it closes.
-    Q_UNUSED(row);
-    if (raise) {
-        finish(true);
-    } else {
-        settleAllQuietly();
-    }
-}
-
 void RowLane::settleAll() {
     if (anyOut()) finish(true);
 }

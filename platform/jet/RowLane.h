@@ -43,9 +43,8 @@ public:
     static void makeRoom(sqlite3* db);
     // Hands the row over, right after makeRoom and the beginning of its transaction.
     static void send(Row& row);
-    // Settles every row out if one of them is on this database, or is this row.
+    // Settles every row out if one of them is on this database.
     static void settle(sqlite3* db);
-    static void settle(Row& row, bool raise);
     // Settles whatever rows are out, on any database.
     static void settleAll();
     static void settleAllQuietly() noexcept;

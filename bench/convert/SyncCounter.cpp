@@ -1,6 +1,7 @@
 #include "bench/convert/SyncCounter.h"
 
 #include "platform/fs/FileSystem.h"
+#include "platform/jet/Connection.h"
 #include "platform/jet/ForwardingFile.h"
 
 #include <sqlite3.h>
@@ -54,6 +55,8 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
 }  // namespace
 
 void SyncCounter::install(bool fileLayer) {
+    // Registering starts SQLite: configured first, the conversion runs as it ships.
+    jet::Connection::configureLibrary();
     const sqlite3_vfs* found = sqlite3_vfs_find(nullptr);
     if (!found) throw std::runtime_error("no default SQLite file layer");
     below = *found;

@@ -69,22 +69,22 @@ void exec(sqlite3* db, const char* sql) {
     if (rc != SQLITE_OK) error::raiseSqlite(db, rc, kSource);
 }
 
+}  // namespace
+
 // SQLite counts every allocation under a process-wide lock unless told before its first use; row
 // copies allocate per value and nothing here reads the counts. Too late (SQLite already started
 // elsewhere in the process) changes nothing but the speed.
-void configureLibraryOnce() {
+void Connection::configureLibrary() {
     static const int done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(done);
 }
 
-}  // namespace
-
 std::shared_ptr<Connection> Connection::open(const QString& path, const QString& password, Mode mode) {
+    configureLibrary();  // before the private copy below opens SQLite
     const bool create = mode == Mode::Create;
     const bool exists = fs::fileExists(path);
     if (create && exists) error::raise(error::DatabaseExists, kSource, path);
     if (!create && !exists) error::raise(error::FileNotFound, kSource, path);
-    configureLibraryOnce();
     std::unique_ptr<PrivateCopy> copy;
     QString nativePath = fs::toNative(path);
     if (mode == Mode::ReadOnly && PrivateCopy::needed(nativePath)) {

@@ -40,6 +40,9 @@ public:
     };
     // Opens the file at its Windows-form path. Raises 3024, 3031, 3343 (3204 when creating).
     static std::shared_ptr<Connection> open(const QString& path, const QString& password, Mode mode);
+    // SQLite as this process runs it; open does it, and whatever starts SQLite before the first
+    // open (a file layer registered) calls it first.
+    static void configureLibrary();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

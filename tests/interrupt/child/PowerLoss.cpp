@@ -1,5 +1,6 @@
 #include "tests/interrupt/child/PowerLoss.h"
 
+#include "platform/jet/Connection.h"
 #include "platform/jet/ForwardingFile.h"
 
 #include <sqlite3.h>
@@ -319,6 +320,7 @@ void install(const QString& diskFolder, quint64 seed) {
     model = new Model;
     model->root = canonical(QFile::encodeName(diskFolder));
     model->seed = seed;
+    jet::Connection::configureLibrary();  // registering starts SQLite
     base = sqlite3_vfs_find(nullptr);
     shim = *base;
     shim.zName = "powerloss";

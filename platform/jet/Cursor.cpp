@@ -35,6 +35,18 @@ enum Held : char {
     HeldDate,     // texts, a date in its stored form
 };
 
+// SQLite's own lock on a connection, held for a scope; nothing on a connection opened without it.
+class HeldLock {
+public:
+    explicit HeldLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~HeldLock() { sqlite3_mutex_leave(mutex_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 }  // namespace
 
 // A new row out on the row lane, with its own copy of the values it binds. Once settled it goes back
@@ -49,17 +61,22 @@ public:
         try {
             // On this thread, as the write it stands for: its failure is met as the insert's.
             if (hook) hook(EngineEvent::WritingRow, path);
+            // SQLite's lock on the connection is taken once for the row: each bind and the step then
+            // find it held by this thread and skip the atomic operations of taking it anew.
+            const HeldLock lock(db);
             const int columns = int(values.held.size());
             for (int c = 0; c < columns; ++c) bindColumn(stmt, c + 1, c, values, defaults);
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE) error::raiseSqlite(db, rc, kSource);
+            sqlite3_reset(stmt);
+            return true;
         } catch (const vb::VbError& error) {
             failure = error;
         } catch (...) {
             failure = vb::VbError(error::ReservedError, error::description(error::ReservedError), kSource);
         }
         sqlite3_reset(stmt);
-        return !failure;
+        return false;
     }
 
     // As a row written in place: counted towards the batch, or its failure named by its values after

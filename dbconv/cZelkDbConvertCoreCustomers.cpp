@@ -321,8 +321,8 @@ void cZelkDbConvertCore::ensureNewBranchTable(const QString& plainName, const QS
         utilities_->CopyTableDefinition(newDb_, plainName, table, false);
 }
 
-// Tables copied with their rows are committed once for the lot, not once each: each commit syncs the
-// file several times, and every table stays whole or absent all the same.
+// Tables copied with their rows go in one batch, with no commit among them: each commit syncs the file
+// several times, and every table stays whole or absent all the same.
 void cZelkDbConvertCore::createMissingTables(jet::Database& db, const QString& plain,
                                              const QStringList& tables, bool copyRows) {
     QStringList missing;

@@ -93,8 +93,8 @@ void cZelkDbConvertCore::createBranchTables() {
                 missing.push_back({&table, name});
         }
     }
-    // Tables copied with rows are committed once per database, not once each: each commit syncs the file
-    // several times.
+    // Tables copied with rows go to each database in one batch, with no commit among them: each commit
+    // syncs the file several times.
     for (const bool inMail : {false, true}) {
         jet::Database& db = inMail ? newMailDb_ : newDb_;
         const auto create = [&] {

@@ -317,7 +317,11 @@ void Connection::commitAs(EngineEvent event) {
     settleRow();
     // A read-only connection has nothing to commit; a counter taken for a row it refused stays unsaved.
     if (!db_ || readOnly_ || (!inTransaction_ && !countersDirty_)) return;
-    if (heldCommits_ > 0) return;  // the work in one batch commits when it ends
+    if (heldCommits_ > 0) {
+        commitHeld_ = true;  // made when the work in one batch ends
+        return;
+    }
+    commitHeld_ = false;
     if (!inTransaction_) beginWrite();
     try {
         saveCounters();

@@ -144,8 +144,11 @@ public:
         rowWritten();
     }
 
-    // Runs the work with no batch committed in its middle, then commits: a process killed meanwhile
-    // leaves none of its writes in the file. An error leaves what it wrote pending, as without.
+    // Runs the work with no batch committed in its middle: a process killed meanwhile leaves none of
+    // its writes in the file. They go with the batch's next commit, made as the work ends when one
+    // fell due meanwhile (a timer's, a full batch's): each commit syncs several times, and a small
+    // conversion made a commit of its own for each such work. An error leaves what it wrote pending,
+    // as without.
     template <class Work>
     void inOneBatch(Work&& work) {
         ++heldCommits_;
@@ -156,7 +159,7 @@ public:
             throw;
         }
         --heldCommits_;
-        commit();
+        if (heldCommits_ == 0 && commitHeld_) commit();
     }
 
     Catalogue& catalogue();
@@ -212,7 +215,8 @@ private:
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;
-    int heldCommits_ = 0;  // commits wait while work runs in one batch
+    int heldCommits_ = 0;     // commits wait while work runs in one batch
+    bool commitHeld_ = false;  // one fell due meanwhile
     int pendingRows_ = 0;
     QElapsedTimer sinceBegin_;
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by the name folded as SQLite does

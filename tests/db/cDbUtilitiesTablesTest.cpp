@@ -2,6 +2,7 @@
 
 #include "tests/db/PrintQString.h"
 
+#include "platform/jet/Connection.h"
 #include "platform/jet/DataType.h"
 #include "platform/jet/DbEngine.h"
 #include "platform/jet/EngineHook.h"
@@ -168,33 +169,53 @@ TEST_F(TableDefinitions, CopiedDefinitionKeepsFieldsDefaultsPropertiesAndIndexes
 
 // Rows written and commits made, as the engine reports them.
 int rowsWritten = 0;
+int timerDueAtRow = 0;  // the timer's commit falls due as this row is written; 0: never
 QList<int> commitsAtRow;
 void countEngineEvents(jet::EngineEvent event, const QString&) {
-    if (event == jet::EngineEvent::RowWritten)
-        ++rowsWritten;
-    else if (event != jet::EngineEvent::WritingRow)
+    if (event == jet::EngineEvent::RowWritten) {
+        if (++rowsWritten == timerDueAtRow) jet::Connection::fireTimerCommits();
+    } else if (event != jet::EngineEvent::WritingRow) {
         commitsAtRow << rowsWritten;
+    }
 }
 
-// A copied definition reaches the file in one commit, after its last row, however many rows it
-// copies: a run killed midway must not leave a table without its properties, indexes or rows, which
-// the next run would take as made.
-TEST_F(TableDefinitions, ACopiedDefinitionIsCommittedInOneBatch) {
+// A copied definition reaches the file whole: no commit falls among its rows, so a run killed midway
+// cannot leave a table without its properties, indexes or rows, which the next run would take as made.
+// A commit that fell due meanwhile is made after its last row; otherwise the copy goes with the next
+// commit and makes none of its own (each syncs the file several times).
+struct BatchCase {
+    const char* name;
+    int timerDueAtRow;
+    bool commitsItself;
+};
+
+class CopiedDefinitionBatch : public TableDefinitions, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(CopiedDefinitionBatch, ReachesTheFileWhole) {
     open(kSourceDdl);
-    // More rows than one batch holds.
-    constexpr int kRows = 20500;
+    constexpr int kRows = 2000;
     for (int id = 1; id <= kRows; ++id)
         db.Execute(QStringLiteral("INSERT INTO 顧客 (顧客ID, 名前, 件数) VALUES (%1, 'n', %1)").arg(id));
     db.Commit();
     rowsWritten = 0;
+    timerDueAtRow = GetParam().timerDueAtRow;
     commitsAtRow.clear();
     jet::setEngineHook(countEngineEvents);
     tools.CopyTableDefinition(db, QStringLiteral("顧客"), QStringLiteral("顧客2"), true);
+    const QList<int> byTheCopy = commitsAtRow;
+    db.Commit();
     jet::setEngineHook(nullptr);
+    timerDueAtRow = 0;
     EXPECT_GE(rowsWritten, kRows);
+    EXPECT_EQ(byTheCopy, GetParam().commitsItself ? QList<int>{rowsWritten} : QList<int>{});
     EXPECT_EQ(commitsAtRow, QList<int>{rowsWritten});
     EXPECT_EQ(tools.GetRecordCount(db, QStringLiteral("顧客2")), kRows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commits, CopiedDefinitionBatch,
+                         ::testing::Values(BatchCase{"TimerDueAmongTheRows", 100, true},
+                                           BatchCase{"NoneDue", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableDefinitions, SameNameDoesNothingAndAnExistingTableFails) {
     open(kSourceDdl);

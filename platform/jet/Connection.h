@@ -215,7 +215,7 @@ private:
     std::unique_ptr<PrivateCopy> copy_;  // what a read-only connection reads instead of the file
     Catalogue catalogue_;
     bool inTransaction_ = false;
-    int heldCommits_ = 0;     // commits wait while work runs in one batch
+    int heldCommits_ = 0;      // commits wait while work runs in one batch
     bool commitHeld_ = false;  // one fell due meanwhile
     int pendingRows_ = 0;
     QElapsedTimer sinceBegin_;

@@ -91,7 +91,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, const QString&
         copy = std::make_unique<PrivateCopy>(path);
         nativePath = copy->nativePath();
     }
-    const bool guarded = mode != Mode::ReadOnly && RowLane::switchedOn();
+    const bool guarded = mode != Mode::ReadOnly && RowLane::enabled();
     sqlite3* db = openHandle(path, nativePath, mode, guarded);
     std::shared_ptr<Connection> connection(new Connection(db, path, nativePath, mode == Mode::ReadOnly));
     connection->guarded_ = guarded;

@@ -189,10 +189,6 @@ bool RowLane::enabled() {
     return enabledFlag();
 }
 
-bool RowLane::switchedOn() {
-    return enabledFlag();
-}
-
 void RowLane::setEnabled(bool on) {
     if (!on) settleAll();
     enabledFlag() = on;

@@ -35,7 +35,6 @@ public:
     static bool enabled();
     // Test and bench seam; on by default. Turning it off settles what is out.
     static void setEnabled(bool on);
-    static bool switchedOn();
 
     // Before a new row on this database is built into its batch: settles rows of another database,
     // takes the outcome of those written (a failure is raised here; a written row's bookkeeping may

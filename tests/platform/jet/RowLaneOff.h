@@ -11,5 +11,5 @@ public:
     RowLaneOff& operator=(const RowLaneOff&) = delete;
 
 private:
-    bool was_ = jet::RowLane::switchedOn();
+    bool was_ = jet::RowLane::enabled();
 };

@@ -15,5 +15,5 @@ public:
     RowLaneOn& operator=(const RowLaneOn&) = delete;
 
 private:
-    bool was_ = jet::RowLane::switchedOn();
+    bool was_ = jet::RowLane::enabled();
 };

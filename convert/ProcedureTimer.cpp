@@ -1,5 +1,17 @@
 #include "convert/ProcedureTimer.h"
 
+#include <ctime>
+
+namespace {
+
+qint64 threadProcessorNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+}  // namespace
+
 ProcedureTimer::Observer& ProcedureTimer::observer() {
     static Observer installed;
     return installed;
@@ -16,8 +28,12 @@ ProcedureTimer::Observer ProcedureTimer::currentObserver() {
 ProcedureTimer::Report::Report(const QString& stage, const QString& procedure)
     : stage(stage), procedure(procedure) {
     timer.start();
+    threadStart = threadProcessorNanoseconds();
 }
 
 ProcedureTimer::Report::~Report() {
-    if (const Observer& report = observer()) report(stage, procedure, timer.nsecsElapsed());
+    const Observer& report = observer();
+    if (!report) return;
+    const qint64 thread = threadProcessorNanoseconds() - threadStart;
+    report(stage, procedure, {timer.nsecsElapsed(), thread});
 }

@@ -10,8 +10,15 @@
 // observer nothing is measured and the work runs as it is.
 class ProcedureTimer {
 public:
+    // What a stage or procedure took: its wall time, and the processor time (user and system) of the
+    // thread that ran it. What the wall time has beyond the latter the thread waited: for rows on the
+    // row lane, copies on the copy workers, the disk.
+    struct Spent {
+        qint64 nanoseconds = 0;
+        qint64 threadNanoseconds = 0;
+    };
     // The procedure is empty for a whole stage.
-    using Observer = std::function<void(const QString& stage, const QString& procedure, qint64 nanoseconds)>;
+    using Observer = std::function<void(const QString& stage, const QString& procedure, const Spent& spent)>;
 
     // Installs the observer; an empty one stops the measuring.
     static void setObserver(Observer observer);
@@ -35,6 +42,7 @@ private:
         const QString& stage;
         const QString& procedure;
         QElapsedTimer timer;
+        qint64 threadStart = 0;
     };
 
     static Observer& observer();

@@ -76,7 +76,7 @@ QString ConversionMeasure::toText() const {
             out += QStringLiteral("%1\t%2\t%3\t%4\t")
                        .arg(QLatin1String(list.tag), escaped(t.stage), escaped(t.name),
                             QString::number(t.nanoseconds)) +
-                   costText(t.cost) + u'\n';
+                   costText(t.cost) + u'\t' + QString::number(t.threadNanoseconds) + u'\n';
     out += QStringLiteral("rss\t%1\nheap\t%2\t%3\t%4\ncache\t%5\t%6\n")
                .arg(peakRssKilobytes)
                .arg(heapBeforeScanBytes)
@@ -100,10 +100,10 @@ ConversionMeasure ConversionMeasure::fromText(const QString& text) {
         const QStringList fields = line.split(u'\t');
         const QString& tag = fields[0];
         for (const TimingList& list : kLists)
-            if (tag == QLatin1String(list.tag) && fields.size() == 4 + kCostFields)
+            if (tag == QLatin1String(list.tag) && fields.size() == 5 + kCostFields)
                 (measure.*list.list)
                     .append({unescaped(fields[1]), unescaped(fields[2]), fields[3].toLongLong(),
-                             costFrom(fields, 4)});
+                             costFrom(fields, 4), fields[4 + kCostFields].toLongLong()});
         if (fields.size() < 2) continue;
         if (tag == u"rss") measure.peakRssKilobytes = fields[1].toLongLong();
         if (tag == u"heap" && fields.size() == 4) {

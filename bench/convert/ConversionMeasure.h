@@ -14,6 +14,9 @@ struct ConversionMeasure {
         QString name;
         qint64 nanoseconds = 0;
         WorkCost cost;  // stages only: of the whole process from the previous stage's end
+        // Procedures only: the processor time of the converting thread in it. The rest of its wall
+        // time the thread waited (for the row lane, the copy workers, the disk).
+        qint64 threadNanoseconds = 0;
     };
 
     QList<Timing> steps;       // the wizard's: scan, login, run

@@ -77,18 +77,19 @@ ConversionMeasure HeadlessWizardRun::run(const QString& oldFolder, const QString
         measure.cachePeakBytes = std::max(measure.cachePeakBytes, jet::Connection::cacheUse().bytes);
     };
     WorkCost stageStart;  // the run's start, then the previous stage's end
-    ProcedureTimer::setObserver([&measure, &heap, &sampleCaches, &stageStart](
-                                    const QString& stage, const QString& procedure, qint64 ns) {
-        heap.sample();
-        sampleCaches();
-        if (!procedure.isEmpty()) {
-            measure.procedures.append({stage, procedure, ns, {}});
-            return;
-        }
-        const WorkCost now = WorkCost::now();
-        measure.stages.append({stage, procedure, ns, now - stageStart});
-        stageStart = now;
-    });
+    ProcedureTimer::setObserver(
+        [&measure, &heap, &sampleCaches, &stageStart](const QString& stage, const QString& procedure,
+                                                      const ProcedureTimer::Spent& spent) {
+            heap.sample();
+            sampleCaches();
+            if (!procedure.isEmpty()) {
+                measure.procedures.append({stage, procedure, spent.nanoseconds, {}, spent.threadNanoseconds});
+                return;
+            }
+            const WorkCost now = WorkCost::now();
+            measure.stages.append({stage, procedure, spent.nanoseconds, now - stageStart});
+            stageStart = now;
+        });
 
     auto wizard = std::make_unique<fConvertWizardEx>();
     wizard->show();

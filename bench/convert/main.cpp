@@ -398,14 +398,16 @@ void printSpread(const char* what, const Spread& s, const char* unit = " s") {
     std::printf("  %-34s %9.2f%s  [%.2f .. %.2f]\n", what, s.median, unit, s.low, s.high);
 }
 
-// Median over the repetitions of each named timing, slowest first.
-QList<std::pair<QString, double>> medians(const QList<Repetition>& reps,
-                                          QList<ConversionMeasure::Timing> ConversionMeasure::*list) {
+// Median over the repetitions of each named timing (its wall time, or another of its times), slowest
+// first.
+QList<std::pair<QString, double>> medians(
+    const QList<Repetition>& reps, QList<ConversionMeasure::Timing> ConversionMeasure::*list,
+    qint64 ConversionMeasure::Timing::*time = &ConversionMeasure::Timing::nanoseconds) {
     QMap<QString, QList<double>> byName;
     for (const Repetition& rep : reps) {
         QMap<QString, double> sums;  // a procedure run twice in a run counts once, with both times
         for (const ConversionMeasure::Timing& t : rep.conversion.*list)
-            sums[t.stage.isEmpty() ? t.name : t.stage + " " + t.name] += seconds(t.nanoseconds);
+            sums[t.stage.isEmpty() ? t.name : t.stage + " " + t.name] += seconds(t.*time);
         for (auto it = sums.cbegin(); it != sums.cend(); ++it) byName[it.key()].append(it.value());
     }
     QList<std::pair<QString, double>> out;
@@ -481,26 +483,44 @@ DatabaseSplit databaseSplit(const Repetition& rep) {
     return split;
 }
 
-// The slowest procedures; beside a database procedure, the durable load of the rows of its tables and
-// the ratio, so that what a procedure does above copying its rows shows apart from the rest.
+// The slowest procedures: beside the wall time, the converting thread's processor time in it, so that
+// work shows apart from waiting; beside a database procedure, the durable load of the rows of its
+// tables and the ratio, so that what a procedure does above copying its rows shows apart from the rest.
 void printSlowestProcedures(const QList<Repetition>& reps) {
-    std::printf("slowest procedures (median s; a database procedure's tables in the durable load, ratio):\n");
+    std::printf(
+        "slowest procedures (median s: wall, the converting thread's processor time; a database "
+        "procedure's tables in the durable load, ratio):\n");
     QMap<QString, QString> tables;  // label -> its table
     for (const Repetition& rep : reps)
         for (const ConversionMeasure::Timing& t : rep.conversion.procedures)
             tables.insert(t.stage.isEmpty() ? t.name : t.stage + " " + t.name, tableOfProcedure(t));
     const QList<std::pair<QString, double>> procedures = medians(reps, &ConversionMeasure::procedures);
+    QMap<QString, double> worked;  // label -> the converting thread's processor time
+    for (const auto& [label, time] :
+         medians(reps, &ConversionMeasure::procedures, &ConversionMeasure::Timing::threadNanoseconds))
+        worked.insert(label, time);
     for (int i = 0; i < std::min<qsizetype>(10, procedures.size()); ++i) {
         const auto& [label, time] = procedures[i];
         const QString table = tables.value(label);
         const double load =
             spreadOf(reps, [&table](const Repetition& r) { return seconds(tableLoadOf(r, table)); }).median;
-        if (load > 0)
-            std::printf("  %2d. %-60s %9.3f %9.3f %6.2f\n", i + 1, qPrintable(label), time, load,
-                        time / load);
-        else
-            std::printf("  %2d. %-60s %9.3f\n", i + 1, qPrintable(label), time);
+        std::printf("  %2d. %-60s %9.3f %9.3f", i + 1, qPrintable(label), time, worked.value(label));
+        if (load > 0) std::printf(" %9.3f %6.2f", load, time / load);
+        std::printf("\n");
     }
+    const auto procedureTime = [](qint64 ConversionMeasure::Timing::*time) {
+        return [time](const Repetition& r) {
+            double sum = 0;
+            for (const ConversionMeasure::Timing& t : r.conversion.procedures) sum += seconds(t.*time);
+            return sum;
+        };
+    };
+    const Spread wall = spreadOf(reps, procedureTime(&ConversionMeasure::Timing::nanoseconds));
+    const Spread thread = spreadOf(reps, procedureTime(&ConversionMeasure::Timing::threadNanoseconds));
+    std::printf(
+        "all procedures (median s): %.2f, of which the converting thread worked %.2f; the rest it waited "
+        "for the row lane, the copy workers and the disk\n",
+        wall.median, thread.median);
     const Spread with = spreadOf(reps, [](const Repetition& r) { return databaseSplit(r).withTables; });
     const Spread load = spreadOf(reps, [](const Repetition& r) { return databaseSplit(r).theirLoad; });
     const Spread ratio = spreadOf(reps, [](const Repetition& r) {

@@ -220,10 +220,12 @@ TEST_F(StageTest, RecomputesImageCodesOnlyAfterMoviesWereDeleted) {
 TEST_F(StageTest, AnObserverIsToldTheTimeOfEveryProcedureAndStage) {
     journal->photoCheckResult = true;
     QList<std::pair<QString, QString>> timed;
-    ProcedureTimer::setObserver([&timed](const QString& stage, const QString& procedure, qint64 nanoseconds) {
-        EXPECT_GE(nanoseconds, 0);
-        timed.append({stage, procedure});
-    });
+    ProcedureTimer::setObserver(
+        [&timed](const QString& stage, const QString& procedure, const ProcedureTimer::Spent& spent) {
+            EXPECT_GE(spent.nanoseconds, 0);
+            EXPECT_GE(spent.threadNanoseconds, 0);
+            timed.append({stage, procedure});
+        });
     const bool converted = driver->Convert("1111");
     ProcedureTimer::setObserver({});
     ASSERT_TRUE(converted);

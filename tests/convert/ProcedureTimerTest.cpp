@@ -26,8 +26,8 @@ void work(qint64 nanoseconds) {
 
 ProcedureTimer::Spent measured(const std::function<void()>& procedure) {
     ProcedureTimer::Spent spent;
-    ProcedureTimer::setObserver(
-        [&spent](const QString&, const QString&, const ProcedureTimer::Spent& reported) { spent = reported; });
+    ProcedureTimer::setObserver([&spent](const QString&, const QString&,
+                                         const ProcedureTimer::Spent& reported) { spent = reported; });
     ProcedureTimer::measure(QStringLiteral("stage"), QStringLiteral("procedure"), procedure);
     ProcedureTimer::setObserver({});
     return spent;

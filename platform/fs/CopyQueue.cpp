@@ -1,5 +1,6 @@
 #include "platform/fs/CopyQueue.h"
 
+#include <sched.h>
 #include <QScopeGuard>
 #include <algorithm>
 #include <utility>
@@ -45,6 +46,17 @@ struct CopyQueue::Entry {
     QString targetKey;
     bool landed = false;  // under mutex_
 };
+
+int CopyQueue::defaultWorkers() {
+    // The cores this process may use, not those of the machine: a container or taskset may allow fewer.
+    static const int workers = [] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+        return cores >= 4 ? 3 : 2;
+    }();
+    return workers;
+}
 
 CopyQueue::CopyQueue(int workers) : workers_(std::max(workers, 1)) {
     queues().push_back(this);

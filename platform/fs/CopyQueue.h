@@ -30,12 +30,13 @@ struct CopyJob;
 class CopyQueue {
 public:
     using Done = std::function<void(FileStatus& source, FileStatus& target)>;
-    // Two keep up with the caller, which sets the pace; more only woke and spun on the one folder's
-    // lock the copies write into.
-    static constexpr int kWorkers = 2;
+    // Three where the process may run on four cores or more, else two. A third overlaps more of the
+    // kernel's time per file; on two cores it only takes turns with the caller, which sets the pace,
+    // and a fourth mostly spins on the one folder's lock the copies write into.
+    static int defaultWorkers();
 
     // One worker makes every copy on the caller's thread, as replaceByCopy does.
-    explicit CopyQueue(int workers = kWorkers);
+    explicit CopyQueue(int workers = defaultWorkers());
     // Waits for the copies in flight; follow-ups not yet run are dropped (the queue is left by a throw).
     ~CopyQueue();
     CopyQueue(const CopyQueue&) = delete;
